@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/ProgramState.h"
+#include "core/WindowHooks.h"
+
+using namespace pellucor;
+
+TEST(ProgramState, StartValues) {
+    ResetProgramState();
+    const ProgramState& s = State();
+    EXPECT_EQ(s.Options.Weighting, 1);
+    EXPECT_EQ(s.Options.MaxIterations, 10);
+    EXPECT_TRUE(s.Options.ScientificFormat);
+    EXPECT_TRUE(s.Options.PeriodDecimal);
+    EXPECT_EQ(s.Options.MinFreqExponent, -2);
+    EXPECT_EQ(s.Options.MaxFreqExponent, 6);
+    EXPECT_TRUE(s.Run.IterateMode);
+    EXPECT_TRUE(s.Run.ResetParamWindow);
+    EXPECT_TRUE(s.Run.ConductiveSystem);
+    EXPECT_EQ(s.Run.PlotKind, 1);
+    EXPECT_DOUBLE_EQ(s.Fit.SimplexTolerance, 5e-7);
+    EXPECT_EQ(s.Fit.MaxEvaluations, 200000);
+    EXPECT_EQ(s.Print.QuadrantItem[1], 0);
+    EXPECT_EQ(s.Print.QuadrantItem[4], 6);
+    EXPECT_EQ(s.Folders.SampleId[1], "#1");
+    EXPECT_EQ(s.Folders.SampleId[7], "#7");
+    EXPECT_EQ(s.Folders.VersionText, "3.20d");
+    EXPECT_EQ(s.Files.PrintTitle, "EIS Data Analysis");
+    EXPECT_DOUBLE_EQ(s.Distribution.Shape, 0.5);
+    EXPECT_DOUBLE_EQ(s.Extrap.OmegaLow, TwoPi * 1e-4);
+    for (int r = 1; r <= MaxParams; ++r) {
+        EXPECT_EQ(s.Params.Value[r], 1.0);
+        EXPECT_EQ(s.Params.Sign[r], 1.0);
+    }
+    EXPECT_EQ(WeightingName(2), "Statistical");
+    EXPECT_EQ(WeightingName(3), "");
+}
+
+TEST(ProgramState, ResetForgetsChanges) {
+    State().Spectrum.PointCount = 50;
+    State().Circuit.Code = "R(QR)";
+    State().Params.Value[3] = -4;
+    ResetProgramState();
+    EXPECT_EQ(State().Spectrum.PointCount, 0);
+    EXPECT_EQ(State().Circuit.Code, "");
+    EXPECT_EQ(State().Params.Value[3], 1.0);
+}
+
+TEST(ProgramState, WorkArraysAndHistoryRoom) {
+    ResetProgramState();
+    AllocateWorkArrays();
+    ProgramState& s = State();
+    EXPECT_EQ(s.Fit.SimplexMatrix.rhi(), 19);
+    EXPECT_EQ(s.Fit.SimplexMatrix.chi(), 18);
+    EXPECT_EQ(s.Fit.ScaleVector.lo(), 0);
+    EXPECT_EQ(s.Fit.ScaleVector.hi(), 19);
+    EXPECT_EQ(s.Group.GroupCount, 1);
+    EXPECT_TRUE(s.Group.GroupShowsCalculated);
+    // Every iteration the limit allows (up to 20) has its 15 value slots.
+    EXPECT_GE(HistoryValueSlots, 20 * MaxParams + MaxParams);
+    // Rows hold points 1..199.
+    s.Spectrum.Frequency[MaxPoints - 1] = 1.0;
+    EXPECT_EQ(decltype(s.Spectrum.Frequency)::hi, 199);
+}
+
+TEST(ParamWindowOperations, StartValuesAndSpareRows) {
+    ResetProgramState();
+    ResetWindows();
+    ProgramState& s = State();
+    MemoryParamWindow& w = DefaultParamWindow();
+    s.Params.ParamCount = 3;
+    s.Params.Value[1] = 123.456;
+    s.Params.Value[2] = 2.5e-6;
+    s.Params.Value[3] = -7;
+    s.Params.Value[4] = 99;
+    w.ShowStartValues(false);
+    EXPECT_EQ(w.start[1], "123.5");  // four significant digits
+    EXPECT_EQ(w.start[2], "2.5E-6");
+    EXPECT_EQ(w.start[3], "-7");
+    EXPECT_EQ(w.start[4], "1");  // spare rows reset to 1.0
+    EXPECT_EQ(s.Params.Value[4], 1.0);
+
+    // What the window shows is what is read back: the texts carry 4 digits.
+    w.ReadStartValues();
+    EXPECT_DOUBLE_EQ(s.Params.Value[1], 123.5);
+    w.start[2] = "abc";
+    w.start[3] = "1,5";  // decimal comma typed by the person
+    w.ReadStartValues();
+    EXPECT_EQ(s.Params.Value[2], 0.0);
+    EXPECT_EQ(s.Params.Value[3], 1.5);
+}
+
+TEST(ParamWindowOperations, EndValuesClampLogarithms) {
+    ResetProgramState();
+    ResetWindows();
+    ProgramState& s = State();
+    MemoryParamWindow& w = DefaultParamWindow();
+    s.Params.ParamCount = 2;
+    s.Params.FreeCount = 2;
+    s.Params.LnValue[1] = -100;  // below 1e-32
+    s.Params.LnValue[2] = std::log(250.0);
+    s.Params.Sign[2] = -1;
+    s.Params.LnValue[3] = 5;  // spare row
+    w.ShowEndValues(false);
+    EXPECT_EQ(s.Params.LnValue[1], -15.0);
+    EXPECT_EQ(s.Params.LnValue[3], 0.0);
+    EXPECT_EQ(w.end[2], "-250");
+    EXPECT_EQ(w.end[3], "1");
+
+    // In simulate mode the start texts are copied.
+    s.Run.SimulateMode = true;
+    w.start[1] = "42";
+    w.ShowEndValues(false);
+    EXPECT_EQ(w.end[1], "42");
+}
+
+TEST(ParamWindowOperations, FlagsAndSigns) {
+    ResetProgramState();
+    ResetWindows();
+    ProgramState& s = State();
+    MemoryParamWindow& w = DefaultParamWindow();
+    w.LockAllParameters();
+    w.ReadFixedFlags();
+    EXPECT_TRUE(s.Params.Fixed[15]);
+    w.FreeAllParameters();
+    EXPECT_TRUE(s.Params.Fixed[1]);  // the flags change only when read
+    w.ReadFixedFlags();
+    EXPECT_FALSE(s.Params.Fixed[1]);
+
+    s.Params.ParamCount = 2;
+    s.Params.Sign[1] = -1;
+    s.Params.Value[2] = -3;
+    s.Params.Sign[5] = -1;
+    w.ShowSignBoxes();
+    EXPECT_TRUE(w.sign[1]);
+    EXPECT_TRUE(w.sign[2]);
+    EXPECT_FALSE(w.sign[3]);
+    w.ResetUnusedSigns();
+    EXPECT_EQ(s.Params.Sign[5], 1.0);
+    EXPECT_EQ(s.Params.Sign[1], -1.0);
+    w.ClearSignBoxes();
+    EXPECT_FALSE(w.sign[1]);
+
+    // Constant-phase exponents that are free start at 0.8 in early iterations.
+    s.Params.Kind[2] = 6;
+    s.Params.FreeCount = 2;
+    w.start[2] = "0.5";
+    w.ReadStartValues();
+    EXPECT_EQ(s.Params.Value[2], 0.8);
+    s.History.Iteration = 3;
+    w.ReadStartValues();
+    EXPECT_EQ(s.Params.Value[2], 0.5);
+}
