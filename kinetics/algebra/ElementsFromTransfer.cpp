@@ -1,0 +1,248 @@
+#include "kinetics/algebra/ElementsFromTransfer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pellucor {
+
+namespace {
+
+// pi as the element values of the reaction models have always been computed
+// with; see CubicRoots in the header.
+constexpr double kPi = 3.141592;
+constexpr double kTwoPi = 6.283184;
+constexpr double kFourPi = 12.566368;
+// Below this |R| the trigonometric solution takes its limiting angle.
+constexpr double kTinyR = 1e-32;
+
+// Newton's method for the first pole of four: the relative step that counts
+// as converged, the number of steps after which a result is accepted as it
+// stands, and the hard limit for slow runs (a cluster of poles far from s = 0
+// approaches at a quarter of the distance per step, so 15 steps can stop far
+// short of the pole and the deflated cubic would then be wrong).
+constexpr double kNewtonTolerance = 1e-12;
+constexpr int kNewtonSteps = 15;
+constexpr int kNewtonHardLimit = 200;
+
+// Poles closer than this, relative to their size, give residues that are
+// differences of huge numbers: treated as coincident. Poles from the cubic
+// carry the error of its pi (about 1e-6 of their spread), so for three and
+// four species the limit lies above that error.
+constexpr double kPoleSeparation = 1e-9;
+constexpr double kCubicPoleSeparation = 1e-5;
+
+bool Coincide(int n, double p, double q) {
+    const double limit = n <= 2 ? kPoleSeparation : kCubicPoleSeparation;
+    return std::fabs(p - q) <= limit * std::max(std::fabs(p), std::fabs(q));
+}
+
+// Newton's method on the quartic denominator from x = 0; false when it finds
+// no real pole (zero slope, or no settling within the hard limit).
+bool NewtonPole(const TransferCoefficients& a, double& pole) {
+    if (a[5] == 0.0) {
+        pole = 0.0;  // D(0) = 0: the start is a pole
+        return true;
+    }
+    double x = 0.0;
+    for (int step = 1; step <= kNewtonHardLimit; ++step) {
+        const double d = (((x + a[8]) * x + a[7]) * x + a[6]) * x + a[5];
+        const double dp = ((4.0 * x + 3.0 * a[8]) * x + 2.0 * a[7]) * x + a[6];
+        if (dp == 0.0 || !std::isfinite(dp)) return false;
+        const double delta = -d / dp;
+        x += delta;
+        if (!std::isfinite(x)) return false;
+        if (std::fabs(delta) <= kNewtonTolerance * std::fabs(x)) {
+            pole = x;
+            return true;
+        }
+        if (step == kNewtonSteps && std::fabs(delta) <= 1e-6 * std::fabs(x)) {
+            // Close enough for the cubic's own accuracy: keep the value the
+            // element values have always had after 15 steps.
+            pole = x;
+            return true;
+        }
+    }
+    return false;
+}
+
+double Numerator(int n, const TransferCoefficients& a, double p) {
+    switch (n) {
+        case 1: return a[1];
+        case 2: return a[1] + a[2] * p;
+        case 3: return a[1] + a[2] * p + a[3] * p * p;
+        default: return a[1] + a[2] * p + a[3] * p * p + a[4] * p * p * p;
+    }
+}
+
+void ZeroPairs(int n, BranchElements& e) {
+    for (int i = 1; i <= 2 * n; ++i) e[i] = 0.0;
+}
+
+// The trigonometric roots carry the error of kPi, about 1e-6 of the largest
+// root: harmless for roots of one size, but a root a thousand times smaller
+// than the largest comes out wrong in its first digits (poles of a mechanism
+// spread over decades lost their slow relaxation). A few Newton steps on the
+// cubic itself settle each root; a step that would not reduce the residual,
+// or polishing that would merge or reorder the roots, keeps the values found.
+void PolishRoots(double a, double b, double c, double r[3]) {
+    auto f = [&](double x) { return ((x + a) * x + b) * x + c; };
+    auto df = [&](double x) { return (3.0 * x + 2.0 * a) * x + b; };
+    double out[3];
+    for (int i = 0; i < 3; ++i) {
+        double x = r[i], fx = f(x);
+        for (int step = 0; step < 8 && fx != 0.0; ++step) {
+            const double slope = df(x);
+            if (slope == 0.0) break;
+            const double next = x - fx / slope;
+            const double fn = f(next);
+            if (!std::isfinite(next) || !(std::fabs(fn) < std::fabs(fx))) break;
+            const bool settled = std::fabs(next - x) <= 1e-15 * std::fabs(next);
+            x = next;
+            fx = fn;
+            if (settled) break;
+        }
+        out[i] = x;
+    }
+    const bool distinctBefore = r[0] < r[1] && r[1] < r[2];
+    const bool orderedAfter = distinctBefore ? (out[0] < out[1] && out[1] < out[2])
+                                             : (out[0] <= out[1] && out[1] <= out[2]);
+    if (!orderedAfter) return;
+    for (int i = 0; i < 3; ++i) r[i] = out[i];
+}
+
+}  // namespace
+
+KineticStatus ElementsFromTransferFunction(CircuitType type, int n, const TransferCoefficients& a,
+                                           BranchElements& e) {
+    if (n < 1 || n > 4) return KineticStatus::BadOrder;
+    for (int i = 1; i <= n; ++i)
+        if (!std::isfinite(a[i]) || !std::isfinite(a[4 + i])) {
+            ZeroPairs(n, e);
+            return KineticStatus::NotFinite;
+        }
+
+    double p[4] = {};
+    KineticStatus poles = KineticStatus::Ok;
+    switch (n) {
+        case 1:
+            p[0] = -a[5];
+            break;
+        case 2: {
+            const double disc = a[6] * a[6] - 4.0 * a[5];
+            if (disc < 0.0) {
+                // Complex pair, unless its imaginary part is within the
+                // coincidence limit of a double pole.
+                poles = std::sqrt(-disc) <= kPoleSeparation * std::fabs(a[6]) ? KineticStatus::RepeatedPoles
+                                                                              : KineticStatus::ComplexPoles;
+                break;
+            }
+            p[0] = (-a[6] + std::sqrt(disc)) / 2.0;  // pair 1: the larger pole
+            p[1] = (-a[6] - std::sqrt(disc)) / 2.0;
+            break;
+        }
+        case 3:
+            if (CubicRoots(a[7], a[6], a[5], p[0], p[1], p[2]) != 3) poles = KineticStatus::ComplexPoles;
+            break;
+        default: {
+            double x4 = 0.0;
+            if (!NewtonPole(a, x4)) {
+                poles = KineticStatus::NoConvergence;
+                break;
+            }
+            // Deflate D(x) = (x - x4)(x^3 + b2 x^2 + b1 x + b0).
+            const double b2 = a[8] + x4;
+            const double b1 = b2 * x4 + a[7];
+            const double b0 = x4 != 0.0 ? -a[5] / x4 : a[6];
+            if (CubicRoots(b2, b1, b0, p[0], p[1], p[2]) != 3) poles = KineticStatus::ComplexPoles;
+            p[3] = x4;
+        }
+    }
+    if (poles == KineticStatus::Ok)
+        for (int k = 0; k < n && poles == KineticStatus::Ok; ++k)
+            for (int j = k + 1; j < n; ++j)
+                if (Coincide(n, p[k], p[j])) {
+                    poles = KineticStatus::RepeatedPoles;
+                    break;
+                }
+    if (poles != KineticStatus::Ok) {
+        ZeroPairs(n, e);
+        return poles;
+    }
+
+    KineticStatus status = KineticStatus::Ok;
+    for (int k = 0; k < n; ++k) {
+        double prod = 1.0;
+        for (int j = 0; j < n; ++j)
+            if (j != k) prod *= p[k] - p[j];
+        const double r = Numerator(n, a, p[k]) / prod;
+        double first = 0.0, second = 0.0;
+        KineticStatus branch = KineticStatus::Ok;
+        if (!std::isfinite(r))
+            branch = KineticStatus::NotFinite;
+        else if (r == 0.0)
+            branch = KineticStatus::ZeroResidue;
+        else if (type == CircuitType::CRBased) {
+            if (p[k] == 0.0)
+                branch = KineticStatus::ZeroPole;
+            else {
+                first = -r / (p[k] * p[k]);
+                second = p[k] / r;
+            }
+        } else {
+            first = 1.0 / r;
+            second = -p[k] / r;
+        }
+        if (branch == KineticStatus::Ok && (!std::isfinite(first) || !std::isfinite(second)))
+            branch = KineticStatus::NotFinite;
+        if (branch != KineticStatus::Ok) {
+            first = second = 0.0;
+            if (status == KineticStatus::Ok) status = branch;
+        }
+        e[2 * k + 1] = first;
+        e[2 * k + 2] = second;
+    }
+    return status;
+}
+
+int CubicRoots(double a, double b, double c, double& root1, double& root2, double& root3) {
+    const double Q = (a * a - 3.0 * b) / 9.0;
+    const double R = (2.0 * a * a * a - 9.0 * a * b + 27.0 * c) / 54.0;
+    const double delta = Q * Q * Q - R * R;
+    const double sigma = R > 0.0 ? 1.0 : -1.0;
+    const double shift = a / 3.0;
+    if (delta > 0.0) {
+        const double theta = std::fabs(R) > kTinyR ? std::atan(-std::sqrt(delta) / R) : -sigma * kPi / 2.0;
+        const double v = -2.0 * sigma * std::sqrt(Q);
+        root1 = v * std::cos(theta / 3.0) - shift;
+        root2 = v * std::cos((theta + kTwoPi) / 3.0) - shift;
+        root3 = v * std::cos((theta + kFourPi) / 3.0) - shift;
+        if (root1 > root2) std::swap(root1, root2);
+        if (root1 > root3) std::swap(root1, root3);
+        if (root2 > root3) std::swap(root2, root3);
+        double r[3] = {root1, root2, root3};
+        PolishRoots(a, b, c, r);
+        root1 = r[0];
+        root2 = r[1];
+        root3 = r[2];
+        return 3;
+    }
+    const double A = std::cbrt(std::fabs(R) + std::sqrt(-delta));
+    if (A == 0.0) {
+        // Q = R = 0: a triple root, where Cardano's Q/A would be 0/0.
+        root1 = root2 = root3 = -shift;
+        return 3;
+    }
+    const double single = -sigma * (A + Q / A) - shift;
+    if (delta == 0.0) {
+        // A double root beside the single one (Q^3 = R^2, so Q/A = A).
+        const double twice = sigma * A - shift;
+        root1 = std::min(single, twice);
+        root2 = twice;
+        root3 = std::max(single, twice);
+        return 3;
+    }
+    root1 = root2 = root3 = single;
+    return 1;
+}
+
+}  // namespace pellucor
