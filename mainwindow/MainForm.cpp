@@ -599,16 +599,17 @@ void TMainForm::BuildToolbars() {
     // The six plot kinds, one pressed at a time.
     PlotKindButtons = new QButtonGroup(this);
     PlotKindButtons->setExclusive(true);
-    for (auto [name, hint, handler] :
-         {std::tuple{"NyquistBtn", "Nyquist", &TMainForm::Nyquist1Click},
-          std::tuple{"BodeBtn", "Bode", &TMainForm::Bode1Click},
-          std::tuple{"RealImagBtn", "Real/Imag", &TMainForm::RealImag1Click},
-          std::tuple{"AdmittanceBtn", "Admittance", &TMainForm::Admittance1Click},
-          std::tuple{"CapacitanceBtn", "Capacitance", &TMainForm::Capacitance2Click},
-          std::tuple{"ErrorBtn", "Error", &TMainForm::Error1Click}}) {
+    // Each button's id is its plot kind.
+    for (auto [name, hint, handler, kind] :
+         {std::tuple{"NyquistBtn", "Nyquist", &TMainForm::Nyquist1Click, 1},
+          std::tuple{"BodeBtn", "Bode", &TMainForm::Bode1Click, 2},
+          std::tuple{"RealImagBtn", "Real/Imag", &TMainForm::RealImag1Click, 6},
+          std::tuple{"AdmittanceBtn", "Admittance", &TMainForm::Admittance1Click, 3},
+          std::tuple{"CapacitanceBtn", "Capacitance", &TMainForm::Capacitance2Click, 5},
+          std::tuple{"ErrorBtn", "Error", &TMainForm::Error1Click, 4}}) {
         QToolButton* b = AddButton(Toolbar, name, hint, handler);
         b->setCheckable(true);
-        PlotKindButtons->addButton(b);
+        PlotKindButtons->addButton(b, kind);
     }
     PlotKindButtons->buttons().first()->setChecked(true);
     AddButton(Toolbar, "SpeedButton8", "How to run?", &TMainForm::Howtorun1Click);
@@ -737,6 +738,15 @@ void TMainForm::noCPE1Click() {
 
 void TMainForm::PlotKindCommand(int kind) {
     State().Run.PlotKind = kind;
+    // The pressed button shows the kind however it was chosen (the Plot
+    // menu too); the two admittance kinds have no button, so none is pressed.
+    if (QAbstractButton* b = PlotKindButtons->button(kind)) {
+        b->setChecked(true);
+    } else if (QAbstractButton* pressed = PlotKindButtons->checkedButton()) {
+        PlotKindButtons->setExclusive(false);
+        pressed->setChecked(false);
+        PlotKindButtons->setExclusive(true);
+    }
     if (!WindowMaximised() && !ScreenSizeFixed1->isChecked() && FixedWindowWidth > 0 &&
         FixedWindowHeight > 0)
         resize(FixedWindowWidth, FixedWindowHeight);

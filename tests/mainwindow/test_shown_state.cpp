@@ -2,6 +2,7 @@
 // (its series, titles and the texts drawn over it), the caption and the
 // tool bar, read back after commands that change the state without the
 // usual replot, and compared with what a fresh draw of the state would show.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -115,6 +116,17 @@ protected:
             o << "\n";
         }
         return o.str();
+    }
+    // The plot-kind buttons of the tool bar that are pressed, by name.
+    std::string PressedKindButtons() {
+        std::string pressed;
+        for (const char* name :
+             {"NyquistBtn", "BodeBtn", "RealImagBtn", "AdmittanceBtn", "CapacitanceBtn", "ErrorBtn"}) {
+            auto* b = form->findChild<QAbstractButton*>(name);
+            if (!b) return std::string("no ") + name;
+            if (b->isChecked()) pressed += (pressed.empty() ? "" : " ") + std::string(name);
+        }
+        return pressed;
     }
     // What a replot of the state now changes in the chart ("" when nothing).
     std::string ReplotChanges() {
@@ -383,6 +395,47 @@ TEST_F(ShownStateTest, AStoppedFitShowsTheValuesItReachedEverywhere) {
             ResetProgramState();
             ResetWindows();
         }
+    }
+}
+
+// The plot kind chosen in the Plot menu or on the tool bar is the one whose
+// button is pressed; the two admittance kinds have no button, and then none
+// is pressed.
+TEST_F(ShownStateTest, ThePressedPlotButtonIsTheKindChosenInTheMenu) {
+    struct Step {
+        const char* entry;
+        int kind;
+        const char* pressed;
+    } steps[] = {
+        {"&Errors", 4, "ErrorBtn"},
+        {"Bode (Y)", 7, ""},
+        {"&Bode", 2, "BodeBtn"},
+        {"Real / Imag (Y)", 8, ""},
+        {"&Real  / Imag", 6, "RealImagBtn"},
+        {"&Admittance", 3, "AdmittanceBtn"},
+        {"&Capacitance", 5, "CapacitanceBtn"},
+        {"&Nyquist", 1, "NyquistBtn"},
+    };
+    for (bool lumarest : {false, true}) {
+        SCOPED_TRACE(lumarest ? "Lumarest" : "Tamberic");
+        MakeProgramFolder("shown_plot_buttons");
+        lumarest ? StartLumarest() : Start();
+        ASSERT_EQ(PressedKindButtons(), "NyquistBtn");
+        for (const Step& s : steps) {
+            QAction* entry = MenuEntry("&Plot", s.entry);
+            ASSERT_NE(entry, nullptr) << s.entry;
+            entry->trigger();
+            EXPECT_EQ(State().Run.PlotKind, s.kind) << s.entry;
+            EXPECT_EQ(PressedKindButtons(), s.pressed) << s.entry;
+        }
+        // From a kind without a button, a button pressed on the tool bar.
+        MenuEntry("&Plot", "Bode (Y)")->trigger();
+        form->findChild<QAbstractButton*>("CapacitanceBtn")->click();
+        EXPECT_EQ(State().Run.PlotKind, 5);
+        EXPECT_EQ(PressedKindButtons(), "CapacitanceBtn");
+        form.reset();
+        ResetProgramState();
+        ResetWindows();
     }
 }
 
