@@ -484,16 +484,14 @@ void MainPlots::Replot(int kind) {
         return;
     }
     if (!s.Run.DataLoaded && !s.Run.SimulatedResults) return;
-    if (kind != 4 && s.Run.ExtrapolatedView) {
+    // An error plot that cannot be drawn is still a plot of its kind: the
+    // routines empty the chart and title it, so the series of the data or
+    // the kind before never stay under the names of the data now.
+    if (s.Run.ExtrapolatedView) {
         PlotExtrapolated(kind, s.Spectrum.ExtendedPointCount, s.Files.DataFileName);
         return;
     }
-    if (kind != 4) {
-        PlotSingle(kind, s.Spectrum.PointCount, s.Files.DataFileName);
-        return;
-    }
-    if (s.Run.ResultsComputed && !s.Run.SimulateMode && s.Params.FreeCount != 0 && !s.Run.ExtrapolatedView)
-        PlotSingle(4, s.Spectrum.PointCount, s.Files.DataFileName);
+    PlotSingle(kind, s.Spectrum.PointCount, s.Files.DataFileName);
 }
 
 void MainPlots::ReplotGroup() { PlotGroup(State().Run.PlotKind, State().Group.GroupCount); }
@@ -533,6 +531,14 @@ AxisTitles TitlesOfKind(int kind, bool area, bool conductive, bool logReIm) {
 }
 
 }  // namespace
+
+void MainPlots::SetAxisTitlesOf(int kind) {
+    const RunState& run = State().Run;
+    const AxisTitles t = TitlesOfKind(kind, run.PerAreaUnits, run.ConductiveSystem, run.LogReIm);
+    chart_.BottomAxis->Title->SetCaption(t.bottom);
+    chart_.LeftAxis->Title->SetCaption(t.left);
+    if (kind == 2 || kind == 4 || kind == 7) chart_.RightAxis->Title->SetCaption(t.right);
+}
 
 // One point of one curve in the value kinds (all but 4): the first quantity
 // goes to series `first`, the second (where the kind has one) to `second`.
@@ -656,7 +662,14 @@ void MainPlots::PlotSingle(int kind, int n, const std::string& dataFile) {
     const SpectrumBlock& sp = s.Spectrum;
 
     if (kind == 4) {
-        if (!run.ResultsComputed) return;
+        // The error of a fit: calculated against measured data, which a
+        // simulation has not got (in simulate mode, or once simulate mode
+        // made the data absent, the rows hold the data of before), and which
+        // nothing was fitted to when every parameter was fixed.
+        if (!run.ResultsComputed || !run.DataLoaded || run.SimulateMode || s.Params.FreeCount == 0) {
+            SetAxisTitlesOf(4);
+            return;
+        }
         SetUpAxes(chart_, 4, t, false);
         Bind(1, aLeftAxis, "% Error,  |Z|", true);
         Bind(2, aRightAxis, "Error,  Angle", true);
@@ -748,7 +761,10 @@ void MainPlots::PlotExtrapolated(int kind, int n, const std::string& dataFile) {
         return;
     }
     s.Model.CustomTitles = false;
-    if (kind == 4) return;
+    if (kind == 4) {
+        SetAxisTitlesOf(4);
+        return;
+    }
     if (kind < 1 || kind > 8) {
         if (extension_) extension_->PlotExtrapolatedKind(*this, kind, n);
         return;
@@ -831,7 +847,10 @@ void MainPlots::PlotKramersKronig(int kind, int n, const std::string& dataFile) 
     const bool conductive = run.ConductiveSystem, area = run.PerAreaUnits;
     const AxisTitles t = TitlesOfKind(kind, area, conductive, run.LogReIm);
     if (kind == 4) {
-        if (!run.ResultsComputed) return;
+        if (!run.ResultsComputed) {
+            SetAxisTitlesOf(4);
+            return;
+        }
         SetUpAxes(chart_, 4, t, false);
         Bind(1, aLeftAxis, "% Error,  |Z|", true);
         Bind(2, aRightAxis, "Error,  Angle", true);

@@ -153,6 +153,8 @@ private:
     };
 
     void CommonOpening();
+    // The axis titles of a kind (the right axis only where the kind uses it).
+    void SetAxisTitlesOf(int kind);
     void ResetAxes();
     void SetTitleLines(const std::string& line1, const std::string& line2);
     void Bind(int number, chart::TVertAxis axis, const std::string& title, bool active);

@@ -219,27 +219,53 @@ TEST_F(PlotsTest, ErrorPlotAndItsConditions) {
     EXPECT_EQ(plots.Series(2).VertAxis, aRightAxis);
     EXPECT_FALSE(plots.Series(3).Active);
 
-    // Nothing changes without results, in simulate mode, with every parameter
-    // fixed or in the extrapolated view.
+    // No error plot without results, in simulate mode, without measured data
+    // (simulated results only), with every parameter fixed or in the
+    // extrapolated view: the chart is emptied, not left with the plot before,
+    // and its titles are those of the state now.
+    using Lines = std::vector<std::string>;
     struct Case {
         const char* name;
         void (*set)();
+        Lines title;
     } refusals[] = {
-        {"no results", [] { State().Run.ResultsComputed = false; }},
-        {"simulate mode", [] { State().Run.SimulateMode = true; }},
-        {"all fixed", [] { State().Params.FreeCount = 0; }},
-        {"extrapolated view", [] { State().Run.ExtrapolatedView = true; }},
+        {"no results", [] { State().Run.ResultsComputed = false; },
+         Lines{"rcr.txt", "Model : R(CR)     Wgt : Modulus"}},
+        {"simulate mode", [] { State().Run.SimulateMode = true; }, Lines{"Simulation results", "Model : R(CR)"}},
+        {"simulated results only",
+         [] {
+             State().Run.DataLoaded = false;
+             State().Run.SimulatedResults = true;
+         },
+         Lines{"Simulation results", "Model : R(CR)"}},
+        {"all fixed", [] { State().Params.FreeCount = 0; }, Lines{"rcr.txt", "Model : R(CR)     Wgt : Modulus"}},
+        {"extrapolated view", [] { State().Run.ExtrapolatedView = true; }, Lines{"rcr.txt", "Selected spec. : "}},
+        {"Kramers-Kronig view without results",
+         [] {
+             State().Run.KKView = true;
+             State().Run.ResultsComputed = false;
+         },
+         Lines{"rcr.txt", "Applied Kramers-Kronig relations"}},
     };
     for (const Case& c : refusals) {
         ResetProgramState();
         FillSpectrum(n);
-        plots.Replot(1);
-        const auto title = chart.Title->Text;
+        State().Circuit.Code = "R(CR)";
+        plots.Replot(2);
+        ASSERT_EQ(plots.Series(1).Count(), n) << c.name;
         c.set();
         plots.Replot(4);
-        EXPECT_EQ(plots.PlottedKind(), 1) << c.name;
-        EXPECT_EQ(plots.Series(1).Count(), n) << c.name;
-        EXPECT_EQ(chart.Title->Text, title) << c.name;
+        EXPECT_EQ(plots.PlottedKind(), 4) << c.name;
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_EQ(plots.Series(k).Count(), 0) << c.name << ", series " << k;
+            EXPECT_FALSE(plots.Series(k).Active) << c.name << ", series " << k;
+        }
+        EXPECT_EQ(chart.Title->Text, c.title) << c.name;
+        EXPECT_EQ(chart.BottomAxis->Title->Caption, "Frequency,  Hz") << c.name;
+        EXPECT_EQ(chart.LeftAxis->Title->Caption, "% Error,  |Z|") << c.name;
+        EXPECT_EQ(chart.RightAxis->Title->Caption, "Error,  Angle") << c.name;
+        EXPECT_FALSE(chart.BottomAxis->Logarithmic()) << c.name;
+        EXPECT_FALSE(chart.LeftAxis->Logarithmic()) << c.name;
     }
 }
 

@@ -128,6 +128,13 @@ protected:
         }
         return pressed;
     }
+    // The four series of the single-set views are all hidden and empty.
+    ::testing::AssertionResult NoSeriesShown() {
+        for (int n = 1; n <= 4; ++n)
+            if (Plots().Series(n).Active || Plots().Series(n).Count() != 0)
+                return ::testing::AssertionFailure() << Content();
+        return ::testing::AssertionSuccess();
+    }
     // What a replot of the state now changes in the chart ("" when nothing).
     std::string ReplotChanges() {
         const std::string before = Content();
@@ -137,23 +144,24 @@ protected:
     }
 };
 
-// Error plot asked for without results: the dispatcher draws nothing, and
-// the plot of the data stays. Simulate mode chosen then has no fit texts; a
-// screen still showing "Iter #:" and "Chsq:" of the fit before shows a
-// state the program is no longer in (a resize would take them away).
-TEST_F(ShownStateTest, APlotThatDrawsNothingStillTakesTheFitTextsAway) {
+// Error plot asked for without results: an empty error plot. Simulate mode
+// chosen then has no fit texts; a screen still showing "Iter #:" and
+// "Chsq:" of the fit before shows a state the program is no longer in (a
+// resize would take them away).
+TEST_F(ShownStateTest, AnEmptyErrorPlotStillTakesTheFitTextsAway) {
     fs::path data;
     TMainForm& f = StartWithOpenedData("shown_nothing_drawn", Rcr{10, 1e-5, 100}, "good.txt", data);
     FitRcr(f, false);
     EnterArea(f, "2");  // the results go; the data stay, scaled
     f.Bode1Click();
-    f.Error1Click();  // no results: nothing drawn, Bode stays
-    ASSERT_EQ(Plots().PlottedKind(), 2);
+    f.Error1Click();  // no results: the error plot is empty
+    ASSERT_EQ(Plots().PlottedKind(), 4);
+    EXPECT_EQ(Plots().Series(1).Count(), 0);
     EXPECT_TRUE(ScreenIsCurrent());
     ASSERT_NE(FitTexts(), "- | -");
     ChooseNoiselessSimulation(f, "R(CR)");
     ASSERT_TRUE(State().Run.SimulateMode);
-    EXPECT_EQ(Plots().PlottedKind(), 2);  // kind 4 in simulate mode: nothing drawn
+    EXPECT_EQ(Plots().PlottedKind(), 4);  // kind 4 in simulate mode: still empty
     EXPECT_TRUE(ScreenIsCurrent());
     EXPECT_EQ(FitTexts(), "- | -");  // no fit texts in simulate mode
 }
@@ -395,6 +403,81 @@ TEST_F(ShownStateTest, AStoppedFitShowsTheValuesItReachedEverywhere) {
             ResetProgramState();
             ResetWindows();
         }
+    }
+}
+
+// The error plot of a fit of good.txt, then new data or a simulation that
+// has no error plot: the chart keeps nothing of good.txt's errors. It is an
+// empty error plot titled by the state now (and the Error button stays
+// pressed); the error plot of a fit of the new data is drawn as usual.
+TEST_F(ShownStateTest, AnErrorPlotThatCannotBeDrawnShowsNothingOfTheDataBefore) {
+    struct Case {
+        const char* name;
+        std::function<void(TMainForm&)> act;
+        std::string title;
+        bool fitAfter;  // the new data are then fitted
+    } cases[] = {
+        {"another file",
+         [this](TMainForm& f) {
+             const fs::path other = WriteRcrData(Rcr{20, 2e-6, 300}, "other.txt");
+             services.fileDialogs.AnswerOpen(other.string());
+             f.Open1Click();
+         },
+         "[other.txt][Model : Unknown     Wgt : Modulus]", true},
+        {"pasted data", [this](TMainForm& f) { PasteThroughWindow(f, ClipboardRcrText(Rcr{20, 2e-6, 300})); },
+         "[unknown.txt][Model : Unknown     Wgt : Modulus]", false},
+        {"a new sample area", [this](TMainForm& f) { EnterArea(f, "2"); },
+         "[good.txt][Model : Unknown     Wgt : Modulus]", false},
+        {"a simulation",
+         [this](TMainForm& f) {
+             ChooseNoiselessSimulation(f, "R(CR)");
+             auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
+             ASSERT_NE(par, nullptr);
+             par->SetStartText(1, "10");
+             par->SetStartText(2, "1E-4");
+             par->SetStartText(3, "100");
+             State().Run.ParamsValid = true;
+             f.SimulateCurrentModel(true);
+             ASSERT_TRUE(State().Run.SimulatedResults);
+         },
+         "[Simulation results][Model : R(CR)]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path data;
+        TMainForm& f = StartWithOpenedData("shown_error_plot", Rcr{10, 1e-5, 100}, "good.txt", data);
+        FitRcr(f, false);
+        MenuEntry("&Plot", "&Errors")->trigger();
+        ASSERT_EQ(Title(), "[good.txt][Model : R(CR)     Wgt : Modulus]");
+        ASSERT_EQ(Plots().Series(1).Count(), 40);
+        ASSERT_EQ(Plots().Series(2).Count(), 40);
+        (void)Screen();
+
+        c.act(f);
+        EXPECT_EQ(Title(), c.title);
+        EXPECT_TRUE(NoSeriesShown());
+        auto& chart = Plots().Chart();
+        EXPECT_EQ(chart.BottomAxis->Title->Caption, "Frequency,  Hz");
+        EXPECT_EQ(chart.LeftAxis->Title->Caption, "% Error,  |Z|");
+        EXPECT_EQ(chart.RightAxis->Title->Caption, "Error,  Angle");
+        EXPECT_EQ(PressedKindButtons(), "ErrorBtn");
+        EXPECT_EQ(ReplotChanges(), "");
+        EXPECT_TRUE(ScreenIsCurrent());
+        if (c.fitAfter) {
+            FitRcr(f, false);
+            EXPECT_EQ(Title(), "[other.txt][Model : R(CR)     Wgt : Modulus]");
+            EXPECT_EQ(Plots().Series(1).Count(), 40);
+            EXPECT_EQ(Plots().Series(2).Count(), 40);
+            // A noise-free R(CR) fitted by R(CR): no error worth the name.
+            for (int i = 0; i < 40; ++i) {
+                EXPECT_NEAR(Plots().Series(1).GetyValue(i), 0.0, 1e-3) << i;
+                EXPECT_NEAR(Plots().Series(2).GetyValue(i), 0.0, 1e-3) << i;
+            }
+        }
+        services.messages.clear();
+        form.reset();
+        ResetProgramState();
+        ResetWindows();
     }
 }
 
