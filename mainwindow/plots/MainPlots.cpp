@@ -718,7 +718,10 @@ void MainPlots::PlotSingle(int kind, int n, const std::string& dataFile) {
     }
 
     const bool logLeft = SetUpAxes(chart_, kind, t, n >= 1);
-    const bool msd = !run.SimulateMode, calc = run.ResultsComputed;
+    // Without data loaded (simulate mode chosen, then left again) the
+    // measured rows hold the data of before, at frequencies a simulation
+    // may have replaced: not measured values of anything shown now.
+    const bool msd = !run.SimulateMode && run.DataLoaded, calc = run.ResultsComputed;
     const TVertAxis second = (kind == 2 || kind == 7) ? aRightAxis : aLeftAxis;
     Bind(1, aLeftAxis, s1, msd);
     Bind(2, aLeftAxis, s2, calc);
