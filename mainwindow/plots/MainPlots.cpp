@@ -22,6 +22,7 @@ constexpr double RadToDeg = 57.29577951308232;
 constexpr double Pi = 3.141592653589793;
 
 const char* const kPictureFailure = "Could not load or display bitmap";
+const char* const kStartTitle = "Let's start with opening a file ...";
 
 // The design look of the 28 series: colour, pointer style and size, pointer
 // brush (UseSeriesColor: the series colour), pointer pen (same).
@@ -160,7 +161,7 @@ MainPlots::MainPlots(TCustomChart& chart, PlotWindowLinks links, const PlotExten
     title.SetHeight(-15);
     title.SetStyle(platform::fsBold);
     title.SetColor(clBlack);
-    chart_.Title->SetText({"Let's start with opening a file ..."});
+    chart_.Title->SetText({kStartTitle});
     for (TChartAxis* axis : {chart_.BottomAxis, chart_.LeftAxis, chart_.RightAxis, chart_.TopAxis}) {
         axis->LabelsFont->SetName("Arial");
         axis->LabelsFont->SetHeight(-13);
@@ -483,7 +484,10 @@ void MainPlots::Replot(int kind) {
         PlotKramersKronig(kind, s.Spectrum.PointCount, s.Files.DataFileName);
         return;
     }
-    if (!s.Run.DataLoaded && !s.Run.SimulatedResults) return;
+    if (!s.Run.DataLoaded && !s.Run.SimulatedResults) {
+        PlotNothing(kind);
+        return;
+    }
     // An error plot that cannot be drawn is still a plot of its kind: the
     // routines empty the chart and title it, so the series of the data or
     // the kind before never stay under the names of the data now.
@@ -492,6 +496,16 @@ void MainPlots::Replot(int kind) {
         return;
     }
     PlotSingle(kind, s.Spectrum.PointCount, s.Files.DataFileName);
+}
+
+// Neither data nor a simulation: the rows in memory belong to no current
+// data set (a file the reader refused leaves those of the file before, while
+// the caption already names the refused one), so nothing of them is shown.
+void MainPlots::PlotNothing(int kind) {
+    CommonOpening();
+    plottedKind_ = kind;
+    SetAxisTitlesOf(kind);
+    chart_.Title->SetText({kStartTitle});
 }
 
 void MainPlots::ReplotGroup() { PlotGroup(State().Run.PlotKind, State().Group.GroupCount); }

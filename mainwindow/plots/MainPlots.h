@@ -153,6 +153,9 @@ private:
     };
 
     void CommonOpening();
+    // The chart emptied, with the title it has before any data and the axis
+    // titles of `kind`.
+    void PlotNothing(int kind);
     // The axis titles of a kind (the right axis only where the kind uses it).
     void SetAxisTitlesOf(int kind);
     void ResetAxes();

@@ -522,6 +522,89 @@ TEST_F(ShownStateTest, ThePressedPlotButtonIsTheKindChosenInTheMenu) {
     }
 }
 
+// A file the reader refuses: the caption names it and no data are loaded.
+// The chart shows no values of the data before under that name, whichever
+// view it was in: it is empty and has the title it has before any data.
+TEST_F(ShownStateTest, ARefusedFileLeavesNoPlotOfTheDataBefore) {
+    struct Case {
+        const char* name;
+        std::function<void(TMainForm&)> view;
+    } cases[] = {
+        {"Nyquist plot", [](TMainForm& f) { f.Nyquist1Click(); }},
+        {"Bode plot", [](TMainForm& f) { f.Bode1Click(); }},
+        {"error plot", [](TMainForm& f) { f.Error1Click(); }},
+        {"Kramers-Kronig view",
+         [](TMainForm& f) {
+             State().Run.KKView = true;
+             f.Nyquist1Click();
+         }},
+        {"extrapolated view",
+         [](TMainForm& f) {
+             State().Spectrum.ExtendedPointCount = State().Spectrum.PointCount;
+             State().Run.ExtrapolatedView = true;
+             f.Bode1Click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path data;
+        TMainForm& f = StartWithOpenedData("shown_refused_views", Rcr{10, 1e-5, 100}, "good.txt", data);
+        FitRcr(f, false);
+        c.view(f);
+        ASSERT_EQ(Plots().Series(1).Count(), 40);
+        ASSERT_EQ(Plots().Chart().Title->Text.front(), "good.txt");
+        (void)Screen();
+
+        OpenRefusedFile(f);
+        ASSERT_FALSE(State().Run.DataLoaded);
+        EXPECT_NE(f.windowTitle().toStdString().find("five points.txt"), std::string::npos);
+        EXPECT_EQ(Title(), "[Let's start with opening a file ...]");
+        EXPECT_TRUE(NoSeriesShown());
+        EXPECT_EQ(FitTexts(), "- | -");
+        EXPECT_EQ(ReplotChanges(), "");
+        EXPECT_TRUE(ScreenIsCurrent());
+        services.messages.clear();
+        form.reset();
+        ResetProgramState();
+        ResetWindows();
+    }
+}
+
+// Opening a file leaves the Kramers-Kronig and extrapolated views: the new
+// data are shown as single-set data under their own name, with their own
+// values.
+TEST_F(ShownStateTest, AFileOpenedFromAnotherViewIsShownAsItsOwnData) {
+    for (bool kk : {true, false}) {
+        SCOPED_TRACE(kk ? "Kramers-Kronig view" : "extrapolated view");
+        fs::path data;
+        TMainForm& f = StartWithOpenedData("shown_views_left", Rcr{10, 1e-5, 100}, "good.txt", data);
+        FitRcr(f, false);
+        State().Spectrum.ExtendedPointCount = State().Spectrum.PointCount;
+        (kk ? State().Run.KKView : State().Run.ExtrapolatedView) = true;
+        f.Nyquist1Click();
+        ASSERT_EQ(Plots().Chart().Title->Text.at(1),
+                  kk ? "Applied Kramers-Kronig relations" : "Selected spec. : ");
+        const Rcr other{20, 2e-6, 300};
+        const fs::path file = WriteRcrData(other, "other.txt");
+        services.fileDialogs.AnswerOpen(file.string());
+        f.Open1Click();
+        EXPECT_EQ(Title(), "[other.txt][Model : Unknown     Wgt : Modulus]");
+        auto& msd = Plots().Series(1);
+        ASSERT_EQ(msd.Count(), 40);
+        EXPECT_EQ(msd.Title, "Z ,  Msd.");
+        EXPECT_FALSE(Plots().Series(2).Active);
+        // The first point is 100 kHz: Z' = 20 + 300 / (1 + (w R C)^2), w R C = 0.12 pi.
+        const double wrc = 2 * M_PI * 1e5 * 300 * 2e-6;
+        EXPECT_NEAR(msd.GetxValue(0), 20 + 300 / (1 + wrc * wrc), 1e-9);
+        EXPECT_NEAR(msd.GetyValue(0), 300 * wrc / (1 + wrc * wrc), 1e-9);
+        EXPECT_EQ(ReplotChanges(), "");
+        services.messages.clear();
+        form.reset();
+        ResetProgramState();
+        ResetWindows();
+    }
+}
+
 // Simulate mode chosen makes the data absent; choosing to fit again without
 // opening data leaves the simulation on the chart. The rows of measured
 // values still hold the file of before, at the simulation's frequencies:
