@@ -551,7 +551,9 @@ void MainPlots::SetAxisTitlesOf(int kind) {
     const AxisTitles t = TitlesOfKind(kind, run.PerAreaUnits, run.ConductiveSystem, run.LogReIm);
     chart_.BottomAxis->Title->SetCaption(t.bottom);
     chart_.LeftAxis->Title->SetCaption(t.left);
-    if (kind == 2 || kind == 4 || kind == 7) chart_.RightAxis->Title->SetCaption(t.right);
+    // An empty chart draws every axis, the right one too: a kind without a
+    // right quantity gives it no title rather than the last kind's.
+    chart_.RightAxis->Title->SetCaption(t.right);
 }
 
 // One point of one curve in the value kinds (all but 4): the first quantity

@@ -156,7 +156,8 @@ private:
     // The chart emptied, with the title it has before any data and the axis
     // titles of `kind`.
     void PlotNothing(int kind);
-    // The axis titles of a kind (the right axis only where the kind uses it).
+    // The axis titles of a kind, for a chart without points (none on the
+    // right axis for a kind without a second quantity there).
     void SetAxisTitlesOf(int kind);
     void ResetAxes();
     void SetTitleLines(const std::string& line1, const std::string& line2);

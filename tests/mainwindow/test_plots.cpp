@@ -20,6 +20,7 @@
 #include "mainwindow/plots/MainPlots.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/PainterDevice.h"
+#include "platform/gfx/RecordingDevice.h"
 #include "platform/testing/Doubles.h"
 
 namespace pellucor::mainwindow {
@@ -266,6 +267,41 @@ TEST_F(PlotsTest, ErrorPlotAndItsConditions) {
         EXPECT_EQ(chart.RightAxis->Title->Caption, "Error,  Angle") << c.name;
         EXPECT_FALSE(chart.BottomAxis->Logarithmic()) << c.name;
         EXPECT_FALSE(chart.LeftAxis->Logarithmic()) << c.name;
+    }
+}
+
+// A chart without points (nothing loaded or simulated) draws all its axes:
+// their titles are those of the kind chosen, never of the kind before.
+TEST_F(PlotsTest, AnEmptyChartCarriesTheAxisTitlesOfTheKindChosen) {
+    struct Case {
+        int kind;
+        bool perArea;
+        const char *bottom, *left, *right;
+    } cases[] = {
+        {4, false, "Frequency,  Hz", "% Error,  |Z|", "Error,  Angle"},
+        {1, false, "Z ',  ohm", "- Z '',  ohm", ""},
+        {7, true, "Frequency,  Hz", "|Y|,  S/sq. cm", "Angle,  deg"},
+        {5, true, "C ',  F/sq. cm", "C '',  F/sq. cm", ""},
+    };
+    for (const Case& c : cases) {
+        State().Run.PerAreaUnits = c.perArea;
+        plots.Replot(c.kind);
+        EXPECT_EQ(chart.Title->Text, std::vector<std::string>{"Let's start with opening a file ..."}) << c.kind;
+        for (int k = 1; k <= MainPlots::SeriesCount; ++k) EXPECT_FALSE(plots.Series(k).Active) << c.kind;
+        EXPECT_EQ(chart.BottomAxis->Title->Caption, c.bottom) << c.kind;
+        EXPECT_EQ(chart.LeftAxis->Title->Caption, c.left) << c.kind;
+        EXPECT_EQ(chart.RightAxis->Title->Caption, c.right) << c.kind;
+        // All three axes are drawn, with the titles above.
+        platform::RecordingDevice rec(chart.Width, chart.Height);
+        platform::Canvas canvas(&rec);
+        chart.Draw(&canvas, TRect{0, 0, chart.Width, chart.Height});
+        std::string texts;
+        for (const std::string& call : rec.CallsStartingWith("TextOut ")) texts += call + "\n";
+        for (const char* title : {c.bottom, c.left, c.right}) {
+            if (*title) {
+                EXPECT_NE(texts.find(title), std::string::npos) << c.kind << " " << title << "\n" << texts;
+            }
+        }
     }
 }
 
