@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -17,6 +18,7 @@
 #include <sys/syscall.h>
 #endif
 
+#include "platform/FileRights.h"
 #include "platform/Services.h"
 
 namespace pellucor {
@@ -45,6 +47,34 @@ bool ExchangeWithExisting(const std::string& temp, const std::string& path) {
     (void)temp;
     (void)path;
     return false;
+#endif
+}
+
+// Opens a new file for writing in the folder of `target`, under a name no
+// other file has, so two programs saving one file at once, or a file that
+// happens to carry a fixed temporary name, cannot meet. The name is short
+// enough to be valid whenever the target's own name is. Null (errno set)
+// when it cannot be made.
+std::FILE* CreateTemporaryBeside(const std::string& target, std::string* temp) {
+#if defined(__unix__) || defined(__APPLE__)
+    const std::filesystem::path p(target);
+    std::string name = p.filename().string().substr(0, 200);
+    std::string pattern = (p.parent_path() / ("." + name + "-XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        errno = err;
+        return nullptr;
+    }
+    *temp = pattern;
+    return f;
+#else
+    *temp = target + ".tmp";
+    return std::fopen(temp->c_str(), "wb");
 #endif
 }
 
@@ -121,9 +151,18 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
         SetError(error, "no file name");
         return false;
     }
-    const std::string temp = path + ".tmp";
+    // A link to a file kept elsewhere stays a link: the file it names is the
+    // one replaced.
+    const std::string target = platform::FileBehindLinks(path);
+    // A rename needs only the folder's rights, so a file the person may not
+    // write would be replaced all the same.
+    if (platform::IsReadOnlyFile(target)) {
+        SetError(error, ErrnoText(EACCES));
+        return false;
+    }
+    std::string temp;
     errno = 0;
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    std::FILE* f = CreateTemporaryBeside(target, &temp);
     if (!f) {
         SetError(error, ErrnoText(errno));
         return false;
@@ -145,6 +184,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
         ok = false;
         err = errno;
     }
+    // The new file gets the rights of the one it replaces (or of any new
+    // file), not the private ones it was made with.
+    if (ok && !platform::TakeAccessRightsOf(target, temp)) {
+        ok = false;
+        err = errno;
+    }
     std::error_code ec;
     if (!ok) {
         fs::remove(temp, ec);
@@ -152,13 +197,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
         return false;
     }
     // The old file stays in place until the new one has taken its name.
-    if (!durable && ExchangeWithExisting(temp, path)) {
+    if (!durable && ExchangeWithExisting(temp, target)) {
         // The temporary name now holds the old text.
         std::error_code ignored;
         fs::remove(temp, ignored);
         return true;
     }
-    fs::rename(temp, path, ec);
+    fs::rename(temp, target, ec);
     if (ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);

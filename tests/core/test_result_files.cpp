@@ -792,10 +792,12 @@ TEST_F(ResultFilesTest, SavesIntoAMissingFolderAreReported) {
 TEST_F(ResultFilesTest, AFailedSaveKeepsTheGoodFile) {
     ASSERT_TRUE(WriteParameterFile(dataFile(), parFile()));
     const std::string good = Slurp(parFile());
-    // The temporary file cannot be created: a folder stands in its place.
-    fs::create_directory(parFile() + ".tmp");
+    // The new text cannot be written whole: the disk is full.
     State().Params.Value[1] = 99.0;
-    EXPECT_FALSE(WriteParameterFile(dataFile(), parFile()));
+    {
+        testing_support::FileSizeLimit full(64);
+        EXPECT_FALSE(WriteParameterFile(dataFile(), parFile()));
+    }
     EXPECT_EQ(Slurp(parFile()), good);
     EXPECT_EQ(services.messages.transcript().size(), 1u);
 }
@@ -909,7 +911,7 @@ TEST(SafeFile, ReplacesWholeFilesAndReportsFailures) {
     ASSERT_TRUE(WriteFileAtomically(path, "first\n", &error)) << error;
     ASSERT_TRUE(WriteFileAtomically(path, "second", &error)) << error;
     EXPECT_EQ(Slurp(path), "second");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // nothing beside it
     std::string back = "unchanged";
     ASSERT_TRUE(ReadWholeFile(path, &back));
     EXPECT_EQ(back, "second");
