@@ -922,7 +922,7 @@ TEST(SafeFile, ReplacesWholeFilesAndReportsFailures) {
     fs::create_directory(dir + "/c.txt");
     EXPECT_FALSE(WriteFileAtomically(dir + "/c.txt", "x", &error));
     EXPECT_TRUE(fs::is_directory(dir + "/c.txt"));
-    EXPECT_FALSE(fs::exists(dir + "/c.txt.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // a.txt, c.txt
 
     back = "unchanged";
     EXPECT_FALSE(ReadWholeFile(dir + "/none.txt", &back, &error));
