@@ -270,6 +270,61 @@ TEST_F(MainRoadTest, TheQuickSimulatorSimulatesTheSignsItShows) {
     }
 }
 
+// The quick simulator's values go through the Start column, which reads the
+// longest leading decimal number of a text: "0x10" is the number 0 (not 16),
+// and "inf", "nan", "1e400" or "1e-400" hold no number a double holds. Each
+// is refused with message 4 and nothing is simulated: the rows keep the
+// simulation before, which no longer counts as computed, so nothing is saved.
+TEST_F(MainRoadTest, QuickSimulatorValuesThatAreNoDecimalNumbersAreRefused) {
+    MakeProgramFolder("main_road_simulator_no_numbers");
+    TMainForm& f = StartLumarest();
+    ChooseNoiselessSimulation(f, "R(CR)");
+    auto* prosim = dynamic_cast<fitwin::TProsimForm*>(f.FindWindow("ProsimForm"));
+    ASSERT_NE(prosim, nullptr);
+    const auto simulate = [&](const char* rs) {
+        prosim->Edits[1]->setText(rs);
+        prosim->Edits[2]->setText("1E-4");
+        prosim->Edits[3]->setText("100");
+        prosim->RefreshBitBtnClick();
+    };
+    const auto expectRows = [](const Rcr& c) {
+        const SpectrumBlock& sp = State().Spectrum;
+        ASSERT_GT(sp.PointCount, 40);
+        for (int k = 1; k <= sp.PointCount; ++k) {
+            const auto z = c.Z(sp.Frequency[k]);
+            EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
+            EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
+        }
+    };
+    simulate("10");
+    ASSERT_TRUE(State().Run.ResultsComputed);
+    expectRows(Rcr{10.0, 1e-4, 100.0});
+    const fs::path sim = root / "data/simulation data/R(CR).sim";
+    for (const char* typed : {"0x10", "0X1P4", "inf", "-INF", "nan", "1e400", "1e-400"}) {
+        SCOPED_TRACE(typed);
+        services.messages.clear();
+        simulate(typed);
+        const std::vector<std::pair<std::string, std::string>> said = {{"Invalid initial parameters.", "Error message"}};
+        EXPECT_EQ(Transcript(), said);
+        EXPECT_FALSE(State().Run.ResultsComputed);
+        expectRows(Rcr{10.0, 1e-4, 100.0});
+        services.messages.clear();
+        f.SaveImpedaneData1Click();
+        const std::vector<std::pair<std::string, std::string>> nothing = {{"No simulated data.", "Error message"}};
+        EXPECT_EQ(Transcript(), nothing);
+        EXPECT_FALSE(fs::exists(sim));
+    }
+    // 16 typed as a decimal number is simulated: at 10 kHz, Z' = 16 + 100 /
+    // (1 + (2 pi 1e4 x 1e-2)^2) = 16.000253 ohm.
+    services.messages.clear();
+    simulate("16");
+    EXPECT_TRUE(Transcript().empty());
+    ASSERT_TRUE(State().Run.ResultsComputed);
+    EXPECT_NEAR(State().Spectrum.Frequency[1], 1e4, 1e-9);
+    EXPECT_NEAR(State().Spectrum.ZRealCalc[1], 16.0 + 100.0 / (1.0 + std::pow(2e2 * M_PI, 2)), 1e-9);
+    expectRows(Rcr{16.0, 1e-4, 100.0});
+}
+
 TEST_F(MainRoadTest, RunControlFlagTables) {
     fs::path data;
     TMainForm& f = StartWithOpenedData("main_road_flags", Rcr{10, 1e-5, 100}, "flags.txt", data);
@@ -849,7 +904,7 @@ TEST_F(MainRoadTest, ASampleAreaThatIsNoPositiveNumberIsRefused) {
     TMainForm& f = StartWithOpenedData("main_road_area", Rcr{10, 1e-5, 100}, "cell5.txt", data);
     const double z1 = State().Spectrum.ZReal[1];
     const int points = State().Spectrum.PointCount;
-    for (const char* typed : {"", "abc", "0", "0,0", "-2", "-0,5", "1e400"}) {
+    for (const char* typed : {"", "abc", "0", "0,0", "-2", "-0,5", "1e400", "1e-400", "inf", "nan", "0x10"}) {
         SCOPED_TRACE(typed);
         services.messages.clear();
         bool accepted = true;
