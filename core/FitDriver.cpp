@@ -316,6 +316,11 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
         // the minus sign of the -10.
         for (int j = 1; j <= par.ParamCount; ++j) par.Sign[j] = par.Value[j] > 0 ? 1.0 : -1.0;
     }
+    // What a simulation that gives no finite rows leaves as it found.
+    const SpectrumBlock keptSpectrum = s.Spectrum;
+    const MeasuredSpectrumKeep keptMeasured = s.MeasuredKeep;
+    const ParamArray<double> keptLn = par.LnValue;
+    const bool keptSimulated = s.Run.SimulatedResults;
     s.Fit.FreqMin = std::pow(10.0, s.Options.MinFreqExponent);
     s.Fit.FreqMax = std::pow(10.0, s.Options.MaxFreqExponent);
     KeepMeasuredSpectrum();
@@ -332,6 +337,20 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
     NoteSimulatedFrequencies();
     for (int j = 1; j <= par.ParamCount; ++j) par.LnValue[j] = ClampedLog(par.Value[j]);
     const double noise = EvaluateChiSquare(par.LnValue);
+    // A noise level far above the impedances (1E300 times |Z|) overflows the
+    // rows. Such rows would be drawn as nothing, saved as "inf" and read back
+    // as no data: nothing is simulated.
+    bool finite = std::isfinite(noise);
+    for (int i = 1; i <= count && finite; ++i)
+        finite = std::isfinite(sp.ZRealCalc[i]) && std::isfinite(sp.ZImagCalc[i]) && std::isfinite(sp.ResidualSq[i]);
+    if (!finite) {
+        s.Spectrum = keptSpectrum;
+        s.MeasuredKeep = keptMeasured;
+        par.LnValue = keptLn;
+        s.Run.SimulatedResults = keptSimulated;
+        platform::ShowMessage(SimulationFailedText, SimulationFailedCaption);
+        return ComputeNotFinite;
+    }
     s.Run.SimulatedResults = true;
     s.Run.ResultsComputed = true;
     chiOut = s.Fit.SimulationChiSqFromNoise ? noise : 0.0;

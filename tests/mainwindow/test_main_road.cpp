@@ -325,6 +325,66 @@ TEST_F(MainRoadTest, QuickSimulatorValuesThatAreNoDecimalNumbersAreRefused) {
     expectRows(Rcr{16.0, 1e-4, 100.0});
 }
 
+// A noise level the options take (a finite number) can still be far too
+// large for the impedances: 1E300 times |Z|, or 1E300 ohms whose square is
+// summed, gives rows or a noise sum beyond the range of a double. The
+// simulation says so and simulates nothing: the noiseless rows before stay
+// (and no longer count as computed), and no file with such rows is saved.
+TEST_F(MainRoadTest, ANoiseLevelThatOverflowsTheRowsSimulatesNothing) {
+    MakeProgramFolder("main_road_noise_overflow");
+    TMainForm& f = StartLumarest();
+    ChooseNoiselessSimulation(f, "R(CR)");
+    auto* prosim = dynamic_cast<fitwin::TProsimForm*>(f.FindWindow("ProsimForm"));
+    ASSERT_NE(prosim, nullptr);
+    const fs::path sim = root / "data/simulation data/R(CR).sim";
+    struct Case {
+        QRadioButton* fitwin::TOptForm::*type;
+        QLineEdit* fitwin::TOptForm::*edit;
+    } cases[] = {{&fitwin::TOptForm::RadioButton8, &fitwin::TOptForm::Edit1},
+                 {&fitwin::TOptForm::RadioButton9, &fitwin::TOptForm::Edit2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit == &fitwin::TOptForm::Edit1 ? "modulus" : "unity");
+        // Without noise first: 10 ohm, 100 uF, 100 ohm.
+        State().Options.NoiseType = -1;
+        Windows().Opt->ShowOptions();
+        prosim->Edits[1]->setText("10");
+        prosim->Edits[2]->setText("1E-4");
+        prosim->Edits[3]->setText("100");
+        prosim->RefreshBitBtnClick();
+        ASSERT_TRUE(State().Run.ResultsComputed);
+        modal.runner.answers.push_back(true);
+        modal.runner.whileOpen = [c](QDialog& d) {
+            auto* o = dynamic_cast<fitwin::TOptForm*>(&d);
+            ASSERT_NE(o, nullptr);
+            o->FormActivate();
+            (o->*c.type)->setChecked(true);
+            (o->*c.edit)->setText("1E300");
+            o->OKBitBtn1Click();
+        };
+        f.Option1Click();
+        modal.runner.whileOpen = nullptr;
+        ASSERT_EQ(State().Options.NoiseType, c.edit == &fitwin::TOptForm::Edit1 ? 1 : 0);
+        services.messages.clear();
+        prosim->RefreshBitBtnClick();
+        const std::vector<std::pair<std::string, std::string>> said = {{SimulationFailedText, SimulationFailedCaption}};
+        EXPECT_EQ(Transcript(), said);
+        EXPECT_FALSE(State().Run.ResultsComputed);
+        const SpectrumBlock& sp = State().Spectrum;
+        ASSERT_GT(sp.PointCount, 40);
+        const Rcr noiseless{10.0, 1e-4, 100.0};
+        for (int k = 1; k <= sp.PointCount; ++k) {
+            const auto z = noiseless.Z(sp.Frequency[k]);
+            EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
+            EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
+        }
+        services.messages.clear();
+        f.SaveImpedaneData1Click();
+        const std::vector<std::pair<std::string, std::string>> nothing = {{"No simulated data.", "Error message"}};
+        EXPECT_EQ(Transcript(), nothing);
+        EXPECT_FALSE(fs::exists(sim));
+    }
+}
+
 TEST_F(MainRoadTest, RunControlFlagTables) {
     fs::path data;
     TMainForm& f = StartWithOpenedData("main_road_flags", Rcr{10, 1e-5, 100}, "flags.txt", data);
