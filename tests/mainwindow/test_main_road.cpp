@@ -1004,6 +1004,28 @@ TEST_F(MainRoadTest, ASampleAreaThatIsNoPositiveNumberIsRefused) {
     EXPECT_TRUE(Transcript().empty());
 }
 
+// An area the window takes can still scale the data beyond the range of a
+// double: 1e300 cm2 makes |Z| of every point about 1e302 ohm, whose square
+// no double holds. The data read again keep no point, so the area, the units
+// and the rows stay as they were, and the reader and message 2 say so.
+TEST_F(MainRoadTest, AnAreaThatScalesTheDataBeyondRangeChangesNothing) {
+    fs::path data;
+    TMainForm& f = StartWithOpenedData("main_road_area_overflow", Rcr{10, 1e-5, 100}, "cell6.txt", data);
+    const double z1 = State().Spectrum.ZReal[1];
+    const int points = State().Spectrum.PointCount;
+    services.messages.clear();
+    EnterArea(f, "1e300");
+    const std::vector<std::pair<std::string, std::string>> said = {
+        {"You have only 0 data points.", "  Invalid data - Needs at least 15 points."},
+        {"Invalid data format.", "Error message"}};
+    EXPECT_EQ(Transcript(), said);
+    EXPECT_EQ(State().Fit.SampleArea, 1.0);
+    EXPECT_FALSE(State().Run.PerAreaUnits);
+    EXPECT_EQ(State().Spectrum.PointCount, points);
+    EXPECT_EQ(State().Spectrum.ZReal[1], z1);
+    EXPECT_TRUE(std::isfinite(State().Spectrum.ZModMax));
+}
+
 // With the decimal-comma option the tool bar shows the area with a comma,
 // whichever separator was typed, as every other number of the window.
 TEST_F(MainRoadTest, TheAreaOnTheToolBarFollowsTheDecimalSeparator) {
