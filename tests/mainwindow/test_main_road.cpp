@@ -571,7 +571,8 @@ TEST_F(MainRoadTest, AnInvalidCodeWithoutDataSaysNoFileIsOpened) {
 }
 
 // Start values typed for an iterate run that the engine cannot start from
-// (nothing, letters, 0, a number too large to hold) refuse the run with
+// (nothing, letters, 0, a number too large or too small to hold, "inf",
+// "nan", "0x10", which is the decimal number 0 and other text) refuse the run with
 // "Invalid initial parameters.", as the other run modes do, instead of
 // fitting silently from other values and offering to save that result.
 TEST_F(MainRoadTest, IterateRefusesTypedStartValuesItCannotUse) {
@@ -586,6 +587,10 @@ TEST_F(MainRoadTest, IterateRefusesTypedStartValuesItCannotUse) {
         {"zero", "0", false, false},
         {"zero, fixed", "0", true, false},
         {"beyond a double", "1e400", false, false},
+        {"below a double", "1e-400", false, false},
+        {"infinity", "inf", false, false},
+        {"not a number", "nan", false, false},
+        {"hexadecimal, the number 0", "0x10", false, false},
         {"a capacitance", "2,5e-5", false, true},
     };
     const Rcr truth{10, 1e-5, 100};
