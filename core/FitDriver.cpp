@@ -1,5 +1,6 @@
 #include "core/FitDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -169,7 +170,7 @@ void EnsureFitWorkArrays() {
 }
 
 double ChiSqPerDegreeOfFreedom(double chi) {
-    const int d = State().Fit.ChiSqDivisor;
+    const int d = State().Fit.ChiSqDof;
     // Without a degree of freedom there is no chi-squared per degree of freedom.
     return d > 0 ? chi / d : std::numeric_limits<double>::quiet_NaN();
 }
@@ -274,6 +275,9 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
         if (par.FreeCount > 0) {
             const int n = s.Spectrum.PointCount;
             if (n - par.FreeCount < 1 || n - par.ParamCount - 1 < 1) {
+                // The chi-squared in memory belongs to no fit of this model,
+                // which has no degree of freedom: it shows no number.
+                s.Fit.ChiSqDof = std::min(n - par.FreeCount, n - par.ParamCount - 1);
                 platform::ShowMessage(FitRefusedText, FitRefusedCaption);
                 return ComputeTooFewPoints;
             }
@@ -300,6 +304,8 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
         } else {
             for (int j = 1; j <= par.ParamCount; ++j) par.LnValue[j] = ClampedLog(par.Value[j]);
             chiOut = EvaluateChiSquare(par.LnValue);
+            // Nothing was fitted: the degrees of freedom of the code.
+            s.Fit.ChiSqDof = s.Spectrum.PointCount - (par.ParamCount + 1);
         }
         s.Run.ResultsComputed = true;
         SelectSearchParameters();
@@ -354,6 +360,9 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
     s.Run.SimulatedResults = true;
     s.Run.ResultsComputed = true;
     chiOut = s.Fit.SimulationChiSqFromNoise ? noise : 0.0;
+    // The noise sum is shown per degree of freedom of the code at the
+    // simulated points.
+    s.Fit.ChiSqDof = sp.PointCount - (par.ParamCount + 1);
     return ComputeDone;
 }
 
@@ -537,9 +546,21 @@ void ShowFitQuality(double& chi) {
     // chi-squared; otherwise a simulation or a result without free
     // parameters has no fit quality.
     if (s.Run.SimulateMode ? !s.Fit.SimulationChiSqFromNoise : s.Params.FreeCount == 0) chi = 0.0;
-    const double perDof = ChiSqPerDegreeOfFreedom(chi);
     ParamWindow& w = *Windows().Par;
+    ShowFitQualityTexts(w, chi);
+    w.ShowEndValues(false);
+    w.ShowParameterErrors(false);
+    ShowSearchFlags(false);
+}
+
+void ShowFitQualityTexts(ParamWindow& w, double chi) {
+    const ProgramState& s = State();
+    const double perDof = ChiSqPerDegreeOfFreedom(chi);
     w.SetChiSqText(FormatGeneral(perDof, 4));
+    if (s.Run.SimulateMode ? chi == 0.0 : s.Params.FreeCount == 0) {
+        w.SetErrorEstimateText("");
+        return;
+    }
     double e = std::sqrt(perDof);
     if (s.Options.Weighting == 1) e *= 100.0;
     const std::string text = FormatGeneral(e, 4);
@@ -547,9 +568,6 @@ void ShowFitQuality(double& chi) {
         w.SetErrorEstimateText("< " + text + " pct.");
     else
         w.SetErrorEstimateText("< " + text + " ohms" + (s.Run.PerAreaUnits ? "-cm2" : ""));
-    w.ShowEndValues(false);
-    w.ShowParameterErrors(false);
-    ShowSearchFlags(false);
 }
 
 void RefreshAfterParametersLoaded() {

@@ -11,6 +11,8 @@
 
 namespace pellucor {
 
+class ParamWindow;
+
 // Results of Compute.
 inline constexpr int ComputeDone = 0;
 // A start value of magnitude below 1e-32 (callers show message 4).
@@ -100,6 +102,12 @@ void RefreshAfterParametersLoaded();
 // parameter window, then end values, errors and search boxes. `chi` is set
 // to 0 when nothing is free or in simulate mode.
 void ShowFitQuality(double& chi);
+// The two texts alone, for `chi` as it is: chi-squared per degree of freedom
+// (ChiSqDof) and the error estimate, which is empty when nothing was fitted
+// (nothing free) or simulated with noise (a simulation's chi-squared 0).
+// The parameter window shows them whenever it shows the fit quality, so
+// its labels read the same whichever showed them last.
+void ShowFitQualityTexts(ParamWindow& w, double chi);
 
 // ---- convergence tests ----
 
@@ -130,8 +138,9 @@ double ClampedLog(double v);
 // SimplexMatrix and ScaleVector exist (tests and tools may run the engine
 // without a main window having allocated them).
 void EnsureFitWorkArrays();
-// Chi-squared per degree of freedom with the current ChiSqDivisor (not a
-// number when the divisor is not positive).
+// Chi-squared per degree of freedom with the degrees of freedom of ChiSq
+// (ChiSqDof; not a number when they are not positive). What every window
+// shows for a fit, whatever was parsed, written or read since.
 double ChiSqPerDegreeOfFreedom(double chi);
 // RunStart := the current time of day, RunStartText := "hh:mm:ss:zzz".
 void StartRunClock();

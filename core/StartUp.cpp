@@ -176,6 +176,7 @@ void SetDefaultSettings() {
     opt.Weighting = 1;
     run.PlotKind = 1;
     fit.ChiSqDivisor = 1;
+    fit.ChiSqDof = 1;
     run.SimulateMode = false;
     run.ResultsComputed = false;
     run.SimulatedResults = false;

@@ -200,6 +200,7 @@ void TMainForm::RetrieveParsClick() {
     if (std::filesystem::is_directory(parForData, ec)) Dialogs.OpenDialog2.initialDir = parForData;
     s.History.Iteration = 0;
     s.Fit.ChiSqDivisor = 1;
+    s.Fit.ChiSqDof = 1;
     s.Fit.ChiSq = 0;
 
     const std::optional<std::string> chosen = platform::services().fileDialogs->OpenFile(Dialogs.OpenDialog2);

@@ -306,6 +306,7 @@ void TParForm::KeepOpened() {
     o.requested = Label12->text();
     o.params = s.Params;
     o.chiSq = s.Fit.ChiSq;
+    o.chiSqDof = s.Fit.ChiSqDof;
     o.userStartValues = s.Run.UserStartValues;
     o.startValuesApplied = s.Run.StartValuesApplied;
     o.searchRequested = s.Run.SearchRequested;
@@ -331,6 +332,7 @@ void TParForm::reject() {
     ProgramState& s = State();
     s.Params = o.params;
     s.Fit.ChiSq = o.chiSq;
+    s.Fit.ChiSqDof = o.chiSqDof;
     s.Run.UserStartValues = o.userStartValues;
     s.Run.StartValuesApplied = o.startValuesApplied;
     s.Run.SearchRequested = o.searchRequested;

@@ -128,6 +128,7 @@ private:
         QString requested;
         ParamSet params;
         double chiSq = 0.0;
+        int chiSqDof = 1;
         bool userStartValues = false, startValuesApplied = false, searchRequested = false;
     };
     void KeepOpened();
