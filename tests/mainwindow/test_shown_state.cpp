@@ -597,4 +597,37 @@ TEST_F(ShownStateTest, ASimulationsNoiseReadsTheSameWhenTheParameterWindowOpensA
     EXPECT_EQ(par->Label13->text().toStdString(), label13);
 }
 
+// Values imported into the parameter window and then cancelled leave the
+// fit as it was: once the chart shows its fit texts again, they read the
+// fit's chi-squared per degree of freedom, as the parameter window does.
+TEST_F(ShownStateTest, ACancelledImportLeavesTheFitsChiSquared) {
+    MakeProgramFolder("shown_import_cancelled");
+    const fs::path data = WriteScatteredRcr(Rcr{10, 1e-5, 100}, "scattered.txt");
+    TMainForm& f = StartLumarest();
+    services.fileDialogs.AnswerOpen(data.string());
+    f.Open1Click();
+    auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
+    ASSERT_NE(par, nullptr);
+    FitRcr(f, true);
+    const fs::path saved = root / "par" / "scattered, R(CR).par";
+    ASSERT_TRUE(fs::exists(saved));
+    const double chi = HandChiSquare(data);
+    ExpectFitQualityShown(*par, chi, 40 - 3, "after the fit");
+
+    modal.runner.answers.push_back(false);
+    modal.runner.whileOpen = [&](QDialog&) {
+        par->FormActivate();
+        services.fileDialogs.AnswerOpen(saved.string());
+        par->ImportClick();
+        par->reject();  // Cancel
+    };
+    f.ParamListClick();
+    modal.runner.whileOpen = nullptr;
+    modal.runner.answers.push_back(false);
+    f.Model1Click();  // cancelled: iterate mode, so the chart shows its fit texts again
+    ASSERT_TRUE(State().Run.IterateMode);
+    ExpectFitQualityShown(*par, chi, 40 - 3, "after the import cancelled");
+    EXPECT_TRUE(ScreenIsCurrent());
+}
+
 }  // namespace
