@@ -25,6 +25,18 @@ void LoadRCR(int n = 40) {
     SelectModel("R(CR)", {150, 8e-6, 3200});
 }
 
+// The modulus-weighted chi-squared of the fitted R(CR) values over the
+// spectrum in memory: |Zm - Zc|^2 / |Zc|^2 summed over the points.
+double FittedRcrChiSquare() {
+    const SpectrumBlock& sp = State().Spectrum;
+    double chi = 0;
+    for (int i = 1; i <= sp.PointCount; ++i) {
+        const Cplx zc = Fitted(1) + 1.0 / (1.0 / Fitted(3) + J * sp.Omega[i] * Fitted(2));
+        chi += std::norm(Cplx(sp.ZReal[i], -sp.ZImag[i]) - zc) / std::norm(zc);
+    }
+    return chi;
+}
+
 }  // namespace
 
 class FitDriver : public FitTest {};
@@ -393,12 +405,7 @@ TEST_F(FitDriver, WhatFollowsAFitLeavesItsChiSquaredPerDegreeOfFreedom) {
     SelectModel("R(CR)", {150, 2e-5, 3200}, {2});  // C fixed: two free
     ASSERT_EQ(RunFullFit(), RunOutcome::Finished);
     const ProgramState& s = State();
-    const SpectrumBlock& sp = s.Spectrum;
-    double chi = 0;
-    for (int i = 1; i <= sp.PointCount; ++i) {
-        const Cplx zc = Fitted(1) + 1.0 / (1.0 / Fitted(3) + J * sp.Omega[i] * Fitted(2));
-        chi += std::norm(Cplx(sp.ZReal[i], -sp.ZImag[i]) - zc) / std::norm(zc);
-    }
+    const double chi = FittedRcrChiSquare();
     ASSERT_GT(chi, 1e-5);
     const std::string par = s.Folders.ParFolder + "synthetic, R(CR).par";
     struct Step {
@@ -425,6 +432,22 @@ TEST_F(FitDriver, WhatFollowsAFitLeavesItsChiSquaredPerDegreeOfFreedom) {
     for (int i = 1; i <= 8; ++i) std::getline(in, line);
     EXPECT_NEAR(std::stod(line), chi / 26, 5e-4 * chi / 26) << line;
     EXPECT_EQ(s.Fit.ChiSqDivisor, 30 - 3 - 1);
+}
+
+// A run that starts from the results in memory (a refit straight after a
+// save) records them in its start slot over the degrees of freedom of the
+// fit, as its iterations are, not over those of the save's parse.
+TEST_F(FitDriver, ARefitAfterASaveStartsItsHistoryOverTheFitsDegreesOfFreedom) {
+    LoadSpectrum(RCR, 30, 1e5, 0.1, 0.005);
+    SelectModel("R(CR)", {150, 2e-5, 3200}, {2});  // C fixed: two free
+    ASSERT_EQ(RunFullFit(), RunOutcome::Finished);
+    const double chi = FittedRcrChiSquare();
+    ASSERT_TRUE(WriteParameterFile(State().Files.DataFileName, State().Folders.ParFolder + "synthetic, R(CR).par"));
+    StartRunClock();
+    ASSERT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Finished);
+    const IterationHistory& h = State().History;
+    EXPECT_NEAR(h.ChiSqPerDof[0], chi / (30 - 2), 1e-9 * chi);
+    EXPECT_NEAR(h.ChiSqPerDof[h.IterationCount], FittedRcrChiSquare() / (30 - 2), 1e-9 * chi);
 }
 
 TEST_F(FitDriver, ModelInfoWithNothingFreeShowsNoErrorEstimate) {
