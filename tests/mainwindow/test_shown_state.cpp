@@ -557,44 +557,60 @@ TEST_F(ShownStateTest, OneFitShowsOneChiSquaredWhateverIsWrittenAfterIt) {
 }
 
 // Lumarest shows the noise a simulation added as its chi-squared per degree
-// of freedom (points - parameters - 1), with the error estimate it implies.
-// The parameter window opened again reads the same as right after the
-// simulation.
-TEST_F(ShownStateTest, ASimulationsNoiseReadsTheSameWhenTheParameterWindowOpensAgain) {
-    MakeProgramFolder("shown_simulation_noise");
-    TMainForm& f = StartLumarest();
-    State().Options.NoiseType = 0;  // constant: each point moved by |g| x 0.1 ohm
-    State().Options.NoiseLevelUnity = 0.1;
-    State().Options.MinFreqExponent = -1;
-    State().Options.MaxFreqExponent = 4;
-    Windows().Opt->ShowOptions();
-    ChooseModel("R(CR)", &fitwin::TCDCForm::RadioButton4);
-    f.Model1Click();
-    auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
-    ASSERT_NE(par, nullptr);
-    par->SetStartText(1, "10");
-    par->SetStartText(2, "1E-4");
-    par->SetStartText(3, "100");
-    State().Run.ParamsValid = true;
-    f.SimulateCurrentModel(true);
-    ASSERT_TRUE(State().Run.SimulatedResults);
+// of freedom (points - parameters - 1), with the error estimate it implies;
+// Tamberic shows 0 and no estimate. The parameter window opened again reads
+// the same as right after the simulation.
+TEST_F(ShownStateTest, ASimulationsChiSquaredReadsTheSameWhenTheParameterWindowOpensAgain) {
+    struct Case {
+        const char* name;
+        bool lumarest;
+    } cases[] = {{"Lumarest", true}, {"Tamberic", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        MakeProgramFolder("shown_simulation_noise");
+        TMainForm& f = k.lumarest ? StartLumarest() : Start();
+        State().Options.NoiseType = 0;  // constant: each point moved by |g| x 0.1 ohm
+        State().Options.NoiseLevelUnity = 0.1;
+        State().Options.MinFreqExponent = -1;
+        State().Options.MaxFreqExponent = 4;
+        Windows().Opt->ShowOptions();
+        ChooseModel("R(CR)", &fitwin::TCDCForm::RadioButton4);
+        f.Model1Click();
+        auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
+        ASSERT_NE(par, nullptr);
+        par->SetStartText(1, "10");
+        par->SetStartText(2, "1E-4");
+        par->SetStartText(3, "100");
+        State().Run.ParamsValid = true;
+        f.SimulateCurrentModel(true);
+        ASSERT_TRUE(State().Run.SimulatedResults);
 
-    // The squared distances of the simulated points from the circuit's own.
-    const SpectrumBlock& sp = State().Spectrum;
-    const Rcr c = SimulatedRcr();
-    double noise = 0;
-    for (int i = 1; i <= sp.PointCount; ++i)
-        noise += std::norm(std::complex<double>(sp.ZRealCalc[i], -sp.ZImagCalc[i]) - c.Z(sp.Frequency[i]));
-    ASSERT_GT(noise, 0.0);
-    const double perDof = noise / (sp.PointCount - 4);
-    const std::string label9 = par->Label9->text().toStdString(), label13 = par->Label13->text().toStdString();
-    EXPECT_NEAR(NumberIn(label9), perDof, 6e-4 * perDof) << label9;
-    EXPECT_NEAR(NumberIn(label13), 100 * std::sqrt(perDof), 6e-4 * 100 * std::sqrt(perDof)) << label13;
+        // The squared distances of the simulated points from the circuit's own.
+        const SpectrumBlock& sp = State().Spectrum;
+        const Rcr c = SimulatedRcr();
+        double noise = 0;
+        for (int i = 1; i <= sp.PointCount; ++i)
+            noise += std::norm(std::complex<double>(sp.ZRealCalc[i], -sp.ZImagCalc[i]) - c.Z(sp.Frequency[i]));
+        ASSERT_GT(noise, 0.0);
+        const std::string label9 = par->Label9->text().toStdString(), label13 = par->Label13->text().toStdString();
+        if (k.lumarest) {
+            const double perDof = noise / (sp.PointCount - 4);
+            EXPECT_NEAR(NumberIn(label9), perDof, 6e-4 * perDof) << label9;
+            EXPECT_NEAR(NumberIn(label13), 100 * std::sqrt(perDof), 6e-4 * 100 * std::sqrt(perDof)) << label13;
+        } else {
+            EXPECT_EQ(label9, "0");
+            EXPECT_EQ(label13, "");
+        }
 
-    modal.runner.answers.push_back(false);
-    f.ParamListClick();
-    EXPECT_EQ(par->Label9->text().toStdString(), label9);
-    EXPECT_EQ(par->Label13->text().toStdString(), label13);
+        modal.runner.answers.push_back(false);
+        f.ParamListClick();
+        EXPECT_EQ(par->Label9->text().toStdString(), label9);
+        EXPECT_EQ(par->Label13->text().toStdString(), label13);
+        services.messages.clear();
+        form.reset();
+        ResetProgramState();
+        ResetWindows();
+    }
 }
 
 // Values imported into the parameter window and then cancelled leave the
