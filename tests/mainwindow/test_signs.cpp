@@ -242,4 +242,197 @@ TEST_F(SignsTest, AnOkThatComputesNothingKeepsTheSignsOfTheResults) {
     }
 }
 
+// In iterate mode the Sign boxes decide the signs of the start values: a
+// minus sign typed without the row's box is dropped, a box ticked over a
+// positive number makes it negative, and without "Values" the automatic
+// start values take the boxes' signs. Everything locked, the run only
+// evaluates the start values, so the spectrum shows the signs taken.
+TEST_F(SignsTest, InIterateModeTheSignBoxesDecide) {
+    const Rcr data{10.0, 1e-5, 100.0};
+    struct Case {
+        const char* name;
+        std::vector<std::string> typed;
+        std::vector<bool> boxes;
+        Rcr evaluated;
+    } cases[] = {
+        {"a minus typed, its box clear", {"-12.5", "2e-5", "80"}, {false, false, false}, Rcr{12.5, 2e-5, 80.0}},
+        {"a positive value, its box ticked", {"12.5", "2e-5", "80"}, {true, false, false}, Rcr{-12.5, 2e-5, 80.0}},
+        {"minus typed and box ticked", {"12.5", "-2e-5", "-80"}, {false, true, true}, Rcr{12.5, -2e-5, -80.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainForm& f = OpenRcr("signs_boxes_iterate", data);
+        FitFromTyped(f, c.typed, c.boxes, true);
+        ASSERT_TRUE(State().Run.ResultsComputed);
+        ExpectCalculatedRcr(c.evaluated, "evaluated");
+        EXPECT_NEAR(ResultRcr().rs, c.evaluated.rs, 1e-9);
+        EXPECT_NEAR(ResultRcr().rp, c.evaluated.rp, 1e-9);
+        const std::vector<double> saved = SavedEndValues(f);
+        ASSERT_EQ(saved.size(), 3u);
+        EXPECT_NEAR(saved[0], c.evaluated.rs, 1e-6);
+        EXPECT_NEAR(saved[1], c.evaluated.c, 1e-12);
+        EXPECT_NEAR(saved[2], c.evaluated.rp, 1e-6);
+        form.reset();
+        ResetProgramState();
+        ResetWindows();
+    }
+
+    // Without "Values" the automatic start values take the boxes' signs, and
+    // the fit reaches a negative series resistance.
+    const Rcr negative{-10.0, 1e-5, 100.0};
+    TMainForm& f = OpenRcr("signs_boxes_auto", negative);
+    ChooseModel("R(CR)", &fitwin::TCDCForm::RadioButton2, true);
+    modal.runner.answers.push_back(true);
+    auto chooseModel = modal.runner.whileOpen;
+    modal.runner.whileOpen = [chooseModel](QDialog& d) {
+        auto* p = dynamic_cast<fitwin::TParForm*>(&d);
+        if (!p) return chooseModel(d);
+        p->FormActivate();
+        p->SignBoxes[1]->setChecked(true);
+        p->InitCheckBox->setChecked(false);
+        p->IternRadioBtn->setChecked(true);
+        p->OKBitBtnClick();
+    };
+    services.messages.Answer(MsgResult::No);  // Want to save results?
+    f.Model1Click();
+    modal.runner.whileOpen = nullptr;
+    ASSERT_TRUE(State().Run.ResultsComputed);
+    EXPECT_NEAR(ResultRcr().rs / negative.rs, 1.0, 1e-4);
+    EXPECT_NEAR(ResultRcr().c / negative.c, 1.0, 1e-4);
+    EXPECT_NEAR(ResultRcr().rp / negative.rp, 1.0, 1e-4);
+    ExpectCalculatedRcr(negative, "fitted from automatic start values");
+}
+
+// In monitor mode the Start column decides: a computation takes each
+// parameter with the sign typed there, fixed or free; the Sign boxes, which
+// show the signs when the window opens, are not read.
+TEST_F(SignsTest, InMonitorModeTheTypedSignsAreComputed) {
+    const Rcr data{10.0, 1e-5, 100.0};
+    struct Case {
+        const char* name;
+        const char* rs;
+        bool box, lockAll;
+        double expectedRs;
+    } cases[] = {
+        {"minus typed, all locked", "-12.5", false, true, -12.5},
+        {"positive typed under a ticked box, all locked", "12.5", true, true, 12.5},
+        {"minus typed, series resistance fixed, the rest fitted", "-12.5", false, false, -12.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainForm& f = OpenRcr("signs_monitor", data);
+        modal.runner.answers.push_back(true);  // the model dialog
+        modal.runner.answers.push_back(true);  // the parameter window
+        modal.runner.whileOpen = [c](QDialog& d) {
+            if (auto* cdc = dynamic_cast<fitwin::TCDCForm*>(&d)) {
+                cdc->SetCodeText("R(CR)");
+                cdc->RadioButton3->setChecked(true);
+                cdc->AutoStartBtn->setChecked(true);
+                cdc->OkBitBtn1Click();
+                return;
+            }
+            auto* p = dynamic_cast<fitwin::TParForm*>(&d);
+            ASSERT_NE(p, nullptr);
+            p->FormActivate();
+            p->StartEdits[1]->setText(c.rs);
+            p->StartEdits[2]->setText("2e-5");
+            p->StartEdits[3]->setText("80");
+            p->SignBoxes[1]->setChecked(c.box);
+            if (c.lockAll)
+                p->LockAllParameters();
+            else
+                p->FixedBoxes[1]->setChecked(true);
+            p->OKBitBtnClick();
+        };
+        services.messages.clear();
+        f.Model1Click();
+        modal.runner.whileOpen = nullptr;
+        ASSERT_TRUE(State().Run.MonitorMode);
+        ASSERT_TRUE(State().Run.ResultsComputed);
+        const Rcr result = ResultRcr();
+        EXPECT_NEAR(result.rs, c.expectedRs, 1e-12);
+        if (c.lockAll) {
+            EXPECT_NEAR(result.c, 2e-5, 1e-18);
+            EXPECT_NEAR(result.rp, 80.0, 1e-12);
+        }
+        // Whatever the fit made of the free ones, the rows are those of the
+        // values in memory, the fixed series resistance with its sign.
+        ExpectCalculatedRcr(result, "computed");
+        fitwin::TParForm& par = ParWindow(f);
+        EXPECT_EQ(par.EndText(1), c.expectedRs < 0 ? "-12.5" : "12.5");
+        const std::vector<double> saved = SavedEndValues(f);
+        ASSERT_EQ(saved.size(), 3u);
+        EXPECT_NEAR(saved[0], c.expectedRs, 1e-6);
+        form.reset();
+        ResetProgramState();
+        ResetWindows();
+    }
+}
+
+// After a fit in iterate mode "Edit Parameters & Run" opens in monitor mode,
+// and its first OK only switches to that mode: a start value typed then is
+// not computed. The results shown and saved are the fit's, with its signs;
+// the value typed waits in the Start column, its Sign box ticked when the
+// window opens again, and the next OK computes it with its minus sign.
+TEST_F(SignsTest, AValueTypedAtTheSwitchToMonitorModeIsComputedAtTheNextOk) {
+    const Rcr data{12.5, 1e-5, 100.0};
+    TMainForm& f = OpenRcr("signs_switch", data);
+    FitFromTyped(f, {"10", "2e-5", "80"}, {false, false, false});
+    ASSERT_NEAR(ResultRcr().rs, 12.5, 1e-3);
+    fitwin::TParForm& par = ParWindow(f);
+
+    f.ReplotLog.clear();
+    EditAndOk(f, [](fitwin::TParForm& p) { p.StartEdits[1]->setText("-12.5"); });
+    EXPECT_TRUE(f.ReplotLog.empty());
+    EXPECT_EQ(par.StartText(1), "-12.5");
+    EXPECT_EQ(par.EndText(1), "12.5");
+    ExpectCalculatedRcr(data, "the fit's rows");
+    const std::vector<double> saved = SavedEndValues(f);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_NEAR(saved[0], 12.5, 1e-3);
+
+    bool boxShown = false;
+    EditAndOk(f, [&boxShown](fitwin::TParForm& p) {
+        boxShown = p.SignBoxes[1]->isChecked();
+        p.LockAllParameters();
+    });
+    EXPECT_TRUE(boxShown) << "the Sign box of the negative start value";
+    EXPECT_NEAR(ResultRcr().rs, -12.5, 1e-12);
+    ExpectCalculatedRcr(ResultRcr(), "the typed value computed");
+    EXPECT_NEAR(ResultRcr().c, 1e-5, 1e-8);
+    EXPECT_EQ(par.EndText(1), "-12.5");
+}
+
+// A monitor step with "Search" goes on from the End column, signs included:
+// after a fit with a negative series resistance and a negative parallel
+// resistance (the second held fixed), each step ends where the data put
+// them, with their signs, also when the rough search varies every free one.
+TEST_F(SignsTest, SearchStepsKeepTheSignsOfTheValuesTheyGoOnFrom) {
+    const Rcr truth{-10.0, 1e-5, -100.0};
+    TMainForm& f = OpenRcr("signs_search", truth);
+    FitFromTyped(f, {"13", "1.3e-5", "100"}, {true, false, true});
+    ASSERT_NEAR(ResultRcr().rs / truth.rs, 1.0, 1e-4);
+    for (int step = 1; step <= 2; ++step) {
+        SCOPED_TRACE(step);
+        services.messages.clear();
+        services.messages.Answer(MsgResult::No);  // a converged step asks to save
+        const int iteration = State().History.Iteration;
+        EditAndOk(f, [](fitwin::TParForm& p) {
+            p.FixedBoxes[3]->setChecked(true);
+            p.AutoSelBtn1Click();
+            for (int r = 1; r <= 2; ++r) p.SearchBoxes[r]->setChecked(true);
+        });
+        ASSERT_TRUE(State().Run.ResultsComputed);
+        EXPECT_EQ(State().History.Iteration, iteration + 1);
+        const Rcr result = ResultRcr();
+        EXPECT_NEAR(result.rs / truth.rs, 1.0, 1e-4);
+        EXPECT_NEAR(result.c / truth.c, 1.0, 1e-4);
+        EXPECT_NEAR(result.rp, -100.0, 1e-9);
+        ExpectCalculatedRcr(truth, "after the step");
+        fitwin::TParForm& par = ParWindow(f);
+        EXPECT_EQ(par.EndText(1), "-10");
+        EXPECT_EQ(par.EndText(3), "-100");
+    }
+}
+
 }  // namespace pellucor::testing_support
