@@ -242,6 +242,50 @@ TEST_F(SignsTest, AnOkThatComputesNothingKeepsTheSignsOfTheResults) {
     }
 }
 
+// A simulation saved with "Save Parameters" is opened as the data of its
+// results, with the start values back at 1. "Edit Parameters & Run" then
+// opens in monitor mode and its OK computes nothing: the simulated negative
+// elements must still be saved with their signs.
+TEST_F(SignsTest, ASavedSimulationKeepsItsSignsThroughAnOkThatComputesNothing) {
+    MakeProgramFolder("signs_saved_simulation");
+    TMainForm& f = StartLumarest();
+    ChooseNoiselessSimulation(f, "R(CR)");
+    fitwin::TParForm& par = ParWindow(f);
+    const Rcr loop{-10.0, -1e-5, -100.0};
+    par.SetStartText(1, "-10");
+    par.SetStartText(2, "-1E-5");
+    par.SetStartText(3, "-100");
+    State().Run.ParamsValid = true;
+    f.SimulateCurrentModel(true);
+    ASSERT_TRUE(State().Run.SimulatedResults);
+    std::vector<double> saved = SavedEndValues(f);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_NEAR(saved[0], -10.0, 1e-6);
+    ASSERT_TRUE(State().Run.DataLoaded);
+    // The simulation, opened as data, is the closed form of the loop.
+    const SpectrumBlock& sp = State().Spectrum;
+    ASSERT_GT(sp.PointCount, 30);
+    for (int k = 1; k <= sp.PointCount; ++k) {
+        const auto z = loop.Z(sp.Frequency[k]);
+        EXPECT_NEAR(sp.ZReal[k], z.real(), 1e-6 * std::abs(z)) << k;
+        EXPECT_NEAR(sp.ZImag[k], -z.imag(), 1e-6 * std::abs(z)) << k;
+    }
+
+    services.messages.clear();
+    f.ReplotLog.clear();
+    EditAndOk(f, [](fitwin::TParForm&) {});
+    EXPECT_TRUE(f.ReplotLog.empty()) << "the OK computed";
+    ExpectCalculatedRcr(loop, "the simulation's rows");
+    ShowFitQuality(State().Fit.ChiSq);  // the End column shown again, as a step shows it
+    EXPECT_EQ(par.EndText(1), "-10");
+    EXPECT_EQ(par.EndText(3), "-100");
+    saved = SavedEndValues(f);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_NEAR(saved[0], -10.0, 1e-6);
+    EXPECT_NEAR(saved[1], -1e-5, 1e-12);
+    EXPECT_NEAR(saved[2], -100.0, 1e-6);
+}
+
 // In iterate mode the Sign boxes decide the signs of the start values: a
 // minus sign typed without the row's box is dropped, a box ticked over a
 // positive number makes it negative, and without "Values" the automatic
