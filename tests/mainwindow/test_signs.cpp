@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
-
 #include <cmath>
 #include <complex>
 #include <string>
@@ -203,17 +202,18 @@ TEST_F(SignsTest, AnOkThatComputesNothingKeepsTheSignsOfTheResults) {
         {"a file with a positive series resistance imported",
          [this](fitwin::TParForm& p) {
              const fs::path other = root / "par" / "other, R(CR).par";
-             std::ofstream(other) << "12/11/2026, 10:00:00\nother, R(CR).par\n\n"
-                                     "  1              = detect the sign of Zim\n"
-                                     "  1              = modulus weighting factor\n"
-                                     "1.000                        = sample area in square cm\n"
-                                     "R(CR)\n1.000e-04             = chi squared\n\n"
-                                     "index   fixed    parameter      start               end              % error\n"
-                                     "-------  ------  ----------     --------            -------          -----------\n"
-                                     "    1       0        R      1.2000E+001    1.2000E+001          1.00\n"
-                                     "    2       0        C      2.0000E-005    2.0000E-005          1.00\n"
-                                     "    3       0        R      9.0000E+001    9.0000E+001          1.00\n"
-                                     "---------------------------------------------------------------\n\n\n";
+             std::ofstream(other)
+                 << "12/11/2026, 10:00:00\nother, R(CR).par\n\n"
+                    "  1              = detect the sign of Zim\n"
+                    "  1              = modulus weighting factor\n"
+                    "1.000                        = sample area in square cm\n"
+                    "R(CR)\n1.000e-04             = chi squared\n\n"
+                    "index   fixed    parameter      start               end              % error\n"
+                    "-------  ------  ----------     --------            -------          -----------\n"
+                    "    1       0        R      1.2000E+001    1.2000E+001          1.00\n"
+                    "    2       0        C      2.0000E-005    2.0000E-005          1.00\n"
+                    "    3       0        R      9.0000E+001    9.0000E+001          1.00\n"
+                    "---------------------------------------------------------------\n\n\n";
              services.fileDialogs.AnswerOpen(other.string());
              p.ImportClick();
              ASSERT_EQ(p.StartText(1), "12");
@@ -246,44 +246,64 @@ TEST_F(SignsTest, AnOkThatComputesNothingKeepsTheSignsOfTheResults) {
 // results, with the start values back at 1. "Edit Parameters & Run" then
 // opens in monitor mode and its OK computes nothing: the simulated negative
 // elements must still be saved with their signs.
+// The same when the OK is refused for a start value of 0.
 TEST_F(SignsTest, ASavedSimulationKeepsItsSignsThroughAnOkThatComputesNothing) {
-    MakeProgramFolder("signs_saved_simulation");
-    TMainForm& f = StartLumarest();
-    ChooseNoiselessSimulation(f, "R(CR)");
-    fitwin::TParForm& par = ParWindow(f);
-    const Rcr loop{-10.0, -1e-5, -100.0};
-    par.SetStartText(1, "-10");
-    par.SetStartText(2, "-1E-5");
-    par.SetStartText(3, "-100");
-    State().Run.ParamsValid = true;
-    f.SimulateCurrentModel(true);
-    ASSERT_TRUE(State().Run.SimulatedResults);
-    std::vector<double> saved = SavedEndValues(f);
-    ASSERT_EQ(saved.size(), 3u);
-    EXPECT_NEAR(saved[0], -10.0, 1e-6);
-    ASSERT_TRUE(State().Run.DataLoaded);
-    // The simulation, opened as data, is the closed form of the loop.
-    const SpectrumBlock& sp = State().Spectrum;
-    ASSERT_GT(sp.PointCount, 30);
-    for (int k = 1; k <= sp.PointCount; ++k) {
-        const auto z = loop.Z(sp.Frequency[k]);
-        EXPECT_NEAR(sp.ZReal[k], z.real(), 1e-6 * std::abs(z)) << k;
-        EXPECT_NEAR(sp.ZImag[k], -z.imag(), 1e-6 * std::abs(z)) << k;
-    }
+    struct Case {
+        const char* name;
+        const char* typed;  // into row 2, or nothing
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"nothing changed", nullptr, {}},
+        {"a start value of 0, refused", "0", {"Invalid initial parameters."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeProgramFolder("signs_saved_simulation");
+        TMainForm& f = StartLumarest();
+        ChooseNoiselessSimulation(f, "R(CR)");
+        fitwin::TParForm& par = ParWindow(f);
+        const Rcr loop{-10.0, -1e-5, -100.0};
+        par.SetStartText(1, "-10");
+        par.SetStartText(2, "-1E-5");
+        par.SetStartText(3, "-100");
+        State().Run.ParamsValid = true;
+        f.SimulateCurrentModel(true);
+        ASSERT_TRUE(State().Run.SimulatedResults);
+        std::vector<double> saved = SavedEndValues(f);
+        ASSERT_EQ(saved.size(), 3u);
+        EXPECT_NEAR(saved[0], -10.0, 1e-6);
+        ASSERT_TRUE(State().Run.DataLoaded);
+        // The simulation, opened as data, is the closed form of the loop.
+        const SpectrumBlock& sp = State().Spectrum;
+        ASSERT_GT(sp.PointCount, 30);
+        for (int k = 1; k <= sp.PointCount; ++k) {
+            const auto z = loop.Z(sp.Frequency[k]);
+            EXPECT_NEAR(sp.ZReal[k], z.real(), 1e-6 * std::abs(z)) << k;
+            EXPECT_NEAR(sp.ZImag[k], -z.imag(), 1e-6 * std::abs(z)) << k;
+        }
 
-    services.messages.clear();
-    f.ReplotLog.clear();
-    EditAndOk(f, [](fitwin::TParForm&) {});
-    EXPECT_TRUE(f.ReplotLog.empty()) << "the OK computed";
-    ExpectCalculatedRcr(loop, "the simulation's rows");
-    ShowFitQuality(State().Fit.ChiSq);  // the End column shown again, as a step shows it
-    EXPECT_EQ(par.EndText(1), "-10");
-    EXPECT_EQ(par.EndText(3), "-100");
-    saved = SavedEndValues(f);
-    ASSERT_EQ(saved.size(), 3u);
-    EXPECT_NEAR(saved[0], -10.0, 1e-6);
-    EXPECT_NEAR(saved[1], -1e-5, 1e-12);
-    EXPECT_NEAR(saved[2], -100.0, 1e-6);
+        services.messages.clear();
+        f.ReplotLog.clear();
+        EditAndOk(f, [&c](fitwin::TParForm& p) {
+            if (c.typed) p.StartEdits[2]->setText(c.typed);
+        });
+        EXPECT_TRUE(f.ReplotLog.empty()) << "the OK computed";
+        std::vector<std::string> texts;
+        for (const auto& m : services.messages.transcript()) texts.push_back(m.text);
+        EXPECT_EQ(texts, c.messages);
+        ExpectCalculatedRcr(loop, "the simulation's rows");
+        ShowFitQuality(State().Fit.ChiSq);  // the End column shown again, as a step shows it
+        EXPECT_EQ(par.EndText(1), "-10");
+        EXPECT_EQ(par.EndText(3), "-100");
+        saved = SavedEndValues(f);
+        ASSERT_EQ(saved.size(), 3u);
+        EXPECT_NEAR(saved[0], -10.0, 1e-6);
+        EXPECT_NEAR(saved[1], -1e-5, 1e-12);
+        EXPECT_NEAR(saved[2], -100.0, 1e-6);
+        form.reset();
+        ResetProgramState();
+        ResetWindows();
+    }
 }
 
 // In iterate mode the Sign boxes decide the signs of the start values: a
