@@ -138,6 +138,10 @@ public:
     virtual void HidePhaseAngleSeries() {}
     // Main chart background: white, or the neutral window colour.
     virtual void SetChartBackground(bool /*white*/) {}
+    // The decimal separator of the numbers every chart writes: a point, or a
+    // comma when the flag is clear (the decimal-comma option). Told whenever
+    // the option is read, so the next draw shows it.
+    virtual void SetChartDecimalSeparator(bool /*periodDecimal*/) {}
     // The splash window for its two seconds (end of start-up).
     virtual void ShowSplashScreen() {}
     // Simulates the current code from the parameter window's Start column

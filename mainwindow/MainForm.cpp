@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "chart/NumberFormat.h"
 #include "core/FitDriver.h"
 #include "core/ProgramState.h"
 #include "core/StartUp.h"
@@ -98,6 +100,12 @@ public:
     }
     void HidePhaseAngleSeries() override { f_.chart_->HidePhaseAngleSeries(); }
     void SetChartBackground(bool white) override { f_.chart_->SetBackground(white); }
+    void SetChartDecimalSeparator(bool periodDecimal) override {
+        // The grouping follows the locale (the program's default locale)
+        // where it cannot be taken for the decimal separator chosen.
+        chart::DefaultNumberFormatSettings() =
+            chart::SeparatorsForDecimal(periodDecimal ? '.' : ',', QLocale().groupSeparator().toStdString());
+    }
     void ShowSplashScreen() override { f_.ShowSplashScreen(); }
     void SimulateCurrentModel(bool nameAsSimulationFile) override {
         f_.SimulateCurrentModel(nameAsSimulationFile);

@@ -276,6 +276,9 @@ void TOptForm::ReadOptions() {
     // The texts now stand for the values just read.
     if (!OutOfRange(Edit1->text())) shownEdit1_ = Edit1->text().toStdString();
     if (!OutOfRange(Edit2->text())) shownEdit2_ = Edit2->text().toStdString();
+    // Whoever reads the window (OK, Save, the engine before a run) makes its
+    // separator the charts' too.
+    Windows().Main->SetChartDecimalSeparator(o.PeriodDecimal);
 }
 
 void TOptForm::showEvent(QShowEvent* event) {
