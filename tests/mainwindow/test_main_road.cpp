@@ -883,7 +883,7 @@ TEST_F(MainRoadTest, SmallInputDialogs) {
     f.SurfaceBtn1Click();
     EXPECT_DOUBLE_EQ(State().Fit.SampleArea, 0.5);
     EXPECT_TRUE(State().Run.PerAreaUnits);
-    EXPECT_EQ(f.Label1->text(), "0,5");
+    EXPECT_EQ(f.Label1->text(), "0.5");  // the area read, with the decimal point chosen
     EXPECT_NE(State().Spectrum.ZReal[1], z1);  // read again with the area
 
     // OK on the untouched edit keeps an area of more digits than it shows,

@@ -189,4 +189,31 @@ TEST_F(SeparatorsTest, AxisLabelsTakeTheDecimalCommaReadFromTheOptionFileAtStart
     ExpectReadable(left, ',', '.', axes.LeftAxis->RangeMin, axes.LeftAxis->RangeMax, false, "left axis");
 }
 
+// The tool bar's area label shows the area the sample-area window read, with
+// the separator of the option: not the typed text, where "1,000" under the
+// decimal point is an area of 1 that a reader would take for a thousand.
+TEST_F(SeparatorsTest, TheAreaLabelShowsTheAreaReadWithTheOptionsSeparator) {
+    TMainForm& f = StartWithGroupedData("separators_area");
+    const struct {
+        bool comma;
+        const char* typed;
+        double area;
+        const char* label;
+    } cases[] = {
+        {false, "1,000", 1.0, "1"},
+        {false, "0,25", 0.25, "0.25"},
+        {false, "0.5 cm2", 0.5, "0.5"},
+        {true, "2.5", 2.5, "2,5"},
+        {true, "0,125", 0.125, "0,125"},
+        {true, "1.000", 1.0, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.comma ? "decimal comma, " : "decimal point, ") + "typed " + c.typed);
+        ChooseDecimalComma(f, c.comma, false);
+        EnterArea(f, c.typed);
+        EXPECT_DOUBLE_EQ(State().Fit.SampleArea, c.area);
+        EXPECT_EQ(f.Label1->text().toStdString(), c.label);
+    }
+}
+
 }  // namespace
