@@ -138,6 +138,16 @@ void ParamWindow::CopyStartToEnd() {
     for (int r = 1; r <= MaxParams; ++r) SetEndText(r, StartText(r));
 }
 
+void ParamWindow::ShowDecimalSeparator(bool periodDecimal) {
+    for (int r = 1; r <= MaxParams; ++r) {
+        SetStartText(r, ToDecimalSeparator(periodDecimal, StartText(r)));
+        SetEndText(r, ToDecimalSeparator(periodDecimal, EndText(r)));
+        SetErrorText(r, ToDecimalSeparator(periodDecimal, ErrorText(r)));
+    }
+    SetChiSqText(ToDecimalSeparator(periodDecimal, ChiSqText()));
+    SetErrorEstimateText(ToDecimalSeparator(periodDecimal, ErrorEstimateText()));
+}
+
 namespace {
 
 struct DefaultWindows {

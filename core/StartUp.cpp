@@ -203,7 +203,7 @@ bool StartUp() {
     if (ExistsFile(OptionFilePath())) ReadOptionFile();
     Windows().Opt->ShowOptions();
     Windows().Main->SetChartBackground(st.Options.WhiteBackground);
-    Windows().Main->SetChartDecimalSeparator(st.Options.PeriodDecimal);
+    Windows().Main->ShowDecimalSeparator(st.Options.PeriodDecimal);
 
     st.Circuit.Code = kDefaultCode;
     st.Params.ParamCount = ParseCircuitCode(st.Circuit.Code);

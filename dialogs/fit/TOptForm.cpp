@@ -238,6 +238,7 @@ void TOptForm::ShowOptions() {
 
 void TOptForm::ReadOptions() {
     ProgramOptions& o = State().Options;
+    const bool pointBefore = o.PeriodDecimal;
     // A radio option changes only when one of its buttons is checked.
     if (UserBtn1->isChecked()) o.UseSystemLibrary = false;
     if (ExtensiveBtn2->isChecked()) o.UseSystemLibrary = true;
@@ -273,12 +274,16 @@ void TOptForm::ReadOptions() {
         o.AutoSignZImag = false;
         o.ReverseZImag = ReverseBtn->isChecked();
     }
+    // Whoever reads the window (OK, Save, the engine before a run) makes its
+    // separator that of every number shown, its own two edits included.
+    if (o.PeriodDecimal != pointBefore) {
+        Edit1->setText(Q(ToDecimalSeparator(o.PeriodDecimal, Edit1->text().toStdString())));
+        Edit2->setText(Q(ToDecimalSeparator(o.PeriodDecimal, Edit2->text().toStdString())));
+    }
     // The texts now stand for the values just read.
     if (!OutOfRange(Edit1->text())) shownEdit1_ = Edit1->text().toStdString();
     if (!OutOfRange(Edit2->text())) shownEdit2_ = Edit2->text().toStdString();
-    // Whoever reads the window (OK, Save, the engine before a run) makes its
-    // separator the charts' too.
-    Windows().Main->SetChartDecimalSeparator(o.PeriodDecimal);
+    Windows().Main->ShowDecimalSeparator(o.PeriodDecimal);
 }
 
 void TOptForm::showEvent(QShowEvent* event) {

@@ -4,10 +4,12 @@
 // whose other texts use commas for decimals.
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -16,6 +18,8 @@
 #include "chart/NumberFormat.h"
 #include "core/ProgramState.h"
 #include "dialogs/fit/TOptForm.h"
+#include "dialogs/fit/TParForm.h"
+#include "dialogs/fit/TProsimForm.h"
 #include "mainwindow/MainRoadFixture.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/RecordingDevice.h"
@@ -214,6 +218,69 @@ TEST_F(SeparatorsTest, TheAreaLabelShowsTheAreaReadWithTheOptionsSeparator) {
         EXPECT_DOUBLE_EQ(State().Fit.SampleArea, c.area);
         EXPECT_EQ(f.Label1->text().toStdString(), c.label);
     }
+}
+
+// Numbers the windows already show when the option changes take its
+// separator at once, typed ones included: "1,234" left from the comma
+// option would read as one thousand two hundred and thirty-four.
+TEST_F(SeparatorsTest, NumbersShownWhenTheOptionChangesTakeItsSeparator) {
+    TMainForm& f = StartWithGroupedData("separators_shown");
+    auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
+    auto* sim = dynamic_cast<fitwin::TProsimForm*>(f.FindWindow("ProsimForm"));
+    ASSERT_NE(par, nullptr);
+    ASSERT_NE(sim, nullptr);
+    ChooseDecimalComma(f, true, false);
+    EnterArea(f, "0,5");
+
+    struct Place {
+        const char* name;
+        std::function<std::string()> get;
+        std::function<void(const std::string&)> set;
+        const char* comma;
+        const char* point;
+    };
+    const Place places[] = {
+        {"Start column", [&] { return par->StartText(1); }, [&](const std::string& t) { par->SetStartText(1, t); },
+         "1,234", "1.234"},
+        {"End column", [&] { return par->EndText(2); }, [&](const std::string& t) { par->SetEndText(2, t); },
+         "13,25", "13.25"},
+        {"Error column", [&] { return par->ErrorText(3); }, [&](const std::string& t) { par->SetErrorText(3, t); },
+         "0,25", "0.25"},
+        {"chi-squared", [&] { return par->ChiSqText(); }, [&](const std::string& t) { par->SetChiSqText(t); },
+         "1,5E-5", "1.5E-5"},
+        {"error estimate", [&] { return par->ErrorEstimateText(); },
+         [&](const std::string& t) { par->SetErrorEstimateText(t); }, "2,5", "2.5"},
+        {"quick simulator", [&] { return sim->Edits[1]->text().toStdString(); },
+         [&](const std::string& t) { sim->Edits[1]->setText(QString::fromStdString(t)); }, "0,001", "0.001"},
+        {"area label", [&] { return f.Label1->text().toStdString(); }, nullptr, "0,5", "0.5"},
+    };
+    for (const Place& p : places)
+        if (p.set) p.set(p.comma);
+    for (bool comma : {false, true}) {
+        ChooseDecimalComma(f, comma, false);
+        for (const Place& p : places) EXPECT_EQ(p.get(), comma ? p.comma : p.point) << p.name;
+    }
+}
+
+// The options window's own noise levels, while it stays open after "Save".
+TEST_F(SeparatorsTest, TheOptionsWindowShowsItsLevelsWithTheSeparatorSaved) {
+    TMainForm& f = StartWithGroupedData("separators_options");
+    std::string shown, saved;
+    modal.runner.answers.push_back(false);
+    modal.runner.whileOpen = [&](QDialog& d) {
+        auto& opt = dynamic_cast<fitwin::TOptForm&>(d);
+        opt.FormActivate();
+        shown = opt.Edit1->text().toStdString() + " " + opt.Edit2->text().toStdString();
+        opt.CheckBox1->setChecked(true);
+        services.messages.Answer(platform::MsgResult::Yes);  // Save current options?
+        opt.Button1Click();
+        saved = opt.Edit1->text().toStdString() + " " + opt.Edit2->text().toStdString();
+    };
+    f.Option1Click();
+    EXPECT_EQ(shown, "0.01 0.1");
+    EXPECT_EQ(saved, "0,01 0,1");
+    EXPECT_DOUBLE_EQ(State().Options.NoiseLevelModulus, 0.01);
+    EXPECT_DOUBLE_EQ(State().Options.NoiseLevelUnity, 0.1);
 }
 
 }  // namespace
