@@ -296,6 +296,19 @@ NumberFormatSettings& DefaultNumberFormatSettings() {
     return settings;
 }
 
+NumberFormatSettings SeparatorsForDecimal(char decimalSeparator, const std::string& localeGrouping) {
+    NumberFormatSettings s;
+    s.decimalSeparator = decimalSeparator;
+    // A sign would read as part of the number, a blank breaks multi-line
+    // labels apart, and a character beyond ASCII does not fit the picture's
+    // one-byte separators.
+    const char g = localeGrouping.size() == 1 ? localeGrouping[0] : '\0';
+    const bool usable = g > ' ' && g < 0x7f && std::ispunct(static_cast<unsigned char>(g)) && g != '-' &&
+                        g != '+' && g != decimalSeparator;
+    s.thousandSeparator = usable ? g : decimalSeparator == ',' ? '.' : ',';
+    return s;
+}
+
 std::string FormatFloatGeneral(double value, int precision, const NumberFormatSettings& st) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";

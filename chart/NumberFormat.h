@@ -13,8 +13,18 @@ struct NumberFormatSettings {
     char thousandSeparator = ',';
 };
 
-// The settings used when none are given (initially "." and ",").
+// The settings used when none are given (initially "." and ","). The
+// program sets them from its own decimal-separator choice, so every chart
+// writes its numbers as the program's other texts do.
 NumberFormatSettings& DefaultNumberFormatSettings();
+
+// Separators for a chosen decimal separator: the integer digits are grouped
+// with the locale's separator (localeGrouping, as the locale writes it) when
+// that is one ASCII punctuation character other than a sign and the decimal
+// separator; otherwise with the other of "." and ",". So "1,350" can never
+// stand for a thousand and a bit in one program and 1.35 in another text
+// beside it.
+NumberFormatSettings SeparatorsForDecimal(char decimalSeparator, const std::string& localeGrouping);
 
 // Writes value with the picture format:
 // - up to three sections separated by ";" (positive; negative; zero); a

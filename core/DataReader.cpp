@@ -1,5 +1,6 @@
 #include "core/DataReader.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -29,8 +30,21 @@ bool HasAt(const std::string& line, size_t pos, const char* text) {
 // next field then fails to scan, but a last field would pass as 1 or -1.
 bool EndsInWindowsNaN(const char* s, int end) { return s[end] == '#'; }
 
+// The run-time library's scan also takes hexadecimal numbers ("0x10" is 16);
+// no instrument writes them, and a field such as "0x10" is the number 0
+// followed by other text, so such a line does not scan.
+bool HoldsHexadecimalNumber(const std::string& line) {
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        if (line[i] != '0' || (line[i + 1] != 'x' && line[i + 1] != 'X')) continue;
+        const unsigned char before = i == 0 ? ' ' : static_cast<unsigned char>(line[i - 1]);
+        if (!std::isalnum(before) && before != '.') return true;
+    }
+    return false;
+}
+
 // One point as scanned from a data line; false for a line that is not data.
 bool ScanDataLine(DataLayout layout, const std::string& line, double& f, double& zr, double& zi) {
+    if (HoldsHexadecimalNumber(line)) return false;
     const char* s = line.c_str();
     int end = 0;
     switch (layout) {
@@ -123,10 +137,12 @@ void ReadPoints(std::istream& in, ScratchRead& r) {
         const double mod = std::sqrt(zr * zr + zi * zi);
         const double inv = 1.0 / (omega * mod);
         // Points no later division or logarithm could use are skipped like
-        // lines that do not scan: no frequency, values that are not finite, and
-        // an impedance of zero (its modulus divides weights and extremes).
+        // lines that do not scan: no frequency, values that are not finite, an
+        // impedance of zero (its modulus divides weights and extremes), and
+        // one whose modulus is beyond the range of a double (1e200 ohm, or
+        // data times an area of 1e300), which no weight or extreme can hold.
         if (!(f > 0) || !std::isfinite(f) || !std::isfinite(zr) || !std::isfinite(zi) ||
-            !std::isfinite(omega) || !(mod > 0) || !std::isfinite(inv))
+            !std::isfinite(omega) || !(mod > 0) || !std::isfinite(mod) || !std::isfinite(inv))
             continue;
 
         ++r.count;

@@ -1,5 +1,6 @@
 #include "core/ExportTables.h"
 
+#include <cmath>
 #include <vector>
 
 #include "core/Complex.h"
@@ -212,19 +213,56 @@ std::string FormatTable(int kind, double divisor, double imagSign) {
 
 std::string FormatExportTable(int kind) { return FormatTable(kind, 1.0, 1.0); }
 
-std::string FormatDataFileTable(bool perAreaUndone) {
+namespace {
+
+// The reader multiplies by the area in per-area units and turns the sign
+// of Z'' over with the reversed-sign option; the file holds what it
+// turns back into these rows when it reads impedances (the main window
+// reads its own saved files so, whatever data it reads otherwise).
+double DataFileDivisor(bool perAreaUndone) {
     const ProgramState& st = State();
-    // The reader multiplies by the area in per-area units and turns the sign
-    // of Z'' over with the reversed-sign option; the file holds what it
-    // turns back into these rows when it reads impedances (the main window
-    // reads its own saved files so, whatever data it reads otherwise).
     const bool divide = perAreaUndone && st.Run.PerAreaUnits && st.Fit.SampleArea > 0.0;
-    return FormatTable(1, divide ? st.Fit.SampleArea : 1.0, st.Options.ReverseZImag ? -1.0 : 1.0);
+    return divide ? st.Fit.SampleArea : 1.0;
 }
+
+}  // namespace
+
+std::string FormatDataFileTable(bool perAreaUndone) {
+    return FormatTable(1, DataFileDivisor(perAreaUndone), State().Options.ReverseZImag ? -1.0 : 1.0);
+}
+
+namespace {
+
+// Whether every number of the rows a data file takes is finite, as written
+// (divided by `divisor`).
+bool DataFileRowsFinite(double divisor) {
+    const ProgramState& st = State();
+    const SpectrumBlock& sp = st.Spectrum;
+    const Content content = ContentOf(st.Run);
+    const auto finite = [divisor](double a, double b) {
+        return std::isfinite(a / divisor) && std::isfinite(b / divisor);
+    };
+    for (int i = 1; i <= sp.PointCount; ++i) {
+        if (!std::isfinite(sp.Frequency[i])) return false;
+        if ((content == Content::Both || content == Content::Measured) && !finite(sp.ZReal[i], sp.ZImag[i]))
+            return false;
+        if ((content == Content::Both || content == Content::Calculated) && !finite(sp.ZRealCalc[i], sp.ZImagCalc[i]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool SaveDataFile(const std::string& path, bool perAreaUndone) {
     if (State().Spectrum.PointCount <= 0) {
         ShowMessageCode(30);
+        return false;
+    }
+    // Written as "inf" or "nan", such a row would be no data point when the
+    // file is read: the file would not hold the data it was saved from.
+    if (!DataFileRowsFinite(DataFileDivisor(perAreaUndone))) {
+        platform::ShowMessage(NotFiniteRowsText, "Cannot save.");
         return false;
     }
     return SaveTextFile(path, FormatDataFileTable(perAreaUndone));

@@ -26,9 +26,12 @@ bool ExportPlotData(const std::string& path, int kind);
 // reversed-sign option is on, and with
 // `perAreaUndone` the impedances divided by the sample area in per-area units
 // (for a file read again with that area; a file opened as new data is read
-// with area 1). With no points shows message 30 and writes nothing.
+// with area 1). With no points shows message 30 and writes nothing; rows
+// that would be written as no finite number are refused with a message
+// (NotFiniteRowsText, caption "Cannot save.") and nothing is written.
 std::string FormatDataFileTable(bool perAreaUndone);
 bool SaveDataFile(const std::string& path, bool perAreaUndone);
+inline constexpr const char* NotFiniteRowsText = "The data hold values that are no finite numbers.";
 
 // Text of the converted data file: f and the other representation of each
 // point, decimal commas with the decimal-comma option.

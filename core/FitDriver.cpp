@@ -1,5 +1,6 @@
 #include "core/FitDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -169,7 +170,7 @@ void EnsureFitWorkArrays() {
 }
 
 double ChiSqPerDegreeOfFreedom(double chi) {
-    const int d = State().Fit.ChiSqDivisor;
+    const int d = State().Fit.ChiSqDof;
     // Without a degree of freedom there is no chi-squared per degree of freedom.
     return d > 0 ? chi / d : std::numeric_limits<double>::quiet_NaN();
 }
@@ -274,6 +275,9 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
         if (par.FreeCount > 0) {
             const int n = s.Spectrum.PointCount;
             if (n - par.FreeCount < 1 || n - par.ParamCount - 1 < 1) {
+                // The chi-squared in memory belongs to no fit of this model,
+                // which has no degree of freedom: it shows no number.
+                s.Fit.ChiSqDof = std::min(n - par.FreeCount, n - par.ParamCount - 1);
                 platform::ShowMessage(FitRefusedText, FitRefusedCaption);
                 return ComputeTooFewPoints;
             }
@@ -300,6 +304,8 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
         } else {
             for (int j = 1; j <= par.ParamCount; ++j) par.LnValue[j] = ClampedLog(par.Value[j]);
             chiOut = EvaluateChiSquare(par.LnValue);
+            // Nothing was fitted: the degrees of freedom of the code.
+            s.Fit.ChiSqDof = s.Spectrum.PointCount - (par.ParamCount + 1);
         }
         s.Run.ResultsComputed = true;
         SelectSearchParameters();
@@ -316,6 +322,11 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
         // the minus sign of the -10.
         for (int j = 1; j <= par.ParamCount; ++j) par.Sign[j] = par.Value[j] > 0 ? 1.0 : -1.0;
     }
+    // What a simulation that gives no finite rows leaves as it found.
+    const SpectrumBlock keptSpectrum = s.Spectrum;
+    const MeasuredSpectrumKeep keptMeasured = s.MeasuredKeep;
+    const ParamArray<double> keptLn = par.LnValue;
+    const bool keptSimulated = s.Run.SimulatedResults;
     s.Fit.FreqMin = std::pow(10.0, s.Options.MinFreqExponent);
     s.Fit.FreqMax = std::pow(10.0, s.Options.MaxFreqExponent);
     KeepMeasuredSpectrum();
@@ -332,9 +343,26 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
     NoteSimulatedFrequencies();
     for (int j = 1; j <= par.ParamCount; ++j) par.LnValue[j] = ClampedLog(par.Value[j]);
     const double noise = EvaluateChiSquare(par.LnValue);
+    // A noise level far above the impedances (1E300 times |Z|) overflows the
+    // rows. Such rows would be drawn as nothing, saved as "inf" and read back
+    // as no data: nothing is simulated.
+    bool finite = std::isfinite(noise);
+    for (int i = 1; i <= count && finite; ++i)
+        finite = std::isfinite(sp.ZRealCalc[i]) && std::isfinite(sp.ZImagCalc[i]) && std::isfinite(sp.ResidualSq[i]);
+    if (!finite) {
+        s.Spectrum = keptSpectrum;
+        s.MeasuredKeep = keptMeasured;
+        par.LnValue = keptLn;
+        s.Run.SimulatedResults = keptSimulated;
+        platform::ShowMessage(SimulationFailedText, SimulationFailedCaption);
+        return ComputeNotFinite;
+    }
     s.Run.SimulatedResults = true;
     s.Run.ResultsComputed = true;
     chiOut = s.Fit.SimulationChiSqFromNoise ? noise : 0.0;
+    // The noise sum is shown per degree of freedom of the code at the
+    // simulated points.
+    s.Fit.ChiSqDof = sp.PointCount - (par.ParamCount + 1);
     return ComputeDone;
 }
 
@@ -518,9 +546,21 @@ void ShowFitQuality(double& chi) {
     // chi-squared; otherwise a simulation or a result without free
     // parameters has no fit quality.
     if (s.Run.SimulateMode ? !s.Fit.SimulationChiSqFromNoise : s.Params.FreeCount == 0) chi = 0.0;
-    const double perDof = ChiSqPerDegreeOfFreedom(chi);
     ParamWindow& w = *Windows().Par;
+    ShowFitQualityTexts(w, chi);
+    w.ShowEndValues(false);
+    w.ShowParameterErrors(false);
+    ShowSearchFlags(false);
+}
+
+void ShowFitQualityTexts(ParamWindow& w, double chi) {
+    const ProgramState& s = State();
+    const double perDof = ChiSqPerDegreeOfFreedom(chi);
     w.SetChiSqText(FormatGeneral(perDof, 4));
+    if (s.Run.SimulateMode ? chi == 0.0 : s.Params.FreeCount == 0) {
+        w.SetErrorEstimateText("");
+        return;
+    }
     double e = std::sqrt(perDof);
     if (s.Options.Weighting == 1) e *= 100.0;
     const std::string text = FormatGeneral(e, 4);
@@ -528,9 +568,6 @@ void ShowFitQuality(double& chi) {
         w.SetErrorEstimateText("< " + text + " pct.");
     else
         w.SetErrorEstimateText("< " + text + " ohms" + (s.Run.PerAreaUnits ? "-cm2" : ""));
-    w.ShowEndValues(false);
-    w.ShowParameterErrors(false);
-    ShowSearchFlags(false);
 }
 
 void RefreshAfterParametersLoaded() {

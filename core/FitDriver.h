@@ -11,6 +11,8 @@
 
 namespace pellucor {
 
+class ParamWindow;
+
 // Results of Compute.
 inline constexpr int ComputeDone = 0;
 // A start value of magnitude below 1e-32 (callers show message 4).
@@ -28,13 +30,18 @@ inline constexpr int ComputeDataUnavailable = 3;
 // The fit ended with a chi-squared that is no finite number (impedances so
 // large that their squares overflow): the results of the previous
 // computation are kept and a message box (FitFailedText /
-// FitRefusedCaption) said so.
+// FitRefusedCaption) said so. In simulate mode: the simulated rows were no
+// finite numbers (a noise level far too large); the rows are as they were
+// and a message box (SimulationFailedText / SimulationFailedCaption) said so.
 inline constexpr int ComputeNotFinite = 4;
 
 inline constexpr const char* FitRefusedText = "Too few data points for the number of free parameters.";
 inline constexpr const char* FitRefusedCaption = "Cannot fit";
 inline constexpr const char* FitFailedText =
     "The fit gave no finite chi-squared. The previous results are kept.";
+inline constexpr const char* SimulationFailedText =
+    "The noise level gives simulated values that are no finite numbers. Nothing was simulated.";
+inline constexpr const char* SimulationFailedCaption = "Cannot simulate";
 
 // How a run of iterations ended.
 enum class RunOutcome {
@@ -95,6 +102,12 @@ void RefreshAfterParametersLoaded();
 // parameter window, then end values, errors and search boxes. `chi` is set
 // to 0 when nothing is free or in simulate mode.
 void ShowFitQuality(double& chi);
+// The two texts alone, for `chi` as it is: chi-squared per degree of freedom
+// (ChiSqDof) and the error estimate, which is empty when nothing was fitted
+// (nothing free) or simulated with noise (a simulation's chi-squared 0).
+// The parameter window shows them whenever it shows the fit quality, so
+// its labels read the same whichever showed them last.
+void ShowFitQualityTexts(ParamWindow& w, double chi);
 
 // ---- convergence tests ----
 
@@ -125,8 +138,9 @@ double ClampedLog(double v);
 // SimplexMatrix and ScaleVector exist (tests and tools may run the engine
 // without a main window having allocated them).
 void EnsureFitWorkArrays();
-// Chi-squared per degree of freedom with the current ChiSqDivisor (not a
-// number when the divisor is not positive).
+// Chi-squared per degree of freedom with the degrees of freedom of ChiSq
+// (ChiSqDof; not a number when they are not positive). What every window
+// shows for a fit, whatever was parsed, written or read since.
 double ChiSqPerDegreeOfFreedom(double chi);
 // RunStart := the current time of day, RunStartText := "hh:mm:ss:zzz".
 void StartRunClock();

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <string>
 
 #include "core/FileWriting.h"
 #include "core/TextHelpers.h"
@@ -175,14 +178,55 @@ std::string FormatFixedText(double value, int precision, int decimals) {
     return PositionalText(d, decimals);
 }
 
-double ReadTypedNumber(const std::string& text) {
+TypedNumber ParseTypedNumber(const std::string& text) {
     const std::string t = CommaToPoint(text);
+    size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    const size_t start = i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    const auto isDigit = [&t](size_t k) { return k < t.size() && t[k] >= '0' && t[k] <= '9'; };
+    // The run-time library's own reading would also take "inf", "nan" and
+    // hexadecimal numbers; a person typing "inf" means no usable value.
+    // (A word that merely begins so, such as "info", is no number.)
+    const auto spelled = [&t, i](const char* word) {
+        const size_t n = std::char_traits<char>::length(word);
+        if (t.size() < i + n) return false;
+        for (size_t k = 0; k < n; ++k)
+            if (std::tolower(static_cast<unsigned char>(t[i + k])) != word[k]) return false;
+        return i + n == t.size() || !std::isalpha(static_cast<unsigned char>(t[i + n]));
+    };
+    if (spelled("inf") || spelled("infinity") || spelled("nan")) return {TypedNumberStatus::OutOfRange, 0.0};
+    bool digits = false, nonZero = false;
+    for (; isDigit(i); ++i) {
+        digits = true;
+        nonZero = nonZero || t[i] != '0';
+    }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        for (; isDigit(i); ++i) {
+            digits = true;
+            nonZero = nonZero || t[i] != '0';
+        }
+    }
+    if (!digits) return {};
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        size_t k = i + 1;
+        if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+        if (isDigit(k)) {
+            while (isDigit(k)) ++k;
+            i = k;
+        }
+    }
+    const std::string number = t.substr(start, i - start);
     const ScopedCNumericLocale cLocale;
-    const char* begin = t.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(v)) return 0.0;
-    return v;
+    const double v = std::strtod(number.c_str(), nullptr);
+    // Beyond the range, or so small that it kept no precision or came out 0
+    // (1e-400 is no zero anybody typed).
+    if (!std::isfinite(v) || (nonZero && !(std::fabs(v) >= std::numeric_limits<double>::min())))
+        return {TypedNumberStatus::OutOfRange, 0.0};
+    return {TypedNumberStatus::Number, v};
 }
+
+double ReadTypedNumber(const std::string& text) { return ParseTypedNumber(text).value; }
 
 }  // namespace pellucor

@@ -16,9 +16,29 @@ std::string FormatFixedText(double value, int precision, int decimals);
 // general notation with `precision` significant digits ("1.5E5", "0.001234").
 std::string FormatGeneralText(double value, int precision);
 
-// A number typed into an edit: a decimal comma counts as a point, whatever
-// locale the desktop gave the program; text that is no finite number reads
-// as 0.
+// What the text typed into an edit holds.
+enum class TypedNumberStatus {
+    Number,      // a decimal number a double holds (0 included)
+    NoNumber,    // the text does not begin with a decimal number
+    OutOfRange,  // a number no double holds (1e400, 1e-400: beyond its range
+                 // or below its smallest normal magnitude), or a spelled-out
+                 // infinity or NaN
+};
+
+struct TypedNumber {
+    TypedNumberStatus status = TypedNumberStatus::NoNumber;
+    double value = 0.0;  // the number when status is Number, else 0
+};
+
+// The longest leading decimal number of a typed text: blanks before it, an
+// optional sign, digits with an optional decimal point, an optional exponent.
+// A decimal comma counts as a point, whatever locale the desktop gave the
+// program. Nothing else is a number: "0x10" is the number 0 followed by
+// other text, as is "2.5 ohms" the number 2.5.
+TypedNumber ParseTypedNumber(const std::string& text);
+
+// ParseTypedNumber's value: text that holds no number, or none a double
+// holds, reads as 0.
 double ReadTypedNumber(const std::string& text);
 
 }  // namespace pellucor

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/ElementKinds.h"
+#include "core/FitDriver.h"
 #include "core/NumberText.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
@@ -23,9 +24,10 @@ void ParamWindow::ShowModelInfo(const std::string& dataFileName) {
                  s.Options.ErrorAsStdDev ? "Std. error" : "Pct. error");
     if (s.Params.FreeCount == 0 || s.Run.SimulateMode) {
         s.Fit.PreviousChiSq = 0;
-        SetChiSqText(ValueText(s.Fit.ChiSq));
-        // Nothing was fitted: there is no error estimate to show.
-        SetErrorEstimateText("");
+        // Per degree of freedom, as after the computation that left it: a
+        // simulation's noise sum reads the same before and after the window
+        // is opened again, and a retrieved file's value as the file states it.
+        ShowFitQualityTexts(*this, s.Fit.ChiSq);
     }
 }
 
@@ -134,6 +136,16 @@ int ParamWindow::ReadSigns() {
 
 void ParamWindow::CopyStartToEnd() {
     for (int r = 1; r <= MaxParams; ++r) SetEndText(r, StartText(r));
+}
+
+void ParamWindow::ShowDecimalSeparator(bool periodDecimal) {
+    for (int r = 1; r <= MaxParams; ++r) {
+        SetStartText(r, ToDecimalSeparator(periodDecimal, StartText(r)));
+        SetEndText(r, ToDecimalSeparator(periodDecimal, EndText(r)));
+        SetErrorText(r, ToDecimalSeparator(periodDecimal, ErrorText(r)));
+    }
+    SetChiSqText(ToDecimalSeparator(periodDecimal, ChiSqText()));
+    SetErrorEstimateText(ToDecimalSeparator(periodDecimal, ErrorEstimateText()));
 }
 
 namespace {

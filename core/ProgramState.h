@@ -97,7 +97,16 @@ struct FitSettings {
     double ChiSq = 0;
     double SimplexStep = 0.3;
     int MaxEvaluations = 200000;
+    // Points - (parameters + 1) after every parse of the code (the parameter
+    // file's chi-squared line is divided by it), points - free parameters
+    // while a fit runs.
     int ChiSqDivisor = 1;
+    // The degrees of freedom ChiSq belongs to: set together with ChiSq (a
+    // fit's points - free parameters, a read file's divisor), never by a
+    // parse. Every chi-squared per degree of freedom on the screen divides by
+    // it, so writing or reading a file, or evaluating a code, leaves the
+    // value shown for a fit as it is.
+    int ChiSqDof = 1;
     int SkipThreshold = 50;
     int NoiseWindow = 3;
     bool CpeExponentClamped = false;

@@ -521,6 +521,8 @@ int ReadParameterFile(const std::string& dataFile, const std::string& parFile) {
     s.Circuit.Code = f.code;
     s.Params.ParamCount = ParseCircuitCode(f.code);
     s.Fit.ChiSq = f.chiSq * s.Fit.ChiSqDivisor;
+    // Shown as the file states it.
+    s.Fit.ChiSqDof = s.Fit.ChiSqDivisor;
     ParamSet& ps = s.Params;
     for (int i = 1; i <= static_cast<int>(f.rows.size()) && i <= MaxParams; ++i) {
         const ParameterRow& r = f.rows[static_cast<size_t>(i - 1)];
@@ -547,6 +549,8 @@ std::string ReadParameterFileForImport(const std::string& parFile) {
     if (!f.hasArea) s.Fit.SampleArea = 1.0;
     s.Params.ParamCount = ParseCircuitCode(f.code);
     s.Fit.ChiSq = f.chiSq * s.Fit.ChiSqDivisor;
+    // Shown as the file states it.
+    s.Fit.ChiSqDof = s.Fit.ChiSqDivisor;
     ParamSet& ps = s.Params;
     for (int i = 1; i <= static_cast<int>(f.rows.size()) && i <= MaxParams; ++i) {
         const ParameterRow& r = f.rows[static_cast<size_t>(i - 1)];

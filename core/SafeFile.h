@@ -2,7 +2,9 @@
 // Saving a file without ever leaving a half-written one in place of the good
 // one: the text goes to a temporary file beside the target, is flushed and
 // closed, and only then renamed over the target. Any failure leaves the old
-// file untouched and removes the temporary file.
+// file untouched and removes the temporary file. The file keeps what a rename
+// alone would lose: a symbolic link to it stays a link, it keeps its access
+// rights, and a file the person may not write is not replaced.
 #include <functional>
 #include <string>
 
@@ -10,7 +12,8 @@ namespace pellucor {
 
 // Writes `contents` byte for byte to `path` as described above. Returns true
 // on success; on failure returns false and, when `error` is given, puts a
-// short reason there (for example "No such file or directory").
+// short reason there (for example "No such file or directory", or
+// "Permission denied" for a read-only file).
 // With `durable` the data are forced to the disk before the rename, so even a
 // power cut leaves the old or the new file. Files the engine rewrites many
 // times in one run (covariance and iteration files) pass false: the old file

@@ -209,6 +209,7 @@ int MinimiseChiSquare(int n, double& chiOut) {
     if (!std::isfinite(chiOut)) return evaluations;
     EstimateCovariance(s.Fit.ScaleVector);
     s.Fit.ChiSq = chiOut;
+    s.Fit.ChiSqDof = s.Spectrum.PointCount - n;
     return evaluations;
 }
 

@@ -176,6 +176,7 @@ void SetDefaultSettings() {
     opt.Weighting = 1;
     run.PlotKind = 1;
     fit.ChiSqDivisor = 1;
+    fit.ChiSqDof = 1;
     run.SimulateMode = false;
     run.ResultsComputed = false;
     run.SimulatedResults = false;
@@ -202,6 +203,7 @@ bool StartUp() {
     if (ExistsFile(OptionFilePath())) ReadOptionFile();
     Windows().Opt->ShowOptions();
     Windows().Main->SetChartBackground(st.Options.WhiteBackground);
+    Windows().Main->ShowDecimalSeparator(st.Options.PeriodDecimal);
 
     st.Circuit.Code = kDefaultCode;
     st.Params.ParamCount = ParseCircuitCode(st.Circuit.Code);

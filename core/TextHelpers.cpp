@@ -25,6 +25,10 @@ std::string PointToComma(bool pointNotation, const std::string& text) {
     return s;
 }
 
+std::string ToDecimalSeparator(bool pointNotation, const std::string& text) {
+    return pointNotation ? CommaToPoint(text) : PointToComma(false, text);
+}
+
 char* CommaToPointBuf(char* buffer) {
     const size_t n = std::strlen(buffer);
     for (size_t i = 0; i + 1 < n; ++i)

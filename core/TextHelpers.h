@@ -16,6 +16,10 @@ std::string CommaToPoint(const std::string& text);
 // With the point-notation flag clear, every '.' before the last character
 // becomes ','.
 std::string PointToComma(bool pointNotation, const std::string& text);
+// A number shown under one decimal-separator choice written with the other
+// one's: commas become points with the point-notation flag set, points
+// commas with it clear (the rules of the two above).
+std::string ToDecimalSeparator(bool pointNotation, const std::string& text);
 char* CommaToPointBuf(char* buffer);
 char* PointToCommaBuf(bool pointNotation, char* buffer);
 

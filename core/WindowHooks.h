@@ -23,6 +23,7 @@ public:
     virtual void SetStartText(int row, const std::string& text) = 0;
     virtual std::string EndText(int row) const = 0;
     virtual void SetEndText(int row, const std::string& text) = 0;
+    virtual std::string ErrorText(int row) const = 0;
     virtual void SetErrorText(int row, const std::string& text) = 0;
     virtual bool FixedBox(int row) const = 0;       // CheckBox1..15
     virtual void SetFixedBox(int row, bool on) = 0;
@@ -33,7 +34,9 @@ public:
     virtual void SetRowLabel(int row, const std::string& text) = 0;
     virtual std::string CdcLabel() const = 0;
     virtual void SetCdcLabel(const std::string& text) = 0;
+    virtual std::string ChiSqText() const = 0;
     virtual void SetChiSqText(const std::string& text) = 0;     // Label9
+    virtual std::string ErrorEstimateText() const = 0;
     virtual void SetErrorEstimateText(const std::string& text) = 0;  // Label13
     virtual void SetRunModeRadios(bool iterate, bool monitor, bool simulate, bool batch) = 0;
     virtual void SetInfoTexts(const std::string& dataFile, const std::string& weighting,
@@ -58,6 +61,9 @@ public:
     int ReadSigns();
     // The Start texts into the End edits, as text.
     void CopyStartToEnd();
+    // Every number the window shows written with the separator of the
+    // decimal-comma option just chosen, typed Start texts included.
+    void ShowDecimalSeparator(bool periodDecimal);
 
 private:
     // The kinds and unit choice the row labels were last shown for. The
@@ -77,6 +83,7 @@ public:
     void SetStartText(int row, const std::string& t) override { start[row] = t; }
     std::string EndText(int row) const override { return end[row]; }
     void SetEndText(int row, const std::string& t) override { end[row] = t; }
+    std::string ErrorText(int row) const override { return error[row]; }
     void SetErrorText(int row, const std::string& t) override { error[row] = t; }
     bool FixedBox(int row) const override { return fixed[row]; }
     void SetFixedBox(int row, bool on) override { fixed[row] = on; }
@@ -87,7 +94,9 @@ public:
     void SetRowLabel(int row, const std::string& t) override { label[row] = t; }
     std::string CdcLabel() const override { return cdcLabel; }
     void SetCdcLabel(const std::string& t) override { cdcLabel = t; }
+    std::string ChiSqText() const override { return chiSqText; }
     void SetChiSqText(const std::string& t) override { chiSqText = t; }
+    std::string ErrorEstimateText() const override { return errorEstimateText; }
     void SetErrorEstimateText(const std::string& t) override { errorEstimateText = t; }
     void SetRunModeRadios(bool it, bool mon, bool sim, bool bat) override {
         iterateRadio = it;
@@ -138,6 +147,11 @@ public:
     virtual void HidePhaseAngleSeries() {}
     // Main chart background: white, or the neutral window colour.
     virtual void SetChartBackground(bool /*white*/) {}
+    // The decimal separator of the numbers shown: a point, or a comma when
+    // the flag is clear (the decimal-comma option). Told whenever the option
+    // is read: the charts show it from their next draw, the numbers the
+    // windows show now take it at once.
+    virtual void ShowDecimalSeparator(bool /*periodDecimal*/) {}
     // The splash window for its two seconds (end of start-up).
     virtual void ShowSplashScreen() {}
     // Simulates the current code from the parameter window's Start column

@@ -144,7 +144,7 @@ inline std::string StateImageWithoutOptions() {
     const FitSettings& f = st.Fit;
     m.all(f.SampleArea, f.ResistanceScale, f.FreqMin, f.FreqMax, f.SimplexMatrix, f.ScaleVector,
           f.SimplexTolerance, f.ChiSqTolerance, f.ParamTolerance, f.PreviousChiSq, f.ChiSq,
-          f.SimplexStep, f.MaxEvaluations, f.ChiSqDivisor, f.SkipThreshold, f.NoiseWindow,
+          f.SimplexStep, f.MaxEvaluations, f.ChiSqDivisor, f.ChiSqDof, f.SkipThreshold, f.NoiseWindow,
           f.CpeExponentClamped, f.SimplexValues, f.ErrorsUndefined);
     const RunState& r = st.Run;
     m.all(r.IterateMode, r.MonitorMode, r.BatchMode, r.SimulateMode, r.SearchRequested,

@@ -200,6 +200,7 @@ void TMainForm::RetrieveParsClick() {
     if (std::filesystem::is_directory(parForData, ec)) Dialogs.OpenDialog2.initialDir = parForData;
     s.History.Iteration = 0;
     s.Fit.ChiSqDivisor = 1;
+    s.Fit.ChiSqDof = 1;
     s.Fit.ChiSq = 0;
 
     const std::optional<std::string> chosen = platform::services().fileDialogs->OpenFile(Dialogs.OpenDialog2);
@@ -561,7 +562,9 @@ void TMainForm::SurfaceBtn1Click() {
     const bool oldPerArea = s.Run.PerAreaUnits;
     if (!platform::qt::RunModal(*area)) return;
     s.Run.PerAreaUnits = std::fabs(s.Fit.SampleArea - 1.0) > 1e-6;
-    Label1->setText(QString::fromStdString(PointToComma(s.Options.PeriodDecimal, area->Edit1->text().toStdString())));
+    // The area as it was read, not the text typed: "1,000" typed under the
+    // decimal-point option is an area of 1, and "0.5 cm2" an area of 0.5.
+    ShowSampleArea();
     if (!s.Run.DataLoaded) {
         ShowMessageCode(32);
         return;

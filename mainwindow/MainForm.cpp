@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -20,11 +21,13 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "chart/NumberFormat.h"
 #include "core/FitDriver.h"
 #include "core/ProgramState.h"
 #include "core/StartUp.h"
 #include "core/TextHelpers.h"
 #include "dialogs/fit/FitWindowLinks.h"
+#include "dialogs/fit/TProsimForm.h"
 #include "dialogs/help/AbtFlashForm.h"
 #include "dialogs/help/AbtModalForm.h"
 #include "mainwindow/ButtonPictures.h"
@@ -98,6 +101,7 @@ public:
     }
     void HidePhaseAngleSeries() override { f_.chart_->HidePhaseAngleSeries(); }
     void SetChartBackground(bool white) override { f_.chart_->SetBackground(white); }
+    void ShowDecimalSeparator(bool periodDecimal) override { f_.ShowDecimalSeparator(periodDecimal); }
     void ShowSplashScreen() override { f_.ShowSplashScreen(); }
     void SimulateCurrentModel(bool nameAsSimulationFile) override {
         f_.SimulateCurrentModel(nameAsSimulationFile);
@@ -339,6 +343,21 @@ void TMainForm::ShowSplashScreen() {
 
 void TMainForm::ShowSampleArea() {
     Label1->setText(QString::fromStdString(FormatGeneral(State().Fit.SampleArea, 4)));
+}
+
+void TMainForm::ShowDecimalSeparator(bool periodDecimal) {
+    // The grouping follows the locale (the program's default locale) where
+    // it cannot be taken for the decimal separator chosen.
+    chart::DefaultNumberFormatSettings() =
+        chart::SeparatorsForDecimal(periodDecimal ? '.' : ',', QLocale().groupSeparator().toStdString());
+    // Numbers already shown would otherwise keep the other separator until
+    // shown again: "1,234" left from the comma option reads as 1234.
+    if (periodDecimal == numbersWithPoint_) return;
+    numbersWithPoint_ = periodDecimal;
+    ShowSampleArea();
+    Windows().Par->ShowDecimalSeparator(periodDecimal);
+    if (auto* prosim = dynamic_cast<fitwin::TProsimForm*>(FindWindow("ProsimForm")))
+        prosim->ShowDecimalSeparator(periodDecimal);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -312,6 +312,7 @@ private:
     void CreateWindows(const WindowList& list, std::vector<std::pair<std::string, QWidget*>>& into);
     void ShowSplashScreen();
     void ShowSampleArea();
+    void ShowDecimalSeparator(bool periodDecimal);
     void InstallFitWindows(bool install);
 
     // Run control (RunControl.cpp): start-value evaluation, fit run in the
@@ -364,6 +365,9 @@ private:
     std::vector<QWidget*> runGuardedControls_;
     std::string lastHandler_;
     bool destroyed_ = false;
+    // The separator the windows' numbers were last written with (the
+    // option's first value).
+    bool numbersWithPoint_ = true;
 };
 
 // The window global of the one main window (null when there is none).

@@ -559,6 +559,12 @@ void TMainForm::ParamListClick() {
             }
         } else {
             r.SimulateMode = SimulateRadioChecked(parForm);
+            // The validation gives the signs of the start values the window
+            // was given (typed, imported) to the parameter set, whose end
+            // values are the results in memory. Without a computation after
+            // it those results stay, and a save or the End column would show
+            // them with the new signs: they keep their own.
+            bool computed = false;
             if (ValidateParameters(s.Params.Value, s.Params.ParamCount) == 1) {
                 r.ParamsValid = false;
                 ShowMessageCode(4);
@@ -572,6 +578,7 @@ void TMainForm::ParamListClick() {
                     OpenDialog1FileName = s.Files.DataFileName = s.Folders.DataFolder + "temp.txt";
                     r.ReadyToRun = r.ParamsValid && r.ModelValid;
                     if (r.ReadyToRun) ComputeLocked(s.Files.DataFileName);
+                    computed = true;
                     r.ResultsComputed = true;
                     r.SimulatedResults = true;
                     ShowProsim();
@@ -579,16 +586,21 @@ void TMainForm::ParamListClick() {
                     const EditMark after = EditMark::Take();
                     if (r.SearchRequested) {
                         finished = MonitorStep();
+                        computed = true;
                     } else if (wasIterate) {
                         r.ResetParamWindow = false;
                     } else if (after.ChangedFrom(mark) || wasMonitor) {
                         r.ReadyToRun = r.DataLoaded && r.ModelValid && r.ParamsValid;
-                        if (r.ReadyToRun) ComputeLocked(s.Files.DataFileName);
+                        if (r.ReadyToRun) {
+                            ComputeLocked(s.Files.DataFileName);
+                            computed = true;
+                        }
                         r.ResetParamWindow = false;
                     }
                     r.ParamsValid = true;
                 }
             }
+            if (!computed) s.Params.Sign = signsBefore;
         }
         r.SimulateMode = SimulateRadioChecked(parForm);
     }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "core/NumberText.h"
 #include "core/OptionFiles.h"
@@ -88,7 +89,12 @@ void CheckOnly(std::initializer_list<QRadioButton*> buttons, QRadioButton* which
     for (QRadioButton* b : buttons) b->setAutoExclusive(true);
 }
 
-double ReadNumber(const QString& text) { return ReadTypedNumber(text.toStdString()); }
+// A typed noise level that holds no number a double holds. Text without any
+// number reads as 0 (no noise); "inf", "nan", "1e400" or "1e-400" would read
+// as 0 too, and the person meant no such thing.
+bool OutOfRange(const QString& text) {
+    return ParseTypedNumber(text.toStdString()).status == TypedNumberStatus::OutOfRange;
+}
 
 // The box itself keeps its last valid value while the text typed lies
 // outside its range ("3" in 5..20) or is no number, so OK would silently drop
@@ -232,6 +238,7 @@ void TOptForm::ShowOptions() {
 
 void TOptForm::ReadOptions() {
     ProgramOptions& o = State().Options;
+    const bool pointBefore = o.PeriodDecimal;
     // A radio option changes only when one of its buttons is checked.
     if (UserBtn1->isChecked()) o.UseSystemLibrary = false;
     if (ExtensiveBtn2->isChecked()) o.UseSystemLibrary = true;
@@ -246,8 +253,12 @@ void TOptForm::ReadOptions() {
     // A level is a standard deviation. The noise added is the same for a
     // typed -0.05 as for 0.05, but the option file keeps no negative level,
     // so a negative one would be shown until the next start and then be gone.
-    if (Edit1->text().toStdString() != shownEdit1_) o.NoiseLevelModulus = std::fabs(ReadNumber(Edit1->text()));
-    if (Edit2->text().toStdString() != shownEdit2_) o.NoiseLevelUnity = std::fabs(ReadNumber(Edit2->text()));
+    // A level out of range is never taken (OK and Save refuse it with a
+    // message; a read by the engine keeps the level in effect).
+    if (Edit1->text().toStdString() != shownEdit1_ && !OutOfRange(Edit1->text()))
+        o.NoiseLevelModulus = std::fabs(ReadTypedNumber(Edit1->text().toStdString()));
+    if (Edit2->text().toStdString() != shownEdit2_ && !OutOfRange(Edit2->text()))
+        o.NoiseLevelUnity = std::fabs(ReadTypedNumber(Edit2->text().toStdString()));
     if (PctButton1->isChecked() || VarButton2->isChecked()) o.ErrorAsStdDev = !PctButton1->isChecked();
     if (ScientificBtn->isChecked() || GeneralBtn->isChecked()) o.ScientificFormat = ScientificBtn->isChecked();
     QRadioButton* plot[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
@@ -263,9 +274,16 @@ void TOptForm::ReadOptions() {
         o.AutoSignZImag = false;
         o.ReverseZImag = ReverseBtn->isChecked();
     }
+    // Whoever reads the window (OK, Save, the engine before a run) makes its
+    // separator that of every number shown, its own two edits included.
+    if (o.PeriodDecimal != pointBefore) {
+        Edit1->setText(Q(ToDecimalSeparator(o.PeriodDecimal, Edit1->text().toStdString())));
+        Edit2->setText(Q(ToDecimalSeparator(o.PeriodDecimal, Edit2->text().toStdString())));
+    }
     // The texts now stand for the values just read.
-    shownEdit1_ = Edit1->text().toStdString();
-    shownEdit2_ = Edit2->text().toStdString();
+    if (!OutOfRange(Edit1->text())) shownEdit1_ = Edit1->text().toStdString();
+    if (!OutOfRange(Edit2->text())) shownEdit2_ = Edit2->text().toStdString();
+    Windows().Main->ShowDecimalSeparator(o.PeriodDecimal);
 }
 
 void TOptForm::showEvent(QShowEvent* event) {
@@ -275,7 +293,22 @@ void TOptForm::showEvent(QShowEvent* event) {
 
 void TOptForm::FormActivate() { ShowOptions(); }
 
+bool TOptForm::NoiseLevelRefused() {
+    // Only typed texts: what the window showed stands for a level in effect.
+    const std::pair<QLineEdit*, const std::string*> levels[] = {{Edit1, &shownEdit1_}, {Edit2, &shownEdit2_}};
+    for (const auto& [edit, shown] : levels) {
+        if (edit->text().toStdString() == *shown || !OutOfRange(edit->text())) continue;
+        platform::ShowMessage("The noise level must be a finite number.", "Invalid noise level");
+        edit->setFocus();
+        edit->selectAll();
+        return true;
+    }
+    return false;
+}
+
 void TOptForm::OKBitBtn1Click() {
+    // The window stays open with every option as it was.
+    if (NoiseLevelRefused()) return;
     ReadOptions();
     accept();
 }
@@ -288,6 +321,8 @@ void TOptForm::reject() {
 }
 
 void TOptForm::Button1Click() {
+    // Saving takes every control: nothing is asked or written while one is refused.
+    if (NoiseLevelRefused()) return;
     if (platform::ShowMessage("Save current options?", "Confirm...", platform::MsgButtons::YesNo) ==
         platform::MsgResult::Yes)
         WriteOptionFile();

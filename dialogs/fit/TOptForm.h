@@ -83,6 +83,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // True, after telling the person, while a noise level typed holds no
+    // number a double holds ("inf", "1e400", "1e-400"); nothing is read then.
+    bool NoiseLevelRefused();
+
     // The noise-level texts last shown: an edit the user left alone keeps the
     // stored value exactly instead of its 4-digit text.
     std::string shownEdit1_, shownEdit2_;

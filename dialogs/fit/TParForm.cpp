@@ -153,6 +153,7 @@ std::string TParForm::StartText(int row) const { return StartEdits[row]->text().
 void TParForm::SetStartText(int row, const std::string& t) { StartEdits[row]->setText(Q(t)); }
 std::string TParForm::EndText(int row) const { return EndEdits[row]->text().toStdString(); }
 void TParForm::SetEndText(int row, const std::string& t) { EndEdits[row]->setText(Q(t)); }
+std::string TParForm::ErrorText(int row) const { return ErrorEdits[row]->text().toStdString(); }
 void TParForm::SetErrorText(int row, const std::string& t) { ErrorEdits[row]->setText(Q(t)); }
 bool TParForm::FixedBox(int row) const { return FixedBoxes[row]->isChecked(); }
 void TParForm::SetFixedBox(int row, bool on) { FixedBoxes[row]->setChecked(on); }
@@ -163,7 +164,9 @@ void TParForm::SetSearchBox(int row, bool on) { SearchBoxes[row]->setChecked(on)
 void TParForm::SetRowLabel(int row, const std::string& t) { RowLabels[row]->setText(Q(t)); }
 std::string TParForm::CdcLabel() const { return CDCLabel->text().toStdString(); }
 void TParForm::SetCdcLabel(const std::string& t) { CDCLabel->setText(Q(t)); }
+std::string TParForm::ChiSqText() const { return Label9->text().toStdString(); }
 void TParForm::SetChiSqText(const std::string& t) { Label9->setText(Q(t)); }
+std::string TParForm::ErrorEstimateText() const { return Label13->text().toStdString(); }
 void TParForm::SetErrorEstimateText(const std::string& t) { Label13->setText(Q(t)); }
 
 void TParForm::SetRunModeRadios(bool iterate, bool monitor, bool simulate, bool /*batch*/) {
@@ -306,6 +309,7 @@ void TParForm::KeepOpened() {
     o.requested = Label12->text();
     o.params = s.Params;
     o.chiSq = s.Fit.ChiSq;
+    o.chiSqDof = s.Fit.ChiSqDof;
     o.userStartValues = s.Run.UserStartValues;
     o.startValuesApplied = s.Run.StartValuesApplied;
     o.searchRequested = s.Run.SearchRequested;
@@ -331,6 +335,7 @@ void TParForm::reject() {
     ProgramState& s = State();
     s.Params = o.params;
     s.Fit.ChiSq = o.chiSq;
+    s.Fit.ChiSqDof = o.chiSqDof;
     s.Run.UserStartValues = o.userStartValues;
     s.Run.StartValuesApplied = o.startValuesApplied;
     s.Run.SearchRequested = o.searchRequested;

@@ -36,6 +36,7 @@ public:
     void SetStartText(int row, const std::string& text) override;
     std::string EndText(int row) const override;
     void SetEndText(int row, const std::string& text) override;
+    std::string ErrorText(int row) const override;
     void SetErrorText(int row, const std::string& text) override;
     bool FixedBox(int row) const override;
     void SetFixedBox(int row, bool on) override;
@@ -46,7 +47,9 @@ public:
     void SetRowLabel(int row, const std::string& text) override;
     std::string CdcLabel() const override;
     void SetCdcLabel(const std::string& text) override;
+    std::string ChiSqText() const override;
     void SetChiSqText(const std::string& text) override;
+    std::string ErrorEstimateText() const override;
     void SetErrorEstimateText(const std::string& text) override;
     void SetRunModeRadios(bool iterate, bool monitor, bool simulate, bool batch) override;
     void SetInfoTexts(const std::string& dataFile, const std::string& weighting,
@@ -128,6 +131,7 @@ private:
         QString requested;
         ParamSet params;
         double chiSq = 0.0;
+        int chiSqDof = 1;
         bool userStartValues = false, startValuesApplied = false, searchRequested = false;
     };
     void KeepOpened();

@@ -85,6 +85,11 @@ void TProsimForm::LoadFromParameterForm() {
     for (int r = 1; r <= MaxParams; ++r) Edits[r]->setText(Q(par.StartText(r)));
 }
 
+void TProsimForm::ShowDecimalSeparator(bool periodDecimal) {
+    for (int r = 1; r <= MaxParams; ++r)
+        Edits[r]->setText(Q(ToDecimalSeparator(periodDecimal, Edits[r]->text().toStdString())));
+}
+
 void TProsimForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Only when the window appears. Clicking back into it from the main

@@ -28,6 +28,8 @@ public:
     void ShowSimulatorValues(bool reset);
     void UpdateSimulation();
     void LoadFromParameterForm();
+    // The edits' numbers written with the separator of the option just chosen.
+    void ShowDecimalSeparator(bool periodDecimal);
 
     // ---- handlers ----
     void FormActivate();

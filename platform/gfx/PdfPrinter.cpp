@@ -103,13 +103,16 @@ void PdfPrinter::BeginDoc() {
     // The print dialog may have chosen another file.
     const QString target = printer_->outputFileName();
     fileName_ = target.toStdString();
-    const QFileInfo info(target);
+    // The job is written beside the file a link names, so the link stays.
+    const std::string written = FileBehindLinks(fileName_);
+    const QFileInfo info(QString::fromStdString(written));
     if (target.isEmpty() || info.isDir()) throw PrinterError("Cannot create file \"" + fileName_ + "\"");
     // An earlier report the person may not write stays: the renamed job would
     // take its place all the same, since only the folder's rights count for that.
-    if (info.exists() && !info.isWritable())
+    if (IsReadOnlyFile(written))
         throw PrinterError("Cannot create file \"" + fileName_ + "\". The file may not be written");
-    QTemporaryFile part(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
+    // The job's name stays valid whenever the report's own name is.
+    QTemporaryFile part(info.absolutePath() + "/." + info.fileName().left(60) + ".XXXXXX");
     part.setAutoRemove(false);
     if (!part.open())
         throw PrinterError("Cannot create file \"" + fileName_ + "\". " + part.errorString().toStdString());
@@ -160,13 +163,14 @@ void PdfPrinter::EndDoc() {
     const QString partPath = QString::fromStdString(part);
     // The job file is private to its owner; the report takes the rights of
     // the one it replaces, or those of a new file.
-    if (!IsWholePdf(partPath) || !TakeAccessRightsOf(fileName_, part) || !SyncToDisk(partPath)) {
+    const std::string written = FileBehindLinks(fileName_);
+    if (!IsWholePdf(partPath) || !TakeAccessRightsOf(written, part) || !SyncToDisk(partPath)) {
         QFile::remove(partPath);
         throw PrinterError("Cannot create file \"" + fileName_ + "\". The file could not be written whole");
     }
     // Replaces an earlier file in one step.
     if (std::rename(QFile::encodeName(QString::fromStdString(part)).constData(),
-                    QFile::encodeName(QString::fromStdString(fileName_)).constData()) != 0) {
+                    QFile::encodeName(QString::fromStdString(written)).constData()) != 0) {
         QFile::remove(QString::fromStdString(part));
         throw PrinterError("Cannot create file \"" + fileName_ + "\"");
     }

@@ -172,16 +172,9 @@ std::optional<std::string> IniSettingsStore::ReadString(SettingsScope scope, con
 
 bool IniSettingsStore::WriteString(SettingsScope scope, const std::string& key,
                                    const std::string& name, const std::string& value) {
-    QString path = Store(scope).fileName();
     // A settings file that is a link to one kept elsewhere stays a link, and
-    // so does every link on the way to it (symLinkTarget goes one step only).
-    if (const QFileInfo link(path); link.isSymLink()) {
-        const QString target = link.canonicalFilePath();
-        if (!target.isEmpty())
-            path = target;
-        else if (!link.symLinkTarget().isEmpty())
-            path = link.symLinkTarget();
-    }
+    // so does every link on the way to it.
+    const QString path = QString::fromStdString(FileBehindLinks(Store(scope).fileName().toStdString()));
     QDir().mkpath(QFileInfo(path).absolutePath());
     // The file is read, changed and put back in three steps; another program
     // writing it meanwhile (the other one of the pair, a second run of this
@@ -193,7 +186,7 @@ bool IniSettingsStore::WriteString(SettingsScope scope, const std::string& key,
     // would take its place all the same, since only the folder's rights count
     // for a rename.
     const bool replacing = QFileInfo::exists(path);
-    if (replacing && !QFileInfo(path).isWritable()) return false;
+    if (IsReadOnlyFile(path.toStdString())) return false;
     // QSettings writes through a buffered file and can miss the failure of
     // its last flush (a full disk): it then puts a file cut short in place of
     // the whole one and reports no error, and every value stored before is

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart/Chart.h"
+#include "chart/NumberFormat.h"
 #include "chart/RecordedChartTest.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "platform_gfx/GuiTestEnvironment.h"
@@ -375,6 +376,32 @@ TEST_F(AxisLayoutTest, LogarithmicLabelsStartAtTheNearestPowerOfTheBase) {
         b.SetLogarithmic(true);
         EXPECT_EQ(LabelsOf(&b), c.labels) << c.mn << ".." << c.mx;
     }
+}
+
+// Labels with grouping and decimals, drawn under the separators of each
+// decimal choice: 1350 to 1351 in steps of 0.5 written by hand both ways.
+TEST_F(AxisLayoutTest, LabelsAreDrawnWithTheSeparatorsInForce) {
+    MarginSeries s;
+    chart.AddSeries(&s);
+    s.AddXY(1350, 0);
+    s.AddXY(1351, 1);
+    auto& b = *chart.BottomAxis;
+    b.SetLabelsSeparation(0);
+    b.SetDesiredIncrement(0.5);
+    b.SetMinMax(1350, 1351);
+    const NumberFormatSettings kept = DefaultNumberFormatSettings();
+    const struct {
+        char decimal;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {'.', {"1,351", "1,350.5", "1,350"}},
+        {',', {"1.351", "1.350,5", "1.350"}},
+    };
+    for (const auto& c : cases) {
+        DefaultNumberFormatSettings() = SeparatorsForDecimal(c.decimal, ",");
+        EXPECT_EQ(LabelsOf(&b), c.labels) << c.decimal;
+    }
+    DefaultNumberFormatSettings() = kept;
 }
 
 TEST_F(AxisLayoutTest, WishedIncrementWithoutSeparationLabelsEveryMultiple) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <limits>
+#include <string>
 
 #include "chart/NumberFormat.h"
 
@@ -97,6 +98,40 @@ TEST(FormatFloatTest, LocaleSeparatorsAreUsed) {
     const NumberFormatSettings german{',', '.'};
     EXPECT_EQ(FormatFloat("#,##0.###", 1234567.891, german), "1.234.567,891");
     EXPECT_EQ(FormatFloat("0.00E+00", 0.00042, german), "4,20E-04");
+}
+
+// The grouping separator that goes with a chosen decimal separator: the
+// locale's while it cannot be taken for the decimal one, else the other of
+// "." and ",". Each case's expected pair is what a reader of that decimal
+// separator must see to read 1234.5 right.
+TEST(FormatFloatTest, GroupingNeverLooksLikeTheDecimalSeparator) {
+    const struct {
+        char decimal;
+        const char* localeGrouping;
+        char grouping;
+        const char* text;  // 1234.5 with "#,##0.###"
+    } cases[] = {
+        {'.', ",", ',', "1,234.5"},             // English locale, points chosen
+        {',', ".", '.', "1.234,5"},             // German locale, commas chosen
+        {',', ",", '.', "1.234,5"},             // English locale, commas chosen
+        {'.', ".", ',', "1,234.5"},             // German locale, points chosen
+        {',', "'", '\'', "1'234,5"},            // Swiss grouping kept
+        {'.', "'", '\'', "1'234.5"},
+        {',', "\xC2\xA0", '.', "1.234,5"},      // no-break space (beyond ASCII)
+        {'.', "\xE2\x80\xAF", ',', "1,234.5"},  // narrow no-break space (French)
+        {'.', "", ',', "1,234.5"},              // no grouping known
+        {',', " ", '.', "1.234,5"},             // a blank would split multi-line labels
+        {'.', "-", ',', "1,234.5"},             // a sign would read as part of the number
+        {',', "7", '.', "1.234,5"},
+        {'.', ",,", ',', "1,234.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("decimal ") + c.decimal + ", locale grouping \"" + c.localeGrouping + "\"");
+        const NumberFormatSettings st = SeparatorsForDecimal(c.decimal, c.localeGrouping);
+        EXPECT_EQ(st.decimalSeparator, c.decimal);
+        EXPECT_EQ(st.thousandSeparator, c.grouping);
+        EXPECT_EQ(FormatFloat("#,##0.###", 1234.5, st), c.text);
+    }
 }
 
 // Date-times are days since 30 December 1899: 36526 is 1 January 2000, so

@@ -15,4 +15,9 @@ inline std::string Slurp(const std::filesystem::path& path) {
     return s.str();
 }
 
+// Writes text as the whole file, byte for byte.
+inline void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 }  // namespace pellucor::filetest

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -303,6 +304,50 @@ TEST_F(DataReader, PointsThatNoCalculationCouldUseAreSkipped) {
     for (int i = 1; i <= 14; ++i) short14 += std::to_string(i) + " 5 -5\n";
     EXPECT_EQ(Read(short14), 1);
     EXPECT_EQ(services.messages.transcript().back().text, "You have only 14 data points.");
+}
+
+// A data line is decimal numbers: a hexadecimal field ("0x10000", which the
+// run-time library's scan reads as 65536) makes the line no data, and a
+// point whose modulus no double holds (Z' = 1e200 ohm, or the data times an
+// area of 1e300 cm2) is skipped like any point no calculation could use.
+// The 20 good points are f = 1e4 .. 1.8e-1 Hz, each 100 - 50j ohm.
+TEST_F(DataReader, HexadecimalFieldsAndOverflowingModuliAreNoData) {
+    struct Case {
+        const char* line;
+        double area;
+        int points;
+    } cases[] = {
+        {"0x10000 100 -50", 1.0, 20},  {"20000 0x64 -50", 1.0, 20}, {"20000 100 -0X1p5", 1.0, 20},
+        {"20000 1e200 -50", 1.0, 20},  {"20000 100 -1e200", 1.0, 20}, {"", 1e300, 0},
+        {"20000 100 -50", 1.0, 21},  // the same point in decimal is data
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetProgramState();
+        State().Fit.SampleArea = c.area;
+        State().Run.PerAreaUnits = c.area != 1.0;
+        std::string text = c.line + std::string("\n");
+        for (int k = 0; k < 20; ++k) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%.10g 100 -50\n", 1e4 * std::pow(10.0, -k / 4.0));
+            text += line;
+        }
+        services.messages.clear();
+        const int r = Read(text);
+        if (c.points == 0) {
+            EXPECT_EQ(r, 1);
+            ASSERT_FALSE(services.messages.transcript().empty());
+            EXPECT_EQ(services.messages.transcript().back().text, "You have only 0 data points.");
+            continue;
+        }
+        ASSERT_EQ(r, 0);
+        const SpectrumBlock& s = State().Spectrum;
+        EXPECT_EQ(s.PointCount, c.points);
+        EXPECT_DOUBLE_EQ(s.Frequency[1], c.points == 21 ? 2e4 : 1e4);
+        // |Z| = sqrt(100^2 + 50^2) = 111.803... at every point.
+        EXPECT_DOUBLE_EQ(s.ZModMax, std::sqrt(12500.0));
+        EXPECT_DOUBLE_EQ(s.ZModMin, std::sqrt(12500.0));
+    }
 }
 
 TEST_F(DataReader, WindowsNaNTextIsNoNumber) {

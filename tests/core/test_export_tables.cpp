@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <fstream>
 #include <string>
 
@@ -90,6 +93,53 @@ TEST_F(ExportTables, NoPointsShowMessage30AndWriteNothing) {
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].text, "No data points.");
     EXPECT_EQ(services.messages.transcript()[0].caption, "Cannot save.");
+}
+
+// A row written as "inf" or "nan" would be no data point when the file is
+// read again: a data file is never written with such a row, whichever rows
+// the file takes (measured, calculated or both) and once they are divided
+// by the sample area.
+TEST_F(ExportTables, DataFilesWithRowsThatAreNoFiniteNumbersAreRefused) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* content;
+        std::function<void(SpectrumBlock&)> spoil;
+        bool perAreaUndone;
+    } cases[] = {
+        {"calculated", [inf](SpectrumBlock& s) { s.ZRealCalc[2] = inf; }, false},
+        {"calculated", [](SpectrumBlock& s) { s.ZImagCalc[1] = std::nan(""); }, false},
+        {"both", [inf](SpectrumBlock& s) { s.ZImag[2] = -inf; }, false},
+        {"measured", [inf](SpectrumBlock& s) { s.Frequency[1] = inf; }, false},
+        // 8 / 1e-308 is beyond the range of a double.
+        {"measured", [](SpectrumBlock& s) { (void)s; }, true},
+    };
+    const fs::path out = kOut / "not_finite.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        SetUp();
+        SetCase(c.content);
+        c.spoil(State().Spectrum);
+        if (c.perAreaUndone) {
+            State().Run.PerAreaUnits = true;
+            State().Fit.SampleArea = 1e-308;
+        }
+        fs::remove(out);
+        services.messages.clear();
+        EXPECT_FALSE(SaveDataFile(out.string(), c.perAreaUndone));
+        EXPECT_FALSE(fs::exists(out));
+        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_EQ(services.messages.transcript()[0].text, "The data hold values that are no finite numbers.");
+        EXPECT_EQ(services.messages.transcript()[0].caption, "Cannot save.");
+    }
+    // A row left out of the file does not count: measured rows only, with
+    // the calculated ones not finite, are written.
+    SetUp();
+    SetCase("measured");
+    State().Spectrum.ZRealCalc[1] = inf;
+    services.messages.clear();
+    EXPECT_TRUE(SaveDataFile(out.string(), false));
+    EXPECT_TRUE(fs::exists(out));
+    EXPECT_TRUE(services.messages.transcript().empty());
 }
 
 TEST_F(ExportTables, ConvertedDataFile) {

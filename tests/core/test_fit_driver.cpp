@@ -3,6 +3,9 @@
 // not have (divisor of zero, lost measured data, a clamp flag that forgets).
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 
 #include "core/Messages.h"
 #include "core/ResultFiles.h"
@@ -20,6 +23,18 @@ Cplx RCR(double w) { return 50.0 + 1.0 / (1.0 / 800 + J * w * 2e-5); }
 void LoadRCR(int n = 40) {
     LoadSpectrum(RCR, n, 1e5, 0.1);
     SelectModel("R(CR)", {150, 8e-6, 3200});
+}
+
+// The modulus-weighted chi-squared of the fitted R(CR) values over the
+// spectrum in memory: |Zm - Zc|^2 / |Zc|^2 summed over the points.
+double FittedRcrChiSquare() {
+    const SpectrumBlock& sp = State().Spectrum;
+    double chi = 0;
+    for (int i = 1; i <= sp.PointCount; ++i) {
+        const Cplx zc = Fitted(1) + 1.0 / (1.0 / Fitted(3) + J * sp.Omega[i] * Fitted(2));
+        chi += std::norm(Cplx(sp.ZReal[i], -sp.ZImag[i]) - zc) / std::norm(zc);
+    }
+    return chi;
 }
 
 }  // namespace
@@ -226,7 +241,7 @@ TEST_F(FitDriver, ConvergenceTestsAsATable) {
 TEST_F(FitDriver, FitQualityTexts) {
     ProgramState& s = State();
     s.Params.FreeCount = 2;
-    s.Fit.ChiSqDivisor = 4;
+    s.Fit.ChiSqDof = 4;
     double chi = 0.04;
     s.Options.Weighting = 1;
     ShowFitQuality(chi);
@@ -372,13 +387,67 @@ TEST_F(FitDriver, ChiSquaredPerDegreeOfFreedomIsUndefinedWithoutOne) {
     LoadSpectrum(RCR, 4, 1e3, 1);
     SelectModel("R(CR)", {50, 2e-5, 800}, {1, 2, 3});
     ProgramState& s = State();
-    s.Params.FreeCount = 0;
     ASSERT_EQ(s.Fit.ChiSqDivisor, 0);
-    double chi = 5.0;
-    ShowFitQuality(chi);
+    // Evaluated only, and shown.
+    ASSERT_EQ(ComputeAndShow(s.Files.DataFileName), ComputeDone);
+    ASSERT_EQ(s.Params.FreeCount, 0);
     EXPECT_EQ(DefaultParamWindow().chiSqText, FormatGeneral(std::nan(""), 4));
     EXPECT_NE(DefaultParamWindow().chiSqText, "0");
     EXPECT_TRUE(std::isnan(ChiSqPerDegreeOfFreedom(0.0)));
+}
+
+// A fit's chi-squared per degree of freedom is over its free parameters;
+// what is written, read or parsed after it leaves that value as it is (the
+// parameter file states its own, over the parameters plus one). Summed here
+// from the fitted values with the modulus weighting.
+TEST_F(FitDriver, WhatFollowsAFitLeavesItsChiSquaredPerDegreeOfFreedom) {
+    LoadSpectrum(RCR, 30, 1e5, 0.1, 0.005);
+    SelectModel("R(CR)", {150, 2e-5, 3200}, {2});  // C fixed: two free
+    ASSERT_EQ(RunFullFit(), RunOutcome::Finished);
+    const ProgramState& s = State();
+    const double chi = FittedRcrChiSquare();
+    ASSERT_GT(chi, 1e-5);
+    const std::string par = s.Folders.ParFolder + "synthetic, R(CR).par";
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"the end of the run (iteration matrices written)", [] {}},
+        {"the parameter file", [&par] { ASSERT_TRUE(WriteParameterFile(State().Files.DataFileName, par)); }},
+        {"the history file", [&par] { ASSERT_TRUE(WriteHistoryFile(par)); }},
+        {"the iteration matrices again",
+         [] { ASSERT_TRUE(WriteMinimaMatrix(State().Files.DataFileName, State().Circuit.Code)); }},
+        {"a parse of the code", [] { ParseCircuitCode(State().Circuit.Code); }},
+    };
+    for (const Step& st : steps) {
+        st.run();
+        EXPECT_NEAR(ChiSqPerDegreeOfFreedom(s.Fit.ChiSq), chi / (30 - 2), 1e-9 * chi) << st.name;
+        double shown = s.Fit.ChiSq;
+        ShowFitQuality(shown);
+        EXPECT_EQ(DefaultParamWindow().chiSqText, FormatGeneral(chi / (30 - 2), 4)) << st.name;
+    }
+    // The file's line, over 30 - 3 - 1, and the divisor of the parse as stated.
+    std::ifstream in(par);
+    std::string line;
+    for (int i = 1; i <= 8; ++i) std::getline(in, line);
+    EXPECT_NEAR(std::stod(line), chi / 26, 5e-4 * chi / 26) << line;
+    EXPECT_EQ(s.Fit.ChiSqDivisor, 30 - 3 - 1);
+}
+
+// A run that starts from the results in memory (a refit straight after a
+// save) records them in its start slot over the degrees of freedom of the
+// fit, as its iterations are, not over those of the save's parse.
+TEST_F(FitDriver, ARefitAfterASaveStartsItsHistoryOverTheFitsDegreesOfFreedom) {
+    LoadSpectrum(RCR, 30, 1e5, 0.1, 0.005);
+    SelectModel("R(CR)", {150, 2e-5, 3200}, {2});  // C fixed: two free
+    ASSERT_EQ(RunFullFit(), RunOutcome::Finished);
+    const double chi = FittedRcrChiSquare();
+    ASSERT_TRUE(WriteParameterFile(State().Files.DataFileName, State().Folders.ParFolder + "synthetic, R(CR).par"));
+    StartRunClock();
+    ASSERT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Finished);
+    const IterationHistory& h = State().History;
+    EXPECT_NEAR(h.ChiSqPerDof[0], chi / (30 - 2), 1e-9 * chi);
+    EXPECT_NEAR(h.ChiSqPerDof[h.IterationCount], FittedRcrChiSquare() / (30 - 2), 1e-9 * chi);
 }
 
 TEST_F(FitDriver, ModelInfoWithNothingFreeShowsNoErrorEstimate) {

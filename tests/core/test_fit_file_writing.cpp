@@ -19,6 +19,7 @@
 #include "core/ResultFiles.h"
 #include "core/SafeFile.h"
 #include "platform/testing/Doubles.h"
+#include "FileSizeLimit.h"
 #include "file_test_support.h"
 
 #if defined(__linux__)
@@ -68,13 +69,15 @@ TEST(WriteFileAtomically, QuickRewritesLeaveExactlyTheNewTextOrTheOldFile) {
     // Nothing is left beside the file.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
-    // When the new text cannot be written the old file stays as it was: here
-    // the temporary file's place is taken by a folder.
-    fs::create_directories(path + ".tmp");
-    EXPECT_FALSE(WriteFileAtomically(path, "new", &error, false));
+    // When the new text cannot be written (the disk is full) the old file
+    // stays as it was, and nothing is left beside it.
+    {
+        testing_support::FileSizeLimit full(100);
+        EXPECT_FALSE(WriteFileAtomically(path, std::string(1000, 'n'), &error, false));
+    }
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Slurp(path), longer);
-    fs::remove_all(path + ".tmp");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
     // A missing folder or no name: false with a reason, nothing created.
     error.clear();
@@ -105,22 +108,20 @@ TEST(WriteFileAtomically, AFailedRenameNeverLosesTheOldFile) {
         EXPECT_EQ(Slurp(path), "old text\n");
         EXPECT_FALSE(error.empty());
     }
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
-
     // A first write whose rename fails leaves nothing behind.
     const std::string fresh = dir + "b.var";
     g_failRenameTo = fresh.c_str();
     EXPECT_FALSE(WriteFileAtomically(fresh, "text\n", &error, false));
     g_failRenameTo = nullptr;
     EXPECT_FALSE(fs::exists(fresh));
-    EXPECT_FALSE(fs::exists(fresh + ".tmp"));
 
     // A folder in the file's place stays a folder.
     const std::string folder = dir + "c.var";
     fs::create_directories(folder + "/inner");
     EXPECT_FALSE(WriteFileAtomically(folder, "text\n", &error, false));
     EXPECT_TRUE(fs::is_directory(folder + "/inner"));
-    EXPECT_FALSE(fs::exists(folder + ".tmp"));
+    // Whichever step failed, only the file and the folder are left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 #endif
 

@@ -115,7 +115,8 @@ TEST(HeldFileWrites, KeptUntilTheOutermostScopeEndsOrAReaderAsks) {
     EXPECT_EQ(told[3], a + " written");  // held again after the read
     // Nothing is held any more.
     EXPECT_FALSE(HoldFileWrite(a, "x\n", done));
-    EXPECT_FALSE(fs::exists(a + ".tmp"));
+    // Only the two files written are in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 // Whichever way a run ends (finished, stopped), the covariance file holds the

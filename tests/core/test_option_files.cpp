@@ -11,6 +11,7 @@
 #include "core/ProgramState.h"
 #include "core/WindowHooks.h"
 #include "platform/testing/Doubles.h"
+#include "FileSizeLimit.h"
 #include "file_test_support.h"
 
 using namespace pellucor;
@@ -407,15 +408,15 @@ TEST_F(OptionFiles, PrintLayoutFile) {
 
 TEST_F(OptionFiles, FailedWriteKeepsTheOldFileAndSaysSo) {
     ASSERT_TRUE(WriteOptionFile());
-    // Put a folder where the temporary file would go: the write cannot complete.
-    const std::string pidTemp = OptionFilePath() + ".tmp";
-    fs::create_directories(pidTemp);
+    // The disk is full: the write cannot complete.
     State().Options.MaxIterations = 17;
-    EXPECT_FALSE(WriteOptionFile());
+    {
+        testing_support::FileSizeLimit full(64);
+        EXPECT_FALSE(WriteOptionFile());
+    }
     EXPECT_EQ(Slurp(OptionFilePath()), kDefaultOptionFile);
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_NE(services.messages.transcript()[0].text.find("tavriopt.cfg"), std::string::npos);
-    fs::remove_all(pidTemp);
 }
 
 }  // namespace

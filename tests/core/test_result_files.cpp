@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <locale.h>
+#include <regex>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <sstream>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "core/CircuitCode.h"
+#include "core/ExportTables.h"
+#include "core/OptionFiles.h"
 #include "core/ProgramState.h"
 #include "core/ResultFiles.h"
 #include "core/SafeFile.h"
@@ -217,6 +221,76 @@ TEST_F(ResultFilesTest, WritersMatchGoldenFilesInBothDecimalModes) {
         ASSERT_TRUE(WriteStartPointMatrix(dataFile(), "R(QR)"));
         EXPECT_EQ(Slurp(app + "/temp/cell 3, R(QR).ma2"), Golden("fixed_fit_" + tag + ".ma2"));
         EXPECT_TRUE(services.messages.transcript().empty());
+    }
+}
+
+// Which separator each file of the program writes its decimals with: the
+// parameter, history, iteration-matrix and converted-data files follow the
+// decimal-comma option, the export tables, the covariance file and the option
+// and print-layout files always use points (other programs read them).
+TEST_F(ResultFilesTest, EveryFileWritesTheDecimalSeparatorOfItsKind) {
+    struct File {
+        const char* name;
+        bool followsOption;
+        std::function<std::string()> text;
+    };
+    const File files[] = {
+        {"parameter file", true,
+         [this] {
+             EXPECT_TRUE(WriteParameterFile(dataFile(), parFile()));
+             return Slurp(parFile());
+         }},
+        {"history file", true,
+         [this] {
+             EXPECT_TRUE(WriteHistoryFile(parFile()));
+             return Slurp(HistoryFilePath(parFile()));
+         }},
+        {"minima matrix", true,
+         [this] {
+             EXPECT_TRUE(WriteMinimaMatrix(dataFile(), "R(QR)"));
+             return Slurp(MinimaMatrixPath(dataFile(), "R(QR)"));
+         }},
+        {"start-point matrix", true,
+         [this] {
+             EXPECT_TRUE(WriteStartPointMatrix(dataFile(), "R(QR)"));
+             return Slurp(StartPointMatrixPath(dataFile(), "R(QR)"));
+         }},
+        {"converted data", true, [] { return FormatConvertedData(); }},
+        {"export table 1", false, [] { return FormatExportTable(1); }},
+        {"export table 4", false, [] { return FormatExportTable(4); }},
+        {"export table 8", false, [] { return FormatExportTable(8); }},
+        {"covariance file", false,
+         [this] {
+             EXPECT_TRUE(WriteCovarianceFile(FixedCovariance(), 2.0));
+             return Slurp(CovarianceFilePath());
+         }},
+        {"option file", false, [] { return FormatOptionFile(); }},
+    };
+    // Numbers with a fraction: digits, "." or "," and digits (a ", " list
+    // separator is no decimal). The date of a header is left out first:
+    // "yyyy.mm.dd" is the date format that goes with decimal commas.
+    const std::regex date("[0-9]{4}\\.[0-9]{2}\\.[0-9]{2}|[0-9]{2}/[0-9]{2}/[0-9]{4}");
+    const std::regex decimal("[0-9]([.,])[0-9]");
+    for (bool point : {true, false}) {
+        for (const File& f : files) {
+            SCOPED_TRACE(std::string(f.name) + (point ? ", decimal point" : ", decimal comma"));
+            SetFixedFit(point);
+            SpectrumBlock& sp = State().Spectrum;
+            for (int i = 1; i <= sp.PointCount; ++i) {
+                sp.Frequency[i] = 1000.0 / i;
+                sp.Omega[i] = 2 * M_PI * sp.Frequency[i];
+                sp.ZReal[i] = sp.ZRealCalc[i] = 10.5 + i;
+                sp.ZImag[i] = sp.ZImagCalc[i] = 2.25 * i;
+            }
+            State().Run.DataLoaded = State().Run.ResultsComputed = true;
+            const std::string text = std::regex_replace(f.text(), date, "DATE");
+            int points = 0, commas = 0;
+            for (auto m = std::sregex_iterator(text.begin(), text.end(), decimal); m != std::sregex_iterator(); ++m)
+                ((*m)[1] == "." ? points : commas)++;
+            const bool commasWanted = f.followsOption && !point;
+            EXPECT_GT(commasWanted ? commas : points, 0) << text;
+            EXPECT_EQ(commasWanted ? points : commas, 0) << text;
+        }
     }
 }
 
@@ -792,10 +866,12 @@ TEST_F(ResultFilesTest, SavesIntoAMissingFolderAreReported) {
 TEST_F(ResultFilesTest, AFailedSaveKeepsTheGoodFile) {
     ASSERT_TRUE(WriteParameterFile(dataFile(), parFile()));
     const std::string good = Slurp(parFile());
-    // The temporary file cannot be created: a folder stands in its place.
-    fs::create_directory(parFile() + ".tmp");
+    // The new text cannot be written whole: the disk is full.
     State().Params.Value[1] = 99.0;
-    EXPECT_FALSE(WriteParameterFile(dataFile(), parFile()));
+    {
+        testing_support::FileSizeLimit full(64);
+        EXPECT_FALSE(WriteParameterFile(dataFile(), parFile()));
+    }
     EXPECT_EQ(Slurp(parFile()), good);
     EXPECT_EQ(services.messages.transcript().size(), 1u);
 }
@@ -909,7 +985,7 @@ TEST(SafeFile, ReplacesWholeFilesAndReportsFailures) {
     ASSERT_TRUE(WriteFileAtomically(path, "first\n", &error)) << error;
     ASSERT_TRUE(WriteFileAtomically(path, "second", &error)) << error;
     EXPECT_EQ(Slurp(path), "second");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // nothing beside it
     std::string back = "unchanged";
     ASSERT_TRUE(ReadWholeFile(path, &back));
     EXPECT_EQ(back, "second");
@@ -920,7 +996,7 @@ TEST(SafeFile, ReplacesWholeFilesAndReportsFailures) {
     fs::create_directory(dir + "/c.txt");
     EXPECT_FALSE(WriteFileAtomically(dir + "/c.txt", "x", &error));
     EXPECT_TRUE(fs::is_directory(dir + "/c.txt"));
-    EXPECT_FALSE(fs::exists(dir + "/c.txt.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // a.txt, c.txt
 
     back = "unchanged";
     EXPECT_FALSE(ReadWholeFile(dir + "/none.txt", &back, &error));

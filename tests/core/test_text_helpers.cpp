@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/NumberText.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 
@@ -108,4 +109,53 @@ TEST(NumberText, GeneralFormatWithFourDigits) {
     State().Options.PeriodDecimal = false;
     EXPECT_EQ(FormatGeneral(3.14159, 4), "3,142");
     ResetProgramState();
+}
+
+// A typed number is the longest leading decimal number of the text. What a
+// double cannot hold (beyond its range, below its smallest normal magnitude,
+// a spelled-out infinity or NaN) is told apart from text without a number,
+// and neither reads as anything but 0; hexadecimal is no decimal number.
+TEST(NumberText, TypedNumbersAreLeadingDecimalNumbers) {
+    using S = TypedNumberStatus;
+    struct Case {
+        const char* text;
+        S status;
+        double value;
+    } cases[] = {
+        {"2.5", S::Number, 2.5},
+        {"2,5", S::Number, 2.5},
+        {" -1,25E-3 ohms", S::Number, -0.00125},
+        {"+.5", S::Number, 0.5},
+        {"5.", S::Number, 5.0},
+        {"5e", S::Number, 5.0},         // an exponent needs digits
+        {"5E+", S::Number, 5.0},
+        {"0x10", S::Number, 0.0},       // the number 0, then other text
+        {"0X1p4", S::Number, 0.0},
+        {"-0", S::Number, 0.0},
+        {"0e-400", S::Number, 0.0},     // a zero however it is written
+        {"1.7976931348623157E308", S::Number, 1.7976931348623157e308},
+        {"2.2250738585072014E-308", S::Number, 2.2250738585072014e-308},
+        {"1e400", S::OutOfRange, 0.0},
+        {"-1E400", S::OutOfRange, 0.0},
+        {"1.8e308", S::OutOfRange, 0.0},
+        {"1e-400", S::OutOfRange, 0.0},
+        {"1e-320", S::OutOfRange, 0.0},  // held only without full precision
+        {"inf", S::OutOfRange, 0.0},
+        {"-INF", S::OutOfRange, 0.0},
+        {" Infinity", S::OutOfRange, 0.0},
+        {"nan", S::OutOfRange, 0.0},
+        {"NaN(1)", S::OutOfRange, 0.0},
+        {"info", S::NoNumber, 0.0},
+        {"abc", S::NoNumber, 0.0},
+        {"", S::NoNumber, 0.0},
+        {".", S::NoNumber, 0.0},
+        {"-", S::NoNumber, 0.0},
+        {"e5", S::NoNumber, 0.0},
+    };
+    for (const auto& c : cases) {
+        const TypedNumber n = ParseTypedNumber(c.text);
+        EXPECT_EQ(n.status, c.status) << c.text;
+        EXPECT_EQ(n.value, c.value) << c.text;
+        EXPECT_EQ(ReadTypedNumber(c.text), c.value) << c.text;
+    }
 }

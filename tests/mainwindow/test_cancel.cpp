@@ -87,6 +87,7 @@ void TakeState(Snapshot& out) {
     PELLUCOR_FIELD(Fit.SampleArea);
     PELLUCOR_FIELD(Fit.ChiSq);
     PELLUCOR_FIELD(Fit.ChiSqDivisor);
+    PELLUCOR_FIELD(Fit.ChiSqDof);
     PELLUCOR_FIELD(Fit.PreviousChiSq);
     PELLUCOR_FIELD(Run.IterateMode);
     PELLUCOR_FIELD(Run.MonitorMode);

@@ -270,6 +270,121 @@ TEST_F(MainRoadTest, TheQuickSimulatorSimulatesTheSignsItShows) {
     }
 }
 
+// The quick simulator's values go through the Start column, which reads the
+// longest leading decimal number of a text: "0x10" is the number 0 (not 16),
+// and "inf", "nan", "1e400" or "1e-400" hold no number a double holds. Each
+// is refused with message 4 and nothing is simulated: the rows keep the
+// simulation before, which no longer counts as computed, so nothing is saved.
+TEST_F(MainRoadTest, QuickSimulatorValuesThatAreNoDecimalNumbersAreRefused) {
+    MakeProgramFolder("main_road_simulator_no_numbers");
+    TMainForm& f = StartLumarest();
+    ChooseNoiselessSimulation(f, "R(CR)");
+    auto* prosim = dynamic_cast<fitwin::TProsimForm*>(f.FindWindow("ProsimForm"));
+    ASSERT_NE(prosim, nullptr);
+    const auto simulate = [&](const char* rs) {
+        prosim->Edits[1]->setText(rs);
+        prosim->Edits[2]->setText("1E-4");
+        prosim->Edits[3]->setText("100");
+        prosim->RefreshBitBtnClick();
+    };
+    const auto expectRows = [](const Rcr& c) {
+        const SpectrumBlock& sp = State().Spectrum;
+        ASSERT_GT(sp.PointCount, 40);
+        for (int k = 1; k <= sp.PointCount; ++k) {
+            const auto z = c.Z(sp.Frequency[k]);
+            EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
+            EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
+        }
+    };
+    simulate("10");
+    ASSERT_TRUE(State().Run.ResultsComputed);
+    expectRows(Rcr{10.0, 1e-4, 100.0});
+    const fs::path sim = root / "data/simulation data/R(CR).sim";
+    for (const char* typed : {"0x10", "0X1P4", "inf", "-INF", "nan", "1e400", "1e-400"}) {
+        SCOPED_TRACE(typed);
+        services.messages.clear();
+        simulate(typed);
+        const std::vector<std::pair<std::string, std::string>> said = {{"Invalid initial parameters.", "Error message"}};
+        EXPECT_EQ(Transcript(), said);
+        EXPECT_FALSE(State().Run.ResultsComputed);
+        expectRows(Rcr{10.0, 1e-4, 100.0});
+        services.messages.clear();
+        f.SaveImpedaneData1Click();
+        const std::vector<std::pair<std::string, std::string>> nothing = {{"No simulated data.", "Error message"}};
+        EXPECT_EQ(Transcript(), nothing);
+        EXPECT_FALSE(fs::exists(sim));
+    }
+    // 16 typed as a decimal number is simulated: at 10 kHz, Z' = 16 + 100 /
+    // (1 + (2 pi 1e4 x 1e-2)^2) = 16.000253 ohm.
+    services.messages.clear();
+    simulate("16");
+    EXPECT_TRUE(Transcript().empty());
+    ASSERT_TRUE(State().Run.ResultsComputed);
+    EXPECT_NEAR(State().Spectrum.Frequency[1], 1e4, 1e-9);
+    EXPECT_NEAR(State().Spectrum.ZRealCalc[1], 16.0 + 100.0 / (1.0 + std::pow(2e2 * M_PI, 2)), 1e-9);
+    expectRows(Rcr{16.0, 1e-4, 100.0});
+}
+
+// A noise level the options take (a finite number) can still be far too
+// large for the impedances: 1E300 times |Z|, or 1E300 ohms whose square is
+// summed, gives rows or a noise sum beyond the range of a double. The
+// simulation says so and simulates nothing: the noiseless rows before stay
+// (and no longer count as computed), and no file with such rows is saved.
+TEST_F(MainRoadTest, ANoiseLevelThatOverflowsTheRowsSimulatesNothing) {
+    MakeProgramFolder("main_road_noise_overflow");
+    TMainForm& f = StartLumarest();
+    ChooseNoiselessSimulation(f, "R(CR)");
+    auto* prosim = dynamic_cast<fitwin::TProsimForm*>(f.FindWindow("ProsimForm"));
+    ASSERT_NE(prosim, nullptr);
+    const fs::path sim = root / "data/simulation data/R(CR).sim";
+    struct Case {
+        QRadioButton* fitwin::TOptForm::*type;
+        QLineEdit* fitwin::TOptForm::*edit;
+    } cases[] = {{&fitwin::TOptForm::RadioButton8, &fitwin::TOptForm::Edit1},
+                 {&fitwin::TOptForm::RadioButton9, &fitwin::TOptForm::Edit2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit == &fitwin::TOptForm::Edit1 ? "modulus" : "unity");
+        // Without noise first: 10 ohm, 100 uF, 100 ohm.
+        State().Options.NoiseType = -1;
+        Windows().Opt->ShowOptions();
+        prosim->Edits[1]->setText("10");
+        prosim->Edits[2]->setText("1E-4");
+        prosim->Edits[3]->setText("100");
+        prosim->RefreshBitBtnClick();
+        ASSERT_TRUE(State().Run.ResultsComputed);
+        modal.runner.answers.push_back(true);
+        modal.runner.whileOpen = [c](QDialog& d) {
+            auto* o = dynamic_cast<fitwin::TOptForm*>(&d);
+            ASSERT_NE(o, nullptr);
+            o->FormActivate();
+            (o->*c.type)->setChecked(true);
+            (o->*c.edit)->setText("1E300");
+            o->OKBitBtn1Click();
+        };
+        f.Option1Click();
+        modal.runner.whileOpen = nullptr;
+        ASSERT_EQ(State().Options.NoiseType, c.edit == &fitwin::TOptForm::Edit1 ? 1 : 0);
+        services.messages.clear();
+        prosim->RefreshBitBtnClick();
+        const std::vector<std::pair<std::string, std::string>> said = {{SimulationFailedText, SimulationFailedCaption}};
+        EXPECT_EQ(Transcript(), said);
+        EXPECT_FALSE(State().Run.ResultsComputed);
+        const SpectrumBlock& sp = State().Spectrum;
+        ASSERT_GT(sp.PointCount, 40);
+        const Rcr noiseless{10.0, 1e-4, 100.0};
+        for (int k = 1; k <= sp.PointCount; ++k) {
+            const auto z = noiseless.Z(sp.Frequency[k]);
+            EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
+            EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
+        }
+        services.messages.clear();
+        f.SaveImpedaneData1Click();
+        const std::vector<std::pair<std::string, std::string>> nothing = {{"No simulated data.", "Error message"}};
+        EXPECT_EQ(Transcript(), nothing);
+        EXPECT_FALSE(fs::exists(sim));
+    }
+}
+
 TEST_F(MainRoadTest, RunControlFlagTables) {
     fs::path data;
     TMainForm& f = StartWithOpenedData("main_road_flags", Rcr{10, 1e-5, 100}, "flags.txt", data);
@@ -456,7 +571,8 @@ TEST_F(MainRoadTest, AnInvalidCodeWithoutDataSaysNoFileIsOpened) {
 }
 
 // Start values typed for an iterate run that the engine cannot start from
-// (nothing, letters, 0, a number too large to hold) refuse the run with
+// (nothing, letters, 0, a number too large or too small to hold, "inf",
+// "nan", "0x10", which is the decimal number 0 and other text) refuse the run with
 // "Invalid initial parameters.", as the other run modes do, instead of
 // fitting silently from other values and offering to save that result.
 TEST_F(MainRoadTest, IterateRefusesTypedStartValuesItCannotUse) {
@@ -471,6 +587,10 @@ TEST_F(MainRoadTest, IterateRefusesTypedStartValuesItCannotUse) {
         {"zero", "0", false, false},
         {"zero, fixed", "0", true, false},
         {"beyond a double", "1e400", false, false},
+        {"below a double", "1e-400", false, false},
+        {"infinity", "inf", false, false},
+        {"not a number", "nan", false, false},
+        {"hexadecimal, the number 0", "0x10", false, false},
         {"a capacitance", "2,5e-5", false, true},
     };
     const Rcr truth{10, 1e-5, 100};
@@ -763,7 +883,7 @@ TEST_F(MainRoadTest, SmallInputDialogs) {
     f.SurfaceBtn1Click();
     EXPECT_DOUBLE_EQ(State().Fit.SampleArea, 0.5);
     EXPECT_TRUE(State().Run.PerAreaUnits);
-    EXPECT_EQ(f.Label1->text(), "0,5");
+    EXPECT_EQ(f.Label1->text(), "0.5");  // the area read, with the decimal point chosen
     EXPECT_NE(State().Spectrum.ZReal[1], z1);  // read again with the area
 
     // OK on the untouched edit keeps an area of more digits than it shows,
@@ -849,7 +969,7 @@ TEST_F(MainRoadTest, ASampleAreaThatIsNoPositiveNumberIsRefused) {
     TMainForm& f = StartWithOpenedData("main_road_area", Rcr{10, 1e-5, 100}, "cell5.txt", data);
     const double z1 = State().Spectrum.ZReal[1];
     const int points = State().Spectrum.PointCount;
-    for (const char* typed : {"", "abc", "0", "0,0", "-2", "-0,5", "1e400"}) {
+    for (const char* typed : {"", "abc", "0", "0,0", "-2", "-0,5", "1e400", "1e-400", "inf", "nan", "0x10"}) {
         SCOPED_TRACE(typed);
         services.messages.clear();
         bool accepted = true;
@@ -887,6 +1007,28 @@ TEST_F(MainRoadTest, ASampleAreaThatIsNoPositiveNumberIsRefused) {
     EXPECT_TRUE(State().Run.PerAreaUnits);
     EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[1], 2.0 * z1);
     EXPECT_TRUE(Transcript().empty());
+}
+
+// An area the window takes can still scale the data beyond the range of a
+// double: 1e300 cm2 makes |Z| of every point about 1e302 ohm, whose square
+// no double holds. The data read again keep no point, so the area, the units
+// and the rows stay as they were, and the reader and message 2 say so.
+TEST_F(MainRoadTest, AnAreaThatScalesTheDataBeyondRangeChangesNothing) {
+    fs::path data;
+    TMainForm& f = StartWithOpenedData("main_road_area_overflow", Rcr{10, 1e-5, 100}, "cell6.txt", data);
+    const double z1 = State().Spectrum.ZReal[1];
+    const int points = State().Spectrum.PointCount;
+    services.messages.clear();
+    EnterArea(f, "1e300");
+    const std::vector<std::pair<std::string, std::string>> said = {
+        {"You have only 0 data points.", "  Invalid data - Needs at least 15 points."},
+        {"Invalid data format.", "Error message"}};
+    EXPECT_EQ(Transcript(), said);
+    EXPECT_EQ(State().Fit.SampleArea, 1.0);
+    EXPECT_FALSE(State().Run.PerAreaUnits);
+    EXPECT_EQ(State().Spectrum.PointCount, points);
+    EXPECT_EQ(State().Spectrum.ZReal[1], z1);
+    EXPECT_TRUE(std::isfinite(State().Spectrum.ZModMax));
 }
 
 // With the decimal-comma option the tool bar shows the area with a comma,

@@ -142,6 +142,65 @@ protected:
         const std::string after = Content();
         return before == after ? std::string() : "WAS:\n" + before + "NOW:\n" + after;
     }
+
+    // Forty points of the R(CR) `c` from 100 kHz down, six to a decade, with
+    // a fixed scatter of about 0.5 % on each part, so that a fit leaves a
+    // chi-squared well away from 0.
+    fs::path WriteScatteredRcr(const Rcr& c, const std::string& file) {
+        const fs::path p = root / "data" / file;
+        std::ofstream out(p);
+        out.precision(12);
+        for (int k = 0; k < 40; ++k) {
+            const double fr = 1e5 * std::pow(10.0, -k / 6.0);
+            const auto z = c.Z(fr);
+            out << std::scientific << fr << ' ' << z.real() * (1.0 + 0.005 * std::sin(2.3 * k + 0.4)) << ' '
+                << z.imag() * (1.0 + 0.005 * std::cos(1.7 * k)) << "\n";
+        }
+        return p;
+    }
+    // The modulus-weighted chi-squared of the R(CR) end values in memory over
+    // the points of the data file, summed here: |Zm - Zc|^2 / |Zc|^2 a point.
+    static double HandChiSquare(const fs::path& data) {
+        const ParamSet& p = State().Params;
+        auto end = [&p](int j) { return std::exp(p.LnValue[j]) * p.Sign[j]; };
+        const Rcr fitted{end(1), end(2), end(3)};
+        std::ifstream in(data);
+        double fr = 0, re = 0, im = 0, sum = 0;
+        while (in >> fr >> re >> im) {
+            const std::complex<double> zc = fitted.Z(fr);
+            sum += std::norm(std::complex<double>(re, im) - zc) / std::norm(zc);
+        }
+        return sum;
+    }
+    // The number in a text such as "< 0.7634 pct." or "5.97E-05".
+    static double NumberIn(const std::string& text) {
+        const size_t at = text.find_first_of("0123456789");
+        return at == std::string::npos ? std::nan("") : std::stod(text.substr(at));
+    }
+    // The chi-squared line of a parameter file (line 8: value, " = chi squared").
+    static double ParFileChiSq(const fs::path& par) {
+        std::istringstream in(ReadText(par));
+        std::string line;
+        for (int i = 1; i <= 8; ++i) std::getline(in, line);
+        EXPECT_NE(line.find("= chi squared"), std::string::npos) << line;
+        return std::stod(line);
+    }
+    // Every text that shows the quality of the fit in memory, against the
+    // chi-squared summed by hand and divided by `dof`: the chart's "Chsq:"
+    // (3 digits), the parameter window's chi-squared and error estimate (4).
+    void ExpectFitQualityShown(fitwin::TParForm& par, double handChi, int dof, const std::string& when) {
+        SCOPED_TRACE(when);
+        const double perDof = handChi / dof;
+        const std::string texts = FitTexts();
+        if (State().Run.IterateMode || State().Run.ResultsFileSet)
+            EXPECT_NEAR(NumberIn(texts.substr(texts.find(" | ") + 3)), perDof, 6e-3 * perDof) << texts;
+        else
+            EXPECT_EQ(texts, "- | -");  // no fit texts in monitor mode
+        EXPECT_NEAR(NumberIn(par.Label9->text().toStdString()), perDof, 6e-4 * perDof);
+        const std::string estimate = par.Label13->text().toStdString();
+        EXPECT_EQ(estimate.substr(estimate.size() - 5), " pct.");
+        EXPECT_NEAR(NumberIn(estimate), 100 * std::sqrt(perDof), 6e-4 * 100 * std::sqrt(perDof));
+    }
 };
 
 // Error plot asked for without results: an empty error plot. Simulate mode
@@ -598,6 +657,111 @@ TEST_F(ShownStateTest, AFileOpenedFromAnotherViewIsShownAsItsOwnData) {
         EXPECT_NEAR(msd.GetxValue(0), 20 + 300 / (1 + wrc * wrc), 1e-9);
         EXPECT_NEAR(msd.GetyValue(0), 300 * wrc / (1 + wrc * wrc), 1e-9);
         EXPECT_EQ(ReplotChanges(), "");
+
+// One fit has one chi-squared per degree of freedom (points - free
+// parameters), wherever it is shown and whatever is written afterwards:
+// the iteration-matrix files at the end of the run, the parameter and
+// history files of a save, a refit of the saved results. The parameter
+// file's line keeps its own divisor, points - parameters - 1.
+TEST_F(ShownStateTest, OneFitShowsOneChiSquaredWhateverIsWrittenAfterIt) {
+    struct Case {
+        const char* name;
+        bool rsFixed;  // the series resistance held at its true value
+        int dof;
+    } cases[] = {{"all free, automatic start values", false, 40 - 3}, {"Rs fixed, typed start values", true, 40 - 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeProgramFolder("shown_one_chisq");
+        const fs::path data = WriteScatteredRcr(Rcr{10, 1e-5, 100}, "scattered.txt");
+        TMainForm& f = StartLumarest();
+        services.fileDialogs.AnswerOpen(data.string());
+        f.Open1Click();
+        auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
+        ASSERT_NE(par, nullptr);
+        State().Options.NoiseType = -1;
+        modal.runner.answers = {true, true};
+        modal.runner.whileOpen = [&c, par](QDialog& d) {
+            if (auto* cdc = dynamic_cast<fitwin::TCDCForm*>(&d)) {
+                cdc->SetCodeText("R(CR)");
+                cdc->RadioButton2->setChecked(true);
+                (c.rsFixed ? cdc->UserBtn : cdc->AutoStartBtn)->setChecked(true);
+                cdc->OkBitBtn1Click();
+            } else if (&d == par) {
+                par->SetStartText(1, "10");
+                par->SetStartText(2, "2E-5");
+                par->SetStartText(3, "50");
+                par->FixedBoxes[1]->setChecked(true);
+                par->InitCheckBox->setChecked(true);
+                par->IternRadioBtn->setChecked(true);
+                par->OKBitBtnClick();
+            }
+        };
+        services.messages.Answer(MsgResult::No);  // Want to save results?
+        f.Model1Click();
+        modal.runner.whileOpen = nullptr;
+        ASSERT_EQ(Transcript().size(), 1u);
+        ASSERT_TRUE(State().Run.ResultsComputed);
+        ASSERT_EQ(State().Params.FreeCount, 3 - (c.rsFixed ? 1 : 0));
+        const double chi = HandChiSquare(data);
+        ASSERT_GT(chi, 1e-4);  // the scatter, not a rounding residue
+        ExpectFitQualityShown(*par, chi, c.dof, "after the run");
+        EXPECT_TRUE(ScreenIsCurrent());
+
+        const std::string label9 = par->Label9->text().toStdString(), chsq = FitTexts();
+        services.messages.clear();
+        services.messages.Answer(MsgResult::Yes);  // Save results with this filename?
+        f.SaveParsClick();
+        ASSERT_EQ(Transcript().size(), 1u);
+        const fs::path saved = root / "par" / "scattered, R(CR).par";
+        ASSERT_TRUE(fs::exists(saved));
+        EXPECT_NEAR(ParFileChiSq(saved), chi / (40 - 3 - 1), 6e-4 * chi / 36);
+        ExpectFitQualityShown(*par, chi, c.dof, "after Save Parameters");
+        EXPECT_EQ(par->Label9->text().toStdString(), label9);
+        EXPECT_EQ(FitTexts(), chsq);
+        EXPECT_TRUE(ScreenIsCurrent());
+
+        // What may follow: each computes the fit again, and shows it so.
+        const std::vector<std::pair<std::string, std::function<void()>>> next = {
+            {"Retrieve Parameters of the saved file",
+             [&] {
+                 services.fileDialogs.AnswerOpen(saved.string());
+                 f.RetrieveParsClick();
+             }},
+            {"Retrieve Parameters cancelled",
+             [&] {
+                 services.fileDialogs.AnswerOpen(std::nullopt);
+                 f.RetrieveParsClick();
+             }},
+            {"a refit from Edit Parameters & Run",
+             [&] {
+                 modal.runner.answers = {true};
+                 modal.runner.whileOpen = [par](QDialog&) {
+                     par->IternRadioBtn->setChecked(true);
+                     par->OKBitBtnClick();
+                 };
+                 f.ParamListClick();
+             }},
+            {"a monitor step with Search",
+             [&] {
+                 modal.runner.answers = {true};
+                 modal.runner.whileOpen = [par](QDialog&) {
+                     par->AutoSelBtn1Click();
+                     par->ReviewRadioBtn->setChecked(true);
+                     par->OKBitBtnClick();
+                 };
+                 f.ParamListClick();
+             }},
+        };
+        for (const auto& [name, run] : next) {
+            services.messages.clear();
+            services.messages.Answer(MsgResult::No);  // Want to save results?
+            run();
+            modal.runner.whileOpen = nullptr;
+            ASSERT_TRUE(State().Run.ResultsComputed) << name;
+            ExpectFitQualityShown(*par, HandChiSquare(data), c.dof, name);
+            EXPECT_TRUE(ScreenIsCurrent()) << name;
+        }
+
         services.messages.clear();
         form.reset();
         ResetProgramState();
@@ -649,6 +813,95 @@ TEST_F(ShownStateTest, SimulateModeLeftWithoutDataShowsNoMeasuredValuesOfTheFile
     f.Error1Click();  // no measured data: no error plot
     EXPECT_TRUE(NoSeriesShown());
     EXPECT_EQ(Title(), "[Simulation results][Model : R(CR)]");
+
+// Lumarest shows the noise a simulation added as its chi-squared per degree
+// of freedom (points - parameters - 1), with the error estimate it implies;
+// Tamberic shows 0 and no estimate. The parameter window opened again reads
+// the same as right after the simulation.
+TEST_F(ShownStateTest, ASimulationsChiSquaredReadsTheSameWhenTheParameterWindowOpensAgain) {
+    struct Case {
+        const char* name;
+        bool lumarest;
+    } cases[] = {{"Lumarest", true}, {"Tamberic", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        MakeProgramFolder("shown_simulation_noise");
+        TMainForm& f = k.lumarest ? StartLumarest() : Start();
+        State().Options.NoiseType = 0;  // constant: each point moved by |g| x 0.1 ohm
+        State().Options.NoiseLevelUnity = 0.1;
+        State().Options.MinFreqExponent = -1;
+        State().Options.MaxFreqExponent = 4;
+        Windows().Opt->ShowOptions();
+        ChooseModel("R(CR)", &fitwin::TCDCForm::RadioButton4);
+        f.Model1Click();
+        auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
+        ASSERT_NE(par, nullptr);
+        par->SetStartText(1, "10");
+        par->SetStartText(2, "1E-4");
+        par->SetStartText(3, "100");
+        State().Run.ParamsValid = true;
+        f.SimulateCurrentModel(true);
+        ASSERT_TRUE(State().Run.SimulatedResults);
+
+        // The squared distances of the simulated points from the circuit's own.
+        const SpectrumBlock& sp = State().Spectrum;
+        const Rcr c = SimulatedRcr();
+        double noise = 0;
+        for (int i = 1; i <= sp.PointCount; ++i)
+            noise += std::norm(std::complex<double>(sp.ZRealCalc[i], -sp.ZImagCalc[i]) - c.Z(sp.Frequency[i]));
+        ASSERT_GT(noise, 0.0);
+        const std::string label9 = par->Label9->text().toStdString(), label13 = par->Label13->text().toStdString();
+        if (k.lumarest) {
+            const double perDof = noise / (sp.PointCount - 4);
+            EXPECT_NEAR(NumberIn(label9), perDof, 6e-4 * perDof) << label9;
+            EXPECT_NEAR(NumberIn(label13), 100 * std::sqrt(perDof), 6e-4 * 100 * std::sqrt(perDof)) << label13;
+        } else {
+            EXPECT_EQ(label9, "0");
+            EXPECT_EQ(label13, "");
+        }
+
+        modal.runner.answers.push_back(false);
+        f.ParamListClick();
+        EXPECT_EQ(par->Label9->text().toStdString(), label9);
+        EXPECT_EQ(par->Label13->text().toStdString(), label13);
+        services.messages.clear();
+        form.reset();
+        ResetProgramState();
+        ResetWindows();
+    }
+}
+
+// Values imported into the parameter window and then cancelled leave the
+// fit as it was: once the chart shows its fit texts again, they read the
+// fit's chi-squared per degree of freedom, as the parameter window does.
+TEST_F(ShownStateTest, ACancelledImportLeavesTheFitsChiSquared) {
+    MakeProgramFolder("shown_import_cancelled");
+    const fs::path data = WriteScatteredRcr(Rcr{10, 1e-5, 100}, "scattered.txt");
+    TMainForm& f = StartLumarest();
+    services.fileDialogs.AnswerOpen(data.string());
+    f.Open1Click();
+    auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
+    ASSERT_NE(par, nullptr);
+    FitRcr(f, true);
+    const fs::path saved = root / "par" / "scattered, R(CR).par";
+    ASSERT_TRUE(fs::exists(saved));
+    const double chi = HandChiSquare(data);
+    ExpectFitQualityShown(*par, chi, 40 - 3, "after the fit");
+
+    modal.runner.answers.push_back(false);
+    modal.runner.whileOpen = [&](QDialog&) {
+        par->FormActivate();
+        services.fileDialogs.AnswerOpen(saved.string());
+        par->ImportClick();
+        par->reject();  // Cancel
+    };
+    f.ParamListClick();
+    modal.runner.whileOpen = nullptr;
+    modal.runner.answers.push_back(false);
+    f.Model1Click();  // cancelled: iterate mode, so the chart shows its fit texts again
+    ASSERT_TRUE(State().Run.IterateMode);
+    ExpectFitQualityShown(*par, chi, 40 - 3, "after the import cancelled");
+    EXPECT_TRUE(ScreenIsCurrent());
 }
 
 }  // namespace

@@ -203,5 +203,28 @@ TEST(PdfPrinter, AReadOnlyEarlierReportIsNotReplaced) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"report.pdf"});
 }
 
+// A report name that is a link to a file kept elsewhere stays a link: the
+// printed report replaces the file it names, in that file's folder.
+TEST(PdfPrinter, AReportNameThatIsALinkStaysALink) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("store"));
+    const QString kept = dir.filePath("store/report.pdf"), link = dir.filePath("report.pdf");
+    ASSERT_TRUE(WriteEarlierReport(kept));
+    ASSERT_TRUE(QFile::link("store/report.pdf", link));
+    PdfPrinter printer(link.toStdString(), 300);
+    printer.BeginDoc();
+    printer.GetCanvas().Rectangle(100, 100, 400, 300);
+    printer.EndDoc();
+    EXPECT_EQ(printer.FileName(), link.toStdString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF-1."));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"report.pdf", "store"}));
+    EXPECT_EQ(QDir(dir.filePath("store")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"report.pdf"});
+}
+
 }  // namespace
 }  // namespace pellucor::platform

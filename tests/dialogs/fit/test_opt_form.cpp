@@ -343,5 +343,49 @@ TEST_F(OptForm, TypedNoiseLevelsSurviveSaveAndRestartAsShown) {
     }
 }
 
+// A noise level typed as something no double holds ("1e400", "inf", "nan",
+// "1e-400") is no level of 0: OK says so and leaves the window open with
+// every option as it was; Save writes nothing; a read by the engine keeps
+// the levels in effect. The person then types a usable level and OK takes it.
+TEST_F(OptForm, NoiseLevelsThatAreNoFiniteNumbersAreRefused) {
+    for (const char* typed : {"1e400", "inf", "nan", "1e-400", "-INF", "1E-320", "1e400x"}) {
+        for (const bool modulusRow : {true, false}) {
+            SCOPED_TRACE(std::string(typed) + (modulusRow ? " (modulus)" : " (unity)"));
+            ResetProgramState();
+            State().Folders.AppFolder = folder;
+            const std::string optionFile = OptionFilePath();
+            std::filesystem::remove(optionFile);
+            services.messages.clear();
+            form.show();
+            QLineEdit* edit = modulusRow ? form.Edit1 : form.Edit2;
+            edit->setText(typed);
+            form.RadioButton6->setChecked(true);  // another option changed beside it
+            form.OKBitBtn1->click();
+            EXPECT_TRUE(form.isVisible());
+            const ProgramOptions defaults;
+            EXPECT_EQ(State().Options.NoiseLevelModulus, defaults.NoiseLevelModulus);
+            EXPECT_EQ(State().Options.NoiseLevelUnity, defaults.NoiseLevelUnity);
+            EXPECT_EQ(State().Options.AutoSetupMethod, defaults.AutoSetupMethod);
+            ASSERT_EQ(services.messages.transcript().size(), 1u);
+            EXPECT_EQ(services.messages.transcript()[0].text, "The noise level must be a finite number.");
+            EXPECT_EQ(services.messages.transcript()[0].caption, "Invalid noise level");
+            // Save: no question, no file.
+            form.Button1->click();
+            EXPECT_EQ(services.messages.transcript().size(), 2u);
+            EXPECT_FALSE(std::filesystem::exists(optionFile));
+            // The engine's read at a run keeps the level in effect.
+            form.ReadOptions();
+            EXPECT_EQ(State().Options.NoiseLevelModulus, defaults.NoiseLevelModulus);
+            EXPECT_EQ(State().Options.NoiseLevelUnity, defaults.NoiseLevelUnity);
+            // A usable level typed over it is taken.
+            edit->setText("0,25");
+            form.OKBitBtn1->click();
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_EQ(modulusRow ? State().Options.NoiseLevelModulus : State().Options.NoiseLevelUnity, 0.25);
+            EXPECT_EQ(services.messages.transcript().size(), 2u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pellucor::fitwin
