@@ -657,6 +657,58 @@ TEST_F(ShownStateTest, AFileOpenedFromAnotherViewIsShownAsItsOwnData) {
         EXPECT_NEAR(msd.GetxValue(0), 20 + 300 / (1 + wrc * wrc), 1e-9);
         EXPECT_NEAR(msd.GetyValue(0), 300 * wrc / (1 + wrc * wrc), 1e-9);
         EXPECT_EQ(ReplotChanges(), "");
+        services.messages.clear();
+        form.reset();
+        ResetProgramState();
+        ResetWindows();
+    }
+}
+
+// Simulate mode chosen makes the data absent; choosing to fit again without
+// opening data leaves the simulation on the chart. The rows of measured
+// values still hold the file of before, at the simulation's frequencies:
+// none of them may be shown as measured values beside the simulation.
+TEST_F(ShownStateTest, SimulateModeLeftWithoutDataShowsNoMeasuredValuesOfTheFileBefore) {
+    fs::path data;
+    TMainForm& f = StartWithOpenedData("shown_simulate_left", Rcr{20, 2e-6, 300}, "good.txt", data);
+    FitRcr(f, false);
+    ChooseNoiselessSimulation(f, "R(CR)");
+    auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
+    ASSERT_NE(par, nullptr);
+    par->SetStartText(1, "10");
+    par->SetStartText(2, "1E-4");
+    par->SetStartText(3, "100");
+    State().Run.ParamsValid = true;
+    f.SimulateCurrentModel(true);
+    services.messages.clear();
+    ChooseModel("R(CR)", &fitwin::TCDCForm::RadioButton2);
+    f.Model1Click();
+    ASSERT_EQ(Transcript().size(), 1u);  // "No file is opened."
+    ASSERT_FALSE(State().Run.SimulateMode);
+    ASSERT_FALSE(State().Run.DataLoaded);
+
+    const Rcr sim = SimulatedRcr();
+    for (int kind : {1, 2, 6}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        State().Run.PlotKind = kind;
+        f.Replot(kind);
+        EXPECT_EQ(Title(), "[Simulation results][Model : R(CR)]");
+        EXPECT_FALSE(Plots().Series(1).Active);
+        EXPECT_EQ(Plots().Series(1).Count(), 0);
+        EXPECT_EQ(Plots().Series(3).Count(), 0);
+        auto& calc = Plots().Series(2);
+        ASSERT_EQ(calc.Count(), 52);
+        if (kind == 2) {
+            // Ascending frequency: the first point is the lowest simulated one.
+            const double fLow = calc.GetxValue(0);
+            EXPECT_NEAR(fLow, 1e4 * std::pow(0.8, 51), 1e-9);
+            EXPECT_NEAR(calc.GetyValue(0), std::abs(sim.Z(fLow)), 1e-9);
+        }
+    }
+    f.Error1Click();  // no measured data: no error plot
+    EXPECT_TRUE(NoSeriesShown());
+    EXPECT_EQ(Title(), "[Simulation results][Model : R(CR)]");
+}
 
 // One fit has one chi-squared per degree of freedom (points - free
 // parameters), wherever it is shown and whatever is written afterwards:
@@ -768,51 +820,6 @@ TEST_F(ShownStateTest, OneFitShowsOneChiSquaredWhateverIsWrittenAfterIt) {
         ResetWindows();
     }
 }
-
-// Simulate mode chosen makes the data absent; choosing to fit again without
-// opening data leaves the simulation on the chart. The rows of measured
-// values still hold the file of before, at the simulation's frequencies:
-// none of them may be shown as measured values beside the simulation.
-TEST_F(ShownStateTest, SimulateModeLeftWithoutDataShowsNoMeasuredValuesOfTheFileBefore) {
-    fs::path data;
-    TMainForm& f = StartWithOpenedData("shown_simulate_left", Rcr{20, 2e-6, 300}, "good.txt", data);
-    FitRcr(f, false);
-    ChooseNoiselessSimulation(f, "R(CR)");
-    auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
-    ASSERT_NE(par, nullptr);
-    par->SetStartText(1, "10");
-    par->SetStartText(2, "1E-4");
-    par->SetStartText(3, "100");
-    State().Run.ParamsValid = true;
-    f.SimulateCurrentModel(true);
-    services.messages.clear();
-    ChooseModel("R(CR)", &fitwin::TCDCForm::RadioButton2);
-    f.Model1Click();
-    ASSERT_EQ(Transcript().size(), 1u);  // "No file is opened."
-    ASSERT_FALSE(State().Run.SimulateMode);
-    ASSERT_FALSE(State().Run.DataLoaded);
-
-    const Rcr sim = SimulatedRcr();
-    for (int kind : {1, 2, 6}) {
-        SCOPED_TRACE("kind " + std::to_string(kind));
-        State().Run.PlotKind = kind;
-        f.Replot(kind);
-        EXPECT_EQ(Title(), "[Simulation results][Model : R(CR)]");
-        EXPECT_FALSE(Plots().Series(1).Active);
-        EXPECT_EQ(Plots().Series(1).Count(), 0);
-        EXPECT_EQ(Plots().Series(3).Count(), 0);
-        auto& calc = Plots().Series(2);
-        ASSERT_EQ(calc.Count(), 52);
-        if (kind == 2) {
-            // Ascending frequency: the first point is the lowest simulated one.
-            const double fLow = calc.GetxValue(0);
-            EXPECT_NEAR(fLow, 1e4 * std::pow(0.8, 51), 1e-9);
-            EXPECT_NEAR(calc.GetyValue(0), std::abs(sim.Z(fLow)), 1e-9);
-        }
-    }
-    f.Error1Click();  // no measured data: no error plot
-    EXPECT_TRUE(NoSeriesShown());
-    EXPECT_EQ(Title(), "[Simulation results][Model : R(CR)]");
 
 // Lumarest shows the noise a simulation added as its chi-squared per degree
 // of freedom (points - parameters - 1), with the error estimate it implies;
