@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <locale.h>
-#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -269,8 +268,19 @@ TEST_F(ResultFilesTest, EveryFileWritesTheDecimalSeparatorOfItsKind) {
     // Numbers with a fraction: digits, "." or "," and digits (a ", " list
     // separator is no decimal). The date of a header is left out first:
     // "yyyy.mm.dd" is the date format that goes with decimal commas.
-    const std::regex date("[0-9]{4}\\.[0-9]{2}\\.[0-9]{2}|[0-9]{2}/[0-9]{2}/[0-9]{4}");
-    const std::regex decimal("[0-9]([.,])[0-9]");
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    // Digits and separators in the pattern's places: "dddd.dd.dd" or "dd/dd/dddd".
+    const auto isDateAt = [&isDigit](const std::string& t, size_t at) {
+        for (const char* pattern : {"dddd.dd.dd", "dd/dd/dddd"}) {
+            const std::string p(pattern);
+            if (at + p.size() > t.size()) continue;
+            bool match = true;
+            for (size_t k = 0; k < p.size() && match; ++k)
+                match = p[k] == 'd' ? isDigit(t[at + k]) : t[at + k] == p[k];
+            if (match) return p.size();
+        }
+        return size_t{0};
+    };
     for (bool point : {true, false}) {
         for (const File& f : files) {
             SCOPED_TRACE(std::string(f.name) + (point ? ", decimal point" : ", decimal comma"));
@@ -283,10 +293,20 @@ TEST_F(ResultFilesTest, EveryFileWritesTheDecimalSeparatorOfItsKind) {
                 sp.ZImag[i] = sp.ZImagCalc[i] = 2.25 * i;
             }
             State().Run.DataLoaded = State().Run.ResultsComputed = true;
-            const std::string text = std::regex_replace(f.text(), date, "DATE");
+            const std::string raw = f.text();
+            std::string text;
+            for (size_t i = 0; i < raw.size();) {
+                if (const size_t n = isDateAt(raw, i)) {
+                    text += "DATE";
+                    i += n;
+                } else {
+                    text += raw[i++];
+                }
+            }
             int points = 0, commas = 0;
-            for (auto m = std::sregex_iterator(text.begin(), text.end(), decimal); m != std::sregex_iterator(); ++m)
-                ((*m)[1] == "." ? points : commas)++;
+            for (size_t i = 1; i + 1 < text.size(); ++i)
+                if ((text[i] == '.' || text[i] == ',') && isDigit(text[i - 1]) && isDigit(text[i + 1]))
+                    (text[i] == '.' ? points : commas)++;
             const bool commasWanted = f.followsOption && !point;
             EXPECT_GT(commasWanted ? commas : points, 0) << text;
             EXPECT_EQ(commasWanted ? points : commas, 0) << text;

@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QLocale>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,9 +77,14 @@ protected:
         left.clear();
         const auto texts = Draw();
         const chart::TRect r = Chart().ChartRect;
-        static const std::regex number("-?[0-9][0-9.,]*");
+        // An optional minus, a digit, then digits and separators only.
+        const auto isNumber = [](const std::string& t) {
+            const size_t start = !t.empty() && t[0] == '-' ? 1 : 0;
+            if (start >= t.size() || !std::isdigit(static_cast<unsigned char>(t[start]))) return false;
+            return t.find_first_not_of("0123456789.,", start) == std::string::npos;
+        };
         for (const Written& w : texts) {
-            if (!std::regex_match(w.text, number)) continue;
+            if (!isNumber(w.text)) continue;
             if (w.y > r.Bottom && w.x >= r.Left - 40 && w.x <= r.Right + 40) bottom.push_back(w.text);
             else if (w.x < r.Left && w.y >= r.Top - 20 && w.y <= r.Bottom + 20) left.push_back(w.text);
         }
@@ -130,11 +135,29 @@ protected:
 void ExpectReadable(const std::vector<std::string>& labels, char decimal, char grouping, double lo, double hi,
                     bool wantBoth, const std::string& what) {
     ASSERT_GE(labels.size(), 2u) << what;
-    const std::string d(1, decimal), g(1, grouping);
-    const std::regex shape("-?[0-9]{1,3}(\\" + g + "[0-9]{3})*(\\" + d + "[0-9]+)?");
+    // -?d{1,3}(<grouping>ddd)*(<decimal>d+)?
+    const auto wellFormed = [decimal, grouping](const std::string& t) {
+        size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+        const auto digits = [&t, &i] {
+            size_t n = 0;
+            while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++n;
+            return n;
+        };
+        const size_t lead = digits();
+        if (lead < 1 || lead > 3) return false;
+        while (i < t.size() && t[i] == grouping) {
+            ++i;
+            if (digits() != 3) return false;
+        }
+        if (i < t.size() && t[i] == decimal) {
+            ++i;
+            if (digits() == 0) return false;
+        }
+        return i == t.size();
+    };
     bool grouped = false, decimals = false;
     for (std::string t : labels) {
-        EXPECT_TRUE(std::regex_match(t, shape)) << what << ": \"" << t << "\"";
+        EXPECT_TRUE(wellFormed(t)) << what << ": \"" << t << "\"";
         grouped = grouped || t.find(grouping) != std::string::npos;
         decimals = decimals || t.find(decimal) != std::string::npos;
         std::erase(t, grouping);
