@@ -31,8 +31,14 @@ int QtProgramRunner::RunAndWait(const std::string& path) {
     return process.exitCode();
 }
 
-QtDesktopServices::QtDesktopServices() { InstallDesktopServices(DesktopServices{&help, &programs}); }
+QtDesktopServices::QtDesktopServices() {
+    InstallDesktopServices(DesktopServices{&help, &programs});
+    InstallClipboard(&clipboard);
+}
 
-QtDesktopServices::~QtDesktopServices() { ResetDesktopServices(); }
+QtDesktopServices::~QtDesktopServices() {
+    InstallClipboard(nullptr);
+    ResetDesktopServices();
+}
 
 }  // namespace pellucor::platform::qt

@@ -1,6 +1,7 @@
 #pragma once
-// The help viewer and the program runner on Qt.
+// The help viewer, the program runner and the clipboard on Qt.
 #include "platform/Desktop.h"
+#include "platform/qt/QtClipboard.h"
 
 namespace pellucor::platform::qt {
 
@@ -18,13 +19,16 @@ public:
     int RunAndWait(const std::string& path) override;
 };
 
-// Owns one of each and installs them for the life of the program.
+// Owns one of each and installs them for the life of the program. The
+// desktop clipboard goes in with them: without it the windows would read and
+// write the memory clipboard, which no other program sees.
 class QtDesktopServices {
 public:
     QtDesktopServices();
     ~QtDesktopServices();
     QtHelpViewer help;
     QtProgramRunner programs;
+    QtClipboard clipboard;
 };
 
 }  // namespace pellucor::platform::qt

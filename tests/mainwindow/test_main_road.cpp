@@ -3,8 +3,10 @@
 // retrieve, simulate, paste, and the small input dialogs. The numbers are
 // checked against closed forms worked out here, the files by name and text.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -32,6 +34,7 @@
 #include "mainwindow/MainRoadFixture.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/Clipboard.h"
+#include "platform/qt/QtDesktop.h"
 
 using namespace pellucor;
 using namespace pellucor::mainwindow;
@@ -671,6 +674,31 @@ TEST_F(MainRoadTest, PasteLoadsTheDataAndSaveAsSavesWhatIsInMemory) {
     EXPECT_EQ(ReadText(saved), text);
     EXPECT_EQ(State().Files.DataFileName, saved.string());
     EXPECT_EQ(f.OpenDialog1FileName, saved.string());
+}
+
+// What another program copied is pasted: the desktop services the program
+// entry installs bring the desktop clipboard, not the memory one nobody else
+// writes to.
+TEST_F(MainRoadTest, PasteReadsWhatAnotherProgramCopied) {
+    MakeProgramFolder("main_road_paste_desktop");
+    TMainForm& f = StartLumarest();
+    const platform::qt::QtDesktopServices desktopOfTheProgram;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(ClipboardRcrText(Rcr{5, 1e-5, 50})));
+    modal.runner.answers.push_back(true);
+    modal.runner.whileOpen = [](QDialog& d) {
+        auto* paste = dynamic_cast<dialogs::TPasteForm*>(&d);
+        ASSERT_NE(paste, nullptr);
+        paste->FormActivate();
+        paste->MemoryBtnClick();
+    };
+    f.Paste1Click();
+    modal.runner.whileOpen = nullptr;
+    EXPECT_TRUE(State().Run.DataLoaded);
+    ASSERT_EQ(State().Spectrum.PointCount, 20);
+    // Point 1, 10 kHz: Z' = 5 + 50 / (1 + (2 pi 1e4 * 50 * 1e-5)^2) = 5.050609.
+    EXPECT_DOUBLE_EQ(State().Spectrum.Frequency[1], 1e4);
+    EXPECT_NEAR(State().Spectrum.ZReal[1], 5.050609, 2e-6);
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(MainRoadTest, PastedDataAfterAReactionModelSpectrumAreMeasuredData) {
