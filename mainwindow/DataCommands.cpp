@@ -454,6 +454,8 @@ void TMainForm::SaveImpedanceData() {
     s.Files.WrittenAsImpedances = target;
     s.Files.DataFileName = target;
     OpenDialog1FileName = target;
+    // The data are now known by the saved file, as the chart title says.
+    ShowDataFileCaption();
     if (asked) {
         Dialogs.SaveDialog5.initialDir = FolderOfPath(target);
         s.Folders.ExportFolder = Dialogs.SaveDialog5.initialDir;

@@ -676,6 +676,28 @@ TEST_F(MainRoadTest, PasteLoadsTheDataAndSaveAsSavesWhatIsInMemory) {
     EXPECT_EQ(f.OpenDialog1FileName, saved.string());
 }
 
+// Saved impedance data are known by the saved file from then on: the window
+// caption names it as the chart title does, whichever way the name was chosen.
+TEST_F(MainRoadTest, SavedImpedanceDataAreNamedInTheCaption) {
+    fs::path data;
+    TMainForm& f = StartWithOpenedData("main_road_saved_caption", Rcr{20, 2e-5, 500}, "cell.txt", data);
+    ASSERT_EQ(f.windowTitle().toStdString(), ".../data/cell.txt - Lumarest");
+
+    services.messages.Answer(MsgResult::Yes);  // Save with this filename?
+    f.SaveImpedaneData1Click();
+    ASSERT_TRUE(fs::is_regular_file(root / "data/export data/cell.dat"));
+    EXPECT_EQ(State().Model.ChartTitle1, "cell.dat");
+    EXPECT_EQ(f.windowTitle().toStdString(), ".../data/export data/cell.dat - Lumarest");
+
+    const fs::path chosen = root / "data" / "cell again.txt";
+    services.messages.Answer(MsgResult::No);
+    services.fileDialogs.AnswerSave(chosen.string());
+    f.SaveImpedaneData1Click();
+    ASSERT_TRUE(fs::is_regular_file(chosen));
+    EXPECT_EQ(State().Model.ChartTitle1, "cell again.txt");
+    EXPECT_EQ(f.windowTitle().toStdString(), ".../data/cell again.txt - Lumarest");
+}
+
 // What another program copied is pasted: the desktop services the program
 // entry installs bring the desktop clipboard, not the memory one nobody else
 // writes to.
