@@ -204,11 +204,15 @@ TMainForm::TMainForm(const ProgramProfile& profile, MainFormOptions options)
     BuildToolbars();
     profile_.ExtendMainWindow(*this);
 
-    for (QWidget* w : {static_cast<QWidget*>(this), chart_->Widget()}) {
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](const QPoint& pos) { PopupMenu1->popup(w->mapToGlobal(pos)); });
-    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+    // On the chart a drag with the right button pans. X11 asks for the menu
+    // at the press, and the menu then takes the drag away from the chart; so
+    // the chart's menu comes at the release of a right press that did not
+    // move (eventFilter).
+    chart_->Widget()->setContextMenuPolicy(Qt::PreventContextMenu);
+    chart_->Widget()->installEventFilter(this);
 
     hooks_ = std::make_unique<Hooks>(*this);
     WindowSet set = Windows();
@@ -371,6 +375,18 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chart_->Widget() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            const QPoint at = mouse->globalPosition().toPoint();
+            if (event->type() == QEvent::MouseButtonPress)
+                rightPressAt_ = at;
+            else if ((at - rightPressAt_).manhattanLength() < QApplication::startDragDistance())
+                PopupMenu1->popup(at);
+        }
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         // A click on the tool bar outside its buttons, and on the sample-area panel.
         if (watched == Toolbar) {

@@ -359,6 +359,8 @@ private:
     const ProgramProfile& profile_;
     MainFormOptions options_;
     MainChart* chart_ = nullptr;
+    // Where the right button last went down on the chart (global pixels).
+    QPoint rightPressAt_;
     std::unique_ptr<Hooks> hooks_;
     std::vector<std::pair<std::string, QWidget*>> owned_, entry_;
     std::vector<QAction*> runGuardedActions_;

@@ -9,9 +9,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
+#include <QWindow>
 
 #include <cmath>
 #include <complex>
@@ -674,6 +677,43 @@ TEST_F(MainRoadTest, PasteLoadsTheDataAndSaveAsSavesWhatIsInMemory) {
     EXPECT_EQ(ReadText(saved), text);
     EXPECT_EQ(State().Files.DataFileName, saved.string());
     EXPECT_EQ(f.OpenDialog1FileName, saved.string());
+}
+
+// A drag with the right button pans the chart and a right click without a
+// drag opens the popup menu, with the mouse events as the window system
+// gives them (X11 asks for the menu at the press).
+TEST_F(MainRoadTest, RightDragPansTheChartAndARightClickOpensThePopupMenu) {
+    fs::path data;
+    TMainForm& f = StartWithOpenedData("main_road_right_button", Rcr{20, 2e-5, 500}, "cell.txt", data);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QWidget* widget = f.Chart().Widget();
+    (void)widget->grab();
+    mainwindow::TMainChart& c = Chart();
+    const chart::TRect r = c.ChartRect;
+    const double x0 = c.BottomAxis->Minimum(), x1 = c.BottomAxis->Maximum();
+    const double y0 = c.LeftAxis->Minimum(), y1 = c.LeftAxis->Maximum();
+    const double ux = (x1 - x0) / (r.Right - r.Left), uy = (y1 - y0) / (r.Bottom - r.Top);
+    QWindow* window = f.windowHandle();
+    const QPoint a = widget->mapTo(&f, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    const QPoint b = a + QPoint(-60, 40);
+
+    QTest::mousePress(window, Qt::RightButton, {}, a);
+    QTest::mouseMove(window, a + QPoint(-30, 20));
+    QTest::mouseMove(window, b);
+    QTest::mouseRelease(window, Qt::RightButton, {}, b);
+    EXPECT_FALSE(f.PopupMenu1->isVisible());
+    // The data follow the mouse 60 pixels left and 40 down: the axes show
+    // the values 60 pixels further right and 40 pixels higher.
+    EXPECT_NEAR(c.BottomAxis->Minimum() - x0, 60 * ux, 2 * ux);
+    EXPECT_NEAR(c.BottomAxis->Maximum() - x1, 60 * ux, 2 * ux);
+    EXPECT_NEAR(c.LeftAxis->Minimum() - y0, 40 * uy, 2 * uy);
+    EXPECT_NEAR(c.LeftAxis->Maximum() - y1, 40 * uy, 2 * uy);
+
+    QTest::mousePress(window, Qt::RightButton, {}, b);
+    QTest::mouseRelease(window, Qt::RightButton, {}, b);
+    EXPECT_TRUE(f.PopupMenu1->isVisible());
+    f.PopupMenu1->hide();
 }
 
 // Saved impedance data are known by the saved file from then on: the window
