@@ -225,13 +225,9 @@ protected:
         f.Model1Click();
     }
 
-    // Simulate mode with the reversed-sign option on: R(CR) with the values
-    // of SimulatedRcr() simulated without noise from 0.1 Hz to 10 kHz, under
-    // `area` (per-area units when it is not 1).
-    void SimulateRcrWithReversedSign(TMainForm& f, double area) {
-        State().Options.AutoSignZImag = false;
-        State().Options.ReverseZImag = true;
-        ChooseNoiselessSimulation(f, "R(CR)");
+    // The values of SimulatedRcr() typed into the parameter window and
+    // simulated, R(CR) having been chosen for simulation.
+    void SimulateTypedRcr(TMainForm& f) {
         auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
         if (!par) {
             ADD_FAILURE() << "no parameter window";
@@ -240,10 +236,20 @@ protected:
         par->SetStartText(1, "10");
         par->SetStartText(2, "1E-4");
         par->SetStartText(3, "100");
-        State().Fit.SampleArea = area;
-        State().Run.PerAreaUnits = area != 1.0;
         State().Run.ParamsValid = true;
         f.SimulateCurrentModel(true);
+    }
+
+    // Simulate mode with the reversed-sign option on: R(CR) with the values
+    // of SimulatedRcr() simulated without noise from 0.1 Hz to 10 kHz, under
+    // `area` (per-area units when it is not 1).
+    void SimulateRcrWithReversedSign(TMainForm& f, double area) {
+        State().Options.AutoSignZImag = false;
+        State().Options.ReverseZImag = true;
+        ChooseNoiselessSimulation(f, "R(CR)");
+        State().Fit.SampleArea = area;
+        State().Run.PerAreaUnits = area != 1.0;
+        SimulateTypedRcr(f);
     }
 
     // The data in memory are the simulated R(CR), Z'' positive for it.

@@ -31,6 +31,15 @@ protected:
     }
     void TearDown() override { form.reset(); }
 
+    // Closes the window and clears the program's state and the recorded
+    // messages, so the next case of a table starts as a new session.
+    void EndCase() {
+        services.messages.clear();
+        form.reset();
+        ResetProgramState();
+        ResetWindows();
+    }
+
     mainwindow::TMainForm& Start(const mainwindow::ProgramProfile& p, int splashMs = 0) {
         form = std::make_unique<mainwindow::TMainForm>(p, mainwindow::MainFormOptions{splashMs});
         form->CreateEntryWindows();

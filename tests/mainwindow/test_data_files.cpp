@@ -204,13 +204,7 @@ TEST_F(DataFilesTest, ANewAreaAfterAQuickSimulationReadsTheOpenedDataNotAnOlderS
     // As the quick simulator starts it: code and values, then simulate.
     State().Circuit.Code = "R(CR)";
     f.PrepareCurrentModel();
-    auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
-    ASSERT_NE(par, nullptr);
-    par->SetStartText(1, "10");
-    par->SetStartText(2, "1E-4");
-    par->SetStartText(3, "100");
-    State().Run.ParamsValid = true;
-    f.SimulateCurrentModel(true);
+    SimulateTypedRcr(f);
     ASSERT_TRUE(State().Run.SimulatedResults);
     ASSERT_TRUE(State().Run.DataLoaded);
     ASSERT_EQ(State().Files.DataFileName, (root / "data/simulation data/R(CR).sim").string());

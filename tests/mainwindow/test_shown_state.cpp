@@ -252,13 +252,7 @@ TEST_F(ShownStateTest, ASavedSimulationIsShownAsTheDataItBecame) {
         MakeProgramFolder(std::string("shown_saved_simulation_") + c.name);
         TMainForm& f = c.lumarest ? StartLumarest() : Start();
         ChooseNoiselessSimulation(f, "R(CR)");
-        auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
-        ASSERT_NE(par, nullptr);
-        par->SetStartText(1, "10");
-        par->SetStartText(2, "1E-4");
-        par->SetStartText(3, "100");
-        State().Run.ParamsValid = true;
-        f.SimulateCurrentModel(true);
+        SimulateTypedRcr(f);
         services.messages.Answer(MsgResult::Yes);  // Save with this filename?
         f.SaveImpedaneData1Click();
         ASSERT_TRUE(State().Run.DataLoaded);
@@ -279,10 +273,7 @@ TEST_F(ShownStateTest, ASavedSimulationIsShownAsTheDataItBecame) {
         }
         EXPECT_EQ(ReplotChanges(), "");
         EXPECT_TRUE(ScreenIsCurrent());
-        services.messages.clear();
-        form.reset();
-        ResetProgramState();
-        ResetWindows();
+        EndCase();
     }
 }
 
@@ -292,13 +283,7 @@ TEST_F(ShownStateTest, ResultsSavedInSimulateModeShowTheSimulationAsFittedData) 
     MakeProgramFolder("shown_saved_simulation_results");
     TMainForm& f = StartLumarest();
     ChooseNoiselessSimulation(f, "R(CR)");
-    auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
-    ASSERT_NE(par, nullptr);
-    par->SetStartText(1, "10");
-    par->SetStartText(2, "1E-4");
-    par->SetStartText(3, "100");
-    State().Run.ParamsValid = true;
-    f.SimulateCurrentModel(true);
+    SimulateTypedRcr(f);
     services.messages.Answer(MsgResult::Yes);  // Save results with this filename?
     f.SaveParsClick();
     ASSERT_TRUE(fs::exists(root / "data/simulation data/R(CR).sim"));
@@ -341,10 +326,7 @@ TEST_F(ShownStateTest, NewDataShowNoFitOfTheDataBefore) {
         ASSERT_FALSE(State().Run.ResultsComputed);
         EXPECT_FALSE(Plots().Series(2).Active);
         EXPECT_EQ(FitTexts(), "0 | 0.00E+00");
-        services.messages.clear();
-        form.reset();
-        ResetProgramState();
-        ResetWindows();
+        EndCase();
     }
 }
 
@@ -457,10 +439,7 @@ TEST_F(ShownStateTest, AStoppedFitShowsTheValuesItReachedEverywhere) {
             }
             EXPECT_EQ(ReplotChanges(), "");
             EXPECT_TRUE(ScreenIsCurrent());
-            services.messages.clear();
-            form.reset();
-            ResetProgramState();
-            ResetWindows();
+            EndCase();
         }
     }
 }
@@ -490,13 +469,7 @@ TEST_F(ShownStateTest, AnErrorPlotThatCannotBeDrawnShowsNothingOfTheDataBefore) 
         {"a simulation",
          [this](TMainForm& f) {
              ChooseNoiselessSimulation(f, "R(CR)");
-             auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
-             ASSERT_NE(par, nullptr);
-             par->SetStartText(1, "10");
-             par->SetStartText(2, "1E-4");
-             par->SetStartText(3, "100");
-             State().Run.ParamsValid = true;
-             f.SimulateCurrentModel(true);
+             SimulateTypedRcr(f);
              ASSERT_TRUE(State().Run.SimulatedResults);
          },
          "[Simulation results][Model : R(CR)]", false},
@@ -533,10 +506,7 @@ TEST_F(ShownStateTest, AnErrorPlotThatCannotBeDrawnShowsNothingOfTheDataBefore) 
                 EXPECT_NEAR(Plots().Series(2).GetyValue(i), 0.0, 1e-3) << i;
             }
         }
-        services.messages.clear();
-        form.reset();
-        ResetProgramState();
-        ResetWindows();
+        EndCase();
     }
 }
 
@@ -622,10 +592,7 @@ TEST_F(ShownStateTest, ARefusedFileLeavesNoPlotOfTheDataBefore) {
         EXPECT_EQ(FitTexts(), "- | -");
         EXPECT_EQ(ReplotChanges(), "");
         EXPECT_TRUE(ScreenIsCurrent());
-        services.messages.clear();
-        form.reset();
-        ResetProgramState();
-        ResetWindows();
+        EndCase();
     }
 }
 
@@ -657,10 +624,7 @@ TEST_F(ShownStateTest, AFileOpenedFromAnotherViewIsShownAsItsOwnData) {
         EXPECT_NEAR(msd.GetxValue(0), 20 + 300 / (1 + wrc * wrc), 1e-9);
         EXPECT_NEAR(msd.GetyValue(0), 300 * wrc / (1 + wrc * wrc), 1e-9);
         EXPECT_EQ(ReplotChanges(), "");
-        services.messages.clear();
-        form.reset();
-        ResetProgramState();
-        ResetWindows();
+        EndCase();
     }
 }
 
@@ -673,13 +637,7 @@ TEST_F(ShownStateTest, SimulateModeLeftWithoutDataShowsNoMeasuredValuesOfTheFile
     TMainForm& f = StartWithOpenedData("shown_simulate_left", Rcr{20, 2e-6, 300}, "good.txt", data);
     FitRcr(f, false);
     ChooseNoiselessSimulation(f, "R(CR)");
-    auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
-    ASSERT_NE(par, nullptr);
-    par->SetStartText(1, "10");
-    par->SetStartText(2, "1E-4");
-    par->SetStartText(3, "100");
-    State().Run.ParamsValid = true;
-    f.SimulateCurrentModel(true);
+    SimulateTypedRcr(f);
     services.messages.clear();
     ChooseModel("R(CR)", &fitwin::TCDCForm::RadioButton2);
     f.Model1Click();
@@ -814,10 +772,7 @@ TEST_F(ShownStateTest, OneFitShowsOneChiSquaredWhateverIsWrittenAfterIt) {
             EXPECT_TRUE(ScreenIsCurrent()) << name;
         }
 
-        services.messages.clear();
-        form.reset();
-        ResetProgramState();
-        ResetWindows();
+        EndCase();
     }
 }
 
@@ -841,14 +796,10 @@ TEST_F(ShownStateTest, ASimulationsChiSquaredReadsTheSameWhenTheParameterWindowO
         Windows().Opt->ShowOptions();
         ChooseModel("R(CR)", &fitwin::TCDCForm::RadioButton4);
         f.Model1Click();
+        SimulateTypedRcr(f);
+        ASSERT_TRUE(State().Run.SimulatedResults);
         auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
         ASSERT_NE(par, nullptr);
-        par->SetStartText(1, "10");
-        par->SetStartText(2, "1E-4");
-        par->SetStartText(3, "100");
-        State().Run.ParamsValid = true;
-        f.SimulateCurrentModel(true);
-        ASSERT_TRUE(State().Run.SimulatedResults);
 
         // The squared distances of the simulated points from the circuit's own.
         const SpectrumBlock& sp = State().Spectrum;
@@ -871,10 +822,7 @@ TEST_F(ShownStateTest, ASimulationsChiSquaredReadsTheSameWhenTheParameterWindowO
         f.ParamListClick();
         EXPECT_EQ(par->Label9->text().toStdString(), label9);
         EXPECT_EQ(par->Label13->text().toStdString(), label13);
-        services.messages.clear();
-        form.reset();
-        ResetProgramState();
-        ResetWindows();
+        EndCase();
     }
 }
 
