@@ -696,6 +696,17 @@ void Walk(const CompiledCode& cc, const double* v, const PhaseTerms* q, const Po
                 const double* __restrict lnOmega = t.lnOmega;
                 const PhaseTerms& ph = q[s.phase];
                 const double p0 = p[0], e = ph.n, c = ph.cos, sn = ph.sin;
+                if (t.lnWithinExp && s.re == PartUse::Store && s.im == PartUse::Store) {
+                    // The first element of its level (as in (QR)): the power
+                    // goes straight into the sums, without a row of powers
+                    // stored and read back on the call's longest chain.
+                    for (int i = 0; i < n; ++i) {
+                        const double m = ExpInRange(e * lnOmega[i]) * p0;
+                        re[i] = m * c;
+                        im[i] = m * sn;
+                    }
+                    break;
+                }
                 double power[MaxPoints];
                 if (t.lnWithinExp) {
                     for (int i = 0; i < n; ++i) power[i] = ExpInRange(e * lnOmega[i]);
@@ -872,14 +883,15 @@ bool EvaluateCircuit(ParamArray<double>& ln, double& chiSq) {
         return false;
     }
     const int p = cc.layout.paramCount;
-    ApplyCompiledState(cc, st);
-    Windows().Par->ShowParameterLabels(p);
-
+    // The values come first: their exponentials begin the call's longest
+    // chain of dependent operations, and the bookkeeping below runs beside it.
     // Only entries 1..p are read (a zero-filled array cost a block store at
     // every call).
     double v[1 + kValueLanes];
     v[0] = 0.0;
     ValuesFromLogs(ln.begin(), st.Params.Sign.begin(), v, p);
+    ApplyCompiledState(cc, st);
+    Windows().Par->ShowParameterLabels(p);
     // The frequency rows do not depend on the values: asked for here, they
     // are checked while the values' long chain of operations is under way.
     SpectrumBlock& sp = st.Spectrum;
