@@ -32,11 +32,13 @@ bool EndsInWindowsNaN(const char* s, int end) { return s[end] == '#'; }
 
 // The run-time library's scan also takes hexadecimal numbers ("0x10" is 16);
 // no instrument writes them, and a field such as "0x10" is the number 0
-// followed by other text, so such a line does not scan.
-bool HoldsHexadecimalNumber(const std::string& line) {
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
-        if (line[i] != '0' || (line[i + 1] != 'x' && line[i + 1] != 'X')) continue;
-        const unsigned char before = i == 0 ? ' ' : static_cast<unsigned char>(line[i - 1]);
+// followed by other text, so such a field makes the line no data. Only the
+// first `end` characters, which the scan read, count: text after the fields
+// of the layout is ignored on any data line, whatever it holds.
+bool ReadsHexadecimalNumber(const char* s, int end) {
+    for (int i = 0; i + 1 < end; ++i) {
+        if (s[i] != '0' || (s[i + 1] != 'x' && s[i + 1] != 'X')) continue;
+        const unsigned char before = i == 0 ? ' ' : static_cast<unsigned char>(s[i - 1]);
         if (!std::isalnum(before) && before != '.') return true;
     }
     return false;
@@ -44,7 +46,6 @@ bool HoldsHexadecimalNumber(const std::string& line) {
 
 // One point as scanned from a data line; false for a line that is not data.
 bool ScanDataLine(DataLayout layout, const std::string& line, double& f, double& zr, double& zi) {
-    if (HoldsHexadecimalNumber(line)) return false;
     const char* s = line.c_str();
     int end = 0;
     switch (layout) {
@@ -52,7 +53,7 @@ bool ScanDataLine(DataLayout layout, const std::string& line, double& f, double&
             double v[6];
             if (std::sscanf(s, "%le , %le , %le , %le , %le , %le%n", &v[0], &v[1], &v[2], &v[3],
                             &v[4], &v[5], &end) != 6 ||
-                EndsInWindowsNaN(s, end))
+                EndsInWindowsNaN(s, end) || ReadsHexadecimalNumber(s, end))
                 return false;
             f = v[0];
             zr = v[4];
@@ -61,11 +62,12 @@ bool ScanDataLine(DataLayout layout, const std::string& line, double& f, double&
         }
         case DataLayout::Curve: {
             int i1 = 0, i2 = 0, i3 = 0;
-            return std::sscanf(s, "%d  %d  %le  %le  %le  %d ", &i1, &i2, &f, &zr, &zi, &i3) == 6;
+            return std::sscanf(s, "%d  %d  %le  %le  %le  %d%n", &i1, &i2, &f, &zr, &zi, &i3, &end) == 6 &&
+                   !ReadsHexadecimalNumber(s, end);
         }
         case DataLayout::Plain:
             return std::sscanf(s, "%le %le %le%n", &f, &zr, &zi, &end) == 3 &&
-                   !EndsInWindowsNaN(s, end);
+                   !EndsInWindowsNaN(s, end) && !ReadsHexadecimalNumber(s, end);
     }
     return false;
 }

@@ -345,10 +345,14 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
     const double noise = EvaluateChiSquare(par.LnValue);
     // A noise level far above the impedances (1E300 times |Z|) overflows the
     // rows. Such rows would be drawn as nothing, saved as "inf" and read back
-    // as no data: nothing is simulated.
+    // as no data: nothing is simulated. Rows that are finite but whose squared
+    // modulus is not (1E152 times |Z| of 1E4 ohm) are no data either: the
+    // reader skips them, and no weight or admittance can be formed from them.
     bool finite = std::isfinite(noise);
-    for (int i = 1; i <= count && finite; ++i)
-        finite = std::isfinite(sp.ZRealCalc[i]) && std::isfinite(sp.ZImagCalc[i]) && std::isfinite(sp.ResidualSq[i]);
+    for (int i = 1; i <= count && finite; ++i) {
+        const double re = sp.ZRealCalc[i], im = sp.ZImagCalc[i];
+        finite = std::isfinite(re * re + im * im) && std::isfinite(sp.ResidualSq[i]);
+    }
     if (!finite) {
         s.Spectrum = keptSpectrum;
         s.MeasuredKeep = keptMeasured;

@@ -30,9 +30,10 @@ inline constexpr int ComputeDataUnavailable = 3;
 // The fit ended with a chi-squared that is no finite number (impedances so
 // large that their squares overflow): the results of the previous
 // computation are kept and a message box (FitFailedText /
-// FitRefusedCaption) said so. In simulate mode: the simulated rows were no
-// finite numbers (a noise level far too large); the rows are as they were
-// and a message box (SimulationFailedText / SimulationFailedCaption) said so.
+// FitRefusedCaption) said so. In simulate mode: the simulated rows, or
+// their squared moduli, were no finite numbers (a noise level far too
+// large); the rows are as they were and a message box
+// (SimulationFailedText / SimulationFailedCaption) said so.
 inline constexpr int ComputeNotFinite = 4;
 
 inline constexpr const char* FitRefusedText = "Too few data points for the number of free parameters.";
@@ -40,7 +41,7 @@ inline constexpr const char* FitRefusedCaption = "Cannot fit";
 inline constexpr const char* FitFailedText =
     "The fit gave no finite chi-squared. The previous results are kept.";
 inline constexpr const char* SimulationFailedText =
-    "The noise level gives simulated values that are no finite numbers. Nothing was simulated.";
+    "The noise level gives simulated values too large to compute with. Nothing was simulated.";
 inline constexpr const char* SimulationFailedCaption = "Cannot simulate";
 
 // How a run of iterations ended.

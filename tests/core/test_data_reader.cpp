@@ -307,7 +307,8 @@ TEST_F(DataReader, PointsThatNoCalculationCouldUseAreSkipped) {
 }
 
 // A data line is decimal numbers: a hexadecimal field ("0x10000", which the
-// run-time library's scan reads as 65536) makes the line no data, and a
+// run-time library's scan reads as 65536) makes the line no data (text after
+// the fields the layout reads is left alone, as on any data line), and a
 // point whose modulus no double holds (Z' = 1e200 ohm, or the data times an
 // area of 1e300 cm2) is skipped like any point no calculation could use.
 // The 20 good points are f = 1e4 .. 1.8e-1 Hz, each 100 - 50j ohm.
@@ -320,6 +321,8 @@ TEST_F(DataReader, HexadecimalFieldsAndOverflowingModuliAreNoData) {
         {"0x10000 100 -50", 1.0, 20},  {"20000 0x64 -50", 1.0, 20}, {"20000 100 -0X1p5", 1.0, 20},
         {"20000 1e200 -50", 1.0, 20},  {"20000 100 -1e200", 1.0, 20}, {"", 1e300, 0},
         {"20000 100 -50", 1.0, 21},  // the same point in decimal is data
+        // Text after the three numbers is no field of the layout, whatever it holds.
+        {"20000 100 -50 0x1F", 1.0, 21},  {"20000 100 -50 ; status 0x0000", 1.0, 21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -391,6 +391,58 @@ TEST_F(MainRoadTest, ANoiseLevelThatOverflowsTheRowsSimulatesNothing) {
     }
 }
 
+// Finite rows can still be no data: a proportional noise level of 1E152 on
+// impedances of 1E4 to 2E4 ohm makes rows of about 1E156 ohm, whose squared
+// modulus no double holds, while the summed squares of the noise (about 83 x
+// 1E304) stay finite. A data file of such rows reads back without a point,
+// and no weight can use them, so this simulation too simulates nothing.
+TEST_F(MainRoadTest, ANoiseLevelWhoseRowsHaveNoUsableModulusSimulatesNothing) {
+    MakeProgramFolder("main_road_noise_modulus_overflow");
+    TMainForm& f = StartLumarest();
+    ChooseNoiselessSimulation(f, "R(CR)");
+    auto* prosim = dynamic_cast<fitwin::TProsimForm*>(f.FindWindow("ProsimForm"));
+    ASSERT_NE(prosim, nullptr);
+    const auto simulate = [&] {
+        prosim->Edits[1]->setText("1E4");
+        prosim->Edits[2]->setText("1E-6");
+        prosim->Edits[3]->setText("1E4");
+        prosim->RefreshBitBtnClick();
+    };
+    simulate();
+    ASSERT_TRUE(State().Run.ResultsComputed);
+    modal.runner.answers.push_back(true);
+    modal.runner.whileOpen = [](QDialog& d) {
+        auto* o = dynamic_cast<fitwin::TOptForm*>(&d);
+        ASSERT_NE(o, nullptr);
+        o->FormActivate();
+        o->RadioButton8->setChecked(true);
+        o->Edit1->setText("1E152");
+        o->OKBitBtn1Click();
+    };
+    f.Option1Click();
+    modal.runner.whileOpen = nullptr;
+    ASSERT_EQ(State().Options.NoiseType, 1);
+    ASSERT_EQ(State().Options.NoiseLevelModulus, 1e152);
+    services.messages.clear();
+    simulate();
+    const std::vector<std::pair<std::string, std::string>> said = {{SimulationFailedText, SimulationFailedCaption}};
+    EXPECT_EQ(Transcript(), said);
+    EXPECT_FALSE(State().Run.ResultsComputed);
+    const SpectrumBlock& sp = State().Spectrum;
+    ASSERT_GT(sp.PointCount, 40);
+    const Rcr noiseless{1e4, 1e-6, 1e4};
+    for (int k = 1; k <= sp.PointCount; ++k) {
+        const auto z = noiseless.Z(sp.Frequency[k]);
+        EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
+        EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
+    }
+    services.messages.clear();
+    f.SaveImpedaneData1Click();
+    const std::vector<std::pair<std::string, std::string>> nothing = {{"No simulated data.", "Error message"}};
+    EXPECT_EQ(Transcript(), nothing);
+    EXPECT_FALSE(fs::exists(root / "data/simulation data/R(CR).sim"));
+}
+
 TEST_F(MainRoadTest, RunControlFlagTables) {
     fs::path data;
     TMainForm& f = StartWithOpenedData("main_road_flags", Rcr{10, 1e-5, 100}, "flags.txt", data);
