@@ -577,10 +577,15 @@ void TMainForm::ParamListClick() {
                     s.Folders.DataFolder = WithTrailingBackslash(s.Folders.DataFolder);
                     OpenDialog1FileName = s.Files.DataFileName = s.Folders.DataFolder + "temp.txt";
                     r.ReadyToRun = r.ParamsValid && r.ModelValid;
-                    if (r.ReadyToRun) ComputeLocked(s.Files.DataFileName);
-                    computed = true;
-                    r.ResultsComputed = true;
-                    r.SimulatedResults = true;
+                    // A simulation refused (rows no finite numbers) computed
+                    // nothing and left the rows before, which then count as
+                    // nothing simulated: marked as results, the data saves
+                    // would write them as the simulation of these values.
+                    if (r.ReadyToRun && ComputeLocked(s.Files.DataFileName) == ComputeDone) {
+                        computed = true;
+                        r.ResultsComputed = true;
+                        r.SimulatedResults = true;
+                    }
                     ShowProsim();
                 } else {
                     const EditMark after = EditMark::Take();

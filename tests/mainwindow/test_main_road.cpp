@@ -443,6 +443,70 @@ TEST_F(MainRoadTest, ANoiseLevelWhoseRowsHaveNoUsableModulusSimulatesNothing) {
     EXPECT_FALSE(fs::exists(root / "data/simulation data/R(CR).sim"));
 }
 
+// The same simulation refused after "Edit Parameters & Run" in simulate
+// mode: the OK computed nothing, so the rows of the simulation before stay,
+// count as computed no more, keep the signs they were simulated with, and
+// neither data save writes them as the simulation of the values just typed.
+TEST_F(MainRoadTest, ASimulationRefusedAfterEditParametersCountsAsNothingSimulated) {
+    MakeProgramFolder("main_road_noise_overflow_edit");
+    TMainForm& f = StartLumarest();
+    ChooseNoiselessSimulation(f, "R(CR)");
+    auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
+    ASSERT_NE(par, nullptr);
+    const Rcr before{-10.0, 1e-4, 100.0};
+    par->SetStartText(1, "-10");
+    par->SetStartText(2, "1E-4");
+    par->SetStartText(3, "100");
+    State().Run.ParamsValid = true;
+    f.SimulateCurrentModel(true);
+    ASSERT_TRUE(State().Run.ResultsComputed);
+    ASSERT_EQ(State().Params.Sign[1], -1.0);
+
+    modal.runner.answers.push_back(true);
+    modal.runner.whileOpen = [](QDialog& d) {
+        auto* o = dynamic_cast<fitwin::TOptForm*>(&d);
+        ASSERT_NE(o, nullptr);
+        o->FormActivate();
+        o->RadioButton8->setChecked(true);
+        o->Edit1->setText("1E300");
+        o->OKBitBtn1Click();
+    };
+    f.Option1Click();
+    ASSERT_EQ(State().Options.NoiseType, 1);
+
+    services.messages.clear();
+    modal.runner.answers.push_back(true);
+    modal.runner.whileOpen = [](QDialog& d) {
+        auto* p = dynamic_cast<fitwin::TParForm*>(&d);
+        ASSERT_NE(p, nullptr);
+        p->FormActivate();
+        ASSERT_TRUE(p->SimnRadioBtn->isChecked());
+        p->StartEdits[1]->setText("12");
+        p->OKBitBtnClick();
+    };
+    f.ParamListClick();
+    modal.runner.whileOpen = nullptr;
+    const std::vector<std::pair<std::string, std::string>> said = {{SimulationFailedText, SimulationFailedCaption}};
+    EXPECT_EQ(Transcript(), said);
+    EXPECT_FALSE(State().Run.ResultsComputed);
+    EXPECT_EQ(State().Params.Sign[1], -1.0);
+    const SpectrumBlock& sp = State().Spectrum;
+    ASSERT_GT(sp.PointCount, 40);
+    for (int k = 1; k <= sp.PointCount; ++k) {
+        const auto z = before.Z(sp.Frequency[k]);
+        EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
+        EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
+    }
+    const std::vector<std::pair<std::string, std::string>> nothing = {{"No simulated data.", "Error message"}};
+    services.messages.clear();
+    f.SaveImpedaneData1Click();
+    EXPECT_EQ(Transcript(), nothing);
+    services.messages.clear();
+    f.SaveParsClick();
+    EXPECT_EQ(Transcript(), (std::vector<std::pair<std::string, std::string>>{{"Not computed.", "Cannot save results."}}));
+    EXPECT_FALSE(fs::exists(root / "data/simulation data/R(CR).sim"));
+}
+
 TEST_F(MainRoadTest, RunControlFlagTables) {
     fs::path data;
     TMainForm& f = StartWithOpenedData("main_road_flags", Rcr{10, 1e-5, 100}, "flags.txt", data);
