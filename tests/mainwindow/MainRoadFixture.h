@@ -23,6 +23,7 @@
 #include "dialogs/paste/TPasteForm.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/Clipboard.h"
+#include "platform/gfx/RecordingDevice.h"
 
 namespace pellucor::testing_support {
 
@@ -84,8 +85,37 @@ inline std::string Flags() {
     return s;
 }
 
+// A text the main chart wrote, with the place it was written at.
+struct WrittenText {
+    int x = 0, y = 0;
+    std::string text;
+};
+
 class MainRoadTest : public MainWindowTest {
 protected:
+    // Every text a fresh draw of the main chart writes, in order, drawn
+    // straight onto a recording, not through the screen buffer (which the
+    // next paint then draws afresh).
+    std::vector<WrittenText> ChartTextsDrawn() {
+        mainwindow::TMainChart& c = Chart();
+        c.Canvas->SetUseBuffer(false);
+        platform::RecordingDevice rec(c.Width, c.Height);
+        platform::Canvas canvas(&rec);
+        c.Draw(&canvas, chart::TRect{0, 0, c.Width, c.Height});
+        c.Canvas->SetUseBuffer(true);
+        std::vector<WrittenText> out;
+        for (const std::string& call : rec.CallsStartingWith("TextOut ")) {
+            std::istringstream in(call);
+            std::string word;
+            WrittenText w;
+            in >> word >> w.x >> w.y;
+            std::getline(in, w.text);
+            if (!w.text.empty() && w.text[0] == ' ') w.text.erase(0, 1);
+            out.push_back(w);
+        }
+        return out;
+    }
+
     // A program folder of its own, kept under test-output for a reviewer.
     void MakeProgramFolder(const std::string& name) {
         root = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / name;
@@ -193,6 +223,22 @@ protected:
             (cdc->*mode)->setChecked(true);
             (user ? cdc->UserBtn : cdc->AutoStartBtn)->setChecked(true);
             cdc->OkBitBtn1Click();
+        };
+    }
+
+    // A model chosen as ChooseModel does, whose parameter window is then
+    // activated, filled in by `fill` and left with OK.
+    void ChooseModelThenFill(const std::string& code, QRadioButton* fitwin::TCDCForm::*mode, bool user,
+                             std::function<void(fitwin::TParForm&)> fill) {
+        ChooseModel(code, mode, user);
+        modal.runner.answers.push_back(true);
+        auto chooseModel = modal.runner.whileOpen;
+        modal.runner.whileOpen = [chooseModel, fill](QDialog& d) {
+            auto* p = dynamic_cast<fitwin::TParForm*>(&d);
+            if (!p) return chooseModel(d);
+            p->FormActivate();
+            fill(*p);
+            p->OKBitBtnClick();
         };
     }
 

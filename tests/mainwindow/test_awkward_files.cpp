@@ -561,16 +561,9 @@ TEST_F(AwkwardFilesTest, AFitRefusedForTooFewPointsSaysSoOnce) {
     {  // The model window, Iterate with the user's start values.
         SCOPED_TRACE("model window, user start values");
         TMainForm& f = start("awkward_too_few_user");
-        ChooseModel(code, &fitwin::TCDCForm::RadioButton2, true);
-        modal.runner.answers.push_back(true);
-        auto chooseModel = modal.runner.whileOpen;
-        modal.runner.whileOpen = [chooseModel](QDialog& d) {
-            auto* p = dynamic_cast<fitwin::TParForm*>(&d);
-            if (!p) return chooseModel(d);
-            p->FormActivate();
-            p->InitCheckBox->setChecked(true);
-            p->OKBitBtnClick();
-        };
+        ChooseModelThenFill(code, &fitwin::TCDCForm::RadioButton2, true, [](fitwin::TParForm& p) {
+            p.InitCheckBox->setChecked(true);
+        });
         services.messages.clear();
         f.Model1Click();
         EXPECT_EQ(Transcript(), refused);
@@ -600,15 +593,7 @@ TEST_F(AwkwardFilesTest, MonitorStepsRefusedForTooFewPointsSaySoOnceEach) {
         // The model window with Monitor: the start values are evaluated (and
         // refused) once; the parameter window's OK without a change computes
         // nothing more.
-        ChooseModel(kTooManyForFifteen, &fitwin::TCDCForm::RadioButton3);
-        modal.runner.answers.push_back(true);
-        auto chooseModel = modal.runner.whileOpen;
-        modal.runner.whileOpen = [chooseModel](QDialog& d) {
-            auto* p = dynamic_cast<fitwin::TParForm*>(&d);
-            if (!p) return chooseModel(d);
-            p->FormActivate();
-            p->OKBitBtnClick();
-        };
+        ChooseModelThenFill(kTooManyForFifteen, &fitwin::TCDCForm::RadioButton3, false, [](fitwin::TParForm&) {});
         services.messages.clear();
         f.Model1Click();
         EXPECT_EQ(Transcript(), refused);

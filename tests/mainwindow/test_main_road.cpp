@@ -721,20 +721,13 @@ TEST_F(MainRoadTest, IterateRefusesTypedStartValuesItCannotUse) {
         fs::path data;
         TMainForm& f = StartWithOpenedData("main_road_typed_start", truth, "cell8.txt", data);
         State().Options.NoiseType = -1;
-        ChooseModel("R(CR)", &fitwin::TCDCForm::RadioButton2, true);
-        modal.runner.answers.push_back(true);
-        auto chooseModel = modal.runner.whileOpen;
-        modal.runner.whileOpen = [chooseModel, c](QDialog& d) {
-            auto* p = dynamic_cast<fitwin::TParForm*>(&d);
-            if (!p) return chooseModel(d);
-            p->FormActivate();
-            p->StartEdits[1]->setText("12");
-            p->StartEdits[2]->setText(c.typed);
-            p->StartEdits[3]->setText("90");
-            p->FixedBoxes[2]->setChecked(c.fixRow2);
-            p->InitCheckBox->setChecked(true);
-            p->OKBitBtnClick();
-        };
+        ChooseModelThenFill("R(CR)", &fitwin::TCDCForm::RadioButton2, true, [c](fitwin::TParForm& p) {
+            p.StartEdits[1]->setText("12");
+            p.StartEdits[2]->setText(c.typed);
+            p.StartEdits[3]->setText("90");
+            p.FixedBoxes[2]->setChecked(c.fixRow2);
+            p.InitCheckBox->setChecked(true);
+        });
         services.messages.clear();
         if (c.runs) services.messages.Answer(MsgResult::No);  // Want to save results?
         f.Model1Click();

@@ -31,11 +31,6 @@ using namespace pellucor::testing_support;
 namespace {
 
 // A text written on the chart and where.
-struct Written {
-    int x = 0, y = 0;
-    std::string text;
-};
-
 class SeparatorsTest : public MainRoadTest {
 protected:
     void SetUp() override {
@@ -50,32 +45,12 @@ protected:
         chart::DefaultNumberFormatSettings() = chart::NumberFormatSettings{};
     }
 
-    // Every text a fresh draw of the main chart writes, with its place.
-    std::vector<Written> Draw() {
-        TMainChart& c = Chart();
-        c.Canvas->SetUseBuffer(false);
-        platform::RecordingDevice rec(c.Width, c.Height);
-        platform::Canvas canvas(&rec);
-        c.Draw(&canvas, chart::TRect{0, 0, c.Width, c.Height});
-        c.Canvas->SetUseBuffer(true);
-        std::vector<Written> out;
-        for (const std::string& call : rec.CallsStartingWith("TextOut ")) {
-            std::istringstream in(call);
-            std::string word;
-            Written w;
-            in >> word >> w.x >> w.y;
-            std::getline(in, w.text);
-            if (!w.text.empty() && w.text[0] == ' ') w.text.erase(0, 1);
-            out.push_back(w);
-        }
-        return out;
-    }
     // The value labels of the bottom axis (below the plot area) and of the
     // left axis (left of it): the texts there made of digits and separators.
     void AxisLabels(std::vector<std::string>& bottom, std::vector<std::string>& left) {
         bottom.clear();
         left.clear();
-        const auto texts = Draw();
+        const auto texts = ChartTextsDrawn();
         const chart::TRect r = Chart().ChartRect;
         // An optional minus, a digit, then digits and separators only.
         const auto isNumber = [](const std::string& t) {
@@ -83,7 +58,7 @@ protected:
             if (start >= t.size() || !std::isdigit(static_cast<unsigned char>(t[start]))) return false;
             return t.find_first_not_of("0123456789.,", start) == std::string::npos;
         };
-        for (const Written& w : texts) {
+        for (const WrittenText& w : texts) {
             if (!isNumber(w.text)) continue;
             if (w.y > r.Bottom && w.x >= r.Left - 40 && w.x <= r.Right + 40) bottom.push_back(w.text);
             else if (w.x < r.Left && w.y >= r.Top - 20 && w.y <= r.Bottom + 20) left.push_back(w.text);

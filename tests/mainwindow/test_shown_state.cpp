@@ -61,26 +61,9 @@ protected:
     }
     // Every text a fresh draw writes, in order.
     std::vector<std::string> Texts() {
-        // Drawn straight onto the recording, not through the screen buffer
-        // (which the next paint then draws afresh).
-        TMainChart& c = Chart();
-        c.Canvas->SetUseBuffer(false);
-        platform::RecordingDevice rec(c.Width, c.Height);
-        platform::Canvas canvas(&rec);
-        c.Draw(&canvas, chart::TRect{0, 0, c.Width, c.Height});
-        c.Canvas->SetUseBuffer(true);
-        (void)c.grab();
         std::vector<std::string> out;
-        for (const std::string& call : rec.CallsStartingWith("TextOut ")) {
-            std::istringstream in(call);
-            std::string word;
-            int x = 0, y = 0;
-            in >> word >> x >> y;
-            std::string rest;
-            std::getline(in, rest);
-            if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-            out.push_back(rest);
-        }
+        for (const WrittenText& w : ChartTextsDrawn()) out.push_back(w.text);
+        (void)Chart().grab();
         return out;
     }
     // The fit texts under the circuit picture: the value after "Iter #:" and after "Chsq:", or "-".
@@ -157,6 +140,16 @@ protected:
                 << z.imag() * (1.0 + 0.005 * std::cos(1.7 * k)) << "\n";
         }
         return p;
+    }
+    // Lumarest in a program folder of its own, with the scattered R(CR) of
+    // 10 ohm, 10 uF and 100 ohm opened from data/scattered.txt.
+    TMainForm& StartWithScatteredRcr(const std::string& folder, fs::path& data) {
+        MakeProgramFolder(folder);
+        data = WriteScatteredRcr(Rcr{10, 1e-5, 100}, "scattered.txt");
+        TMainForm& f = StartLumarest();
+        services.fileDialogs.AnswerOpen(data.string());
+        f.Open1Click();
+        return f;
     }
     // The modulus-weighted chi-squared of the R(CR) end values in memory over
     // the points of the data file, summed here: |Zm - Zc|^2 / |Zc|^2 a point.
@@ -681,11 +674,8 @@ TEST_F(ShownStateTest, OneFitShowsOneChiSquaredWhateverIsWrittenAfterIt) {
     } cases[] = {{"all free, automatic start values", false, 40 - 3}, {"Rs fixed, typed start values", true, 40 - 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MakeProgramFolder("shown_one_chisq");
-        const fs::path data = WriteScatteredRcr(Rcr{10, 1e-5, 100}, "scattered.txt");
-        TMainForm& f = StartLumarest();
-        services.fileDialogs.AnswerOpen(data.string());
-        f.Open1Click();
+        fs::path data;
+        TMainForm& f = StartWithScatteredRcr("shown_one_chisq", data);
         auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
         ASSERT_NE(par, nullptr);
         State().Options.NoiseType = -1;
@@ -830,11 +820,8 @@ TEST_F(ShownStateTest, ASimulationsChiSquaredReadsTheSameWhenTheParameterWindowO
 // fit as it was: once the chart shows its fit texts again, they read the
 // fit's chi-squared per degree of freedom, as the parameter window does.
 TEST_F(ShownStateTest, ACancelledImportLeavesTheFitsChiSquared) {
-    MakeProgramFolder("shown_import_cancelled");
-    const fs::path data = WriteScatteredRcr(Rcr{10, 1e-5, 100}, "scattered.txt");
-    TMainForm& f = StartLumarest();
-    services.fileDialogs.AnswerOpen(data.string());
-    f.Open1Click();
+    fs::path data;
+    TMainForm& f = StartWithScatteredRcr("shown_import_cancelled", data);
     auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
     ASSERT_NE(par, nullptr);
     FitRcr(f, true);

@@ -73,22 +73,16 @@ protected:
     // "Values" ticked before OK. The end question is answered No.
     void FitFromTyped(TMainForm& f, const std::vector<std::string>& typed, const std::vector<bool>& signBoxes,
                       bool lockAll = false) {
-        ChooseModel("R(CR)", &fitwin::TCDCForm::RadioButton2, true);
-        modal.runner.answers.push_back(true);
-        auto chooseModel = modal.runner.whileOpen;
-        modal.runner.whileOpen = [chooseModel, typed, signBoxes, lockAll](QDialog& d) {
-            auto* p = dynamic_cast<fitwin::TParForm*>(&d);
-            if (!p) return chooseModel(d);
-            p->FormActivate();
+        const auto fill = [typed, signBoxes, lockAll](fitwin::TParForm& p) {
             for (int r = 1; r <= 3; ++r) {
-                p->StartEdits[r]->setText(QString::fromStdString(typed[static_cast<size_t>(r - 1)]));
-                p->SignBoxes[r]->setChecked(signBoxes[static_cast<size_t>(r - 1)]);
+                p.StartEdits[r]->setText(QString::fromStdString(typed[static_cast<size_t>(r - 1)]));
+                p.SignBoxes[r]->setChecked(signBoxes[static_cast<size_t>(r - 1)]);
             }
-            if (lockAll) p->LockAllParameters();
-            p->InitCheckBox->setChecked(true);
-            p->IternRadioBtn->setChecked(true);
-            p->OKBitBtnClick();
+            if (lockAll) p.LockAllParameters();
+            p.InitCheckBox->setChecked(true);
+            p.IternRadioBtn->setChecked(true);
         };
+        ChooseModelThenFill("R(CR)", &fitwin::TCDCForm::RadioButton2, true, fill);
         services.messages.clear();
         services.messages.Answer(MsgResult::No);  // Want to save results?
         f.Model1Click();
@@ -345,18 +339,11 @@ TEST_F(SignsTest, InIterateModeTheSignBoxesDecide) {
     // the fit reaches a negative series resistance.
     const Rcr negative{-10.0, 1e-5, 100.0};
     TMainForm& f = OpenRcr("signs_boxes_auto", negative);
-    ChooseModel("R(CR)", &fitwin::TCDCForm::RadioButton2, true);
-    modal.runner.answers.push_back(true);
-    auto chooseModel = modal.runner.whileOpen;
-    modal.runner.whileOpen = [chooseModel](QDialog& d) {
-        auto* p = dynamic_cast<fitwin::TParForm*>(&d);
-        if (!p) return chooseModel(d);
-        p->FormActivate();
-        p->SignBoxes[1]->setChecked(true);
-        p->InitCheckBox->setChecked(false);
-        p->IternRadioBtn->setChecked(true);
-        p->OKBitBtnClick();
-    };
+    ChooseModelThenFill("R(CR)", &fitwin::TCDCForm::RadioButton2, true, [](fitwin::TParForm& p) {
+        p.SignBoxes[1]->setChecked(true);
+        p.InitCheckBox->setChecked(false);
+        p.IternRadioBtn->setChecked(true);
+    });
     services.messages.Answer(MsgResult::No);  // Want to save results?
     f.Model1Click();
     modal.runner.whileOpen = nullptr;
