@@ -206,6 +206,8 @@ void WriteHeldFiles() {
     while (!held.files.empty()) WriteHeld(0);
 }
 
+void DropHeldFiles() { Held().files.clear(); }
+
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* error,
                          bool durable) {
     namespace fs = std::filesystem;

@@ -60,6 +60,10 @@ bool HoldFileWrite(const std::string& path, HeldText text, HeldWriteDone done);
 // Writes every held file now, each by a quick rewrite, and tells its `done`.
 void WriteHeldFiles();
 
+// Forgets every held file without writing it: the computation that made the
+// texts has been undone, and the files keep what they held before it.
+void DropHeldFiles();
+
 // Reads the whole file into `contents`. Returns false (with a reason in
 // `error` when given) when the file cannot be opened or read; `contents` is
 // then left as it was. A held file (see above) is written first, so the

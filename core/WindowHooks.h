@@ -5,6 +5,7 @@
 // and headless runs use MemoryParamWindow; the programs install their Qt
 // windows. Other windows are reached through small hooks whose defaults do
 // nothing, so the core runs without any window at all.
+#include <functional>
 #include <string>
 
 #include "core/Bounded.h"
@@ -158,6 +159,10 @@ public:
     // and replots (the quick simulator's "Update"); with the flag the data
     // file name becomes the simulation file of the code.
     virtual void SimulateCurrentModel(bool /*nameAsSimulationFile*/) {}
+    // Runs `body`, which simulates. A simulation refused in it (rows that are
+    // no numbers) simulated nothing, so the program is put back as it was
+    // before `body`: results, rows, flags, names and the windows showing them.
+    virtual void UndoneWhenSimulationRefused(const std::function<void()>& body) { body(); }
     // True, after telling the person, while a run holds the data: a window
     // beside the main one asks before it changes anything the run reads.
     virtual bool RefusedWhileRunning(const std::string& /*command*/) { return false; }

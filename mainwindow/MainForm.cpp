@@ -106,6 +106,9 @@ public:
     void SimulateCurrentModel(bool nameAsSimulationFile) override {
         f_.SimulateCurrentModel(nameAsSimulationFile);
     }
+    void UndoneWhenSimulationRefused(const std::function<void()>& body) override {
+        f_.UndoneWhenSimulationRefused(body);
+    }
     bool RefusedWhileRunning(const std::string& command) override {
         return f_.RefusedWhileRunning(QString::fromStdString(command));
     }
@@ -718,7 +721,9 @@ void TMainForm::RunLocked(const std::function<void()>& body) {
 
 int TMainForm::ComputeLocked(const std::string& dataFile) {
     int r = ComputeDataUnavailable;
+    const bool simulating = State().Run.SimulateMode;
     RunLocked([&] { r = ComputeAndShow(dataFile); });
+    if (simulating && r == ComputeNotFinite) ++simulationsRefused_;
     return r;
 }
 

@@ -108,6 +108,13 @@ public:
     // command run then must not change the data under it. Returns its
     // result, or ComputeDataUnavailable when refused.
     int ComputeLocked(const std::string& dataFile);
+    // Runs `body`, which simulates; when a simulation in it is refused (see
+    // ComputeNotFinite), puts back everything it changed: the program state,
+    // the file the data were read from, the parameter window's grid, the
+    // quick simulator's visibility, the menu entries and the chart.
+    void UndoneWhenSimulationRefused(const std::function<void()>& body);
+    // Simulations refused so far (ComputeLocked counts them).
+    int SimulationsRefused() const { return simulationsRefused_; }
     bool RunInProgress = false;
 
     // ---- members of the window ----
@@ -333,6 +340,10 @@ private:
     // Opens the parameter window for "Select Model" (step 10); returns the
     // monitor step's `finished`.
     bool ParameterWindowAfterModel(const std::string& dataFile);
+    // The commands themselves, run by their handlers inside
+    // UndoneWhenSimulationRefused.
+    void SelectModelAndRun();
+    void EditParametersAndRun();
     // The result file name of a run: ParFolder + base name + ", " + Code + ".par".
     std::string RunResultFileName();
     // A code longer than the program holds is refused with "Invalid code!".
@@ -357,6 +368,7 @@ private:
     bool WindowMaximised() const;
 
     const ProgramProfile& profile_;
+    int simulationsRefused_ = 0;
     MainFormOptions options_;
     MainChart* chart_ = nullptr;
     // Where the right button last went down on the chart (global pixels).

@@ -9,8 +9,10 @@
 #include <QDialog>
 #include <QRadioButton>
 
+#include <array>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "core/CircuitCode.h"
@@ -19,6 +21,7 @@
 #include "core/ModelLibrary.h"
 #include "core/ProgramState.h"
 #include "core/RoughSearch.h"
+#include "core/SafeFile.h"
 #include "core/TextHelpers.h"
 #include "dialogs/fit/TCDCForm.h"
 #include "dialogs/fit/TParForm.h"
@@ -247,6 +250,65 @@ void TMainForm::RunSimulation(bool nameAsSimulationFile) {
     }
 }
 
+void TMainForm::UndoneWhenSimulationRefused(const std::function<void()>& body) {
+    ProgramState& s = State();
+    // The whole state: a command that simulates may have set modes, names,
+    // start values and signs, evaluated start values or cleared the results
+    // before its simulation was refused. Nothing was simulated in place of
+    // what it changed, so it all goes back.
+    const auto kept = std::make_unique<const ProgramState>(s);
+    const std::string keptOpenName = OpenDialog1FileName;
+    ParamWindow& par = *Windows().Par;
+    struct Row {
+        std::string start, end, error;
+        bool fixed = false, sign = false, search = false;
+    };
+    std::array<Row, MaxParams + 1> rows;
+    for (int i = 1; i <= MaxParams; ++i)
+        rows[i] = {par.StartText(i), par.EndText(i),    par.ErrorText(i),
+                   par.FixedBox(i),  par.SignBox(i),    par.SearchBox(i)};
+    const std::string chiText = par.ChiSqText(), errorText = par.ErrorEstimateText();
+    QWidget* prosim = FindWindow("ProsimForm");
+    const bool prosimShown = prosim && prosim->isVisible();
+    const bool sampleIds = SampleIDs->isEnabled(), copyPars = Copypars->isEnabled();
+    const size_t replots = ReplotLog.size();
+    const int refusals = simulationsRefused_;
+    // The files a computation renews (the covariance file of a start-value
+    // evaluation) are held until the command ends, so that an undone command
+    // leaves the files as they were too. Whatever was held before is not
+    // the command's: written first.
+    WriteHeldFiles();
+    auto hold = std::make_unique<HoldFileWrites>();
+
+    body();
+
+    if (simulationsRefused_ == refusals) return;
+    DropHeldFiles();
+    hold.reset();
+    s = *kept;
+    OpenDialog1FileName = keptOpenName;
+    par.ShowModelInfo(s.Files.DataFileName);
+    for (int i = 1; i <= MaxParams; ++i) {
+        par.SetStartText(i, rows[i].start);
+        par.SetEndText(i, rows[i].end);
+        par.SetErrorText(i, rows[i].error);
+        par.SetFixedBox(i, rows[i].fixed);
+        par.SetSignBox(i, rows[i].sign);
+        par.SetSearchBox(i, rows[i].search);
+    }
+    par.SetChiSqText(chiText);
+    par.SetErrorEstimateText(errorText);
+    // Shown by the command, the quick simulator would simulate again as it
+    // appears, and be refused again.
+    if (prosim && !prosimShown) prosim->hide();
+    SampleIDs->setEnabled(sampleIds);
+    Copypars->setEnabled(copyPars);
+    // The chart was drawn from what the command changed (a model without
+    // calculated values, evaluated start values): drawn again from the
+    // results it shows once more.
+    if (ReplotLog.size() != replots) Replot(s.Run.PlotKind);
+}
+
 void TMainForm::SimulateCurrentModel(bool nameAsSimulationFile) {
     if (RefusedWhileRunning("Simulate")) return;
     PrepareCurrentModel();
@@ -274,7 +336,12 @@ bool TMainForm::ParameterWindowAfterModel(const std::string& dataFile) {
         par.ShowEndValues(true);
         par.ShowParameterErrors(true);
         ShowSearchFlags(true);
+        // Appearing, the quick simulator simulates; refused, the command
+        // has nothing left to do (and its window would only be refused
+        // again).
+        const int refusals = simulationsRefused_;
         ShowProsim();
+        if (simulationsRefused_ != refusals) return false;
     } else {
         HideProsim();
         r.ResetParamWindow = false;
@@ -329,7 +396,9 @@ bool TMainForm::ParameterWindowAfterModel(const std::string& dataFile) {
         s.Folders.DataFolder = WithTrailingBackslash(s.Folders.DataFolder);
         OpenDialog1FileName = s.Files.DataFileName = s.Folders.DataFolder + "temp.txt";
         r.ReadyToRun = r.ParamsValid && r.ModelValid;
-        if (r.ReadyToRun) ComputeLocked(s.Files.DataFileName);
+        // A refused simulation simulated nothing: the command is undone
+        // (Model1Click), and the quick simulator is not shown to try again.
+        if (r.ReadyToRun && ComputeLocked(s.Files.DataFileName) == ComputeNotFinite) return false;
         r.SimulatedResults = true;
         ShowProsim();
         return false;
@@ -356,6 +425,10 @@ void TMainForm::Model1Click() {
     Trace("Model1Click");
     if (RefusedWhileRunning("Select Model & Run Mode")) return;
     const RedrawWhenDone redraw(chart_->Plots().Chart());
+    UndoneWhenSimulationRefused([this] { SelectModelAndRun(); });
+}
+
+void TMainForm::SelectModelAndRun() {
     ProgramState& s = State();
     RunState& r = s.Run;
     if (r.KineticData) {
@@ -489,6 +562,10 @@ void TMainForm::ParamListClick() {
     Trace("ParamListClick");
     if (RefusedWhileRunning("Edit Parameters & Run")) return;
     const RedrawWhenDone redraw(chart_->Plots().Chart());
+    UndoneWhenSimulationRefused([this] { EditParametersAndRun(); });
+}
+
+void TMainForm::EditParametersAndRun() {
     ProgramState& s = State();
     RunState& r = s.Run;
     r.KKView = false;
@@ -577,11 +654,12 @@ void TMainForm::ParamListClick() {
                     s.Folders.DataFolder = WithTrailingBackslash(s.Folders.DataFolder);
                     OpenDialog1FileName = s.Files.DataFileName = s.Folders.DataFolder + "temp.txt";
                     r.ReadyToRun = r.ParamsValid && r.ModelValid;
-                    // A simulation refused (rows no finite numbers) computed
-                    // nothing and left the rows before, which then count as
-                    // nothing simulated: marked as results, the data saves
-                    // would write them as the simulation of these values.
-                    if (r.ReadyToRun && ComputeLocked(s.Files.DataFileName) == ComputeDone) {
+                    // A simulation refused (rows no finite numbers) simulated
+                    // nothing: the command is undone (ParamListClick), and the
+                    // quick simulator is not shown to try again.
+                    const int simulated = r.ReadyToRun ? ComputeLocked(s.Files.DataFileName) : ComputeDataUnavailable;
+                    if (simulated == ComputeNotFinite) return;
+                    if (simulated == ComputeDone) {
                         computed = true;
                         r.ResultsComputed = true;
                         r.SimulatedResults = true;

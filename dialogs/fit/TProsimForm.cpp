@@ -69,15 +69,20 @@ void TProsimForm::UpdateSimulation() {
     // Asked first: this window stays open beside a run, and the mode and
     // Start column set below would be read by the rest of that run.
     if (Windows().Main->RefusedWhileRunning("Simulate")) return;
-    RunState& run = State().Run;
-    run.SimulateMode = true;
-    ShowParameterNames(State().Params.ParamCount);
-    ParamWindow& par = *Windows().Par;
-    for (int r = 1; r <= MaxParams; ++r) par.SetStartText(r, Edits[r]->text().toStdString());
-    run.ModelValid = true;
-    run.ParamsValid = true;
-    run.SimulatedResults = false;
-    Windows().Main->SimulateCurrentModel(true);
+    // A refused simulation leaves the results before it, with their rows,
+    // flags and names, as they were: the Start column and the run flags set
+    // here are put back with them.
+    Windows().Main->UndoneWhenSimulationRefused([this] {
+        RunState& run = State().Run;
+        run.SimulateMode = true;
+        ShowParameterNames(State().Params.ParamCount);
+        ParamWindow& par = *Windows().Par;
+        for (int r = 1; r <= MaxParams; ++r) par.SetStartText(r, Edits[r]->text().toStdString());
+        run.ModelValid = true;
+        run.ParamsValid = true;
+        run.SimulatedResults = false;
+        Windows().Main->SimulateCurrentModel(true);
+    });
 }
 
 void TProsimForm::LoadFromParameterForm() {
@@ -98,11 +103,15 @@ void TProsimForm::showEvent(QShowEvent* event) {
 }
 
 void TProsimForm::FormActivate() {
-    ParamSet& p = State().Params;
-    ShowParameterNames(p.ParamCount);
-    for (int r = 1; r <= p.ParamCount; ++r) p.Value[r] = ElementKindTable(p.Kind[r]).DefaultStart;
-    ShowSimulatorValues(false);
-    UpdateSimulation();
+    // The default values go into the parameter set for the simulation: a
+    // refused one leaves the set as it was, so they are put back with it.
+    Windows().Main->UndoneWhenSimulationRefused([this] {
+        ParamSet& p = State().Params;
+        ShowParameterNames(p.ParamCount);
+        for (int r = 1; r <= p.ParamCount; ++r) p.Value[r] = ElementKindTable(p.Kind[r]).DefaultStart;
+        ShowSimulatorValues(false);
+        UpdateSimulation();
+    });
     Label1->setText(Q(State().Circuit.Code));
     const std::string path = TCDCForm::PicturePath(Label1->text().toStdString());
     QPixmap pic;

@@ -310,6 +310,26 @@ protected:
         }
     }
 
+    // "Save Impedance Data" with the proposed name: the simulation file of
+    // R(CR) is written and read back as data, its rows those of `c` without
+    // noise (Z'' positive for it).
+    void ExpectNoiselessRowsSaved(TMainForm& f, const Rcr& c) {
+        const fs::path sim = root / "data/simulation data/R(CR).sim";
+        fs::remove(sim);
+        services.messages.clear();
+        services.messages.Answer(platform::MsgResult::Yes);  // Save with this filename?
+        f.SaveImpedaneData1Click();
+        ASSERT_TRUE(fs::is_regular_file(sim));
+        EXPECT_TRUE(State().Run.DataLoaded);
+        const SpectrumBlock& sp = State().Spectrum;
+        ASSERT_GT(sp.PointCount, 40);
+        for (int i = 1; i <= sp.PointCount; ++i) {
+            const auto z = c.Z(sp.Frequency[i]);
+            EXPECT_NEAR(sp.ZReal[i], z.real(), 1e-6 * std::abs(z)) << "point " << i;
+            EXPECT_NEAR(sp.ZImag[i], -z.imag(), 1e-6 * std::abs(z)) << "point " << i;
+        }
+    }
+
     std::vector<std::pair<std::string, std::string>> Transcript() const {
         std::vector<std::pair<std::string, std::string>> t;
         for (const auto& m : services.messages.transcript()) t.emplace_back(m.text, m.caption);

@@ -335,7 +335,7 @@ TEST_F(MainRoadTest, QuickSimulatorValuesThatAreNoDecimalNumbersAreRefused) {
 // large for the impedances: 1E300 times |Z|, or 1E300 ohms whose square is
 // summed, gives rows or a noise sum beyond the range of a double. The
 // simulation says so and simulates nothing: the noiseless rows before stay
-// (and no longer count as computed), and no file with such rows is saved.
+// the results, and "Save Impedance Data" saves them, not rows without numbers.
 TEST_F(MainRoadTest, ANoiseLevelThatOverflowsTheRowsSimulatesNothing) {
     MakeProgramFolder("main_road_noise_overflow");
     TMainForm& f = StartLumarest();
@@ -374,7 +374,8 @@ TEST_F(MainRoadTest, ANoiseLevelThatOverflowsTheRowsSimulatesNothing) {
         prosim->RefreshBitBtnClick();
         const std::vector<std::pair<std::string, std::string>> said = {{SimulationFailedText, SimulationFailedCaption}};
         EXPECT_EQ(Transcript(), said);
-        EXPECT_FALSE(State().Run.ResultsComputed);
+        EXPECT_TRUE(State().Run.ResultsComputed);
+        EXPECT_TRUE(State().Run.SimulatedResults);
         const SpectrumBlock& sp = State().Spectrum;
         ASSERT_GT(sp.PointCount, 40);
         const Rcr noiseless{10.0, 1e-4, 100.0};
@@ -383,11 +384,9 @@ TEST_F(MainRoadTest, ANoiseLevelThatOverflowsTheRowsSimulatesNothing) {
             EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
             EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
         }
-        services.messages.clear();
-        f.SaveImpedaneData1Click();
-        const std::vector<std::pair<std::string, std::string>> nothing = {{"No simulated data.", "Error message"}};
-        EXPECT_EQ(Transcript(), nothing);
-        EXPECT_FALSE(fs::exists(sim));
+        ExpectNoiselessRowsSaved(f, noiseless);
+        // The saved file is the data now: simulate mode again for the next case.
+        ChooseNoiselessSimulation(f, "R(CR)");
     }
 }
 
@@ -427,7 +426,8 @@ TEST_F(MainRoadTest, ANoiseLevelWhoseRowsHaveNoUsableModulusSimulatesNothing) {
     simulate();
     const std::vector<std::pair<std::string, std::string>> said = {{SimulationFailedText, SimulationFailedCaption}};
     EXPECT_EQ(Transcript(), said);
-    EXPECT_FALSE(State().Run.ResultsComputed);
+    EXPECT_TRUE(State().Run.ResultsComputed);
+    EXPECT_TRUE(State().Run.SimulatedResults);
     const SpectrumBlock& sp = State().Spectrum;
     ASSERT_GT(sp.PointCount, 40);
     const Rcr noiseless{1e4, 1e-6, 1e4};
@@ -436,18 +436,14 @@ TEST_F(MainRoadTest, ANoiseLevelWhoseRowsHaveNoUsableModulusSimulatesNothing) {
         EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
         EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
     }
-    services.messages.clear();
-    f.SaveImpedaneData1Click();
-    const std::vector<std::pair<std::string, std::string>> nothing = {{"No simulated data.", "Error message"}};
-    EXPECT_EQ(Transcript(), nothing);
-    EXPECT_FALSE(fs::exists(root / "data/simulation data/R(CR).sim"));
+    ExpectNoiselessRowsSaved(f, noiseless);
 }
 
 // The same simulation refused after "Edit Parameters & Run" in simulate
-// mode: the OK computed nothing, so the rows of the simulation before stay,
-// count as computed no more, keep the signs they were simulated with, and
-// neither data save writes them as the simulation of the values just typed.
-TEST_F(MainRoadTest, ASimulationRefusedAfterEditParametersCountsAsNothingSimulated) {
+// mode: the OK simulated nothing, so the simulation before stays the
+// results, with its rows, the signs it was simulated with and its name;
+// "Save Parameters" writes its values, not the values just typed.
+TEST_F(MainRoadTest, ASimulationRefusedAfterEditParametersLeavesTheSimulationBefore) {
     MakeProgramFolder("main_road_noise_overflow_edit");
     TMainForm& f = StartLumarest();
     ChooseNoiselessSimulation(f, "R(CR)");
@@ -488,8 +484,10 @@ TEST_F(MainRoadTest, ASimulationRefusedAfterEditParametersCountsAsNothingSimulat
     modal.runner.whileOpen = nullptr;
     const std::vector<std::pair<std::string, std::string>> said = {{SimulationFailedText, SimulationFailedCaption}};
     EXPECT_EQ(Transcript(), said);
-    EXPECT_FALSE(State().Run.ResultsComputed);
+    EXPECT_TRUE(State().Run.ResultsComputed);
+    EXPECT_TRUE(State().Run.SimulatedResults);
     EXPECT_EQ(State().Params.Sign[1], -1.0);
+    EXPECT_EQ(State().Files.DataFileName, (root / "data/simulation data/R(CR).sim").string());
     const SpectrumBlock& sp = State().Spectrum;
     ASSERT_GT(sp.PointCount, 40);
     for (int k = 1; k <= sp.PointCount; ++k) {
@@ -497,14 +495,14 @@ TEST_F(MainRoadTest, ASimulationRefusedAfterEditParametersCountsAsNothingSimulat
         EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
         EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
     }
-    const std::vector<std::pair<std::string, std::string>> nothing = {{"No simulated data.", "Error message"}};
     services.messages.clear();
-    f.SaveImpedaneData1Click();
-    EXPECT_EQ(Transcript(), nothing);
-    services.messages.clear();
+    services.messages.Answer(platform::MsgResult::Yes);  // Save results with this filename?
     f.SaveParsClick();
-    EXPECT_EQ(Transcript(), (std::vector<std::pair<std::string, std::string>>{{"Not computed.", "Cannot save results."}}));
-    EXPECT_FALSE(fs::exists(root / "data/simulation data/R(CR).sim"));
+    const std::vector<double> ends = ParEndValues(ReadText(State().Files.ResultsFileName));
+    ASSERT_EQ(ends.size(), 3u);
+    EXPECT_NEAR(ends[0], -10.0, 1e-9);
+    EXPECT_NEAR(ends[1], 1e-4, 1e-13);
+    EXPECT_NEAR(ends[2], 100.0, 1e-9);
 }
 
 TEST_F(MainRoadTest, RunControlFlagTables) {
