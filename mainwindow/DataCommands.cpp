@@ -188,6 +188,12 @@ void TMainForm::Paste1Click() {
 void TMainForm::RetrieveParsClick() {
     Trace("RetrieveParsClick");
     if (RefusedWhileRunning("Retrieve Parameters")) return;
+    // In simulate mode the recomputation simulates the values retrieved;
+    // refused, they have no rows, and the results before stay.
+    UndoneWhenSimulationRefused([this] { RetrieveParameters(); });
+}
+
+void TMainForm::RetrieveParameters() {
     ProgramState& s = State();
     RunState& r = s.Run;
     if (r.KineticData) {
@@ -246,6 +252,7 @@ void TMainForm::RetrieveParsClick() {
         }
     }
     if (r.ModelValid) {
+        const int refusals = simulationsRefused_;
         // The recomputation pumps messages: the data must not change under it.
         RunLocked([&] {
             if (std::fabs(s.Fit.SampleArea - 1.0) > 1e-10) {
@@ -260,9 +267,12 @@ void TMainForm::RetrieveParsClick() {
             par.ShowEndValues(false);
             par.CopyEndToStart();
             par.ReadStartValues();
-            ComputeAndShow(OpenDialog1FileName);
-            ComputeAndShow(OpenDialog1FileName);
+            ComputeNoted(OpenDialog1FileName);
+            // A refused simulation is said once: the second would only be
+            // refused again.
+            if (simulationsRefused_ == refusals) ComputeNoted(OpenDialog1FileName);
         });
+        if (simulationsRefused_ != refusals) return;
         r.ResultsComputed = true;
         s.Files.ResultsFileName = ResultFileName(r.ModelValid, s.Folders.AppFolder, s.Files.DataFileName, s.Circuit.Code);
         s.History.Iteration = 3;

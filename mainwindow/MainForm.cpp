@@ -721,8 +721,13 @@ void TMainForm::RunLocked(const std::function<void()>& body) {
 
 int TMainForm::ComputeLocked(const std::string& dataFile) {
     int r = ComputeDataUnavailable;
+    RunLocked([&] { r = ComputeNoted(dataFile); });
+    return r;
+}
+
+int TMainForm::ComputeNoted(const std::string& dataFile) {
     const bool simulating = State().Run.SimulateMode;
-    RunLocked([&] { r = ComputeAndShow(dataFile); });
+    const int r = ComputeAndShow(dataFile);
     if (simulating && r == ComputeNotFinite) ++simulationsRefused_;
     return r;
 }

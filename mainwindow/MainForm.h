@@ -112,9 +112,11 @@ public:
     // ComputeNotFinite), puts back everything it changed: the program state,
     // the file the data were read from, the parameter window's grid, the
     // quick simulator's visibility, the menu entries and the chart.
+    // Refusals are counted by ComputeLocked and ComputeNoted.
     void UndoneWhenSimulationRefused(const std::function<void()>& body);
-    // Simulations refused so far (ComputeLocked counts them).
-    int SimulationsRefused() const { return simulationsRefused_; }
+    // ComputeAndShow, counting a refused simulation (for a caller already
+    // inside RunLocked).
+    int ComputeNoted(const std::string& dataFile);
     bool RunInProgress = false;
 
     // ---- members of the window ----
@@ -344,6 +346,7 @@ private:
     // UndoneWhenSimulationRefused.
     void SelectModelAndRun();
     void EditParametersAndRun();
+    void RetrieveParameters();
     // The result file name of a run: ParFolder + base name + ", " + Code + ".par".
     std::string RunResultFileName();
     // A code longer than the program holds is refused with "Invalid code!".

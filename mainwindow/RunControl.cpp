@@ -298,6 +298,10 @@ void TMainForm::UndoneWhenSimulationRefused(const std::function<void()>& body) {
     }
     par.SetChiSqText(chiText);
     par.SetErrorEstimateText(errorText);
+    // A retrieved file showed its options and sample area; the windows read
+    // the options back from what they show.
+    if (Windows().Opt) Windows().Opt->ShowOptions();
+    ShowSampleArea();
     // Shown by the command, the quick simulator would simulate again as it
     // appears, and be refused again.
     if (prosim && !prosimShown) prosim->hide();
