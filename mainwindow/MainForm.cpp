@@ -769,7 +769,9 @@ void TMainForm::Option1Click() {
     if (after != before) {
         Replot(s.Run.PlotKind);
         // The recomputation minimises and pumps messages: the data must not change under it.
-        if (s.Run.ReadyToRun) ComputeLocked(OpenDialog1FileName);
+        // In simulate mode it simulates; refused, the results before stay
+        // (with the options just chosen).
+        if (s.Run.ReadyToRun) UndoneWhenSimulationRefused([this] { ComputeLocked(OpenDialog1FileName); });
     }
     // The date format of the files follows PeriodDecimal where they are written.
     chart_->SetBackground(s.Options.WhiteBackground);

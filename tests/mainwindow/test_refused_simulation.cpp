@@ -30,13 +30,14 @@ namespace {
 
 using Messages = std::vector<std::pair<std::string, std::string>>;
 
-enum class From { FittedData, NoiselessSimulation, Fresh };
+enum class From { FittedData, NoiselessSimulation, Fresh, FitThenQuickSimulator };
 
 const char* StartName(From s) {
     switch (s) {
         case From::FittedData: return "a fit of opened data";
         case From::NoiselessSimulation: return "a noiseless simulation";
         case From::Fresh: return "a fresh start";
+        case From::FitThenQuickSimulator: return "a fit of opened data, then the quick simulator";
     }
     return "";
 }
@@ -80,6 +81,16 @@ protected:
                 SimulateTypedRcr(*f);
                 break;
             case From::Fresh: f = &StartLumarest(); break;
+            case From::FitThenQuickSimulator: {
+                // Simulate mode with the data still counted as loaded.
+                const fs::path data = WriteRcrData(Rcr{10.0, 1e-5, 1000.0}, "cell7.txt");
+                f = &StartLumarest();
+                services.fileDialogs.AnswerOpen(data.string());
+                f->Open1Click();
+                FitRcr(*f, false);
+                f->Simulator1Click();
+                break;
+            }
         }
         // Proportional noise of 1E300 times |Z|: no row of any circuit is a
         // number after it.
@@ -161,6 +172,10 @@ TEST_F(RefusedSimulationTest, ARefusedSimulationLeavesTheProgramAsItWas) {
         std::string name;
         std::set<From> starts;
         std::function<void(mainwindow::TMainForm&)> run;
+        // What the command is for, changed whether it simulates or not, and
+        // that change made without the command, for the saves to compare with.
+        std::set<std::string> allowed = {};
+        std::function<void()> sameChange = {};
     };
     const std::vector<Command> commands = {
         {"Select Model & Run Mode with Simulate",
@@ -204,8 +219,26 @@ TEST_F(RefusedSimulationTest, ARefusedSimulationLeavesTheProgramAsItWas) {
              services.fileDialogs.AnswerOpen(saved.string());
              f.RetrieveParsClick();
          }},
+        {"Options with another weighting",
+         {From::FitThenQuickSimulator},
+         [this](mainwindow::TMainForm& f) {
+             modal.runner.answers.push_back(true);
+             modal.runner.whileOpen = [](QDialog& d) {
+                 auto* o = dynamic_cast<fitwin::TOptForm*>(&d);
+                 ASSERT_NE(o, nullptr);
+                 o->FormActivate();
+                 o->UnityRadioButton1->setChecked(true);
+                 o->OKBitBtn1Click();
+             };
+             f.Option1Click();
+         },
+         {"State().Options.Weighting", "options", "OptForm.UnityRadioButton1", "OptForm.ModRadioButton2"},
+         [] {
+             State().Options.Weighting = 0;
+             Windows().Opt->ShowOptions();
+         }},
         {"the quick simulator's Update",
-         {From::FittedData, From::NoiselessSimulation},
+         {From::FittedData, From::NoiselessSimulation, From::FitThenQuickSimulator},
          [this](mainwindow::TMainForm& f) {
              fitwin::TProsimForm* prosim = Simulator(f);
              ASSERT_NE(prosim, nullptr);
@@ -223,6 +256,7 @@ TEST_F(RefusedSimulationTest, ARefusedSimulationLeavesTheProgramAsItWas) {
             std::string savesUntouched;
             {
                 mainwindow::TMainForm& f = Begin(start);
+                if (c.sameChange) c.sameChange();
                 savesUntouched = WhatTheSavesDo(f);
             }
             mainwindow::TMainForm& f = Begin(start);
@@ -232,7 +266,7 @@ TEST_F(RefusedSimulationTest, ARefusedSimulationLeavesTheProgramAsItWas) {
             EXPECT_EQ(Transcript(), once);
             EXPECT_EQ(services.messages.pendingAnswers(), 0u);
             services.messages.clear();
-            const std::string diff = Differences(before, Everything(f), {});
+            const std::string diff = Differences(before, Everything(f), c.allowed);
             EXPECT_TRUE(diff.empty()) << "changed by a refused simulation:\n" << diff;
             EXPECT_EQ(WhatTheSavesDo(f), savesUntouched);
         }
