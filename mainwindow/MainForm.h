@@ -372,6 +372,7 @@ private:
 
     const ProgramProfile& profile_;
     int simulationsRefused_ = 0;
+    int undoDepth_ = 0;  // UndoneWhenSimulationRefused calls running
     MainFormOptions options_;
     MainChart* chart_ = nullptr;
     // Where the right button last went down on the chart (global pixels).

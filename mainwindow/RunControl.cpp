@@ -265,8 +265,8 @@ void TMainForm::UndoneWhenSimulationRefused(const std::function<void()>& body) {
     };
     std::array<Row, MaxParams + 1> rows;
     for (int i = 1; i <= MaxParams; ++i)
-        rows[i] = {par.StartText(i), par.EndText(i),    par.ErrorText(i),
-                   par.FixedBox(i),  par.SignBox(i),    par.SearchBox(i)};
+        rows[i] = {par.StartText(i), par.EndText(i), par.ErrorText(i),
+                   par.FixedBox(i), par.SignBox(i), par.SearchBox(i)};
     const std::string chiText = par.ChiSqText(), errorText = par.ErrorEstimateText();
     QWidget* prosim = FindWindow("ProsimForm");
     const bool prosimShown = prosim && prosim->isVisible();
@@ -276,11 +276,22 @@ void TMainForm::UndoneWhenSimulationRefused(const std::function<void()>& body) {
     // The files a computation renews (the covariance file of a start-value
     // evaluation) are held until the command ends, so that an undone command
     // leaves the files as they were too. Whatever was held before is not
-    // the command's: written first.
-    WriteHeldFiles();
+    // the command's: written first, unless an enclosing command (the model
+    // command showing the quick simulator) holds it, which is undone with
+    // this one.
+    if (undoDepth_ == 0) WriteHeldFiles();
     auto hold = std::make_unique<HoldFileWrites>();
-
-    body();
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    };
+    {
+        const Depth nested(undoDepth_);
+        body();
+    }
 
     if (simulationsRefused_ == refusals) return;
     DropHeldFiles();
