@@ -166,7 +166,9 @@ protected:
 // Left out, as they simulate nothing: the model dialog's Simulate while the
 // quick simulator is open already (it is not shown anew, so nothing is
 // simulated until its Update), "Edit Parameters & Run" without a model (it
-// says so), and the quick simulator at a fresh start (no code, no row).
+// says so), the quick simulator at a fresh start (no code, no row), a
+// retrieve outside simulate mode (it fits), and new options outside simulate
+// mode with data (they recompute a fit, or nothing).
 TEST_F(RefusedSimulationTest, ARefusedSimulationLeavesTheProgramAsItWas) {
     struct Command {
         std::string name;
