@@ -614,7 +614,7 @@ inline void InvertInto(const double* __restrict re, const double* __restrict im,
 
 // Every part of re[0..n-1] and im[0..n-1] has a magnitude within
 // [1e-32, 1e32] (false for a NaN), so that ClampLevelSum leaves it as it is.
-constexpr int kGuardTestPoints = 32;
+constexpr int kGuardTestPoints = 8;
 inline bool WithinGuard(const double* __restrict re, const double* __restrict im, int n) {
     long outside = 0;
     for (int i = 0; i < n; ++i) {
@@ -629,8 +629,10 @@ inline void CloseLevel(const double* __restrict re, const double* __restrict im,
                        double* __restrict lim, int n) {
     // The guard leaves sums of magnitudes within [1e-32, 1e32] as they are,
     // and nearly every level's sums are: testing them all first costs less
-    // than guarding every point, and gives the same values.
-    // At a few points the test costs more than it saves.
+    // than guarding every point, and gives the same values. Even at a few
+    // points (one vector of lanes): the test ends in a branch the processor
+    // predicts, so the unguarded inversion starts without waiting for it and
+    // the guard's operations leave the call's longest chain.
     if (n >= kGuardTestPoints && WithinGuard(re, im, n)) InvertInto<UseRe, UseIm, false>(re, im, lre, lim, n);
     else InvertInto<UseRe, UseIm, true>(re, im, lre, lim, n);
 }
