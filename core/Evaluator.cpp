@@ -178,15 +178,32 @@ void Compile(const std::string& code, CompiledCode& cc) {
 }
 
 // The texts are equal, compared inline: a code is a few characters, and the
-// library's comparison cost a call and its set-up at every evaluation.
+// library's comparison cost a call and its set-up at every evaluation. Eight
+// characters at a time, the last eight (or four, two, one) overlapping the
+// ones before, so that a code of up to 16 characters takes two comparisons
+// rather than a loop over its characters.
+template <class Word>
+inline Word WordAt(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+template <class Word>
+inline bool SameWords(const char* x, const char* y, size_t n) {
+    Word differ = 0;
+    for (size_t i = 0; i + sizeof(Word) < n; i += sizeof(Word)) differ |= WordAt<Word>(x + i) ^ WordAt<Word>(y + i);
+    differ |= WordAt<Word>(x + n - sizeof(Word)) ^ WordAt<Word>(y + n - sizeof(Word));
+    return differ == 0;
+}
 inline bool SameText(const std::string& a, const std::string& b) {
     const size_t n = a.size();
     if (n != b.size()) return false;
     const char* x = a.data();
     const char* y = b.data();
-    unsigned differ = 0;
-    for (size_t i = 0; i < n; ++i) differ |= static_cast<unsigned char>(x[i] ^ y[i]);
-    return differ == 0;
+    if (n >= 8) return SameWords<std::uint64_t>(x, y, n);
+    if (n >= 4) return SameWords<std::uint32_t>(x, y, n);
+    if (n >= 2) return SameWords<std::uint16_t>(x, y, n);
+    return n == 0 || x[0] == y[0];
 }
 
 const CompiledCode& CompiledFor(const std::string& code) {
