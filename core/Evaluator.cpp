@@ -178,15 +178,32 @@ void Compile(const std::string& code, CompiledCode& cc) {
 }
 
 // The texts are equal, compared inline: a code is a few characters, and the
-// library's comparison cost a call and its set-up at every evaluation.
+// library's comparison cost a call and its set-up at every evaluation. Eight
+// characters at a time, the last eight (or four, two, one) overlapping the
+// ones before, so that a code of up to 16 characters takes two comparisons
+// rather than a loop over its characters.
+template <class Word>
+inline Word WordAt(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+template <class Word>
+inline bool SameWords(const char* x, const char* y, size_t n) {
+    Word differ = 0;
+    for (size_t i = 0; i + sizeof(Word) < n; i += sizeof(Word)) differ |= WordAt<Word>(x + i) ^ WordAt<Word>(y + i);
+    differ |= WordAt<Word>(x + n - sizeof(Word)) ^ WordAt<Word>(y + n - sizeof(Word));
+    return differ == 0;
+}
 inline bool SameText(const std::string& a, const std::string& b) {
     const size_t n = a.size();
     if (n != b.size()) return false;
     const char* x = a.data();
     const char* y = b.data();
-    unsigned differ = 0;
-    for (size_t i = 0; i < n; ++i) differ |= static_cast<unsigned char>(x[i] ^ y[i]);
-    return differ == 0;
+    if (n >= 8) return SameWords<std::uint64_t>(x, y, n);
+    if (n >= 4) return SameWords<std::uint32_t>(x, y, n);
+    if (n >= 2) return SameWords<std::uint16_t>(x, y, n);
+    return n == 0 || x[0] == y[0];
 }
 
 const CompiledCode& CompiledFor(const std::string& code) {
@@ -614,7 +631,7 @@ inline void InvertInto(const double* __restrict re, const double* __restrict im,
 
 // Every part of re[0..n-1] and im[0..n-1] has a magnitude within
 // [1e-32, 1e32] (false for a NaN), so that ClampLevelSum leaves it as it is.
-constexpr int kGuardTestPoints = 32;
+constexpr int kGuardTestPoints = 8;
 inline bool WithinGuard(const double* __restrict re, const double* __restrict im, int n) {
     long outside = 0;
     for (int i = 0; i < n; ++i) {
@@ -629,8 +646,10 @@ inline void CloseLevel(const double* __restrict re, const double* __restrict im,
                        double* __restrict lim, int n) {
     // The guard leaves sums of magnitudes within [1e-32, 1e32] as they are,
     // and nearly every level's sums are: testing them all first costs less
-    // than guarding every point, and gives the same values.
-    // At a few points the test costs more than it saves.
+    // than guarding every point, and gives the same values. Even at a few
+    // points (one vector of lanes): the test ends in a branch the processor
+    // predicts, so the unguarded inversion starts without waiting for it and
+    // the guard's operations leave the call's longest chain.
     if (n >= kGuardTestPoints && WithinGuard(re, im, n)) InvertInto<UseRe, UseIm, false>(re, im, lre, lim, n);
     else InvertInto<UseRe, UseIm, true>(re, im, lre, lim, n);
 }
@@ -809,6 +828,134 @@ double SumOfTerms(const double* terms, int n) {
     return ((part[0] + part[1]) + (part[2] + part[3])) + ((part[4] + part[5]) + (part[6] + part[7]));
 }
 
+// Fit mode without penalties: CalculatedRows, the zero padding and SumOfTerms
+// in one pass, eight points at a time, the terms going straight into the
+// eight partial sums instead of through a row of terms (whose wide loads,
+// right after the narrow stores of the padding and of the loop's last points,
+// waited for those stores on the call's longest chain). The same operations
+// per point in the same order, so the same bits.
+//
+// The eight lanes are two vectors of four: comparisons and masks of eight
+// lanes in one generic vector became scalar code for the AVX2 and AVX-512
+// variants.
+typedef double Lanes4 __attribute__((vector_size(32)));
+typedef std::int64_t Lanes4Mask __attribute__((vector_size(32)));  // all ones or zero per lane
+
+[[gnu::always_inline]] inline void Load4(const double* a, Lanes4& x) { std::memcpy(&x, a, sizeof x); }
+
+// All ones at [8 - k, 16 - k) for the first k of eight lanes.
+constexpr std::int64_t kFirstLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// Four points: the residual term of each lane added to its partial sum (with
+// Masked, only of the lanes `keep` marks); with modulus weighting, `outside`
+// marks the lanes beyond the range of the one-division form.
+template <bool Modulus, bool Masked>
+[[gnu::always_inline]] inline void AddTerms4(const Lanes4& cr, const Lanes4& ci, const Lanes4& mr, const Lanes4& mi,
+                                             const Lanes4Mask& keep, Lanes4& part, Lanes4Mask& outside) {
+    const Lanes4 dr = cr - mr;
+    const Lanes4 di = ci - mi;
+    Lanes4 term;
+    if constexpr (!Modulus) {
+        term = dr * dr + di * di;
+    } else {
+        const Lanes4 m2 = cr * cr + ci * ci;
+        const Lanes4 d2 = dr * dr + di * di;
+        const Lanes4Mask within = (m2 >= 1e-290) & (m2 <= 1e290) & (d2 <= 1e290);
+        if constexpr (Masked) outside |= keep & ~within;
+        else outside |= ~within;
+        term = d2 / m2;
+    }
+    // The lanes past the last point add +0, as SumOfTerms' padding.
+    if constexpr (Masked) part += __builtin_bit_cast(Lanes4, __builtin_bit_cast(Lanes4Mask, term) & keep);
+    else part += term;
+}
+
+// zre/zim hold the padded count of points (see PaddedCount), the measured
+// rows `real` points. Returns false, with the calculated rows stored but
+// chiSq unset, where modulus weighting needs CalculatedRows' long way.
+template <bool Modulus>
+[[gnu::always_inline]] inline bool ResidualSumOf(const double* __restrict zre, const double* __restrict zim,
+                                                 double* __restrict calcRe, double* __restrict calcIm,
+                                                 const double* __restrict measRe, const double* __restrict measIm,
+                                                 int real, double& chiSq) {
+    Lanes4 partLo = {}, partHi = {};  // partial sums 0-3 and 4-7
+    Lanes4Mask outside = {};
+    const Lanes4Mask all = {};  // unused by the whole blocks
+    const int whole = real / kPartialSums * kPartialSums;
+    Lanes4 crLo, crHi, ciLo, ciHi, mrLo, mrHi, miLo, miHi;
+    auto loadSums = [&](int i) {
+        Load4(zre + i, crLo);
+        Load4(zre + i + 4, crHi);
+        Load4(zim + i, ciLo);
+        Load4(zim + i + 4, ciHi);
+        ciLo = -ciLo;
+        ciHi = -ciHi;
+    };
+    for (int i = 0; i < whole; i += kPartialSums) {
+        loadSums(i);
+        std::memcpy(calcRe + i, &crLo, sizeof crLo);
+        std::memcpy(calcRe + i + 4, &crHi, sizeof crHi);
+        std::memcpy(calcIm + i, &ciLo, sizeof ciLo);
+        std::memcpy(calcIm + i + 4, &ciHi, sizeof ciHi);
+        Load4(measRe + i, mrLo);
+        Load4(measRe + i + 4, mrHi);
+        Load4(measIm + i, miLo);
+        Load4(measIm + i + 4, miHi);
+        AddTerms4<Modulus, false>(crLo, ciLo, mrLo, miLo, all, partLo, outside);
+        AddTerms4<Modulus, false>(crHi, ciHi, mrHi, miHi, all, partHi, outside);
+    }
+    if (whole < real) {
+        // The last points, fewer than eight: the calculated rows end there,
+        // and are stored point by point.
+        const int i = whole, left = real - whole;
+        loadSums(i);
+        double rowRe[kPartialSums], rowIm[kPartialSums];
+        std::memcpy(rowRe, &crLo, sizeof crLo);
+        std::memcpy(rowRe + 4, &crHi, sizeof crHi);
+        std::memcpy(rowIm, &ciLo, sizeof ciLo);
+        std::memcpy(rowIm + 4, &ciHi, sizeof ciHi);
+        for (int j = 0; j < left; ++j) {
+            calcRe[i + j] = rowRe[j];
+            calcIm[i + j] = rowIm[j];
+        }
+        // The measured rows are read whole past the last point (the extra
+        // lanes are not used) rather than copied point by point: a wide load
+        // of narrow stores waits for them to leave the store buffer. Where
+        // the rows end (point MaxPoints - 1, inside the upper four lanes of
+        // the last block) the upper four are put together lane by lane.
+        static_assert((MaxPoints - 1) / kPartialSums * kPartialSums + 4 <= MaxPoints - 1,
+                      "the lower four lanes of the last block are within the measured rows");
+        Load4(measRe + i, mrLo);
+        Load4(measIm + i, miLo);
+        if (i + kPartialSums <= MaxPoints - 1) {
+            Load4(measRe + i + 4, mrHi);
+            Load4(measIm + i + 4, miHi);
+        } else {
+            const double* r = measRe + i + 4;
+            const double* m = measIm + i + 4;
+            const int h = left - 4;  // at most 3: the block holds fewer than eight points
+            mrHi = Lanes4{h > 0 ? r[0] : 0.0, h > 1 ? r[1] : 0.0, h > 2 ? r[2] : 0.0, 0.0};
+            miHi = Lanes4{h > 0 ? m[0] : 0.0, h > 1 ? m[1] : 0.0, h > 2 ? m[2] : 0.0, 0.0};
+        }
+        Lanes4Mask keepLo, keepHi;
+        std::memcpy(&keepLo, kFirstLanes + kPartialSums - left, sizeof keepLo);
+        std::memcpy(&keepHi, kFirstLanes + kPartialSums - left + 4, sizeof keepHi);
+        AddTerms4<Modulus, true>(crLo, ciLo, mrLo, miLo, keepLo, partLo, outside);
+        AddTerms4<Modulus, true>(crHi, ciHi, mrHi, miHi, keepHi, partHi, outside);
+    }
+    if ((outside[0] | outside[1] | outside[2] | outside[3]) != 0) return false;
+    chiSq = ((partLo[0] + partLo[1]) + (partLo[2] + partLo[3])) + ((partHi[0] + partHi[1]) + (partHi[2] + partHi[3]));
+    return true;
+}
+
+PELLUCOR_POINT_LOOPS
+bool ResidualSum(const double* __restrict zre, const double* __restrict zim, double* __restrict calcRe,
+                 double* __restrict calcIm, const double* __restrict measRe, const double* __restrict measIm,
+                 int weighting, int real, double& chiSq) {
+    if (weighting == 1) return ResidualSumOf<true>(zre, zim, calcRe, calcIm, measRe, measIm, real, chiSq);
+    return ResidualSumOf<false>(zre, zim, calcRe, calcIm, measRe, measIm, real, chiSq);
+}
+
 // cos(e pi/2) and sin(e pi/2) for |e| <= 1, within an ulp or two of the
 // library's functions: one short polynomial pair, no call, where the library
 // spent more time than everything else an evaluation does before its first
@@ -919,9 +1066,6 @@ bool EvaluateCircuit(ParamArray<double>& ln, double& chiSq) {
     double* calcIm = sp.ZImagCalc.begin() + 1;
 
     if (!st.Run.SimulateMode) {
-        double terms[MaxPoints];
-        CalculatedRows(ls.re[1], ls.im[1], calcRe, calcIm, sp.ZReal.begin() + 1, sp.ZImag.begin() + 1,
-                       opt.Weighting, n, terms);
         // Exponent parameters above 1 are penalised at every point.
         double penalties[MaxParams];
         int penaltyCount = 0;
@@ -932,23 +1076,34 @@ bool EvaluateCircuit(ParamArray<double>& ln, double& chiSq) {
                 penalties[penaltyCount++] = kPenalty * e * e;
             }
         }
-        double sum = 0.0;
-        if (penaltyCount == 0) {
-            // Zeros up to a whole number of partial sums: every term meets the
-            // same partial sum as without them, and adding a zero to a sum of
-            // non-negative terms leaves it as it is, so the total keeps its
-            // bits; the leftover terms need no loop of their own.
-            const int whole = (n + kPartialSums - 1) / kPartialSums * kPartialSums;
-            for (int i = n; i < whole; ++i) terms[i] = 0.0;
-            sum = SumOfTerms(terms, whole);
-        } else {
-            // Penalties are added point by point, after each point's residuals.
-            for (int i = 0; i < n; ++i) {
-                sum += terms[i];
-                for (int j = 0; j < penaltyCount; ++j) sum += penalties[j];
+        const double* measRe = sp.ZReal.begin() + 1;
+        const double* measIm = sp.ZImag.begin() + 1;
+        // Without penalties the rows and chi-squared take one pass; where that
+        // pass declines (modulus weighting beyond its range), CalculatedRows.
+        const bool summed = penaltyCount == 0 && ResidualSum(ls.re[1], ls.im[1], calcRe, calcIm, measRe, measIm,
+                                                             opt.Weighting, n, chiSq);
+        if (!summed) {
+            double terms[MaxPoints];
+            CalculatedRows(ls.re[1], ls.im[1], calcRe, calcIm, measRe, measIm, opt.Weighting, n, terms);
+            double sum = 0.0;
+            if (penaltyCount == 0) {
+                // Zeros up to a whole number of partial sums: every term meets
+                // the same partial sum as without them, and adding a zero to a
+                // sum of non-negative terms leaves it as it is, so the total
+                // keeps its bits; the leftover terms need no loop of their own.
+                const int whole = (n + kPartialSums - 1) / kPartialSums * kPartialSums;
+                for (int i = n; i < whole; ++i) terms[i] = 0.0;
+                sum = SumOfTerms(terms, whole);
+            } else {
+                // Penalties are added point by point, after each point's
+                // residuals.
+                for (int i = 0; i < n; ++i) {
+                    sum += terms[i];
+                    for (int j = 0; j < penaltyCount; ++j) sum += penalties[j];
+                }
             }
+            chiSq = sum;
         }
-        chiSq = sum;
     } else {
         CalculatedRows(ls.re[1], ls.im[1], calcRe, calcIm, nullptr, nullptr, 0, n, nullptr);
         double noiseLevel = 0.0;

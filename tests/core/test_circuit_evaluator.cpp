@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -622,5 +623,126 @@ TEST_F(EvaluatorTest, DiffusionFactorRangeBoundaries) {
         const C kappa = s >= 1e-6 ? zs * coth(zs) : C(1.0);
         const C want = (jay * s + k * pn * kappa) / (k * pn + kappa);
         EXPECT_NEAR(std::abs(C(f.re, f.im) - want), 0.0, 1e-12 * std::abs(want)) << s;
+    }
+}
+
+namespace {
+
+// Chi-squared of the calculated rows against the measured ones as the
+// evaluator adds it: the term of point i goes to partial sum i mod 8, and the
+// eight partial sums are combined pairwise. With modulus weighting each term
+// is (dr^2 + di^2) / m^2, or (dr/m)^2 + (di/m)^2 for all points once any m^2
+// or residual leaves the range where the two agree.
+double EightPartialSums(const SpectrumBlock& sp, int n, int weighting) {
+    bool longWay = false;
+    for (int i = 1; i <= n && weighting == 1; ++i) {
+        const double cr = sp.ZRealCalc[i], ci = sp.ZImagCalc[i];
+        const double dr = cr - sp.ZReal[i], di = ci - sp.ZImag[i];
+        const double m2 = cr * cr + ci * ci, d2 = dr * dr + di * di;
+        if (!(m2 >= 1e-290 && m2 <= 1e290 && d2 <= 1e290)) longWay = true;
+    }
+    double part[8] = {};
+    for (int i = 1; i <= n; ++i) {
+        const double cr = sp.ZRealCalc[i], ci = sp.ZImagCalc[i];
+        double dr = cr - sp.ZReal[i], di = ci - sp.ZImag[i];
+        double term = dr * dr + di * di;
+        if (weighting == 1 && !longWay) {
+            term = term / (cr * cr + ci * ci);
+        } else if (weighting == 1) {
+            const double m = std::sqrt(cr * cr + ci * ci);
+            dr = (cr - sp.ZReal[i]) / m;
+            di = (ci - sp.ZImag[i]) / m;
+            term = dr * dr + di * di;
+        }
+        part[(i - 1) % 8] += term;
+    }
+    return ((part[0] + part[1]) + (part[2] + part[3])) + ((part[4] + part[5]) + (part[6] + part[7]));
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+// Fit mode against the simulation of the same circuit: the calculated rows
+// bit for bit, and chi-squared bit for bit against the partial sums of those
+// rows, at every count of points up to the last of the rows (whole blocks of
+// eight, blocks cut short, the end of the measured rows), for every weighting.
+// The measured slots past the last point hold values that would spoil any sum
+// they reached.
+TEST_F(EvaluatorTest, FitResidualsMatchTheSimulatedRowsBitForBit) {
+    struct Case {
+        std::string code;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"R(CR)(QR)", {10.0, 1e-5, 1000.0, 1e-4, 0.8, 100.0}},
+        {"R", {47.0}},
+        {"(RC)", {1e-33, 1e-6}},  // the parallel level's sum is beyond the guard
+        {"W(L(RQ))C", {30.0, 1e-3, 200.0, 2e-5, 0.6, 1e-4}},
+        {"R(TR)", {5.0, 80.0, 0.3, 500.0}},
+    };
+    const int counts[] = {1, 2, 7, 8, 9, 15, 16, 17, 60, 191, 192, 193, 198, 199};
+    for (const Case& c : cases) {
+        for (int n : counts) {
+            std::vector<double> f(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) f[static_cast<size_t>(i)] = n == 1 ? 1000.0 : std::pow(10.0, 5.0 - 7.0 * i / (n - 1));
+            const std::vector<C> z = Simulate(c.code, c.values, f);
+            SpectrumBlock& sp = State().Spectrum;
+            for (int i = 1; i <= n; ++i) {
+                sp.ZReal[i] = 1.01 * z[static_cast<size_t>(i - 1)].real() + 0.5;
+                sp.ZImag[i] = -0.98 * z[static_cast<size_t>(i - 1)].imag();
+            }
+            for (int i = n + 1; i < MaxPoints; ++i) {
+                sp.ZReal[i] = std::numeric_limits<double>::quiet_NaN();
+                sp.ZImag[i] = 1e300;
+            }
+            for (int weighting : {0, 1, 2}) {
+                const std::string what = c.code + " at " + std::to_string(n) + " points, weighting " +
+                                         std::to_string(weighting);
+                ParamArray<double> ln = Load(c.code, c.values, f);
+                State().Run.SimulateMode = false;
+                State().Options.Weighting = weighting;
+                for (int i = 1; i <= n; ++i) sp.ZRealCalc[i] = sp.ZImagCalc[i] = -7.0;
+                for (int i = n + 1; i < MaxPoints; ++i) sp.ZRealCalc[i] = sp.ZImagCalc[i] = 123.0;
+                double chi = -1.0;
+                ASSERT_TRUE(EvaluateCircuit(ln, chi)) << what;
+                for (int i = 1; i <= n; ++i) {
+                    const C zi = z[static_cast<size_t>(i - 1)];
+                    ASSERT_TRUE(SameBits(sp.ZRealCalc[i], zi.real()) && SameBits(sp.ZImagCalc[i], -zi.imag()))
+                        << what << ", point " << i;
+                }
+                for (int i = n + 1; i < MaxPoints; ++i)
+                    ASSERT_TRUE(sp.ZRealCalc[i] == 123.0 && sp.ZImagCalc[i] == 123.0) << what << ", slot " << i;
+                const double want = EightPartialSums(sp, n, weighting);
+                EXPECT_TRUE(SameBits(chi, want)) << what << ": " << chi << " against " << want;
+                EXPECT_GT(chi, 0.0) << what;
+            }
+        }
+    }
+}
+
+// A measured value so large that the squared residual leaves the range of
+// the one-division form: every point takes the long way, at any count.
+TEST_F(EvaluatorTest, ModulusWeightedResidualsBeyondRangeTakeTheLongWay) {
+    for (int n : {3, 8, 15, 199}) {
+        std::vector<double> f(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) f[static_cast<size_t>(i)] = std::pow(10.0, 4.0 - 5.0 * i / (n - 1));
+        const std::vector<double> v = {100.0, 1e-5, 1000.0};
+        const std::vector<C> z = Simulate("R(CR)", v, f);
+        SpectrumBlock& sp = State().Spectrum;
+        for (int i = 1; i <= n; ++i) {
+            sp.ZReal[i] = z[static_cast<size_t>(i - 1)].real() + 1.0;
+            sp.ZImag[i] = -z[static_cast<size_t>(i - 1)].imag();
+        }
+        sp.ZImag[n] = 1e150;  // its squared residual is 1e300
+        ParamArray<double> ln = Load("R(CR)", v, f);
+        State().Run.SimulateMode = false;
+        State().Options.Weighting = 1;
+        double chi = -1.0;
+        ASSERT_TRUE(EvaluateCircuit(ln, chi));
+        EXPECT_TRUE(SameBits(chi, EightPartialSums(sp, n, 1))) << n;
+        // The huge point dominates: (1e150 / |Z|)^2.
+        const double m = std::abs(z[static_cast<size_t>(n - 1)]);
+        EXPECT_NEAR(chi, (1e150 / m) * (1e150 / m), 1e-9 * (1e150 / m) * (1e150 / m)) << n;
     }
 }

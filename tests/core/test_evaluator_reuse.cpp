@@ -314,3 +314,25 @@ TEST_F(EvaluatorReuseTest, EverySpectrumSizeGivesEachPointItsOwnImpedance) {
             }
         }
 }
+
+// Codes of the same length that differ in one character, at every position
+// of every length up to fifteen elements: each is compiled afresh, never
+// taken for the code before it.
+TEST_F(EvaluatorReuseTest, CodesDifferingInOneCharacterAreTold) {
+    SetFrequencies({10.0, 1000.0});
+    for (size_t length = 1; length <= 15; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            std::string first(length, 'R'), second(length, 'R');
+            first[at] = 'C';
+            second[at] = 'L';
+            const std::vector<double> values(length, 2.0);
+            Simulate(first, values);
+            const int kindFirst = State().Params.Kind[static_cast<int>(at) + 1];
+            const std::vector<C> z = Simulate(second, values);
+            EXPECT_NE(State().Params.Kind[static_cast<int>(at) + 1], kindFirst) << second;
+            // Series R's and one inductor: 2 (length - 1) + j w 2.
+            const double w = TwoPi * 1000.0;
+            ExpectClose(z[1], C(2.0 * static_cast<double>(length - 1), 2.0 * w), 1e-13, second);
+        }
+    }
+}
