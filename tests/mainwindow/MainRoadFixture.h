@@ -226,6 +226,24 @@ protected:
         };
     }
 
+    // A parameter file of R(CR) with 12 ohm, 20 uF and 90 ohm (start and end),
+    // written under `weighting` (0 unity, 1 modulus).
+    static void WriteRcrParameterFile(const fs::path& p, int weighting) {
+        std::ofstream(p) << "12/11/2026, 10:00:00\nother, R(CR).par\n\n"
+                            "  1              = detect the sign of Zim\n"
+                            "  "
+                         << weighting
+                         << "              = modulus weighting factor\n"
+                            "1.000                        = sample area in square cm\n"
+                            "R(CR)\n1.000e-04             = chi squared\n\n"
+                            "index   fixed    parameter      start               end              % error\n"
+                            "-------  ------  ----------     --------            -------          -----------\n"
+                            "    1       0        R      1.2000E+001    1.2000E+001          1.00\n"
+                            "    2       0        C      2.0000E-005    2.0000E-005          1.00\n"
+                            "    3       0        R      9.0000E+001    9.0000E+001          1.00\n"
+                            "---------------------------------------------------------------\n\n\n";
+    }
+
     // A model chosen as ChooseModel does, whose parameter window is then
     // activated, filled in by `fill` and left with OK.
     void ChooseModelThenFill(const std::string& code, QRadioButton* fitwin::TCDCForm::*mode, bool user,

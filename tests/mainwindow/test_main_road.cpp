@@ -333,30 +333,45 @@ TEST_F(MainRoadTest, QuickSimulatorValuesThatAreNoDecimalNumbersAreRefused) {
 
 // A noise level the options take (a finite number) can still be far too
 // large for the impedances: 1E300 times |Z|, or 1E300 ohms whose square is
-// summed, gives rows or a noise sum beyond the range of a double. The
-// simulation says so and simulates nothing: the noiseless rows before stay
-// the results, and "Save Impedance Data" saves them, not rows without numbers.
+// summed, gives rows or a noise sum beyond the range of a double. Finite rows
+// can still be no data: a proportional level of 1E152 on impedances of 1E4 to
+// 2E4 ohm makes rows of about 1E156 ohm, whose squared modulus no double
+// holds, while the summed squares of the noise (about 83 x 1E304) stay
+// finite; a data file of such rows reads back without a point, and no weight
+// can use them. Each simulation says so and simulates nothing: the noiseless
+// rows before stay the results, and "Save Impedance Data" saves them, not
+// rows without numbers.
 TEST_F(MainRoadTest, ANoiseLevelThatOverflowsTheRowsSimulatesNothing) {
     MakeProgramFolder("main_road_noise_overflow");
     TMainForm& f = StartLumarest();
     ChooseNoiselessSimulation(f, "R(CR)");
     auto* prosim = dynamic_cast<fitwin::TProsimForm*>(f.FindWindow("ProsimForm"));
     ASSERT_NE(prosim, nullptr);
-    const fs::path sim = root / "data/simulation data/R(CR).sim";
     struct Case {
+        const char* name;
         QRadioButton* fitwin::TOptForm::*type;
         QLineEdit* fitwin::TOptForm::*edit;
-    } cases[] = {{&fitwin::TOptForm::RadioButton8, &fitwin::TOptForm::Edit1},
-                 {&fitwin::TOptForm::RadioButton9, &fitwin::TOptForm::Edit2}};
+        const char* level;
+        const char* typed[3];  // R, C, R as typed into the quick simulator
+        Rcr values;
+    } cases[] = {
+        {"modulus 1E300", &fitwin::TOptForm::RadioButton8, &fitwin::TOptForm::Edit1, "1E300", {"10", "1E-4", "100"},
+         Rcr{10.0, 1e-4, 100.0}},
+        {"unity 1E300", &fitwin::TOptForm::RadioButton9, &fitwin::TOptForm::Edit2, "1E300", {"10", "1E-4", "100"},
+         Rcr{10.0, 1e-4, 100.0}},
+        {"modulus 1E152 on 1E4 ohm", &fitwin::TOptForm::RadioButton8, &fitwin::TOptForm::Edit1, "1E152",
+         {"1E4", "1E-6", "1E4"}, Rcr{1e4, 1e-6, 1e4}},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.edit == &fitwin::TOptForm::Edit1 ? "modulus" : "unity");
-        // Without noise first: 10 ohm, 100 uF, 100 ohm.
+        SCOPED_TRACE(c.name);
+        // Without noise first.
         State().Options.NoiseType = -1;
         Windows().Opt->ShowOptions();
-        prosim->Edits[1]->setText("10");
-        prosim->Edits[2]->setText("1E-4");
-        prosim->Edits[3]->setText("100");
-        prosim->RefreshBitBtnClick();
+        const auto simulate = [&] {
+            for (int r = 1; r <= 3; ++r) prosim->Edits[r]->setText(c.typed[r - 1]);
+            prosim->RefreshBitBtnClick();
+        };
+        simulate();
         ASSERT_TRUE(State().Run.ResultsComputed);
         modal.runner.answers.push_back(true);
         modal.runner.whileOpen = [c](QDialog& d) {
@@ -364,79 +379,29 @@ TEST_F(MainRoadTest, ANoiseLevelThatOverflowsTheRowsSimulatesNothing) {
             ASSERT_NE(o, nullptr);
             o->FormActivate();
             (o->*c.type)->setChecked(true);
-            (o->*c.edit)->setText("1E300");
+            (o->*c.edit)->setText(c.level);
             o->OKBitBtn1Click();
         };
         f.Option1Click();
         modal.runner.whileOpen = nullptr;
         ASSERT_EQ(State().Options.NoiseType, c.edit == &fitwin::TOptForm::Edit1 ? 1 : 0);
         services.messages.clear();
-        prosim->RefreshBitBtnClick();
+        simulate();
         const std::vector<std::pair<std::string, std::string>> said = {{SimulationFailedText, SimulationFailedCaption}};
         EXPECT_EQ(Transcript(), said);
         EXPECT_TRUE(State().Run.ResultsComputed);
         EXPECT_TRUE(State().Run.SimulatedResults);
         const SpectrumBlock& sp = State().Spectrum;
         ASSERT_GT(sp.PointCount, 40);
-        const Rcr noiseless{10.0, 1e-4, 100.0};
         for (int k = 1; k <= sp.PointCount; ++k) {
-            const auto z = noiseless.Z(sp.Frequency[k]);
+            const auto z = c.values.Z(sp.Frequency[k]);
             EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
             EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
         }
-        ExpectNoiselessRowsSaved(f, noiseless);
+        ExpectNoiselessRowsSaved(f, c.values);
         // The saved file is the data now: simulate mode again for the next case.
         ChooseNoiselessSimulation(f, "R(CR)");
     }
-}
-
-// Finite rows can still be no data: a proportional noise level of 1E152 on
-// impedances of 1E4 to 2E4 ohm makes rows of about 1E156 ohm, whose squared
-// modulus no double holds, while the summed squares of the noise (about 83 x
-// 1E304) stay finite. A data file of such rows reads back without a point,
-// and no weight can use them, so this simulation too simulates nothing.
-TEST_F(MainRoadTest, ANoiseLevelWhoseRowsHaveNoUsableModulusSimulatesNothing) {
-    MakeProgramFolder("main_road_noise_modulus_overflow");
-    TMainForm& f = StartLumarest();
-    ChooseNoiselessSimulation(f, "R(CR)");
-    auto* prosim = dynamic_cast<fitwin::TProsimForm*>(f.FindWindow("ProsimForm"));
-    ASSERT_NE(prosim, nullptr);
-    const auto simulate = [&] {
-        prosim->Edits[1]->setText("1E4");
-        prosim->Edits[2]->setText("1E-6");
-        prosim->Edits[3]->setText("1E4");
-        prosim->RefreshBitBtnClick();
-    };
-    simulate();
-    ASSERT_TRUE(State().Run.ResultsComputed);
-    modal.runner.answers.push_back(true);
-    modal.runner.whileOpen = [](QDialog& d) {
-        auto* o = dynamic_cast<fitwin::TOptForm*>(&d);
-        ASSERT_NE(o, nullptr);
-        o->FormActivate();
-        o->RadioButton8->setChecked(true);
-        o->Edit1->setText("1E152");
-        o->OKBitBtn1Click();
-    };
-    f.Option1Click();
-    modal.runner.whileOpen = nullptr;
-    ASSERT_EQ(State().Options.NoiseType, 1);
-    ASSERT_EQ(State().Options.NoiseLevelModulus, 1e152);
-    services.messages.clear();
-    simulate();
-    const std::vector<std::pair<std::string, std::string>> said = {{SimulationFailedText, SimulationFailedCaption}};
-    EXPECT_EQ(Transcript(), said);
-    EXPECT_TRUE(State().Run.ResultsComputed);
-    EXPECT_TRUE(State().Run.SimulatedResults);
-    const SpectrumBlock& sp = State().Spectrum;
-    ASSERT_GT(sp.PointCount, 40);
-    const Rcr noiseless{1e4, 1e-6, 1e4};
-    for (int k = 1; k <= sp.PointCount; ++k) {
-        const auto z = noiseless.Z(sp.Frequency[k]);
-        EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
-        EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
-    }
-    ExpectNoiselessRowsSaved(f, noiseless);
 }
 
 // The same simulation refused after "Edit Parameters & Run" in simulate

@@ -207,17 +207,7 @@ TEST_F(RefusedSimulationTest, ARefusedSimulationLeavesTheProgramAsItWas) {
          [this](mainwindow::TMainForm& f) {
              // Outside the program folder, whose files are compared.
              const fs::path saved = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "refused simulation, R(CR).par";
-             std::ofstream(saved) << "12/11/2026, 10:00:00\nother, R(CR).par\n\n"
-                                     "  1              = detect the sign of Zim\n"
-                                     "  0              = modulus weighting factor\n"
-                                     "1.000                        = sample area in square cm\n"
-                                     "R(CR)\n1.000e-04             = chi squared\n\n"
-                                     "index   fixed    parameter      start               end              % error\n"
-                                     "-------  ------  ----------     --------            -------          -----------\n"
-                                     "    1       0        R      1.2000E+001    1.2000E+001          1.00\n"
-                                     "    2       0        C      2.0000E-005    2.0000E-005          1.00\n"
-                                     "    3       0        R      9.0000E+001    9.0000E+001          1.00\n"
-                                     "---------------------------------------------------------------\n";
+             WriteRcrParameterFile(saved, 0);
              services.fileDialogs.AnswerOpen(saved.string());
              f.RetrieveParsClick();
          }},

@@ -196,18 +196,7 @@ TEST_F(SignsTest, AnOkThatComputesNothingKeepsTheSignsOfTheResults) {
         {"a file with a positive series resistance imported",
          [this](fitwin::TParForm& p) {
              const fs::path other = root / "par" / "other, R(CR).par";
-             std::ofstream(other)
-                 << "12/11/2026, 10:00:00\nother, R(CR).par\n\n"
-                    "  1              = detect the sign of Zim\n"
-                    "  1              = modulus weighting factor\n"
-                    "1.000                        = sample area in square cm\n"
-                    "R(CR)\n1.000e-04             = chi squared\n\n"
-                    "index   fixed    parameter      start               end              % error\n"
-                    "-------  ------  ----------     --------            -------          -----------\n"
-                    "    1       0        R      1.2000E+001    1.2000E+001          1.00\n"
-                    "    2       0        C      2.0000E-005    2.0000E-005          1.00\n"
-                    "    3       0        R      9.0000E+001    9.0000E+001          1.00\n"
-                    "---------------------------------------------------------------\n\n\n";
+             WriteRcrParameterFile(other, 1);
              services.fileDialogs.AnswerOpen(other.string());
              p.ImportClick();
              ASSERT_EQ(p.StartText(1), "12");
