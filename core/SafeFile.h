@@ -28,11 +28,15 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents,
 // The covariance file is rewritten after every minimisation, dozens of times
 // in a fit, and nothing can read it before the fit ends or lets another
 // command run. While a HoldFileWrites object lives (the fit driver opens one
-// for each run), HoldFileWrite keeps only the newest text of such a file in
-// memory; the files are written (quick rewrite, see above) when the outermost
-// HoldFileWrites ends, whichever way the run ends (finished, stopped, failed,
-// an exception), when ReadWholeFile is asked for one of them, when
-// WriteHeldFiles is called, and at program exit.
+// for each run, and the main window's commands that may simulate one for the
+// whole command, so that a refused simulation can drop what the command
+// held), HoldFileWrite keeps only the newest text of such a file in memory;
+// the files are written (quick rewrite, see above) when the outermost
+// HoldFileWrites ends, whichever way it ends (finished, stopped, failed, an
+// exception), when ReadWholeFile is asked for one of them, when
+// WriteHeldFiles is called, and at program exit. A reader of these files
+// therefore goes through ReadWholeFile (or calls WriteHeldFiles first): a
+// fit inside a command is not on disk before that command ends.
 class HoldFileWrites {
 public:
     HoldFileWrites();
