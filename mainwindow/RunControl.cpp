@@ -26,6 +26,7 @@
 #include "dialogs/fit/TCDCForm.h"
 #include "dialogs/fit/TParForm.h"
 #include "dialogs/fit/TProgressForm.h"
+#include "dialogs/fit/TProsimForm.h"
 #include "mainwindow/MainForm.h"
 #include "platform/Services.h"
 #include "platform/qt/ModalDialogs.h"
@@ -314,8 +315,12 @@ void TMainForm::UndoneWhenSimulationRefused(const std::function<void()>& body) {
     if (Windows().Opt) Windows().Opt->ShowOptions();
     ShowSampleArea();
     // Shown by the command, the quick simulator would simulate again as it
-    // appears, and be refused again.
+    // appears, and be refused again. Hidden by it (a fit or monitor mode
+    // chosen, then Simulate in the parameter window), it comes back as the
+    // person left it, without simulating its default values.
     if (prosim && !prosimShown) prosim->hide();
+    if (prosim && prosimShown && !prosim->isVisible())
+        if (auto* quick = dynamic_cast<fitwin::TProsimForm*>(prosim)) quick->ShowAgain();
     SampleIDs->setEnabled(sampleIds);
     Copypars->setEnabled(copyPars);
     // The chart was drawn from what the command changed (a model without

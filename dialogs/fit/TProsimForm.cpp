@@ -99,7 +99,13 @@ void TProsimForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Only when the window appears. Clicking back into it from the main
     // window must not put the default values back over what was typed.
-    if (!event->spontaneous()) FormActivate();
+    if (!event->spontaneous() && !showingAgain_) FormActivate();
+}
+
+void TProsimForm::ShowAgain() {
+    showingAgain_ = true;
+    show();
+    showingAgain_ = false;
 }
 
 void TProsimForm::FormActivate() {

@@ -31,6 +31,11 @@ public:
     // The edits' numbers written with the separator of the option just chosen.
     void ShowDecimalSeparator(bool periodDecimal);
 
+    // Shows the window again, as the person left it, after a command that hid
+    // it was undone: without the activation below, which would put the
+    // default values in and simulate them.
+    void ShowAgain();
+
     // ---- handlers ----
     void FormActivate();
     void RefreshBitBtnClick();
@@ -44,6 +49,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool showingAgain_ = false;
 };
 
 }  // namespace pellucor::fitwin

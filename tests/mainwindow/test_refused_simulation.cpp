@@ -116,6 +116,9 @@ protected:
             s["chart series " + std::to_string(k)] = points;
         }
         for (auto it = s.begin(); it != s.end();) it = PersonsChoice(it->first) ? s.erase(it) : std::next(it);
+        // Open or closed is the person's too: an open quick simulator is
+        // where they type the next values.
+        if (fitwin::TProsimForm* prosim = Simulator(f)) s["quick simulator shown"] = prosim->isVisible() ? "yes" : "no";
         return s;
     }
 
@@ -187,7 +190,7 @@ TEST_F(RefusedSimulationTest, ARefusedSimulationLeavesTheProgramAsItWas) {
              f.Model1Click();
          }},
         {"Select Model & Run Mode with Monitor, Simulate in the parameter window",
-         {From::FittedData, From::NoiselessSimulation, From::Fresh},
+         {From::FittedData, From::NoiselessSimulation, From::Fresh, From::FitThenQuickSimulator},
          [this](mainwindow::TMainForm& f) {
              ChooseModel("R(CR)", &fitwin::TCDCForm::RadioButton3);
              SimulateInParameterWindow();
@@ -201,7 +204,9 @@ TEST_F(RefusedSimulationTest, ARefusedSimulationLeavesTheProgramAsItWas) {
          }},
         {"Run in Simulate Mode (the quick simulator appears and simulates)",
          {From::FittedData},
-         [](mainwindow::TMainForm& f) { f.Simulator1Click(); }},
+         [](mainwindow::TMainForm& f) { f.Simulator1Click(); },
+         // Opened by the person, it stays open for other values.
+         {"quick simulator shown"}},
         {"Retrieve Parameters in simulate mode",
          {From::NoiselessSimulation},
          [this](mainwindow::TMainForm& f) {
