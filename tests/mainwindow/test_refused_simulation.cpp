@@ -197,7 +197,7 @@ TEST_F(RefusedSimulationTest, ARefusedSimulationLeavesTheProgramAsItWas) {
              f.Model1Click();
          }},
         {"Edit Parameters & Run with Simulate",
-         {From::FittedData, From::NoiselessSimulation},
+         {From::FittedData, From::NoiselessSimulation, From::FitThenQuickSimulator},
          [this](mainwindow::TMainForm& f) {
              SimulateInParameterWindow();
              f.ParamListClick();
@@ -208,7 +208,7 @@ TEST_F(RefusedSimulationTest, ARefusedSimulationLeavesTheProgramAsItWas) {
          // Opened by the person, it stays open for other values.
          {"quick simulator shown"}},
         {"Retrieve Parameters in simulate mode",
-         {From::NoiselessSimulation},
+         {From::NoiselessSimulation, From::FitThenQuickSimulator},
          [this](mainwindow::TMainForm& f) {
              // Outside the program folder, whose files are compared.
              const fs::path saved = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "refused simulation, R(CR).par";
