@@ -289,6 +289,15 @@ protected:
         f.Model1Click();
     }
 
+    // Lumarest in a program folder of its own, in simulate mode with `code`
+    // chosen as ChooseNoiselessSimulation does.
+    TMainForm& StartSimulatingInLumarest(const std::string& folder, const std::string& code) {
+        MakeProgramFolder(folder);
+        TMainForm& f = StartLumarest();
+        ChooseNoiselessSimulation(f, code);
+        return f;
+    }
+
     // The values of SimulatedRcr() typed into the parameter window and
     // simulated, R(CR) having been chosen for simulation.
     void SimulateTypedRcr(TMainForm& f) {

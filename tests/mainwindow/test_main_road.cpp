@@ -244,9 +244,7 @@ TEST_F(MainRoadTest, SimulateModeWritesTheSimulationFile) {
 // once, and a positive one typed after it positive, not with the sign of
 // the value before.
 TEST_F(MainRoadTest, TheQuickSimulatorSimulatesTheSignsItShows) {
-    MakeProgramFolder("main_road_simulator_signs");
-    TMainForm& f = StartLumarest();
-    ChooseNoiselessSimulation(f, "R(CR)");
+    TMainForm& f = StartSimulatingInLumarest("main_road_simulator_signs", "R(CR)");
     auto* prosim = dynamic_cast<fitwin::TProsimForm*>(f.FindWindow("ProsimForm"));
     ASSERT_NE(prosim, nullptr);
     struct Step {
@@ -282,9 +280,7 @@ TEST_F(MainRoadTest, TheQuickSimulatorSimulatesTheSignsItShows) {
 // is refused with message 4 and nothing is simulated: the rows keep the
 // simulation before, which no longer counts as computed, so nothing is saved.
 TEST_F(MainRoadTest, QuickSimulatorValuesThatAreNoDecimalNumbersAreRefused) {
-    MakeProgramFolder("main_road_simulator_no_numbers");
-    TMainForm& f = StartLumarest();
-    ChooseNoiselessSimulation(f, "R(CR)");
+    TMainForm& f = StartSimulatingInLumarest("main_road_simulator_no_numbers", "R(CR)");
     auto* prosim = dynamic_cast<fitwin::TProsimForm*>(f.FindWindow("ProsimForm"));
     ASSERT_NE(prosim, nullptr);
     const auto simulate = [&](const char* rs) {
@@ -342,9 +338,7 @@ TEST_F(MainRoadTest, QuickSimulatorValuesThatAreNoDecimalNumbersAreRefused) {
 // rows before stay the results, and "Save Impedance Data" saves them, not
 // rows without numbers.
 TEST_F(MainRoadTest, ANoiseLevelThatOverflowsTheRowsSimulatesNothing) {
-    MakeProgramFolder("main_road_noise_overflow");
-    TMainForm& f = StartLumarest();
-    ChooseNoiselessSimulation(f, "R(CR)");
+    TMainForm& f = StartSimulatingInLumarest("main_road_noise_overflow", "R(CR)");
     auto* prosim = dynamic_cast<fitwin::TProsimForm*>(f.FindWindow("ProsimForm"));
     ASSERT_NE(prosim, nullptr);
     struct Case {
@@ -409,9 +403,7 @@ TEST_F(MainRoadTest, ANoiseLevelThatOverflowsTheRowsSimulatesNothing) {
 // results, with its rows, the signs it was simulated with and its name;
 // "Save Parameters" writes its values, not the values just typed.
 TEST_F(MainRoadTest, ASimulationRefusedAfterEditParametersLeavesTheSimulationBefore) {
-    MakeProgramFolder("main_road_noise_overflow_edit");
-    TMainForm& f = StartLumarest();
-    ChooseNoiselessSimulation(f, "R(CR)");
+    TMainForm& f = StartSimulatingInLumarest("main_road_noise_overflow_edit", "R(CR)");
     auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
     ASSERT_NE(par, nullptr);
     const Rcr before{-10.0, 1e-4, 100.0};

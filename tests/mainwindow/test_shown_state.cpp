@@ -273,9 +273,7 @@ TEST_F(ShownStateTest, ASavedSimulationIsShownAsTheDataItBecame) {
 // "Save Parameters" in simulate mode saves the simulated spectrum first and
 // reads it back as the data, with the model and results it keeps: shown so.
 TEST_F(ShownStateTest, ResultsSavedInSimulateModeShowTheSimulationAsFittedData) {
-    MakeProgramFolder("shown_saved_simulation_results");
-    TMainForm& f = StartLumarest();
-    ChooseNoiselessSimulation(f, "R(CR)");
+    TMainForm& f = StartSimulatingInLumarest("shown_saved_simulation_results", "R(CR)");
     SimulateTypedRcr(f);
     services.messages.Answer(MsgResult::Yes);  // Save results with this filename?
     f.SaveParsClick();

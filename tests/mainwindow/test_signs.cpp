@@ -241,9 +241,7 @@ TEST_F(SignsTest, ASavedSimulationKeepsItsSignsThroughAnOkThatComputesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MakeProgramFolder("signs_saved_simulation");
-        TMainForm& f = StartLumarest();
-        ChooseNoiselessSimulation(f, "R(CR)");
+        TMainForm& f = StartSimulatingInLumarest("signs_saved_simulation", "R(CR)");
         fitwin::TParForm& par = ParWindow(f);
         const Rcr loop{-10.0, -1e-5, -100.0};
         par.SetStartText(1, "-10");
