@@ -300,15 +300,17 @@ protected:
 
     // The values of SimulatedRcr() typed into the parameter window and
     // simulated, R(CR) having been chosen for simulation.
-    void SimulateTypedRcr(TMainForm& f) {
+    void SimulateTypedRcr(TMainForm& f) { SimulateTyped(f, {"10", "1E-4", "100"}); }
+
+    // The texts `typed` put into the Start column of rows 1, 2, ... and
+    // simulated, a model having been chosen for simulation.
+    void SimulateTyped(TMainForm& f, const std::vector<std::string>& typed) {
         auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
         if (!par) {
             ADD_FAILURE() << "no parameter window";
             return;
         }
-        par->SetStartText(1, "10");
-        par->SetStartText(2, "1E-4");
-        par->SetStartText(3, "100");
+        for (size_t r = 0; r < typed.size(); ++r) par->SetStartText(static_cast<int>(r) + 1, typed[r]);
         State().Run.ParamsValid = true;
         f.SimulateCurrentModel(true);
     }

@@ -201,11 +201,7 @@ TEST_F(MainRoadTest, SimulateModeWritesTheSimulationFile) {
     auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
     ASSERT_NE(par, nullptr);
     const Rcr c{10.0, 1e-4, 100.0};
-    par->SetStartText(1, "10");
-    par->SetStartText(2, "1E-4");
-    par->SetStartText(3, "100");
-    State().Run.ParamsValid = true;
-    f.SimulateCurrentModel(true);
+    SimulateTyped(f, {"10", "1E-4", "100"});
     EXPECT_EQ(State().Files.DataFileName, (root / "data/simulation data/R(CR).sim").string());
     EXPECT_FALSE(fs::exists(State().Files.DataFileName));  // named, not written
     ASSERT_TRUE(State().Run.SimulatedResults);
@@ -407,11 +403,7 @@ TEST_F(MainRoadTest, ASimulationRefusedAfterEditParametersLeavesTheSimulationBef
     auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
     ASSERT_NE(par, nullptr);
     const Rcr before{-10.0, 1e-4, 100.0};
-    par->SetStartText(1, "-10");
-    par->SetStartText(2, "1E-4");
-    par->SetStartText(3, "100");
-    State().Run.ParamsValid = true;
-    f.SimulateCurrentModel(true);
+    SimulateTyped(f, {"-10", "1E-4", "100"});
     ASSERT_TRUE(State().Run.ResultsComputed);
     ASSERT_EQ(State().Params.Sign[1], -1.0);
 
@@ -1614,11 +1606,7 @@ TEST_F(MainRoadTest, AnInductiveSimulationSavedAsDataOpensAsSimulated) {
     ChooseNoiselessSimulation(f, "R(LR)");
     auto* par = dynamic_cast<fitwin::TParForm*>(f.FindWindow("ParForm"));
     ASSERT_NE(par, nullptr);
-    par->SetStartText(1, "10");
-    par->SetStartText(2, "1E-3");
-    par->SetStartText(3, "100");
-    State().Run.ParamsValid = true;
-    f.SimulateCurrentModel(true);
+    SimulateTyped(f, {"10", "1E-3", "100"});
     ASSERT_TRUE(State().Run.SimulatedResults);
 
     services.messages.clear();
