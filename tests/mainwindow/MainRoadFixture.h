@@ -244,6 +244,21 @@ protected:
                             "---------------------------------------------------------------\n\n\n";
     }
 
+    // "Edit Parameters & Run": `act` acts in the open parameter window (activated
+    // first) before OK.
+    void EditAndOk(TMainForm& f, std::function<void(fitwin::TParForm&)> act) {
+        modal.runner.answers.push_back(true);
+        modal.runner.whileOpen = [act](QDialog& d) {
+            auto* p = dynamic_cast<fitwin::TParForm*>(&d);
+            ASSERT_NE(p, nullptr);
+            p->FormActivate();
+            act(*p);
+            p->OKBitBtnClick();
+        };
+        f.ParamListClick();
+        modal.runner.whileOpen = nullptr;
+    }
+
     // A model chosen as ChooseModel does, whose parameter window is then
     // activated, filled in by `fill` and left with OK.
     void ChooseModelThenFill(const std::string& code, QRadioButton* fitwin::TCDCForm::*mode, bool user,

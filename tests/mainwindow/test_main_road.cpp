@@ -420,17 +420,10 @@ TEST_F(MainRoadTest, ASimulationRefusedAfterEditParametersLeavesTheSimulationBef
     ASSERT_EQ(State().Options.NoiseType, 1);
 
     services.messages.clear();
-    modal.runner.answers.push_back(true);
-    modal.runner.whileOpen = [](QDialog& d) {
-        auto* p = dynamic_cast<fitwin::TParForm*>(&d);
-        ASSERT_NE(p, nullptr);
-        p->FormActivate();
-        ASSERT_TRUE(p->SimnRadioBtn->isChecked());
-        p->StartEdits[1]->setText("12");
-        p->OKBitBtnClick();
-    };
-    f.ParamListClick();
-    modal.runner.whileOpen = nullptr;
+    EditAndOk(f, [](fitwin::TParForm& p) {
+        ASSERT_TRUE(p.SimnRadioBtn->isChecked());
+        p.StartEdits[1]->setText("12");
+    });
     const std::vector<std::pair<std::string, std::string>> said = {{SimulationFailedText, SimulationFailedCaption}};
     EXPECT_EQ(Transcript(), said);
     EXPECT_TRUE(State().Run.ResultsComputed);
@@ -698,17 +691,11 @@ TEST_F(MainRoadTest, IterateRefusesTypedStartValuesItCannotUse) {
     TMainForm& f = StartWithOpenedData("main_road_typed_start", truth, "cell8.txt", data);
     FitRcr(f, false);
     services.messages.clear();
-    modal.runner.answers.push_back(true);
-    modal.runner.whileOpen = [](QDialog& d) {
-        auto* p = dynamic_cast<fitwin::TParForm*>(&d);
-        ASSERT_NE(p, nullptr);
-        p->FormActivate();
-        p->StartEdits[2]->setText("0");
-        p->IternRadioBtn->setChecked(true);
-        p->InitCheckBox->setChecked(true);
-        p->OKBitBtnClick();
-    };
-    f.ParamListClick();
+    EditAndOk(f, [](fitwin::TParForm& p) {
+        p.StartEdits[2]->setText("0");
+        p.IternRadioBtn->setChecked(true);
+        p.InitCheckBox->setChecked(true);
+    });
     EXPECT_EQ(Transcript(), (std::vector<std::pair<std::string, std::string>>{
                                 {"Invalid initial parameters.", "Error message"}}));
     EXPECT_FALSE(State().Run.ParamsValid);

@@ -89,21 +89,6 @@ protected:
         modal.runner.whileOpen = nullptr;
     }
 
-    // "Edit Parameters & Run" (the window opens in monitor mode); `act`
-    // acts in the open window before OK.
-    void EditAndOk(TMainForm& f, std::function<void(fitwin::TParForm&)> act) {
-        modal.runner.answers.push_back(true);
-        modal.runner.whileOpen = [act](QDialog& d) {
-            auto* p = dynamic_cast<fitwin::TParForm*>(&d);
-            ASSERT_NE(p, nullptr);
-            p->FormActivate();
-            act(*p);
-            p->OKBitBtnClick();
-        };
-        f.ParamListClick();
-        modal.runner.whileOpen = nullptr;
-    }
-
     // "Save Parameters" under the result name; the end values of the file.
     std::vector<double> SavedEndValues(TMainForm& f) {
         services.messages.clear();
