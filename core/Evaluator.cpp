@@ -47,6 +47,10 @@ enum class PartUse : unsigned char {
     ClearFirst  // clear the part, then add (elements computed point by point)
 };
 
+// The element beside the resistor of a two-element level (a capacitor or an
+// inductor): what it adds to the level's imaginary part, +p w or -p/w.
+enum class PairKind : unsigned char { None, TimesOmega, OverOmega };
+
 struct Step {
     char c = 0;          // ')' or an element letter
     bool series = true;  // level of the element
@@ -57,6 +61,11 @@ struct Step {
     // ')': parts of the closed level that nothing added to (cleared first),
     // and how the inverted sum meets the level below.
     bool clearRe = false, clearIm = false;
+    // The first step of a level that holds just a resistor and a capacitor or
+    // inductor, as in (CR): the level is summed and inverted into the level
+    // below in one loop (see PairLevel), and the next two steps (the other
+    // element and the ')') are skipped.
+    PairKind pair = PairKind::None;
 };
 
 struct CompiledCode {
@@ -95,6 +104,42 @@ int PartsWritten(char c) {
 // Elements whose contribution has a loop of its own in Walk.
 bool HasPointLoop(char c) { return c == 'R' || c == 'C' || c == 'L' || c == 'W' || c == 'Q'; }
 
+// What a two-element level's other element adds, or None where the level is
+// not one the pair loop takes.
+PairKind PairKindOf(const Step& s) {
+    switch (s.c) {
+        case 'C': return s.series ? PairKind::OverOmega : PairKind::TimesOmega;
+        case 'L': return s.series ? PairKind::TimesOmega : PairKind::OverOmega;
+        default: return PairKind::None;
+    }
+}
+
+// Marks the levels the pair loop computes (see PairLevel): a resistor and a
+// capacitor or inductor, in either order, the first storing what it writes
+// (so nothing came before it in the level), closed by the next step. Each
+// writes one part of the level, so the loop does exactly what the three steps
+// do, point by point, and gives the same bits.
+void MarkPairLevels(CompiledCode& cc) {
+    for (int si = 0; si + 2 < cc.count; ++si) {
+        Step& first = cc.steps[si];
+        const Step& second = cc.steps[si + 1];
+        const Step& close = cc.steps[si + 2];
+        if (first.c == ')' || second.c == ')' || close.c != ')') continue;
+        if (first.level != close.level || second.level != close.level) continue;
+        if (close.clearRe || close.clearIm) continue;
+        const bool rFirst = first.c == 'R';
+        const Step& r = rFirst ? first : second;
+        const Step& other = rFirst ? second : first;
+        if (r.c != 'R' || other.c == 'R') continue;
+        const PairKind kind = PairKindOf(other);
+        if (kind == PairKind::None) continue;
+        // The first element stores what it writes: the level was empty.
+        if ((PartsWritten(first.c) & 1) && first.re != PartUse::Store) continue;
+        if ((PartsWritten(first.c) & 2) && first.im != PartUse::Store) continue;
+        first.pair = kind;
+    }
+}
+
 void Compile(const std::string& code, CompiledCode& cc) {
     cc.valid = true;
     cc.code = code;
@@ -128,6 +173,7 @@ void Compile(const std::string& code, CompiledCode& cc) {
         if (c == ')') {
             series = !series;
             Step& s = cc.steps[cc.count++];
+            s = Step{};
             s.c = c;
             s.series = series;
             s.level = level;
@@ -142,6 +188,7 @@ void Compile(const std::string& code, CompiledCode& cc) {
         const int n = ElementParamCount(c);
         if (n == 0) continue;
         Step& s = cc.steps[cc.count++];
+        s = Step{};
         s.c = c;
         s.series = series;
         s.k = k;
@@ -175,6 +222,7 @@ void Compile(const std::string& code, CompiledCode& cc) {
     }
     cc.clearTopRe = !hasRe[1];
     cc.clearTopIm = !hasIm[1];
+    MarkPairLevels(cc);
 }
 
 // The texts are equal, compared inline: a code is a few characters, and the
@@ -654,6 +702,86 @@ inline void CloseLevel(const double* __restrict re, const double* __restrict im,
     else InvertInto<UseRe, UseIm, true>(re, im, lre, lim, n);
 }
 
+// A level of a resistor and a capacitor or inductor (see MarkPairLevels),
+// summed, inverted and met with the level below in one loop: the level's
+// sums never go through memory. Without Guard, the sums are inverted as they
+// are and the result says whether any part lay outside the guard's range;
+// the caller then runs the loop again with Guard, from the level below's
+// parts as they were (kept in oldRe/oldIm where they are added to). With
+// Guard every sum is clamped first, which leaves sums within the range as
+// they are: the values are those of CloseLevel's test-then-invert either way.
+// (Clamping every point instead of testing cost more than the rest of the
+// loop.)
+template <PartUse UseRe, PartUse UseIm, PairKind Kind, bool Guard>
+[[gnu::always_inline]] inline bool InvertPairSums(double* __restrict lre, double* __restrict lim,
+                                                  double* __restrict oldRe, double* __restrict oldIm,
+                                                  const double* __restrict x, int n, double g, double p) {
+    long outside = 0;
+    for (int i = 0; i < n; ++i) {
+        // x is omega or 1/omega, as the kind needs.
+        double a = g;
+        double b = Kind == PairKind::TimesOmega ? p * x[i] : -(p * x[i]);
+        if constexpr (Guard) {
+            a = ClampLevelSum(a);
+            b = ClampLevelSum(b);
+        } else {
+            const double ma = std::fabs(a), mb = std::fabs(b);
+            outside |= (ma >= 1e-32 && ma <= 1e32 && mb >= 1e-32 && mb <= 1e32) ? 0 : 1;
+        }
+        const double d = 1.0 / (a * a + b * b);
+        if constexpr (UseRe == PartUse::Store) {
+            lre[i] = a * d;
+        } else {
+            const double o = Guard ? oldRe[i] : lre[i];
+            if constexpr (!Guard) oldRe[i] = o;
+            lre[i] = o + a * d;
+        }
+        if constexpr (UseIm == PartUse::Store) {
+            lim[i] = -(b * d);
+        } else {
+            const double o = Guard ? oldIm[i] : lim[i];
+            if constexpr (!Guard) oldIm[i] = o;
+            lim[i] = o - b * d;
+        }
+    }
+    return outside != 0;
+}
+
+template <PartUse UseRe, PartUse UseIm, PairKind Kind>
+[[gnu::always_inline]] inline void InvertPairLevel(double* __restrict lre, double* __restrict lim,
+                                                   const double* __restrict x, int n, double g, double p) {
+    double oldRe[UseRe == PartUse::Store ? 1 : MaxPoints];
+    double oldIm[UseIm == PartUse::Store ? 1 : MaxPoints];
+    if (InvertPairSums<UseRe, UseIm, Kind, false>(lre, lim, oldRe, oldIm, x, n, g, p))
+        InvertPairSums<UseRe, UseIm, Kind, true>(lre, lim, oldRe, oldIm, x, n, g, p);
+}
+
+template <PartUse UseRe, PartUse UseIm>
+[[gnu::always_inline]] inline void PairLevelAs(PairKind kind, double g, double p, const PointTerms& t,
+                                               double* __restrict lre, double* __restrict lim, int n) {
+    if (kind == PairKind::TimesOmega) InvertPairLevel<UseRe, UseIm, PairKind::TimesOmega>(lre, lim, t.omega, n, g, p);
+    else InvertPairLevel<UseRe, UseIm, PairKind::OverOmega>(lre, lim, t.invOmega, n, g, p);
+}
+
+// `first` is the level's first step, followed by its other element and its
+// ')'. The resistor's value (a conductance at a parallel level) is the level's
+// real part at every point, the other element's term its imaginary part.
+[[gnu::always_inline]] inline void PairLevel(const Step* first, const double* v, const PointTerms& t, int n,
+                                             LevelSums& ls) {
+    const bool rFirst = first[0].c == 'R';
+    const double g = v[first[rFirst ? 0 : 1].k];
+    const double p = v[first[rFirst ? 1 : 0].k];
+    const Step& close = first[2];
+    const PairKind kind = first->pair;
+    double* lre = ls.re[close.level - 1];
+    double* lim = ls.im[close.level - 1];
+    const bool setRe = close.re == PartUse::Store, setIm = close.im == PartUse::Store;
+    if (setRe && setIm) PairLevelAs<PartUse::Store, PartUse::Store>(kind, g, p, t, lre, lim, n);
+    else if (setRe) PairLevelAs<PartUse::Store, PartUse::Add>(kind, g, p, t, lre, lim, n);
+    else if (setIm) PairLevelAs<PartUse::Add, PartUse::Store>(kind, g, p, t, lre, lim, n);
+    else PairLevelAs<PartUse::Add, PartUse::Add>(kind, g, p, t, lre, lim, n);
+}
+
 // Fills re/im of level 1 with the true impedance at points 0..n-1.
 // v[1..P] are the values as evaluated, q the constant-phase terms.
 PELLUCOR_POINT_LOOPS
@@ -668,6 +796,11 @@ void Walk(const CompiledCode& cc, const double* v, const PhaseTerms* q, const Po
     const double* __restrict invOmega = t.invOmega;
     for (int si = 0; si < cc.count; ++si) {
         const Step& s = cc.steps[si];
+        if (s.pair != PairKind::None) {
+            PairLevel(&s, v, t, n, ls);
+            si += 2;
+            continue;
+        }
         double* __restrict re = ls.re[s.level];
         double* __restrict im = ls.im[s.level];
         const double* p = v + s.k;  // p[0] is the first parameter

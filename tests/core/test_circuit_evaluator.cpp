@@ -746,3 +746,85 @@ TEST_F(EvaluatorTest, ModulusWeightedResidualsBeyondRangeTakeTheLongWay) {
         EXPECT_NEAR(chi, (1e150 / m) * (1e150 / m), 1e-9 * (1e150 / m) * (1e150 / m)) << n;
     }
 }
+
+// A level of a resistor and a capacitor or inductor, in either order, at
+// parallel and series levels, storing into or adding to the level below:
+// the impedance is exactly the step-by-step arithmetic, worked out here from
+// the values as evaluated (the scale vector, conductances for parallel
+// resistors) and omega = 2 pi f. Sums beyond the guard's range are clamped
+// to 1e-32 at their points only; where the inverted level is added to the
+// level below, that level's earlier sum is added once.
+TEST_F(EvaluatorTest, TwoElementLevelsFollowTheStepByStepArithmetic) {
+    // Guarded inversion of a level's sums (a, b), as the walk does it.
+    struct Pair {
+        double re, im;
+    };
+    auto clamp = [](double x) {
+        const double m = std::min(std::max(std::fabs(x), 1e-32), 1e32);
+        return x >= 0.0 ? m : -m;
+    };
+    auto invert = [&](double a, double b) {
+        a = clamp(a);
+        b = clamp(b);
+        const double d = 1.0 / (a * a + b * b);
+        return Pair{a * d, -(b * d)};
+    };
+    struct Case {
+        std::string code;
+        std::vector<double> values;
+        // The top level's sums at omega w from the values as evaluated.
+        std::function<Pair(const Vector<double>& v, double w)> top;
+    };
+    const std::vector<Case> cases = {
+        {"R(CR)", {100.0, 1e-5, 1000.0}, [&](const Vector<double>& v, double w) {
+             const Pair l = invert(v[3], v[2] * w);
+             return Pair{v[1] + l.re, l.im};
+         }},
+        {"(RC)", {1000.0, 1e-5}, [&](const Vector<double>& v, double w) { return invert(v[1], v[2] * w); }},
+        {"(LR)", {1e-3, 50.0}, [&](const Vector<double>& v, double w) { return invert(v[2], -(v[1] * (1.0 / w))); }},
+        {"L(RL)", {2e-4, 50.0, 1e-3}, [&](const Vector<double>& v, double w) {
+             const Pair l = invert(v[2], -(v[3] * (1.0 / w)));
+             return Pair{l.re, v[1] * w + l.im};
+         }},
+        // Series levels inside a parallel one: R and C in series, then L and R.
+        {"((RC)(LR))", {20.0, 1e-6, 1e-3, 30.0}, [&](const Vector<double>& v, double w) {
+             const Pair a = invert(v[1], -(v[2] * (1.0 / w)));
+             const Pair b = invert(v[4], v[3] * w);
+             return invert(a.re + b.re, a.im + b.im);
+         }},
+        // A capacitance at its lower limit: C w is below 1e-32 at the low
+        // frequencies only, where the level, large once inverted, is added
+        // to the resistor before it.
+        {"R(CR)", {7.0, 1e-32, 1e20}, [&](const Vector<double>& v, double w) {
+             const Pair l = invert(v[3], v[2] * w);
+             return Pair{v[1] + l.re, l.im};
+         }},
+        // The same after a level that was added to the same sums.
+        {"R(CR)(CR)", {7.0, 1e-6, 100.0, 1e-32, 1e20}, [&](const Vector<double>& v, double w) {
+             const Pair a = invert(v[3], v[2] * w);
+             const Pair b = invert(v[5], v[4] * w);
+             return Pair{(v[1] + a.re) + b.re, a.im + b.im};
+         }},
+    };
+    std::vector<double> f;
+    for (int i = 0; i < 21; ++i) f.push_back(std::pow(10.0, 5.0 - 0.35 * i));  // 1e5 down to 1e-2 Hz
+    for (const Case& c : cases) {
+        for (size_t n : {size_t{1}, size_t{8}, size_t{21}}) {
+            const std::vector<double> fn(f.begin(), f.begin() + static_cast<long>(n));
+            ParamArray<double> ln = Load(c.code, c.values, fn);
+            State().Run.SimulateMode = true;
+            State().Options.NoiseType = -1;
+            double chi = 0;
+            ASSERT_TRUE(EvaluateCircuit(ln, chi)) << c.code;
+            const Vector<double>& v = State().Fit.ScaleVector;
+            const SpectrumBlock& sp = State().Spectrum;
+            for (size_t i = 0; i < n; ++i) {
+                const int k = static_cast<int>(i) + 1;
+                const Pair want = c.top(v, TwoPi * fn[i]);
+                EXPECT_TRUE(SameBits(sp.ZRealCalc[k], want.re) && SameBits(sp.ZImagCalc[k], -want.im))
+                    << c.code << " at " << fn[i] << " Hz (" << n << " points): " << sp.ZRealCalc[k] << ", "
+                    << sp.ZImagCalc[k] << " against " << want.re << ", " << -want.im;
+            }
+        }
+    }
+}
