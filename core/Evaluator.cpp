@@ -47,9 +47,10 @@ enum class PartUse : unsigned char {
     ClearFirst  // clear the part, then add (elements computed point by point)
 };
 
-// The element beside the resistor of a two-element level (a capacitor or an
-// inductor): what it adds to the level's imaginary part, +p w or -p/w.
-enum class PairKind : unsigned char { None, TimesOmega, OverOmega };
+// The element beside the resistor of a two-element level: a capacitor or an
+// inductor (what it adds to the level's imaginary part, +p w or -p/w), or a
+// constant-phase element.
+enum class PairKind : unsigned char { None, TimesOmega, OverOmega, Phase };
 
 struct Step {
     char c = 0;          // ')' or an element letter
@@ -61,10 +62,10 @@ struct Step {
     // ')': parts of the closed level that nothing added to (cleared first),
     // and how the inverted sum meets the level below.
     bool clearRe = false, clearIm = false;
-    // The first step of a level that holds just a resistor and a capacitor or
-    // inductor, as in (CR): the level is summed and inverted into the level
-    // below in one loop (see PairLevel), and the next two steps (the other
-    // element and the ')') are skipped.
+    // The first step of a level that holds just a resistor and a capacitor,
+    // inductor or constant-phase element, as in (CR) and (QR): the level is
+    // computed by PairLevel, and the next two steps (the other element and
+    // the ')') are skipped.
     PairKind pair = PairKind::None;
 };
 
@@ -110,15 +111,16 @@ PairKind PairKindOf(const Step& s) {
     switch (s.c) {
         case 'C': return s.series ? PairKind::OverOmega : PairKind::TimesOmega;
         case 'L': return s.series ? PairKind::TimesOmega : PairKind::OverOmega;
+        case 'Q': return PairKind::Phase;
         default: return PairKind::None;
     }
 }
 
-// Marks the levels the pair loop computes (see PairLevel): a resistor and a
-// capacitor or inductor, in either order, the first storing what it writes
-// (so nothing came before it in the level), closed by the next step. Each
-// writes one part of the level, so the loop does exactly what the three steps
-// do, point by point, and gives the same bits.
+// Marks the levels PairLevel computes: a resistor and a capacitor, inductor or
+// constant-phase element, in either order, the first storing what it writes
+// (so nothing came before it in the level), closed by the next step. Each part
+// of the level is then one term or the sum of two (the same bits in either
+// order), so PairLevel does exactly what the three steps do, point by point.
 void MarkPairLevels(CompiledCode& cc) {
     for (int si = 0; si + 2 < cc.count; ++si) {
         Step& first = cc.steps[si];
@@ -757,29 +759,50 @@ template <PartUse UseRe, PartUse UseIm, PairKind Kind>
 }
 
 template <PartUse UseRe, PartUse UseIm>
-[[gnu::always_inline]] inline void PairLevelAs(PairKind kind, double g, double p, const PointTerms& t,
+[[gnu::always_inline]] inline void PairLevelAs(PairKind kind, double g, double p, const PhaseTerms& ph,
+                                               const PointTerms& t, double* __restrict re, double* __restrict im,
                                                double* __restrict lre, double* __restrict lim, int n) {
-    if (kind == PairKind::TimesOmega) InvertPairLevel<UseRe, UseIm, PairKind::TimesOmega>(lre, lim, t.omega, n, g, p);
-    else InvertPairLevel<UseRe, UseIm, PairKind::OverOmega>(lre, lim, t.invOmega, n, g, p);
+    if (kind == PairKind::TimesOmega) {
+        InvertPairLevel<UseRe, UseIm, PairKind::TimesOmega>(lre, lim, t.omega, n, g, p);
+    } else if (kind == PairKind::OverOmega) {
+        InvertPairLevel<UseRe, UseIm, PairKind::OverOmega>(lre, lim, t.invOmega, n, g, p);
+    } else {
+        // Only where every n ln omega is within ExpInRange's range (Walk).
+        const double* __restrict lnOmega = t.lnOmega;
+        const double e = ph.n, c = ph.cos, sn = ph.sin;
+        for (int i = 0; i < n; ++i) {
+            const double m = ExpInRange(e * lnOmega[i]) * p;
+            re[i] = m * c + g;
+            im[i] = m * sn;
+        }
+        CloseLevel<UseRe, UseIm>(re, im, lre, lim, n);
+    }
 }
 
 // `first` is the level's first step, followed by its other element and its
-// ')'. The resistor's value (a conductance at a parallel level) is the level's
-// real part at every point, the other element's term its imaginary part.
-[[gnu::always_inline]] inline void PairLevel(const Step* first, const double* v, const PointTerms& t, int n,
-                                             LevelSums& ls) {
+// ')'. The resistor's value (a conductance at a parallel level) is added to
+// the level's real part at every point. A capacitor or inductor gives the
+// imaginary part, and the level is inverted in the same loop. A
+// constant-phase element gives both parts; its power's polynomial and the
+// inversion in one loop run out of registers, so its sums are stored and the
+// level is closed as any other (still one loop fewer than step by step).
+[[gnu::always_inline]] inline void PairLevel(const Step* first, const double* v, const PhaseTerms* q,
+                                             const PointTerms& t, int n, LevelSums& ls) {
     const bool rFirst = first[0].c == 'R';
     const double g = v[first[rFirst ? 0 : 1].k];
     const double p = v[first[rFirst ? 1 : 0].k];
     const Step& close = first[2];
     const PairKind kind = first->pair;
+    const PhaseTerms& ph = q[first[rFirst ? 1 : 0].phase];
+    double* re = ls.re[close.level];
+    double* im = ls.im[close.level];
     double* lre = ls.re[close.level - 1];
     double* lim = ls.im[close.level - 1];
     const bool setRe = close.re == PartUse::Store, setIm = close.im == PartUse::Store;
-    if (setRe && setIm) PairLevelAs<PartUse::Store, PartUse::Store>(kind, g, p, t, lre, lim, n);
-    else if (setRe) PairLevelAs<PartUse::Store, PartUse::Add>(kind, g, p, t, lre, lim, n);
-    else if (setIm) PairLevelAs<PartUse::Add, PartUse::Store>(kind, g, p, t, lre, lim, n);
-    else PairLevelAs<PartUse::Add, PartUse::Add>(kind, g, p, t, lre, lim, n);
+    if (setRe && setIm) PairLevelAs<PartUse::Store, PartUse::Store>(kind, g, p, ph, t, re, im, lre, lim, n);
+    else if (setRe) PairLevelAs<PartUse::Store, PartUse::Add>(kind, g, p, ph, t, re, im, lre, lim, n);
+    else if (setIm) PairLevelAs<PartUse::Add, PartUse::Store>(kind, g, p, ph, t, re, im, lre, lim, n);
+    else PairLevelAs<PartUse::Add, PartUse::Add>(kind, g, p, ph, t, re, im, lre, lim, n);
 }
 
 // Fills re/im of level 1 with the true impedance at points 0..n-1.
@@ -796,8 +819,8 @@ void Walk(const CompiledCode& cc, const double* v, const PhaseTerms* q, const Po
     const double* __restrict invOmega = t.invOmega;
     for (int si = 0; si < cc.count; ++si) {
         const Step& s = cc.steps[si];
-        if (s.pair != PairKind::None) {
-            PairLevel(&s, v, t, n, ls);
+        if (s.pair != PairKind::None && (s.pair != PairKind::Phase || t.lnWithinExp)) {
+            PairLevel(&s, v, q, t, n, ls);
             si += 2;
             continue;
         }

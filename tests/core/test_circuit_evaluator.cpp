@@ -17,6 +17,7 @@ using namespace pellucor::circuittest;
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+constexpr double kHalfPi = 1.5707963267948966;
 
 class EvaluatorTest : public CircuitTest {
 protected:
@@ -804,6 +805,16 @@ TEST_F(EvaluatorTest, TwoElementLevelsFollowTheStepByStepArithmetic) {
              const Pair a = invert(v[3], v[2] * w);
              const Pair b = invert(v[5], v[4] * w);
              return Pair{(v[1] + a.re) + b.re, a.im + b.im};
+         }},
+        // A constant-phase element of exponent 1e-32, whose terms are known to
+        // the last bit: w^n is 1, cos(n pi/2) is 1 and sin(n pi/2) is n pi/2.
+        // Its imaginary part within the guard's range, then below it.
+        {"R(QR)", {5.0, 2.0, 1e-32, 100.0}, [&](const Vector<double>& v, double) {
+             const Pair l = invert(v[2] + v[4], v[2] * (v[3] * kHalfPi));
+             return Pair{v[1] + l.re, l.im};
+         }},
+        {"(RQ)", {100.0, 1e-3, 1e-32}, [&](const Vector<double>& v, double) {
+             return invert(v[1] + v[2], v[2] * (v[3] * kHalfPi));
          }},
     };
     std::vector<double> f;
