@@ -63,9 +63,9 @@ struct Step {
     // and how the inverted sum meets the level below.
     bool clearRe = false, clearIm = false;
     // The first step of a level that holds just a resistor and a capacitor,
-    // inductor or constant-phase element, as in (CR) and (QR): the level is
-    // computed by PairLevel, and the next two steps (the other element and
-    // the ')') are skipped.
+    // inductor or constant-phase element, as in (CR) and (QR) (see
+    // MarkPairLevel): the level is computed by PairLevel, and the next two
+    // steps (the other element and the ')') are skipped.
     PairKind pair = PairKind::None;
 };
 
@@ -116,30 +116,30 @@ PairKind PairKindOf(const Step& s) {
     }
 }
 
-// Marks the levels PairLevel computes: a resistor and a capacitor, inductor or
-// constant-phase element, in either order, the first storing what it writes
-// (so nothing came before it in the level), closed by the next step. Each part
-// of the level is then one term or the sum of two (the same bits in either
-// order), so PairLevel does exactly what the three steps do, point by point.
-void MarkPairLevels(CompiledCode& cc) {
-    for (int si = 0; si + 2 < cc.count; ++si) {
-        Step& first = cc.steps[si];
-        const Step& second = cc.steps[si + 1];
-        const Step& close = cc.steps[si + 2];
-        if (first.c == ')' || second.c == ')' || close.c != ')') continue;
-        if (first.level != close.level || second.level != close.level) continue;
-        if (close.clearRe || close.clearIm) continue;
-        const bool rFirst = first.c == 'R';
-        const Step& r = rFirst ? first : second;
-        const Step& other = rFirst ? second : first;
-        if (r.c != 'R' || other.c == 'R') continue;
-        const PairKind kind = PairKindOf(other);
-        if (kind == PairKind::None) continue;
-        // The first element stores what it writes: the level was empty.
-        if ((PartsWritten(first.c) & 1) && first.re != PartUse::Store) continue;
-        if ((PartsWritten(first.c) & 2) && first.im != PartUse::Store) continue;
-        first.pair = kind;
-    }
+// Marks the level whose steps begin at `first` for PairLevel when it holds
+// exactly a resistor and a capacitor, inductor or constant-phase element, in
+// either order, and nothing else: the two element steps and then its ')'.
+// Each part of the level is then one term or the sum of two (the same bits in
+// either order), so PairLevel does exactly what the three steps do, point by
+// point.
+void MarkPairLevel(CompiledCode& cc, int first) {
+    if (cc.count - first != 3) return;
+    Step& a = cc.steps[first];
+    const Step& b = cc.steps[first + 1];
+    const Step& close = cc.steps[first + 2];
+    if (a.c == ')' || b.c == ')' || close.c != ')') return;
+    if (a.level != close.level || b.level != close.level) return;
+    if (close.clearRe || close.clearIm) return;
+    const bool rFirst = a.c == 'R';
+    const Step& r = rFirst ? a : b;
+    const Step& other = rFirst ? b : a;
+    if (r.c != 'R' || other.c == 'R') return;
+    const PairKind kind = PairKindOf(other);
+    if (kind == PairKind::None) return;
+    // The first element stores what it writes: the level was empty.
+    if ((PartsWritten(a.c) & 1) && a.re != PartUse::Store) return;
+    if ((PartsWritten(a.c) & 2) && a.im != PartUse::Store) return;
+    a.pair = kind;
 }
 
 void Compile(const std::string& code, CompiledCode& cc) {
@@ -162,6 +162,7 @@ void Compile(const std::string& code, CompiledCode& cc) {
     if (!cc.layout.withinLimits) return;
 
     bool hasRe[MaxCodeLevels + 1] = {}, hasIm[MaxCodeLevels + 1] = {};
+    int opened[MaxCodeLevels + 1] = {};  // the first step of each open level
     bool series = true;
     int k = 1;
     int level = 1;
@@ -170,6 +171,7 @@ void Compile(const std::string& code, CompiledCode& cc) {
             series = !series;
             ++level;
             hasRe[level] = hasIm[level] = false;
+            opened[level] = cc.count;
             continue;
         }
         if (c == ')') {
@@ -183,6 +185,7 @@ void Compile(const std::string& code, CompiledCode& cc) {
             s.clearIm = !hasIm[level];
             s.re = hasRe[level - 1] ? PartUse::Add : PartUse::Store;
             s.im = hasIm[level - 1] ? PartUse::Add : PartUse::Store;
+            MarkPairLevel(cc, opened[level]);
             --level;
             hasRe[level] = hasIm[level] = true;
             continue;
@@ -224,7 +227,6 @@ void Compile(const std::string& code, CompiledCode& cc) {
     }
     cc.clearTopRe = !hasRe[1];
     cc.clearTopIm = !hasIm[1];
-    MarkPairLevels(cc);
 }
 
 // The texts are equal, compared inline: a code is a few characters, and the
@@ -704,7 +706,7 @@ inline void CloseLevel(const double* __restrict re, const double* __restrict im,
     else InvertInto<UseRe, UseIm, true>(re, im, lre, lim, n);
 }
 
-// A level of a resistor and a capacitor or inductor (see MarkPairLevels),
+// A level of a resistor and a capacitor or inductor (see MarkPairLevel),
 // summed, inverted and met with the level below in one loop: the level's
 // sums never go through memory. Without Guard, the sums are inverted as they
 // are and the result says whether any part lay outside the guard's range;

@@ -748,14 +748,15 @@ TEST_F(EvaluatorTest, ModulusWeightedResidualsBeyondRangeTakeTheLongWay) {
     }
 }
 
-// A level of a resistor and a capacitor or inductor, in either order, at
-// parallel and series levels, storing into or adding to the level below:
-// the impedance is exactly the step-by-step arithmetic, worked out here from
+// A level of a resistor and a capacitor, inductor or constant-phase element,
+// in either order, at parallel and series levels, storing into or adding to
+// the level below, and levels of three elements beside them: the impedance is
+// exactly the step-by-step arithmetic, worked out here from
 // the values as evaluated (the scale vector, conductances for parallel
 // resistors) and omega = 2 pi f. Sums beyond the guard's range are clamped
 // to 1e-32 at their points only; where the inverted level is added to the
 // level below, that level's earlier sum is added once.
-TEST_F(EvaluatorTest, TwoElementLevelsFollowTheStepByStepArithmetic) {
+TEST_F(EvaluatorTest, SmallLevelsFollowTheStepByStepArithmetic) {
     // Guarded inversion of a level's sums (a, b), as the walk does it.
     struct Pair {
         double re, im;
@@ -815,6 +816,18 @@ TEST_F(EvaluatorTest, TwoElementLevelsFollowTheStepByStepArithmetic) {
          }},
         {"(RQ)", {100.0, 1e-3, 1e-32}, [&](const Vector<double>& v, double) {
              return invert(v[1] + v[2], v[2] * (v[3] * kHalfPi));
+         }},
+        // Levels of three elements, whose last two alone would look like a
+        // resistor and a capacitor or constant-phase element.
+        {"(RCR)", {100.0, 1e-6, 50.0}, [&](const Vector<double>& v, double w) {
+             return invert(v[1] + v[3], v[2] * w);
+         }},
+        {"(CRQ)", {1e-6, 100.0, 2.0, 1e-32}, [&](const Vector<double>& v, double w) {
+             return invert(v[2] + v[3], v[1] * w + v[3] * (v[4] * kHalfPi));
+         }},
+        {"R(LRC)", {5.0, 1e-3, 100.0, 1e-6}, [&](const Vector<double>& v, double w) {
+             const Pair l = invert(v[3], -(v[2] * (1.0 / w)) + v[4] * w);
+             return Pair{v[1] + l.re, l.im};
          }},
     };
     std::vector<double> f;
