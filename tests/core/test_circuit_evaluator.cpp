@@ -2,6 +2,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -849,6 +850,83 @@ TEST_F(EvaluatorTest, SmallLevelsFollowTheStepByStepArithmetic) {
                     << c.code << " at " << fn[i] << " Hz (" << n << " points): " << sp.ZRealCalc[k] << ", "
                     << sp.ZImagCalc[k] << " against " << want.re << ", " << -want.im;
             }
+        }
+    }
+}
+
+// Random codes of resistors, capacitors, inductors and constant-phase
+// elements, nested three levels deep, against an impedance worked out here
+// from the code by recursion with complex numbers: every element's part has
+// to reach its level and every level the one below, whatever the mix and
+// order of elements in a level.
+TEST_F(EvaluatorTest, RandomCodesAgainstARecursiveImpedance) {
+    std::mt19937 rng(20261212);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    auto logUniform = [&](double lo, double hi) { return std::exp(uniform(std::log(lo), std::log(hi))); };
+    // A level's text: one to four items, each an element or (at most three
+    // levels deep) a nested level.
+    std::function<std::string(int)> level = [&](int depth) {
+        std::string s;
+        const int items = 1 + static_cast<int>(rng() % 4);
+        for (int i = 0; i < items; ++i) {
+            if (depth < 3 && rng() % 3 == 0) s += "(" + level(depth + 1) + ")";
+            else s += "RRCLQ"[rng() % 5];
+        }
+        return s;
+    };
+    std::vector<double> f;
+    for (int i = 0; i < 15; ++i) f.push_back(std::pow(10.0, 5.0 - 0.5 * i));
+    int tried = 0;
+    while (tried < 300) {
+        const std::string code = level(0);
+        std::vector<double> values;
+        for (char c : code) {
+            switch (c) {
+                case 'R': values.push_back(logUniform(1.0, 1e4)); break;
+                case 'C': values.push_back(logUniform(1e-8, 1e-4)); break;
+                case 'L': values.push_back(logUniform(1e-6, 1e-2)); break;
+                case 'Q':
+                    values.push_back(logUniform(1e-6, 1e-3));
+                    values.push_back(uniform(0.5, 1.0));
+                    break;
+                default: break;
+            }
+        }
+        if (values.size() > static_cast<size_t>(MaxParams)) continue;
+        ++tried;
+        // The impedance of the level starting at code[pos] (series at even
+        // depth, parallel at odd), up to its ')' or the end.
+        auto impedance = [&](double w) {
+            size_t pos = 0, k = 0;
+            std::function<C(bool)> walk = [&](bool series) {
+                C sum = 0.0;  // impedance at a series level, admittance at a parallel one
+                auto add = [&](C z) { sum += series ? z : 1.0 / z; };
+                while (pos < code.size() && code[pos] != ')') {
+                    const char c = code[pos++];
+                    if (c == '(') {
+                        // The nested level's sum: an admittance when it is
+                        // parallel, an impedance when it is series.
+                        const C inner = walk(!series);
+                        ++pos;  // its ')'
+                        add(series ? 1.0 / inner : inner);
+                        continue;
+                    }
+                    const double p = values[k++];
+                    switch (c) {
+                        case 'R': add(C(p)); break;
+                        case 'C': add(1.0 / (jay * w * p)); break;
+                        case 'L': add(jay * w * p); break;
+                        default: add(1.0 / (p * std::pow(jay * w, values[k++]))); break;
+                    }
+                }
+                return sum;
+            };
+            return walk(true);
+        };
+        const std::vector<C> z = Simulate(code, values, f);
+        for (size_t i = 0; i < f.size(); ++i) {
+            const C want = impedance(TwoPi * f[i]);
+            EXPECT_LE(std::abs(z[i] - want), 1e-9 * std::abs(want)) << code << " at " << f[i] << " Hz";
         }
     }
 }
