@@ -18,6 +18,7 @@
 #include "apps/LumarestProfile.h"
 #include "core/StartUp.h"
 #include "dialogs/fit/TCDCForm.h"
+#include "dialogs/fit/TOptForm.h"
 #include "dialogs/fit/TParForm.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
@@ -256,6 +257,21 @@ protected:
             p->OKBitBtnClick();
         };
         f.ParamListClick();
+        modal.runner.whileOpen = nullptr;
+    }
+
+    // "Options": `act` acts in the open options window (activated first)
+    // before OK.
+    void OptionsAndOk(TMainForm& f, std::function<void(fitwin::TOptForm&)> act) {
+        modal.runner.answers.push_back(true);
+        modal.runner.whileOpen = [act](QDialog& d) {
+            auto* o = dynamic_cast<fitwin::TOptForm*>(&d);
+            ASSERT_NE(o, nullptr);
+            o->FormActivate();
+            act(*o);
+            o->OKBitBtn1Click();
+        };
+        f.Option1Click();
         modal.runner.whileOpen = nullptr;
     }
 

@@ -542,17 +542,11 @@ TEST_F(AwkwardFilesTest, AFitRefusedForTooFewPointsSaysSoOnce) {
         EXPECT_FALSE(fs::exists(root / "par" / ("fifteen, " + code + ".par")));
 
         // Then "Edit Parameters & Run", Iterate chosen there.
-        modal.runner.answers.push_back(true);
-        modal.runner.whileOpen = [](QDialog& d) {
-            auto* p = dynamic_cast<fitwin::TParForm*>(&d);
-            ASSERT_NE(p, nullptr);
-            p->FormActivate();
-            p->IternRadioBtn->setChecked(true);
-            p->InitCheckBox->setChecked(true);
-            p->OKBitBtnClick();
-        };
         services.messages.clear();
-        f.ParamListClick();
+        EditAndOk(f, [](fitwin::TParForm& p) {
+            p.IternRadioBtn->setChecked(true);
+            p.InitCheckBox->setChecked(true);
+        });
         EXPECT_EQ(Transcript(), refused);
         EXPECT_FALSE(State().Run.ResultsComputed);
         modal.runner.whileOpen = nullptr;

@@ -363,17 +363,10 @@ TEST_F(MainRoadTest, ANoiseLevelThatOverflowsTheRowsSimulatesNothing) {
         };
         simulate();
         ASSERT_TRUE(State().Run.ResultsComputed);
-        modal.runner.answers.push_back(true);
-        modal.runner.whileOpen = [c](QDialog& d) {
-            auto* o = dynamic_cast<fitwin::TOptForm*>(&d);
-            ASSERT_NE(o, nullptr);
-            o->FormActivate();
-            (o->*c.type)->setChecked(true);
-            (o->*c.edit)->setText(c.level);
-            o->OKBitBtn1Click();
-        };
-        f.Option1Click();
-        modal.runner.whileOpen = nullptr;
+        OptionsAndOk(f, [&c](fitwin::TOptForm& o) {
+            (o.*c.type)->setChecked(true);
+            (o.*c.edit)->setText(c.level);
+        });
         ASSERT_EQ(State().Options.NoiseType, c.edit == &fitwin::TOptForm::Edit1 ? 1 : 0);
         services.messages.clear();
         simulate();
@@ -407,16 +400,10 @@ TEST_F(MainRoadTest, ASimulationRefusedAfterEditParametersLeavesTheSimulationBef
     ASSERT_TRUE(State().Run.ResultsComputed);
     ASSERT_EQ(State().Params.Sign[1], -1.0);
 
-    modal.runner.answers.push_back(true);
-    modal.runner.whileOpen = [](QDialog& d) {
-        auto* o = dynamic_cast<fitwin::TOptForm*>(&d);
-        ASSERT_NE(o, nullptr);
-        o->FormActivate();
-        o->RadioButton8->setChecked(true);
-        o->Edit1->setText("1E300");
-        o->OKBitBtn1Click();
-    };
-    f.Option1Click();
+    OptionsAndOk(f, [](fitwin::TOptForm& o) {
+        o.RadioButton8->setChecked(true);
+        o.Edit1->setText("1E300");
+    });
     ASSERT_EQ(State().Options.NoiseType, 1);
 
     services.messages.clear();

@@ -219,15 +219,7 @@ TEST_F(RefusedSimulationTest, ARefusedSimulationLeavesTheProgramAsItWas) {
         {"Options with another weighting",
          {From::FitThenQuickSimulator},
          [this](mainwindow::TMainForm& f) {
-             modal.runner.answers.push_back(true);
-             modal.runner.whileOpen = [](QDialog& d) {
-                 auto* o = dynamic_cast<fitwin::TOptForm*>(&d);
-                 ASSERT_NE(o, nullptr);
-                 o->FormActivate();
-                 o->UnityRadioButton1->setChecked(true);
-                 o->OKBitBtn1Click();
-             };
-             f.Option1Click();
+             OptionsAndOk(f, [](fitwin::TOptForm& o) { o.UnityRadioButton1->setChecked(true); });
          },
          {"State().Options.Weighting", "options", "OptForm.UnityRadioButton1", "OptForm.ModRadioButton2"},
          [] {

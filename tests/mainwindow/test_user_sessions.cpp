@@ -161,17 +161,10 @@ protected:
 
     // The options dialog: decimal comma and the sign of Z'' as a person sets them.
     void SetOptions(TMainForm& f, bool comma, bool reverse) {
-        modal.runner.answers.push_back(true);
-        modal.runner.whileOpen = [comma, reverse](QDialog& d) {
-            auto* o = dynamic_cast<fitwin::TOptForm*>(&d);
-            ASSERT_NE(o, nullptr);
-            o->FormActivate();
-            o->CheckBox1->setChecked(comma);
-            (reverse ? o->ReverseBtn : o->AutoDetectBtn)->setChecked(true);
-            o->OKBitBtn1Click();
-        };
-        f.Option1Click();
-        modal.runner.whileOpen = nullptr;
+        OptionsAndOk(f, [comma, reverse](fitwin::TOptForm& o) {
+            o.CheckBox1->setChecked(comma);
+            (reverse ? o.ReverseBtn : o.AutoDetectBtn)->setChecked(true);
+        });
     }
 
     void Open(TMainForm& f, const fs::path& p) {
@@ -234,16 +227,7 @@ TEST_F(UserSessionTest, TypedNumbersReadTheSameUnderADecimalCommaLocale) {
         par->ReadStartValues();
         EXPECT_EQ(State().Params.Value[1], 2.5);
 
-        modal.runner.answers.push_back(true);
-        modal.runner.whileOpen = [text](QDialog& d) {
-            auto* o = dynamic_cast<fitwin::TOptForm*>(&d);
-            ASSERT_NE(o, nullptr);
-            o->FormActivate();
-            o->Edit1->setText(text);
-            o->OKBitBtn1Click();
-        };
-        f.Option1Click();
-        modal.runner.whileOpen = nullptr;
+        OptionsAndOk(f, [text](fitwin::TOptForm& o) { o.Edit1->setText(text); });
         EXPECT_EQ(State().Options.NoiseLevelModulus, 2.5);
     }
 }
