@@ -67,12 +67,15 @@ protected:
         MakeProgramFolder("refused simulation");
         mainwindow::TMainForm* f = nullptr;
         switch (start) {
-            case From::FittedData: {
+            case From::FittedData:
+            case From::FitThenQuickSimulator: {
                 const fs::path data = WriteRcrData(Rcr{10.0, 1e-5, 1000.0}, "cell7.txt");
                 f = &StartLumarest();
                 services.fileDialogs.AnswerOpen(data.string());
                 f->Open1Click();
                 FitRcr(*f, false);
+                // Simulate mode with the data still counted as loaded.
+                if (start == From::FitThenQuickSimulator) f->Simulator1Click();
                 break;
             }
             case From::NoiselessSimulation:
@@ -81,16 +84,6 @@ protected:
                 SimulateTypedRcr(*f);
                 break;
             case From::Fresh: f = &StartLumarest(); break;
-            case From::FitThenQuickSimulator: {
-                // Simulate mode with the data still counted as loaded.
-                const fs::path data = WriteRcrData(Rcr{10.0, 1e-5, 1000.0}, "cell7.txt");
-                f = &StartLumarest();
-                services.fileDialogs.AnswerOpen(data.string());
-                f->Open1Click();
-                FitRcr(*f, false);
-                f->Simulator1Click();
-                break;
-            }
         }
         // Proportional noise of 1E300 times |Z|: no row of any circuit is a
         // number after it.
