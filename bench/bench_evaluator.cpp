@@ -8,10 +8,12 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/Evaluator.h"
+#include "core/ExpPolynomial.h"
 #include "core/ProgramState.h"
 #include "core/WindowHooks.h"
 
@@ -108,6 +110,113 @@ void BM_Evaluator_RCRQR_Points(benchmark::State& state) {
     g_points = kPoints;
 }
 BENCHMARK(BM_Evaluator_RCRQR_Points)->Arg(15)->Arg(60)->Arg(199);
+
+// R(CR)(QR) written for this one code with the evaluator's own arithmetic
+// (the same polynomial exponential and phase terms, one division per level),
+// but both levels and the residual terms in a single loop over the points,
+// with no program state, no code to walk and no range guards. Its time is what
+// the arithmetic alone costs, a floor for any evaluator of circuit codes; at
+// few points it is mostly the latency of the call's chain of dependent
+// operations (parameter exponentials, then omega^n, then the divisions and the
+// sum). Four or eight points a vector.
+struct FusedRows {
+    int n = 0;
+    std::vector<double> omega, lnOmega, measRe, measIm, calcRe, calcIm;
+};
+
+template <class V>
+[[gnu::always_inline]] inline double FusedRCRQR(const double* ln, FusedRows& f) {
+    Lanes8 l = {ln[0], ln[1], ln[2], ln[3], ln[4], ln[5], 0.0, 0.0};
+    l = l >= -LnValueLimit ? l : -LnValueLimit;
+    l = l <= LnValueLimit ? l : LnValueLimit;
+    Lanes8 v;
+    ExpInRangeTo(l, v);
+    const double r0 = v[0], cap = v[1], g1 = 1.0 / v[2], q = v[3], g2 = 1.0 / v[5];
+    const double e = std::fabs(v[4]) > 1.0 ? 0.99 : v[4];
+    double c, s;
+    QuarterTurnCosSin(e, c, s);
+    const double qc = q * c, qs = q * s;
+    constexpr int kW = sizeof(V) / sizeof(double);
+    using Bits = typename BitsOf<V>::type;
+    V part = {};
+    for (int i = 0; i < f.n; i += kW) {
+        V w, lw, mr, mi;
+        std::memcpy(&w, &f.omega[i], sizeof w);
+        std::memcpy(&lw, &f.lnOmega[i], sizeof lw);
+        std::memcpy(&mr, &f.measRe[i], sizeof mr);
+        std::memcpy(&mi, &f.measIm[i], sizeof mi);
+        const V b1 = w * cap;
+        const V d1 = 1.0 / (g1 * g1 + b1 * b1);
+        V pw;
+        ExpInRangeTo(V(e * lw), pw);
+        const V a2 = g2 + qc * pw, b2 = qs * pw;
+        const V d2 = 1.0 / (a2 * a2 + b2 * b2);
+        const V cr = (r0 + g1 * d1) + a2 * d2;
+        const V ci = b1 * d1 + b2 * d2;
+        std::memcpy(&f.calcRe[i], &cr, sizeof cr);
+        std::memcpy(&f.calcIm[i], &ci, sizeof ci);
+        const V dr = cr - mr, di = ci - mi;
+        const V term = (dr * dr + di * di) / (cr * cr + ci * ci);
+        if (i + kW <= f.n) {
+            part += term;
+        } else {  // the last block: its lanes past the last point add +0
+            Bits keep = {};
+            for (int k = 0; k < kW; ++k) keep[k] = i + k < f.n ? ~std::uint64_t{0} : 0;
+            part += __builtin_bit_cast(V, __builtin_bit_cast(Bits, term) & keep);
+        }
+    }
+    double chi = 0;
+    for (int k = 0; k < kW; ++k) chi += part[k];
+    return chi;
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define BENCH_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#else
+#define BENCH_CLONES
+#endif
+
+BENCH_CLONES [[gnu::noinline]] double Fused4(const double* ln, FusedRows& f) { return FusedRCRQR<Lanes4>(ln, f); }
+BENCH_CLONES [[gnu::noinline]] double Fused8(const double* ln, FusedRows& f) { return FusedRCRQR<Lanes8>(ln, f); }
+
+template <double (*Fused)(const double*, FusedRows&)>
+void BM_Fused_RCRQR_Points(benchmark::State& state) {
+    g_points = static_cast<int>(state.range(0));
+    ParamArray<double> ln = Install(kQ);
+    const SpectrumBlock& sp = State().Spectrum;
+    const int n = g_points;
+    FusedRows f;
+    f.n = n;
+    // Rows padded to whole vectors by repeating the last point, as the
+    // evaluator pads them.
+    const size_t padded = static_cast<size_t>((n + 7) / 8 * 8);
+    for (auto* row : {&f.omega, &f.lnOmega, &f.measRe, &f.measIm, &f.calcRe, &f.calcIm}) row->resize(padded);
+    for (size_t i = 0; i < padded; ++i) {
+        const int k = std::min(static_cast<int>(i) + 1, n);
+        f.omega[i] = TwoPi * sp.Frequency[k];
+        f.lnOmega[i] = std::log(f.omega[i]);
+        f.measRe[i] = sp.ZReal[k];
+        f.measIm[i] = sp.ZImag[k];
+    }
+    // The same chi-squared as the evaluator's, or the floor measures other work.
+    double expected = 0;
+    EvaluateCircuit(ln, expected);
+    double lnv[6];
+    for (int k = 0; k < 6; ++k) lnv[k] = ln[k + 1];
+    const double got = Fused(lnv, f);
+    if (!(std::fabs(got - expected) <= 1e-12 * expected)) {
+        state.SkipWithError("the fused loop's chi-squared differs from the evaluator's");
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lnv);
+        double chi = Fused(lnv, f);
+        benchmark::DoNotOptimize(chi);
+    }
+    PerPoint(state, g_points);
+    g_points = kPoints;
+}
+BENCHMARK_TEMPLATE(BM_Fused_RCRQR_Points, Fused4)->Arg(15)->Arg(60)->Arg(199);
+BENCHMARK_TEMPLATE(BM_Fused_RCRQR_Points, Fused8)->Arg(15)->Arg(60)->Arg(199);
 
 // The same circuit written out by hand, as one would without a circuit code:
 // values from the logarithms once, then one complex expression per point.
