@@ -6,6 +6,7 @@
 // quotient of the two rows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>

@@ -40,6 +40,24 @@ struct Rcr {
     }
 };
 
+// Which rows of the spectrum a check reads.
+enum class RowsOf { Measured, Calculated };
+
+// The measured or calculated rows are those of the circuit `c` at every point
+// of a spectrum of more than `minPoints` points, within `rel` of |Z| (Z'' is
+// kept with its sign reversed).
+inline void ExpectRowsOfRcr(const Rcr& c, RowsOf rows, double rel, const std::string& label = "rows",
+                            int minPoints = 40) {
+    const SpectrumBlock& sp = State().Spectrum;
+    ASSERT_GT(sp.PointCount, minPoints) << label;
+    const bool measured = rows == RowsOf::Measured;
+    for (int k = 1; k <= sp.PointCount; ++k) {
+        const auto z = c.Z(sp.Frequency[k]);
+        EXPECT_NEAR(measured ? sp.ZReal[k] : sp.ZRealCalc[k], z.real(), rel * std::abs(z)) << label << ", point " << k;
+        EXPECT_NEAR(measured ? sp.ZImag[k] : sp.ZImagCalc[k], -z.imag(), rel * std::abs(z)) << label << ", point " << k;
+    }
+}
+
 inline std::string ReadText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -245,34 +263,30 @@ protected:
                             "---------------------------------------------------------------\n\n\n";
     }
 
-    // "Edit Parameters & Run": `act` acts in the open parameter window (activated
-    // first) before OK.
-    void EditAndOk(TMainForm& f, std::function<void(fitwin::TParForm&)> act) {
+    // `open` opens a modal window of type Form; `act` acts in it (activated
+    // first), then `ok` closes it with OK.
+    template <class Form>
+    void ActAndOk(std::function<void()> open, std::function<void(Form&)> act, void (Form::*ok)()) {
         modal.runner.answers.push_back(true);
-        modal.runner.whileOpen = [act](QDialog& d) {
-            auto* p = dynamic_cast<fitwin::TParForm*>(&d);
-            ASSERT_NE(p, nullptr);
-            p->FormActivate();
-            act(*p);
-            p->OKBitBtnClick();
+        modal.runner.whileOpen = [act, ok](QDialog& d) {
+            auto* w = dynamic_cast<Form*>(&d);
+            ASSERT_NE(w, nullptr);
+            w->FormActivate();
+            act(*w);
+            (w->*ok)();
         };
-        f.ParamListClick();
+        open();
         modal.runner.whileOpen = nullptr;
     }
 
-    // "Options": `act` acts in the open options window (activated first)
-    // before OK.
+    // "Edit Parameters & Run": `act` acts in the open parameter window before OK.
+    void EditAndOk(TMainForm& f, std::function<void(fitwin::TParForm&)> act) {
+        ActAndOk<fitwin::TParForm>([&f] { f.ParamListClick(); }, std::move(act), &fitwin::TParForm::OKBitBtnClick);
+    }
+
+    // "Options": `act` acts in the open options window before OK.
     void OptionsAndOk(TMainForm& f, std::function<void(fitwin::TOptForm&)> act) {
-        modal.runner.answers.push_back(true);
-        modal.runner.whileOpen = [act](QDialog& d) {
-            auto* o = dynamic_cast<fitwin::TOptForm*>(&d);
-            ASSERT_NE(o, nullptr);
-            o->FormActivate();
-            act(*o);
-            o->OKBitBtn1Click();
-        };
-        f.Option1Click();
-        modal.runner.whileOpen = nullptr;
+        ActAndOk<fitwin::TOptForm>([&f] { f.Option1Click(); }, std::move(act), &fitwin::TOptForm::OKBitBtn1Click);
     }
 
     // A model chosen as ChooseModel does, whose parameter window is then
@@ -360,14 +374,7 @@ protected:
 
     // The data in memory are the simulated R(CR), Z'' positive for it.
     static void ExpectSimulatedRcr(const std::string& label) {
-        const Rcr c = SimulatedRcr();
-        const SpectrumBlock& sp = State().Spectrum;
-        ASSERT_GT(sp.PointCount, 40) << label;
-        for (int i = 1; i <= sp.PointCount; ++i) {
-            const auto z = c.Z(sp.Frequency[i]);
-            EXPECT_NEAR(sp.ZReal[i], z.real(), 1e-6 * std::abs(z)) << label << ", point " << i;
-            EXPECT_NEAR(sp.ZImag[i], -z.imag(), 1e-6 * std::abs(z)) << label << ", point " << i;
-        }
+        ExpectRowsOfRcr(SimulatedRcr(), RowsOf::Measured, 1e-6, label);
     }
 
     // "Save Impedance Data" with the proposed name: the simulation file of
@@ -381,13 +388,7 @@ protected:
         f.SaveImpedaneData1Click();
         ASSERT_TRUE(fs::is_regular_file(sim));
         EXPECT_TRUE(State().Run.DataLoaded);
-        const SpectrumBlock& sp = State().Spectrum;
-        ASSERT_GT(sp.PointCount, 40);
-        for (int i = 1; i <= sp.PointCount; ++i) {
-            const auto z = c.Z(sp.Frequency[i]);
-            EXPECT_NEAR(sp.ZReal[i], z.real(), 1e-6 * std::abs(z)) << "point " << i;
-            EXPECT_NEAR(sp.ZImag[i], -z.imag(), 1e-6 * std::abs(z)) << "point " << i;
-        }
+        ExpectRowsOfRcr(c, RowsOf::Measured, 1e-6, "saved and read back");
     }
 
     std::vector<std::pair<std::string, std::string>> Transcript() const {

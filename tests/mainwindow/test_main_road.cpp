@@ -259,14 +259,7 @@ TEST_F(MainRoadTest, TheQuickSimulatorSimulatesTheSignsItShows) {
         prosim->Edits[3]->setText(step.rp);
         prosim->RefreshBitBtnClick();
         ASSERT_TRUE(State().Run.SimulatedResults);
-        const SpectrumBlock& sp = State().Spectrum;
-        ASSERT_GT(sp.PointCount, 40);
-        for (int k = 1; k <= sp.PointCount; ++k) {
-            const auto z = step.circuit.Z(sp.Frequency[k]);
-            // Z'' is kept with its sign reversed.
-            EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
-            EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
-        }
+        ExpectRowsOfRcr(step.circuit, RowsOf::Calculated, 1e-9);
     }
 }
 
@@ -285,15 +278,7 @@ TEST_F(MainRoadTest, QuickSimulatorValuesThatAreNoDecimalNumbersAreRefused) {
         prosim->Edits[3]->setText("100");
         prosim->RefreshBitBtnClick();
     };
-    const auto expectRows = [](const Rcr& c) {
-        const SpectrumBlock& sp = State().Spectrum;
-        ASSERT_GT(sp.PointCount, 40);
-        for (int k = 1; k <= sp.PointCount; ++k) {
-            const auto z = c.Z(sp.Frequency[k]);
-            EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
-            EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
-        }
-    };
+    const auto expectRows = [](const Rcr& c) { ExpectRowsOfRcr(c, RowsOf::Calculated, 1e-9); };
     simulate("10");
     ASSERT_TRUE(State().Run.ResultsComputed);
     expectRows(Rcr{10.0, 1e-4, 100.0});
@@ -374,13 +359,7 @@ TEST_F(MainRoadTest, ANoiseLevelThatOverflowsTheRowsSimulatesNothing) {
         EXPECT_EQ(Transcript(), said);
         EXPECT_TRUE(State().Run.ResultsComputed);
         EXPECT_TRUE(State().Run.SimulatedResults);
-        const SpectrumBlock& sp = State().Spectrum;
-        ASSERT_GT(sp.PointCount, 40);
-        for (int k = 1; k <= sp.PointCount; ++k) {
-            const auto z = c.values.Z(sp.Frequency[k]);
-            EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
-            EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
-        }
+        ExpectRowsOfRcr(c.values, RowsOf::Calculated, 1e-9);
         ExpectNoiselessRowsSaved(f, c.values);
         // The saved file is the data now: simulate mode again for the next case.
         ChooseNoiselessSimulation(f, "R(CR)");
@@ -417,13 +396,7 @@ TEST_F(MainRoadTest, ASimulationRefusedAfterEditParametersLeavesTheSimulationBef
     EXPECT_TRUE(State().Run.SimulatedResults);
     EXPECT_EQ(State().Params.Sign[1], -1.0);
     EXPECT_EQ(State().Files.DataFileName, (root / "data/simulation data/R(CR).sim").string());
-    const SpectrumBlock& sp = State().Spectrum;
-    ASSERT_GT(sp.PointCount, 40);
-    for (int k = 1; k <= sp.PointCount; ++k) {
-        const auto z = before.Z(sp.Frequency[k]);
-        EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-9 * std::abs(z)) << k;
-        EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-9 * std::abs(z)) << k;
-    }
+    ExpectRowsOfRcr(before, RowsOf::Calculated, 1e-9);
     services.messages.clear();
     services.messages.Answer(platform::MsgResult::Yes);  // Save results with this filename?
     f.SaveParsClick();

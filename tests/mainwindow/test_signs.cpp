@@ -22,16 +22,9 @@ namespace {
 
 using platform::MsgResult;
 
-// The calculated rows are those of the circuit `c` at every point (Z'' is
-// kept with its sign reversed).
+// The calculated rows are those of the circuit `c` at every point.
 void ExpectCalculatedRcr(const Rcr& c, const std::string& label) {
-    const SpectrumBlock& sp = State().Spectrum;
-    ASSERT_GT(sp.PointCount, 30) << label;
-    for (int k = 1; k <= sp.PointCount; ++k) {
-        const auto z = c.Z(sp.Frequency[k]);
-        EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 1e-6 * std::abs(z)) << label << ", point " << k;
-        EXPECT_NEAR(sp.ZImagCalc[k], -z.imag(), 1e-6 * std::abs(z)) << label << ", point " << k;
-    }
+    ExpectRowsOfRcr(c, RowsOf::Calculated, 1e-6, label, 30);
 }
 
 // The results in memory: exp(LnValue) with its sign, per parameter.
@@ -240,13 +233,7 @@ TEST_F(SignsTest, ASavedSimulationKeepsItsSignsThroughAnOkThatComputesNothing) {
         EXPECT_NEAR(saved[0], -10.0, 1e-6);
         ASSERT_TRUE(State().Run.DataLoaded);
         // The simulation, opened as data, is the closed form of the loop.
-        const SpectrumBlock& sp = State().Spectrum;
-        ASSERT_GT(sp.PointCount, 30);
-        for (int k = 1; k <= sp.PointCount; ++k) {
-            const auto z = loop.Z(sp.Frequency[k]);
-            EXPECT_NEAR(sp.ZReal[k], z.real(), 1e-6 * std::abs(z)) << k;
-            EXPECT_NEAR(sp.ZImag[k], -z.imag(), 1e-6 * std::abs(z)) << k;
-        }
+        ExpectRowsOfRcr(loop, RowsOf::Measured, 1e-6, "the simulation opened as data", 30);
 
         services.messages.clear();
         f.ReplotLog.clear();
