@@ -149,8 +149,9 @@ void TReactionModelForm::MakeChart(const QRect& geometry, int seriesCount, bool 
         TColor color;
         TSeriesPointerStyle style;
     };
-    static const Look looks[] = {{clRed, psCircle}, {clGreen, psRectangle}, {clYellow, psTriangle}, {clBlue, psDiamond}};
-    for (int i = 0; i < seriesCount && i < 4; ++i) {
+    static const Look looks[] = {{clRed, psCircle},  {clGreen, psRectangle}, {clYellow, psTriangle},
+                                 {clBlue, psDiamond}, {clBlack, psCross}};
+    for (int i = 0; i < seriesCount && i < 5; ++i) {
         auto s = std::make_unique<TPointSeries>();
         s->Name = "Series" + std::to_string(i + 1);
         s->SetParentChart(Chart1);

@@ -121,7 +121,7 @@ protected:
     // ---- the chart ----
     // Chart1 at `geometry` with `seriesCount` point series: Series1 red
     // circles, Series2 green squares, Series3 yellow triangles, Series4
-    // blue diamonds.
+    // blue diamonds, Series5 black crosses.
     void MakeChart(const QRect& geometry, int seriesCount, bool legend);
     // Clears the title lines and every series, deactivates the series, then
     // sets the title lines.

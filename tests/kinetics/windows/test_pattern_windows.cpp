@@ -56,7 +56,9 @@ TEST_F(PatternWindowTest, NickelSearchShowsTheOptimum) {
     EXPECT_EQ(w.Label5->text(), "Done!");
     // Types: 1 moves, the others ([NiOH+], beta) keep their values.
     for (int i = 1; i <= 6; ++i) {
-        if (w.data.params[static_cast<size_t>(i - 1)].type != 1) EXPECT_EQ(w.values[i], start[i]) << i;
+        if (w.data.params[static_cast<size_t>(i - 1)].type != 1) {
+            EXPECT_EQ(w.values[i], start[i]) << i;
+        }
     }
     const auto targets = kinmodels::NickelTargets(w.data);
     const double atStart = kinmodels::NickelObjective(kinmodels::NickelFromValues(start), w.data, targets);
@@ -124,7 +126,7 @@ TEST_F(PatternWindowTest, ChromiumFirstShowingIntegratesTheInitialParameters) {
     ASSERT_EQ(w.Series(1).Count(), 80);
     EXPECT_DOUBLE_EQ(w.Series(1).GetxValue(0), 0.005);
     EXPECT_DOUBLE_EQ(w.Series(1).GetxValue(79), 0.4);
-    EXPECT_EQ(w.Chart1->Title->Text()[1], "Initial values of kinetic parameters");
+    EXPECT_EQ(w.Chart1->Title->Text[1], "Initial values of kinetic parameters");
     EXPECT_EQ(w.Edit[14]->text(), "0.1");
     for (int i = 1; i <= 26; ++i) {
         EXPECT_EQ(w.CheckBox[static_cast<size_t>(i)]->isChecked(), w.data.params[static_cast<size_t>(i - 1)].type == 0) << i;
@@ -144,13 +146,17 @@ TEST_F(PatternWindowTest, ChromiumSearchRunsOnceAndWritesTheOptimum) {
     w.IvsEplot->click();
     ASSERT_TRUE(w.searchDone);
     EXPECT_EQ(w.Label2->text(), "Done!");
-    EXPECT_EQ(w.Chart1->Title->Text()[1], "Optimum values of kinetic parameters");
+    EXPECT_EQ(w.Chart1->Title->Text[1], "Optimum values of kinetic parameters");
     // Types: 0 never moves, 2 stays inside (5, 100).
     for (int i = 1; i <= w.data.paramCount(); ++i) {
         const auto& rec = w.data.params[static_cast<size_t>(i - 1)];
         const double v = w.optimum[static_cast<size_t>(i)];
-        if (rec.type == 0) EXPECT_EQ(v, rec.value) << rec.name;
-        if (rec.type == 2) EXPECT_TRUE(std::fabs(v) > 5 && std::fabs(v) < 100) << rec.name;
+        if (rec.type == 0) {
+            EXPECT_EQ(v, rec.value) << rec.name;
+        }
+        if (rec.type == 2) {
+            EXPECT_TRUE(std::fabs(v) > 5 && std::fabs(v) < 100) << rec.name;
+        }
         EXPECT_EQ(w.Edit[static_cast<size_t>(14 + i)]->text(), ShowValue(v)) << rec.name;
     }
     // Never worse than the start.

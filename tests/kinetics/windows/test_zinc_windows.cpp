@@ -48,16 +48,17 @@ TEST_F(ZincWindowTest, ElectrowinningFirstShowingDrawsTheFiveCurrents) {
     // I - E: five series in millivolts and mA/cm2; "Cathodic" negative,
     // "Total" the sum of the four others.
     for (int s = 1; s <= 5; ++s) ASSERT_EQ(w.Series(s).Count(), 40) << s;
-    EXPECT_DOUBLE_EQ(w.Series(1).GetxValue(0), -1400.0);
-    EXPECT_NEAR(w.Series(1).GetxValue(39), -1546.25, 1e-9);
+    // (The series keep their points sorted by x.)
+    EXPECT_DOUBLE_EQ(w.Series(1).GetxValue(39), -1400.0);
+    EXPECT_NEAR(w.Series(1).GetxValue(0), -1546.25, 1e-9);
     for (int i = 0; i < 40; ++i) {
         EXPECT_LT(SeriesY(w, 2, i), 0.0);
         EXPECT_NEAR(SeriesY(w, 5, i), SeriesY(w, 1, i) + SeriesY(w, 2, i) + SeriesY(w, 3, i) + SeriesY(w, 4, i),
                     1e-9 * std::fabs(SeriesY(w, 5, i)));
     }
-    EXPECT_EQ(w.Series(5).Title(), "Total");
-    EXPECT_EQ(w.Chart1->LeftAxis->Title->Caption(), "CURRENT DENSITY (MA/SQCM)");
-    EXPECT_EQ(w.Chart1->BottomAxis->Title->Caption(), "POTENTIAL (MV)");
+    EXPECT_EQ(w.Series(5).Title, "Total");
+    EXPECT_EQ(w.Chart1->LeftAxis->Title->Caption, "CURRENT DENSITY (MA/SQCM)");
+    EXPECT_EQ(w.Chart1->BottomAxis->Title->Caption, "POTENTIAL (MV)");
     EXPECT_EQ(w.KineticRows().count(), 83);
     EXPECT_EQ(w.ElementLabel[2]->text(), "Rt");
     testing::SaveScreenshot(w, "ZnWinForm");
@@ -150,7 +151,7 @@ TEST_F(ZincWindowTest, ElectrocrystallizationShowsEverySteadyState) {
     int at40 = 0;
     for (int i = 0; i < w.Series(3).Count(); ++i) at40 += std::fabs(w.Series(3).GetxValue(i) - 40.0) < 1e-9;
     EXPECT_EQ(at40, 3);
-    EXPECT_EQ(w.Series(3).Title(), "Total");
+    EXPECT_EQ(w.Series(3).Title, "Total");
     // The spectrum of the default choice "Lowest": the middle root.
     EXPECT_EQ(w.kinetics.chosen, 1);
     EXPECT_EQ(w.Label2->text(), ShowValue(1000 * w.kinetics.roots.states[1].current));
