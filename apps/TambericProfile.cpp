@@ -9,7 +9,11 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "kinetics/windows/TCrModelForm.h"
+#include "kinetics/windows/TNickelForm.h"
 #include "kinetics/windows/TPrimitForm.h"
+#include "kinetics/windows/TZnModelForm.h"
+#include "kinetics/windows/TZnWinForm.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -37,15 +41,15 @@ WindowList TambericProfile::OwnedWindows() const {
         {"SimulatorForm", {}},
         {"OneAdsForm", {}},
         {"PrimitForm", Make<kinwin::TPrimitForm>},
-        {"NickelForm", {}},
-        {"CrModelForm", {}},
+        {"NickelForm", Make<kinwin::TNickelForm>},
+        {"CrModelForm", Make<kinwin::TCrModelForm>},
         {"NiCrForm", {}},
         {"FeModelForm", {}},
-        {"ZnWinForm", {}},
+        {"ZnWinForm", Make<kinwin::TZnWinForm>},
         {"OptimA2Form", {}},
         {"OptB2Form", {}},
         {"OptimDForm", {}},
-        {"ZnModelForm", {}},
+        {"ZnModelForm", Make<kinwin::TZnModelForm>},
         {"IronModelForm", {}},
         {"ZnDisolveForm", {}},
         {"CovarForm", {}},

@@ -58,7 +58,7 @@ TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelF
         CheckBox[static_cast<size_t>(i)]->setEnabled(false);
     }
 
-    Image1 = MakeLabel(this, "Image1", "", QRect(774, 8, 278, 110));
+    Image1 = MakeLabel(this, "Image1", "", QRect(774, 8, 278, 84));
     Image1->setScaledContents(true);
     auto* el = new QGroupBox("Element values", this);
     el->setGeometry(774, 124, 150, 400);
@@ -66,7 +66,7 @@ TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelF
         MakeLabel(el, "", kElementNames[i], QRect(6, 20 + (i - 1) * 28, 44, 22));
         Edit[static_cast<size_t>(i)] = MakeEdit(el, ("Edit" + std::to_string(i)).c_str(), QRect(52, 20 + (i - 1) * 28, 92, 22));
     }
-    Label4 = MakeLabel(this, "Label4", kCode, QRect(930, 124, 124, 22));
+    Label4 = MakeLabel(this, "Label4", kCode, QRect(774, 96, 200, 22));
     Label4->setStyleSheet("background-color: yellow;");
     auto* pars = new QGroupBox("Kinetic pars.", this);
     pars->setGeometry(930, 150, 124, 78);

@@ -136,7 +136,11 @@ void TNickelForm::FormActivate() {
     LoadPicture(Image2, "NiDepModel.BMP");
     if (firstActivationDone) return;
     const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "ni_dep.dat";
-    Label29->setText(QString::fromStdString(ShortDisplayPath(State().Folders.AppFolder, path)));
+    // A long path keeps its end (the file name) in view; the whole path is
+    // the tooltip.
+    const QString shown = QString::fromStdString(ShortDisplayPath(State().Folders.AppFolder, path));
+    Label29->setText(Label29->fontMetrics().elidedText(shown, Qt::ElideLeft, Label29->width()));
+    Label29->setToolTip(shown);
     E = -0.95;
     LoadCase();
     plotStyle = 2;

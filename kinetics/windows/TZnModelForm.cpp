@@ -54,8 +54,8 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
         Edit[mores[r].first] =
             MakeEdit(more, ("Edit" + std::to_string(mores[r].first)).c_str(), QRect(x + 42, y, 90, 22));
     }
-    MakeLabel(more, "", "= A07/A0-7", QRect(156, 62, 130, 18));
-    MakeLabel(more, "", "F/cm2", QRect(156, 90, 60, 18));
+    MakeLabel(more, "", "ratio = A07/A0-7", QRect(156, 62, 136, 18));
+    MakeLabel(more, "", "Cdl in F/cm2", QRect(156, 90, 136, 18));
 
     auto* yf = new QGroupBox("Electrochemical pars in YF", this);
     yf->setGeometry(8, 416, 430, 110);
