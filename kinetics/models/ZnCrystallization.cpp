@@ -4,19 +4,13 @@
 #include <cmath>
 
 #include "kinetics/algebra/ElementsFromTransfer.h"
+#include "kinetics/models/ZnWinning.h"
 
 namespace pellucor::kinmodels {
 
 ZnCrystParams ZnCrystFromFile(const kinfit::RateConstantData& data, bool simulB) {
     ZnCrystParams p;
-    const auto steps = kinfit::StepsOfSet(kinfit::RateConstantKind::ZnDeposition, data, 0);
-    const int n = std::min<int>(static_cast<int>(steps.size()), 14);
-    for (int i = 1; i <= n; ++i) {
-        const auto& st = steps[static_cast<size_t>(i - 1)];
-        p.s[static_cast<size_t>(i)] = st.s;
-        p.k0[static_cast<size_t>(i)] = st.k0;
-        p.b[static_cast<size_t>(i)] = st.b;
-    }
+    StepsIntoSlots(kinfit::StepsOfSet(kinfit::RateConstantKind::ZnDeposition, data, 0), p.s, p.k0, p.b);
     if (data.constants.size() >= 5) {
         p.ratio = data.constants[0];
         p.beta = {0, data.constants[1], data.constants[2], data.constants[3]};

@@ -5,16 +5,19 @@
 
 namespace pellucor::kinmodels {
 
+void StepsIntoSlots(const std::vector<kinfit::RateStep>& steps, std::array<double, 15>& s, std::array<double, 15>& k0,
+                    std::array<double, 15>& b) {
+    const size_t n = std::min<size_t>(steps.size(), 14);
+    for (size_t i = 1; i <= n; ++i) {
+        s[i] = steps[i - 1].s;
+        k0[i] = steps[i - 1].k0;
+        b[i] = steps[i - 1].b;
+    }
+}
+
 ZnWinParams ZnWinFromFile(const kinfit::RateConstantData& data, int addition) {
     ZnWinParams p;
-    const auto steps = kinfit::StepsOfSet(kinfit::RateConstantKind::ZnWinning, data, addition - 1);
-    const int n = std::min<int>(static_cast<int>(steps.size()), 14);
-    for (int i = 1; i <= n; ++i) {
-        const auto& st = steps[static_cast<size_t>(i - 1)];
-        p.s[static_cast<size_t>(i)] = st.s;
-        p.k0[static_cast<size_t>(i)] = st.k0;
-        p.b[static_cast<size_t>(i)] = st.b;
-    }
+    StepsIntoSlots(kinfit::StepsOfSet(kinfit::RateConstantKind::ZnWinning, data, addition - 1), p.s, p.k0, p.b);
     if (data.constants.size() >= 2) {
         p.gamma = data.constants[0];
         p.cdl = data.constants[1];

@@ -15,6 +15,7 @@
 // potential dependence of steps 4, 7 and 8: with b4 = b7 = b8 = 0 the
 // zero-frequency admittance 1/Rt + Y_F(0) is -dI/dE.
 #include <array>
+#include <vector>
 
 #include "kinetics/algebra/TransferFunction.h"
 #include "kinetics/fitting/RateConstantFile.h"
@@ -36,6 +37,11 @@ struct ZnWinParams {
 
 // The additions of the window: 1 none, 2 "0.4M H2O2", 3 "NiSO4".
 inline constexpr int ZnWinAdditionCount = 3;
+
+// Steps of a rate-constant file into 1-based slots 1..14 (the windows'
+// tables); steps beyond 14 are not taken, missing ones stay 0.
+void StepsIntoSlots(const std::vector<kinfit::RateStep>& steps, std::array<double, 15>& s, std::array<double, 15>& k0,
+                    std::array<double, 15>& b);
 
 // The parameters of `addition` (1..3) from a read "znwin.dat"; steps beyond
 // 14 are not taken, missing ones stay 0.

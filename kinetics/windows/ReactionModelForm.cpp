@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 #include <cmath>
 #include <filesystem>
@@ -210,6 +212,27 @@ QLabel* TReactionModelForm::MakeLabel(QWidget* parent, const char* name, const Q
     if (name && *name) l->setObjectName(name);
     l->setGeometry(geometry);
     return l;
+}
+
+QPushButton* TReactionModelForm::MakeButton(QWidget* parent, const char* name, const QString& text,
+                                            const QRect& geometry) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    return b;
+}
+
+QRadioButton* TReactionModelForm::MakeRadio(QWidget* parent, const char* name, const QString& text,
+                                            const QRect& geometry) {
+    auto* r = new QRadioButton(text, parent);
+    r->setObjectName(name);
+    r->setGeometry(geometry);
+    return r;
+}
+
+void TReactionModelForm::ShowWarning(const std::string& text) const {
+    platform::ShowMessage(text, windowTitle().trimmed().toStdString(), platform::MsgButtons::Ok,
+                          platform::MsgIcon::Warning);
 }
 
 }  // namespace pellucor::kinwin

@@ -40,6 +40,8 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QShowEvent;
 class QWidget;
 
@@ -137,6 +139,12 @@ protected:
     // Builders of the window's controls (objectName = name).
     QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry);
     QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
+    QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
+    QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
+
+    // A warning with the window's caption (a data file the window could not
+    // read, a search that was refused).
+    void ShowWarning(const std::string& text) const;
 
 private:
     kinmodels::SpectrumRows rows_;

@@ -27,13 +27,6 @@ const double kElementDefault[14] = {0, 9.99e-10, 0.999, 9.99e10, 9.99e10, 9.99e-
                                     9.99e10, 9.99e10, 9.99e10, 9.99e-10, 9.99e10, 9.99e10, 0.999};
 const char* const kParamCaptions[27] = {"",   "k01", "", "k02", "", "k03",  "", "k-03", "", "k04", "", "k-04", "", "k05",
                                         "",   "k06", "", "k07", "", "k",    "box", "Cdl", "gh", "gox0", "[H+]", "beta", "Ag"};
-
-QRadioButton* Radio(QWidget* parent, const char* name, const char* text, const QRect& g) {
-    auto* r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    r->setGeometry(g);
-    return r;
-}
 }  // namespace
 
 TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelForm") {
@@ -70,31 +63,23 @@ TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelF
     Label4->setStyleSheet("background-color: yellow;");
     auto* pars = new QGroupBox("Kinetic pars.", this);
     pars->setGeometry(930, 150, 124, 78);
-    InputBtn = Radio(pars, "InputBtn", "Init. guess", QRect(6, 20, 112, 22));
+    InputBtn = MakeRadio(pars, "InputBtn", "Init. guess", QRect(6, 20, 112, 22));
     InputBtn->setChecked(true);
-    OptimizeBtn = Radio(pars, "OptimizeBtn", "Optimize", QRect(6, 46, 112, 22));
+    OptimizeBtn = MakeRadio(pars, "OptimizeBtn", "Optimize", QRect(6, 46, 112, 22));
     Label2 = MakeLabel(this, "Label2", "Not computed...", QRect(930, 232, 124, 20));
     Label2->setStyleSheet("color: red;");
-    IvsEplot = new QPushButton("Proceed", this);
-    IvsEplot->setObjectName("IvsEplot");
-    IvsEplot->setGeometry(930, 256, 100, 28);
+    IvsEplot = MakeButton(this, "IvsEplot", "Proceed", QRect(930, 256, 100, 28));
     auto* src = new QGroupBox("Get Z using", this);
     src->setGeometry(930, 290, 124, 104);
-    RadioButton2 = Radio(src, "RadioButton2", "Kinetics + E", QRect(6, 20, 112, 22));
+    RadioButton2 = MakeRadio(src, "RadioButton2", "Kinetics + E", QRect(6, 20, 112, 22));
     RadioButton2->setChecked(true);
-    RadioButton1 = Radio(src, "RadioButton1", "Exp. data", QRect(6, 46, 112, 22));
-    RadioButton3 = Radio(src, "RadioButton3", "Elements", QRect(6, 72, 112, 22));
+    RadioButton1 = MakeRadio(src, "RadioButton1", "Exp. data", QRect(6, 46, 112, 22));
+    RadioButton3 = MakeRadio(src, "RadioButton3", "Elements", QRect(6, 72, 112, 22));
     MakeLabel(this, "", "E (V)", QRect(930, 400, 40, 22));
     Edit[14] = MakeEdit(this, "Edit14", QRect(972, 400, 80, 22));
-    SimulateZBtn = new QPushButton("Plot Z", this);
-    SimulateZBtn->setObjectName("SimulateZBtn");
-    SimulateZBtn->setGeometry(930, 430, 100, 28);
-    CopyBitBtn = new QPushButton("Copy", this);
-    CopyBitBtn->setObjectName("CopyBitBtn");
-    CopyBitBtn->setGeometry(930, 464, 100, 28);
-    CloseBtn = new QPushButton("Close", this);
-    CloseBtn->setObjectName("CloseBtn");
-    CloseBtn->setGeometry(930, 498, 100, 28);
+    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(930, 430, 100, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(930, 464, 100, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(930, 498, 100, 28));
 
     connect(IvsEplot, &QPushButton::clicked, this, [this] { IvsEplotClick(); });
     connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
@@ -119,8 +104,7 @@ bool TCrModelForm::ReadModelData() {
     kinfit::KineticFitData d;
     std::string error;
     if (!kinfit::ReadKineticFitData(path, kinfit::FitDataLayout::WithFitFlags, d, error)) {
-        platform::ShowMessage(error, windowTitle().trimmed().toStdString(), platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
+        ShowWarning(error);
         return false;
     }
     data = d;
@@ -143,8 +127,7 @@ void TCrModelForm::RunPatternSearch(bool withCurve) {
     if (optimize && !searchDone) {
         lastSearch = RunCrSearch(searchRule, data);
         if (!lastSearch.search.ran) {
-            platform::ShowMessage(lastSearch.search.message, windowTitle().trimmed().toStdString(),
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+            ShowWarning(lastSearch.search.message);
             return;
         }
         optimum = CrFromValues(lastSearch.search.values);

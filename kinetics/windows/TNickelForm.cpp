@@ -21,13 +21,6 @@ constexpr const char* kTitle = "Electrocrystallization of nickel";
 constexpr int kParamEdit[7] = {0, 1, 3, 4, 6, 7, 8};
 const double kBuiltIn[7] = {0, 1.0, 1e5, 20, 10, 0.001, 1e-6};
 const char* const kMeasuredAt[5] = {"", "-0.95", "-0.98", "-1.03", "-1.10"};
-
-QRadioButton* Radio(QWidget* parent, const char* name, const char* text, const QRect& g) {
-    auto* r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    r->setGeometry(g);
-    return r;
-}
 }  // namespace
 
 TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm") {
@@ -82,42 +75,34 @@ TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm
     Label29 = MakeLabel(this, "Label29", "", QRect(852, 28, 140, 20));
     auto* style = new QGroupBox("Plot style", this);
     style->setGeometry(852, 52, 140, 100);
-    RadioButton2 = Radio(style, "RadioButton2", "E - LOG (I)", QRect(8, 20, 126, 22));
-    RadioButton1 = Radio(style, "RadioButton1", "LOG (I) - E", QRect(8, 45, 126, 22));
+    RadioButton2 = MakeRadio(style, "RadioButton2", "E - LOG (I)", QRect(8, 20, 126, 22));
+    RadioButton1 = MakeRadio(style, "RadioButton1", "LOG (I) - E", QRect(8, 45, 126, 22));
     RadioButton1->setChecked(true);
-    RadioButton3 = Radio(style, "RadioButton3", "Coverage", QRect(8, 70, 126, 22));
+    RadioButton3 = MakeRadio(style, "RadioButton3", "Coverage", QRect(8, 70, 126, 22));
     auto* pars = new QGroupBox("Kinetic pars", this);
     pars->setGeometry(852, 156, 140, 78);
-    RadioButton7 = Radio(pars, "RadioButton7", "Init. guess", QRect(8, 20, 126, 22));
+    RadioButton7 = MakeRadio(pars, "RadioButton7", "Init. guess", QRect(8, 20, 126, 22));
     RadioButton7->setChecked(true);
-    RadioButton8 = Radio(pars, "RadioButton8", "Optimize", QRect(8, 46, 126, 22));
+    RadioButton8 = MakeRadio(pars, "RadioButton8", "Optimize", QRect(8, 46, 126, 22));
     Label5 = MakeLabel(this, "Label5", "Not computed ...", QRect(852, 238, 140, 20));
-    ProceedBtn = new QPushButton("Proceed", this);
-    ProceedBtn->setObjectName("ProceedBtn");
-    ProceedBtn->setGeometry(852, 260, 100, 28);
+    ProceedBtn = MakeButton(this, "ProceedBtn", "Proceed", QRect(852, 260, 100, 28));
     MakeLabel(this, "", "E (V)", QRect(852, 296, 40, 22));
     Edit[10] = MakeEdit(this, "Edit10", QRect(894, 296, 98, 22));
     auto* meas = new QGroupBox("Measured at", this);
     meas->setGeometry(852, 324, 140, 130);
     for (int i = 1; i <= 4; ++i)
-        MeasuredAt[static_cast<size_t>(i)] = Radio(meas, ("RadioButton" + std::to_string(8 + i)).c_str(), kMeasuredAt[i],
+        MeasuredAt[static_cast<size_t>(i)] = MakeRadio(meas, ("RadioButton" + std::to_string(8 + i)).c_str(), kMeasuredAt[i],
                                                    QRect(8, 20 + (i - 1) * 26, 120, 22));
     MeasuredAt[1]->setChecked(true);
     auto* src = new QGroupBox("Get Z from:", this);
     src->setGeometry(704, 370, 140, 104);
-    RadioButton4 = Radio(src, "RadioButton4", "Kinetics + E", QRect(8, 20, 126, 22));
+    RadioButton4 = MakeRadio(src, "RadioButton4", "Kinetics + E", QRect(8, 20, 126, 22));
     RadioButton4->setChecked(true);
-    RadioButton5 = Radio(src, "RadioButton5", "Msd. data", QRect(8, 46, 126, 22));
-    RadioButton6 = Radio(src, "RadioButton6", "Elements", QRect(8, 72, 126, 22));
-    CurrentBitBtn = new QPushButton("Plot Z", this);
-    CurrentBitBtn->setObjectName("CurrentBitBtn");
-    CurrentBitBtn->setGeometry(704, 484, 100, 28);
-    CopyBitBtn = new QPushButton("Copy", this);
-    CopyBitBtn->setObjectName("CopyBitBtn");
-    CopyBitBtn->setGeometry(812, 484, 100, 28);
-    CloseBtn = new QPushButton("Close", this);
-    CloseBtn->setObjectName("CloseBtn");
-    CloseBtn->setGeometry(704, 520, 100, 28);
+    RadioButton5 = MakeRadio(src, "RadioButton5", "Msd. data", QRect(8, 46, 126, 22));
+    RadioButton6 = MakeRadio(src, "RadioButton6", "Elements", QRect(8, 72, 126, 22));
+    CurrentBitBtn = MakeButton(this, "CurrentBitBtn", "Plot Z", QRect(704, 484, 100, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(812, 484, 100, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(704, 520, 100, 28));
 
     connect(CurrentBitBtn, &QPushButton::clicked, this, [this] { CurrentBitBtnClick(); });
     connect(ProceedBtn, &QPushButton::clicked, this, [this] { ProceedBtnClick(); });
@@ -165,8 +150,7 @@ bool TNickelForm::ReadModelData() {
     kinfit::KineticFitData d;
     std::string error;
     if (!kinfit::ReadKineticFitData(path, kinfit::FitDataLayout::Basic, d, error)) {
-        platform::ShowMessage(error, windowTitle().trimmed().toStdString(), platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
+        ShowWarning(error);
         return false;
     }
     data = d;
@@ -345,8 +329,7 @@ void TNickelForm::ProceedBtnClick() {
         const auto& o = State().Options;
         lastSearch = RunNickelSearch(searchRule, values, data, cdl, re, o.MinFreqExponent, o.MaxFreqExponent);
         if (!lastSearch.search.ran) {
-            platform::ShowMessage(lastSearch.search.message, windowTitle().trimmed().toStdString(),
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+            ShowWarning(lastSearch.search.message);
             Label5->setText("Not computed ...");
             return;
         }

@@ -82,33 +82,19 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
 
     auto* style = new QGroupBox("Plot style", this);
     style->setGeometry(446, 470, 140, 78);
-    RadioButton1 = new QRadioButton("I - E", style);
-    RadioButton1->setObjectName("RadioButton1");
-    RadioButton1->setGeometry(8, 20, 120, 22);
+    RadioButton1 = MakeRadio(style, "RadioButton1", "I - E", QRect(8, 20, 120, 22));
     RadioButton1->setChecked(true);
-    RadioButton4 = new QRadioButton("Coverages", style);
-    RadioButton4->setObjectName("RadioButton4");
-    RadioButton4->setGeometry(8, 46, 120, 22);
+    RadioButton4 = MakeRadio(style, "RadioButton4", "Coverages", QRect(8, 46, 120, 22));
     auto* sim = new QGroupBox("Simulation", this);
     sim->setGeometry(592, 470, 154, 78);
-    RadioButton5 = new QRadioButton("Simul A", sim);
-    RadioButton5->setObjectName("RadioButton5");
-    RadioButton5->setGeometry(8, 20, 130, 22);
+    RadioButton5 = MakeRadio(sim, "RadioButton5", "Simul A", QRect(8, 20, 130, 22));
     RadioButton5->setChecked(true);
-    RadioButton6 = new QRadioButton("Simul B", sim);
-    RadioButton6->setObjectName("RadioButton6");
-    RadioButton6->setGeometry(8, 46, 130, 22);
+    RadioButton6 = MakeRadio(sim, "RadioButton6", "Simul B", QRect(8, 46, 130, 22));
     auto* cd = new QGroupBox("Current density", this);
     cd->setGeometry(754, 426, 120, 100);
-    First = new QRadioButton("Highest", cd);
-    First->setObjectName("First");
-    First->setGeometry(8, 20, 100, 22);
-    RadioButton3 = new QRadioButton("Medium", cd);
-    RadioButton3->setObjectName("RadioButton3");
-    RadioButton3->setGeometry(8, 46, 100, 22);
-    RadioButton2 = new QRadioButton("Lowest", cd);
-    RadioButton2->setObjectName("RadioButton2");
-    RadioButton2->setGeometry(8, 72, 100, 22);
+    First = MakeRadio(cd, "First", "Highest", QRect(8, 20, 100, 22));
+    RadioButton3 = MakeRadio(cd, "RadioButton3", "Medium", QRect(8, 46, 100, 22));
+    RadioButton2 = MakeRadio(cd, "RadioButton2", "Lowest", QRect(8, 72, 100, 22));
     RadioButton2->setChecked(true);
 
     MakeLabel(this, "", "E (V)", QRect(882, 430, 40, 22));
@@ -119,15 +105,9 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
     CheckBox1->setObjectName("CheckBox1");
     CheckBox1->setGeometry(882, 484, 120, 22);
     CheckBox1->setChecked(true);
-    SimulateZBtn = new QPushButton("Plot Z", this);
-    SimulateZBtn->setObjectName("SimulateZBtn");
-    SimulateZBtn->setGeometry(8, 540, 100, 28);
-    CopyBitBtn = new QPushButton("Copy", this);
-    CopyBitBtn->setObjectName("CopyBitBtn");
-    CopyBitBtn->setGeometry(116, 540, 100, 28);
-    CloseBtn = new QPushButton("Close", this);
-    CloseBtn->setObjectName("CloseBtn");
-    CloseBtn->setGeometry(224, 540, 100, 28);
+    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(8, 540, 100, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(116, 540, 100, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(224, 540, 100, 28));
 
     connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
     connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
@@ -165,8 +145,7 @@ bool TZnModelForm::ReadModelData() {
     kinfit::RateConstantData data;
     std::string error;
     if (!kinfit::ReadRateConstantFile(path, kinfit::RateConstantKind::ZnDeposition, data, error)) {
-        platform::ShowMessage(error, windowTitle().trimmed().toStdString(), platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
+        ShowWarning(error);
         return false;
     }
     params = ZnCrystFromFile(data, simulB);

@@ -20,13 +20,6 @@ using namespace kinmodels;
 
 namespace {
 const char* const kTitles[3] = {"ZnSO4 + H2SO4", "ZnSO4 + H2SO4 + 0.4 M H2O2", "ZnSO4 + H2SO4 + NiSO4"};
-
-QRadioButton* Radio(QWidget* parent, const char* name, const char* text, const QRect& g) {
-    auto* r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    r->setGeometry(g);
-    return r;
-}
 }  // namespace
 
 TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") {
@@ -83,25 +76,25 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
 
     auto* add = new QGroupBox("Addition", this);
     add->setGeometry(456, 434, 160, 100);
-    First = Radio(add, "First", "None (OptimD)", QRect(8, 20, 140, 22));
+    First = MakeRadio(add, "First", "None (OptimD)", QRect(8, 20, 140, 22));
     First->setChecked(true);
-    RadioButton2 = Radio(add, "RadioButton2", "0.4M H2O2", QRect(8, 46, 140, 22));
-    RadioButton3 = Radio(add, "RadioButton3", "NiSO4", QRect(8, 72, 140, 22));
+    RadioButton2 = MakeRadio(add, "RadioButton2", "0.4M H2O2", QRect(8, 46, 140, 22));
+    RadioButton3 = MakeRadio(add, "RadioButton3", "NiSO4", QRect(8, 72, 140, 22));
     auto* style = new QGroupBox("Plot style", this);
     style->setGeometry(622, 434, 144, 78);
-    RadioButton1 = Radio(style, "RadioButton1", "I - E", QRect(8, 20, 120, 22));
+    RadioButton1 = MakeRadio(style, "RadioButton1", "I - E", QRect(8, 20, 120, 22));
     RadioButton1->setChecked(true);
-    RadioButton4 = Radio(style, "RadioButton4", "Coverages", QRect(8, 46, 120, 22));
+    RadioButton4 = MakeRadio(style, "RadioButton4", "Coverages", QRect(8, 46, 120, 22));
     auto* type = new QGroupBox("Circuit type", this);
     type->setGeometry(774, 498, 140, 78);
-    RadioButton5 = Radio(type, "RadioButton5", "(CR) based", QRect(8, 20, 120, 22));
-    RadioButton6 = Radio(type, "RadioButton6", "(LR) based", QRect(8, 46, 120, 22));
+    RadioButton5 = MakeRadio(type, "RadioButton5", "(CR) based", QRect(8, 20, 120, 22));
+    RadioButton6 = MakeRadio(type, "RadioButton6", "(LR) based", QRect(8, 46, 120, 22));
     RadioButton6->setChecked(true);
     auto* src = new QGroupBox("Get Z from:", this);
     src->setGeometry(920, 498, 132, 78);
-    RadioButton7 = Radio(src, "RadioButton7", "Kinetics + E", QRect(8, 20, 120, 22));
+    RadioButton7 = MakeRadio(src, "RadioButton7", "Kinetics + E", QRect(8, 20, 120, 22));
     RadioButton7->setChecked(true);
-    RadioButton8 = Radio(src, "RadioButton8", "Elements", QRect(8, 46, 120, 22));
+    RadioButton8 = MakeRadio(src, "RadioButton8", "Elements", QRect(8, 46, 120, 22));
 
     MakeLabel(this, "", "Electrolye: 55g/dm3 ZnSO4. 7H2O", QRect(456, 540, 300, 20));
     MakeLabel(this, "", "+ 120g/dm3 H2SO4", QRect(456, 560, 300, 20));
@@ -113,15 +106,9 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
     CheckBox1->setObjectName("CheckBox1");
     CheckBox1->setGeometry(150, 540, 110, 22);
     CheckBox1->setChecked(true);
-    SimulateZBtn = new QPushButton("Plot Z", this);
-    SimulateZBtn->setObjectName("SimulateZBtn");
-    SimulateZBtn->setGeometry(8, 580, 100, 28);
-    CopyBitBtn = new QPushButton("Copy", this);
-    CopyBitBtn->setObjectName("CopyBitBtn");
-    CopyBitBtn->setGeometry(116, 580, 100, 28);
-    BitBtn3 = new QPushButton("Close", this);
-    BitBtn3->setObjectName("BitBtn3");
-    BitBtn3->setGeometry(224, 580, 100, 28);
+    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(8, 580, 100, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(116, 580, 100, 28));
+    BitBtn3 = MakeButton(this, "BitBtn3", "Close", QRect(224, 580, 100, 28));
 
     connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
     connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
@@ -156,8 +143,7 @@ bool TZnWinForm::ReadModelData() {
     kinfit::RateConstantData data;
     std::string error;
     if (!kinfit::ReadRateConstantFile(path, kinfit::RateConstantKind::ZnWinning, data, error)) {
-        platform::ShowMessage(error, windowTitle().trimmed().toStdString(), platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
+        ShowWarning(error);
         return false;
     }
     std::cout << kinfit::EchoText(kinfit::RateConstantKind::ZnWinning, data, addition - 1) << std::flush;

@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
+#include <fstream>
 
 #include "ModelWindowTest.h"
 #include "chart/Series.h"
+#include "core/SafeFile.h"
 #include "chart/widget/ChartWidget.h"
 #include "kinetics/windows/TZnModelForm.h"
 #include "kinetics/windows/TZnWinForm.h"
@@ -130,6 +132,36 @@ TEST_F(ZincWindowTest, ElectrowinningCircuitTypeAndElementsRoad) {
     EXPECT_DOUBLE_EQ(State().Model.Potential, -1.55);
     EXPECT_EQ(w.Edit[27]->text(), "-1.7");  // the edit keeps its text
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(Windows().Par->StartText(i), w.Edit[35 + i]->text().toStdString()) << i;
+}
+
+// Coincident poles (k04 = 1e-7 puts the Zn* relaxation on the ZnH/Zn+
+// one at -1.4 V) give a message and no spectrum, never NaN elements; a
+// missing file is reported and leaves the parameters as they were.
+TEST_F(ZincWindowTest, ElectrowinningDegeneratePolesAndMissingFileAreReported) {
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(State().Folders.KineticsFolder + "znwin.dat", &text));
+    const std::string k4 = "k4      1 2e-08 0 2e-08 0 2e-08 0";
+    ASSERT_NE(text.find(k4), std::string::npos);
+    text.replace(text.find(k4), k4.size(), "k4      1 1e-07 0 1e-07 0 1e-07 0");
+    std::ofstream(State().Folders.KineticsFolder + "znwin.dat") << text;
+    State().Spectrum.PointCount = 5;
+    TZnWinForm w;
+    w.show();
+    w.Edit[27]->setText("-1.4");
+    const size_t before = services.messages.transcript().size();
+    w.SimulateZBtn->click();
+    ASSERT_EQ(services.messages.transcript().size(), before + 1);
+    EXPECT_NE(services.messages.transcript().back().text.find("-1.4"), std::string::npos);
+    EXPECT_EQ(State().Spectrum.PointCount, 5);
+    EXPECT_EQ(main.replots, 0);
+    for (int i = 28; i <= 45; ++i) EXPECT_FALSE(w.Edit[i]->text().contains("nan", Qt::CaseInsensitive)) << i;
+
+    std::filesystem::remove(State().Folders.KineticsFolder + "znwin.dat");
+    w.Edit[1]->setText("3E-7");
+    w.RadioButton3->click();
+    ASSERT_EQ(services.messages.transcript().size(), before + 2);
+    EXPECT_NE(services.messages.transcript().back().text.find("znwin.dat"), std::string::npos);
+    EXPECT_EQ(w.Edit[1]->text(), "3E-7");
 }
 
 // ---- zinc electrocrystallization ------------------------------------------------
