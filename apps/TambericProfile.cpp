@@ -9,6 +9,7 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "kinetics/windows/TNiCrForm.h"
 #include "kinetics/windows/TPrimitForm.h"
 #include "mainwindow/MainForm.h"
 
@@ -39,7 +40,7 @@ WindowList TambericProfile::OwnedWindows() const {
         {"PrimitForm", Make<kinwin::TPrimitForm>},
         {"NickelForm", {}},
         {"CrModelForm", {}},
-        {"NiCrForm", {}},
+        {"NiCrForm", Make<kinwin::TNiCrForm>},
         {"FeModelForm", {}},
         {"ZnWinForm", {}},
         {"OptimA2Form", {}},

@@ -35,6 +35,20 @@ int KineticPointCount(int minExponent, int maxExponent) {
     return static_cast<int>(Frequencies(minExponent, maxExponent).size());
 }
 
+bool CoefficientsUsable(KineticStatus status) {
+    switch (status) {
+        case KineticStatus::Ok:
+        case KineticStatus::ComplexPoles:
+        case KineticStatus::RepeatedPoles:
+        case KineticStatus::ZeroPole:
+        case KineticStatus::ZeroResidue:
+        case KineticStatus::NoConvergence:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool AllFinite(const std::vector<double>& values) {
     for (double v : values)
         if (!std::isfinite(v)) return false;

@@ -76,6 +76,12 @@ struct KineticCommit {
 // hold a value that is not finite.
 bool CommitKineticSpectrum(const SpectrumRows& rows, const KineticCommit& commit, std::string& error);
 
+// True when the coefficients of a Jacobian function's result can be used
+// for a spectrum: Ok, or a status that concerns only the drawing of the
+// relaxations as branches (complex, repeated or zero poles, a zero residue,
+// no convergence).
+bool CoefficientsUsable(KineticStatus status);
+
 // True when every value is a finite number.
 bool AllFinite(const std::vector<double>& values);
 
