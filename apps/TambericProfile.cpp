@@ -11,6 +11,7 @@
 #include "dialogs/paste/TPasteForm.h"
 #include "kinetics/windows/TNiCrForm.h"
 #include "kinetics/windows/TPrimitForm.h"
+#include "kinetics/windows/TZnDisolveForm.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -48,7 +49,7 @@ WindowList TambericProfile::OwnedWindows() const {
         {"OptimDForm", {}},
         {"ZnModelForm", {}},
         {"IronModelForm", {}},
-        {"ZnDisolveForm", {}},
+        {"ZnDisolveForm", Make<kinwin::TZnDisolveForm>},
         {"CovarForm", {}},
     };
 }
