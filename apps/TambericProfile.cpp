@@ -10,8 +10,10 @@
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
 #include "kinetics/windows/TCrModelForm.h"
+#include "kinetics/windows/TNiCrForm.h"
 #include "kinetics/windows/TNickelForm.h"
 #include "kinetics/windows/TPrimitForm.h"
+#include "kinetics/windows/TZnDisolveForm.h"
 #include "kinetics/windows/TZnModelForm.h"
 #include "kinetics/windows/TZnWinForm.h"
 #include "mainwindow/MainForm.h"
@@ -43,7 +45,7 @@ WindowList TambericProfile::OwnedWindows() const {
         {"PrimitForm", Make<kinwin::TPrimitForm>},
         {"NickelForm", Make<kinwin::TNickelForm>},
         {"CrModelForm", Make<kinwin::TCrModelForm>},
-        {"NiCrForm", {}},
+        {"NiCrForm", Make<kinwin::TNiCrForm>},
         {"FeModelForm", {}},
         {"ZnWinForm", Make<kinwin::TZnWinForm>},
         {"OptimA2Form", {}},
@@ -51,7 +53,7 @@ WindowList TambericProfile::OwnedWindows() const {
         {"OptimDForm", {}},
         {"ZnModelForm", Make<kinwin::TZnModelForm>},
         {"IronModelForm", {}},
-        {"ZnDisolveForm", {}},
+        {"ZnDisolveForm", Make<kinwin::TZnDisolveForm>},
         {"CovarForm", {}},
     };
 }

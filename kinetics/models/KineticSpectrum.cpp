@@ -35,6 +35,33 @@ int KineticPointCount(int minExponent, int maxExponent) {
     return static_cast<int>(Frequencies(minExponent, maxExponent).size());
 }
 
+std::string BranchCircuitCode(int n, bool crBased) {
+    std::string code = "(CR";
+    for (int k = 0; k < n; ++k) code += crBased ? "(CR)" : "(LR)";
+    return code + ")";
+}
+
+double ChargeTransferElement(double invRt, const BranchElements& e, int n, bool crBased) {
+    double g = invRt;
+    if (crBased)
+        for (int k = 1; k <= n; ++k) g -= 1 / e[2 * k];
+    return 1 / g;
+}
+
+bool CoefficientsUsable(KineticStatus status) {
+    switch (status) {
+        case KineticStatus::Ok:
+        case KineticStatus::ComplexPoles:
+        case KineticStatus::RepeatedPoles:
+        case KineticStatus::ZeroPole:
+        case KineticStatus::ZeroResidue:
+        case KineticStatus::NoConvergence:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool AllFinite(const std::vector<double>& values) {
     for (double v : values)
         if (!std::isfinite(v)) return false;

@@ -76,6 +76,18 @@ struct KineticCommit {
 // hold a value that is not finite.
 bool CommitKineticSpectrum(const SpectrumRows& rows, const KineticCommit& commit, std::string& error);
 
+// The circuit of n relaxation branches: "(CR(LR)(LR))" or "(CR(CR)(CR))".
+std::string BranchCircuitCode(int n, bool crBased);
+// Element 2 of that circuit: Rt = 1/(1/Rt) (LR) or Rp = 1/(1/Rt - sum 1/R_k) (CR),
+// R_k = e[2k] of the branch elements.
+double ChargeTransferElement(double invRt, const BranchElements& e, int n, bool crBased);
+
+// True when the coefficients of a Jacobian function's result can be used
+// for a spectrum: Ok, or a status that concerns only the drawing of the
+// relaxations as branches (complex, repeated or zero poles, a zero residue,
+// no convergence).
+bool CoefficientsUsable(KineticStatus status);
+
 // True when every value is a finite number.
 bool AllFinite(const std::vector<double>& values);
 

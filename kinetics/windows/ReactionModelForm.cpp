@@ -1,5 +1,6 @@
 #include "kinetics/windows/ReactionModelForm.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -198,6 +199,76 @@ void TReactionModelForm::AddCurve(int number, const std::string& title, const st
         s.AddXY(x[i], y[i], "", UseSeriesColor);
     }
     Chart1->Invalidate();
+}
+
+CircuitPanel TReactionModelForm::MakeCircuitPanel(QWidget* parent, const QRect& geometry, int n,
+                                                 const std::vector<std::string>& editNames,
+                                                 const std::vector<std::string>& labelNames) {
+    CircuitPanel p;
+    p.n = n;
+    auto* box = new QGroupBox("Equivalent circuit", parent);
+    box->setGeometry(geometry);
+    p.code = MakeLabel(box, "", "", QRect(10, 20, 200, 20));
+    p.code->setStyleSheet("background-color: yellow;");
+    p.image = MakeLabel(box, "Image1", "", QRect(10, 44, geometry.width() - 20, 96));
+    p.image->setScaledContents(true);
+    MakeLabel(box, "", "Element values  (ohms-cm2)", QRect(10, 144, 200, 18));
+    auto edit = [&](int i, int x, int y) {
+        p.edits.push_back(MakeEdit(box, i < static_cast<int>(editNames.size()) ? editNames[i].c_str() : "",
+                                   QRect(x, y, 88, 22)));
+    };
+    MakeLabel(box, "", "Cdl", QRect(10, 166, 34, 22));
+    edit(0, 44, 166);
+    p.element2Label = MakeLabel(box, labelNames.empty() ? "" : labelNames[0].c_str(), "Rt", QRect(138, 166, 30, 22));
+    edit(1, 170, 166);
+    for (int k = 1; k <= n; ++k) {
+        const int y = 166 + 28 * k;
+        p.branchLabels.push_back(MakeLabel(box, k < static_cast<int>(labelNames.size()) ? labelNames[k].c_str() : "",
+                                           "L" + QString::number(k), QRect(10, y, 34, 22)));
+        edit(2 * k, 44, y);
+        MakeLabel(box, "", "R" + QString::number(k), QRect(138, y, 30, 22));
+        edit(2 * k + 1, 170, y);
+    }
+    return p;
+}
+
+void TReactionModelForm::ShowCircuitType(CircuitPanel& panel, bool crBased) {
+    panel.code->setText(QString::fromStdString(kinmodels::BranchCircuitCode(panel.n, crBased)));
+    panel.element2Label->setText(crBased ? "Rp" : "Rt");
+    for (int k = 1; k <= panel.n; ++k)
+        panel.branchLabels[k - 1]->setText((crBased ? "C" : "L") + QString::number(k));
+    LoadPicture(panel.image, panel.code->text().toStdString() + ".BMP");
+}
+
+void TReactionModelForm::ShowElements(CircuitPanel& panel, double invRt, const BranchElements& e, bool crBased) {
+    SetValue(panel.edits[1], kinmodels::ChargeTransferElement(invRt, e, panel.n, crBased));
+    for (int i = 1; i <= 2 * panel.n; ++i) SetValue(panel.edits[1 + i], e[i]);
+}
+
+std::vector<QString> TReactionModelForm::ElementTexts(const CircuitPanel& panel) {
+    std::vector<QString> texts;
+    for (QLineEdit* e : panel.edits) texts.push_back(e->text());
+    return texts;
+}
+
+void TReactionModelForm::ShowCoefficients(const std::vector<QLineEdit*>& edits, int n, const TransferCoefficients& a) {
+    std::vector<int> order;
+    for (int i = 1; i <= n; ++i) order.push_back(i);
+    for (int i = 5; i < 5 + n; ++i) order.push_back(i);
+    if (n == 1) order = {1, 5};
+    for (size_t i = 0; i < edits.size() && i < order.size(); ++i) SetValue(edits[i], a[order[i]]);
+}
+
+bool TReactionModelForm::ShowYFFromElements(const CircuitPanel& panel, bool crBased,
+                                            const std::vector<QLineEdit*>& coefficientEdits) {
+    CircuitElements e{};
+    for (int i = 0; i < static_cast<int>(panel.edits.size()) && i < 10; ++i) e[i + 1] = ReadValue(panel.edits[i]);
+    TransferCoefficients a{};
+    if (ReportKinetics(TransferFunctionFromElements(CircuitTypeFromFlag(crBased), panel.n, e, a),
+                       "The element values give no admittance coefficients"))
+        return false;
+    ShowCoefficients(coefficientEdits, panel.n, a);
+    return true;
 }
 
 QLineEdit* TReactionModelForm::MakeEdit(QWidget* parent, const char* name, const QRect& geometry) {
