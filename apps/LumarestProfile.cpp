@@ -11,6 +11,8 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "kk/windows/CircuitPlots.h"
+#include "kk/windows/TPolyForm.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -30,7 +32,7 @@ WindowList LumarestProfile::OwnedWindows() const {
         {"ParForm", Make<fitwin::TParForm>},
         {"OptForm", Make<fitwin::TOptForm>},
         {"ZrvalueForm", {}},
-        {"PolyForm", {}},
+        {"PolyForm", Make<kkwin::TPolyForm>},
         {"PasteForm", Make<dialogs::TPasteForm>},
         {"JobReqForm", {}},
         {"ManagerForm", {}},
@@ -79,6 +81,8 @@ void LumarestProfile::BuildMechanisticMenu(TMainForm& f, QMenu& m) const {
     f.AddCommand(&m, "RunOtherExamples1", "Mechanistic and Kinetic Analysis ......",
                  &TMainForm::RunOtherExamples1Click);
 }
+
+const mainwindow::PlotExtension* LumarestProfile::Plots() const { return &kkwin::CircuitPlots(); }
 
 void LumarestProfile::AfterDefaultSettings() const { State().Fit.ParamTolerance = 0.02; }
 
