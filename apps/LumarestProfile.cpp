@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "circuitapp/InstructionWindows.h"
+#include "circuitapp/TWordForm1.h"
 #include "core/ProgramState.h"
 #include "dialogs/fit/TCDCForm.h"
 #include "dialogs/fit/TOptForm.h"
@@ -63,7 +64,7 @@ WindowList LumarestProfile::EntryWindows() const {
         {"InstOptionForm", Make<dialogs::TInstOptionForm>},
         {"GraphForm", {}},
         {"HelpKKForm", Make<circuitapp::THelpKKForm>},
-        {"WordForm1", {}},
+        {"WordForm1", Make<circuitapp::TWordForm1>},
         {"InstWordForm", Make<circuitapp::TInstWordForm>},
         {"SelectNdxForm", {}},
         {"CPEForm", {}},

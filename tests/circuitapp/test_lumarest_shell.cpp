@@ -75,7 +75,8 @@ TEST_F(LumarestShellTest, BothProgramsStartFromOneCodeBaseEachWithItsOwnTitleMen
           "&Help"},
          3,
          {"TechForm1", "TechForm2", "InstForm", "InstEditForm", "HelpPasteForm", "InstHdrForm", "InstModelForm",
-          "InstPHForm", "InstMonitorForm", "InstManagerForm", "InstOptionForm", "HelpKKForm", "InstWordForm",
+          "InstPHForm", "InstMonitorForm", "InstManagerForm", "InstOptionForm", "HelpKKForm", "WordForm1",
+          "InstWordForm",
           "InstCovarForm", "InstGlobalForm"}},
     };
     for (const Case& c : cases) {
@@ -269,7 +270,6 @@ TEST_F(LumarestShellTest, CommandsOfLaterWindowsSayTheyAreNotAvailableYet) {
         {&TMainForm::NextBtnClick, "\"Move to Next \" is not available yet."},
         {&TMainForm::CheckStatusClick, "\"Check Progress\" is not available yet."},
         {&TMainForm::PrintMangerClick, "\"Print Project Group\" is not available yet."},
-        {&TMainForm::InterfaceswithMSWord1Click, "\"MS Word Document\" is not available yet."},
         {&TMainForm::Extrapolate1Click, "\"Apply Kramers-Kronig\" is not available yet."},
         {&TMainForm::Addpoints1Click, "\"Add Points\" is not available yet."},
         {&TMainForm::Removepoints1Click, "\"Remove Points\" is not available yet."},
