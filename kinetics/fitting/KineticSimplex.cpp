@@ -116,23 +116,22 @@ public:
         for (size_t v = 1; v < y.size(); ++v)
             if (y[v] < y[best]) best = v;
         r.minimum = objective(x[best]);
-        if (!answered_) {
+        if (mem_.trace == SimplexTraceLayout::Columned) trace_ << "minimum chi-squared =  " << r.minimum << '\n';
+        r.targets = targets_;
+        if (answered_) {
+            r.misfit = r.minimum / static_cast<double>(mem_.compared.size());
+            r.values = params_;
+            r.model = model_;
+            r.ran = true;
+        } else {
             // Every vertex was penalised or had no steady state: there is no
             // optimum to show, and the start values stay as they were.
             r.noAnswer = true;
             r.message = "No trial of the parameters gave an answer: the mechanism has no steady state or its "
                         "potential factors are out of range near these start values. Nothing was changed.";
             r.values = p_.values;
-            r.targets = targets_;
-            return r;
         }
-        r.misfit = r.minimum / static_cast<double>(mem_.compared.size());
-        if (mem_.trace == SimplexTraceLayout::Columned) trace_ << "minimum chi-squared =  " << r.minimum << '\n';
-        r.values = params_;
         for (int i = 1; i <= n_; ++i) trace_ << i << "  " << r.values[i] << '\n';
-        r.targets = targets_;
-        r.model = model_;
-        r.ran = true;
         if (!p_.tracePath.empty()) {
             std::string why;
             if (!WriteFileAtomically(p_.tracePath, trace_.str(), &why, false))

@@ -505,7 +505,9 @@ TEST(ShippedKineticFiles, OptimisationExampleDDataAreTheElectrowinningMechanism)
     }
     EXPECT_LT(atTruth, 1e-16);
     // The fixed values are the true ones.
-    for (int i = 1; i <= 26; ++i)
-        if (d.params[static_cast<size_t>(i - 1)].type == 0)
+    for (int i = 1; i <= 26; ++i) {
+        if (d.params[static_cast<size_t>(i - 1)].type == 0) {
             EXPECT_DOUBLE_EQ(d.params[static_cast<size_t>(i - 1)].value, truth[i]) << "parameter " << i;
+        }
+    }
 }
