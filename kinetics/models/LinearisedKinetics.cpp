@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace pellucor::kinmodel {
+namespace pellucor::kinmodels {
 
 void LinearisedKinetics::reset(int species) {
     n = species;
@@ -46,4 +46,4 @@ double ZeroFrequencyAdmittance(const LinearisedKinetics& s) {
     return s.conductance + FaradaicAdmittance(s.n, 0.0, a).re;
 }
 
-}  // namespace pellucor::kinmodel
+}  // namespace pellucor::kinmodels

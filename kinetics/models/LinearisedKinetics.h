@@ -12,7 +12,7 @@
 #include "kinetics/algebra/KineticStatus.h"
 #include "kinetics/algebra/TransferFunction.h"
 
-namespace pellucor::kinmodel {
+namespace pellucor::kinmodels {
 
 // The Faraday constant of these windows (C/mol).
 constexpr double kFaraday = 96489.0;
@@ -46,4 +46,4 @@ KineticStatus StateElements(const LinearisedKinetics& s, CircuitType type, Trans
 // derivatives are those of its own current.
 double ZeroFrequencyAdmittance(const LinearisedKinetics& s);
 
-}  // namespace pellucor::kinmodel
+}  // namespace pellucor::kinmodels

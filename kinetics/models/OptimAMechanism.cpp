@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace pellucor::kinmodel {
+namespace pellucor::kinmodels {
 
 bool OptimAKinetics(const DVector& p, double E, LinearisedKinetics& s) {
     using C = OptimAConstants;
@@ -34,4 +34,4 @@ bool OptimAKinetics(const DVector& p, double E, LinearisedKinetics& s) {
     return s.finite();
 }
 
-}  // namespace pellucor::kinmodel
+}  // namespace pellucor::kinmodels

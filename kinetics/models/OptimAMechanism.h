@@ -14,7 +14,7 @@
 #include "core/NumericLib.h"
 #include "kinetics/models/LinearisedKinetics.h"
 
-namespace pellucor::kinmodel {
+namespace pellucor::kinmodels {
 
 struct OptimAConstants {
     static constexpr int kSpecies = 2;
@@ -31,4 +31,4 @@ struct OptimAConstants {
 // steady state: all rate constants zero, overflow).
 bool OptimAKinetics(const DVector& p, double E, LinearisedKinetics& s);
 
-}  // namespace pellucor::kinmodel
+}  // namespace pellucor::kinmodels

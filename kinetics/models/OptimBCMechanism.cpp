@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace pellucor::kinmodel {
+namespace pellucor::kinmodels {
 
 namespace {
 double Floored(double x, double floor) { return std::fabs(x) < floor ? floor : x; }
@@ -46,4 +46,4 @@ bool OptimBCKinetics(const DVector& p, double E, LinearisedKinetics& s) {
     return s.finite();
 }
 
-}  // namespace pellucor::kinmodel
+}  // namespace pellucor::kinmodels

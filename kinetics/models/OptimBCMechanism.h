@@ -13,7 +13,7 @@
 #include "core/NumericLib.h"
 #include "kinetics/models/LinearisedKinetics.h"
 
-namespace pellucor::kinmodel {
+namespace pellucor::kinmodels {
 
 struct OptimBCConstants {
     static constexpr int kSpecies = 3;
@@ -28,4 +28,4 @@ struct OptimBCConstants {
 
 bool OptimBCKinetics(const DVector& p, double E, LinearisedKinetics& s);
 
-}  // namespace pellucor::kinmodel
+}  // namespace pellucor::kinmodels

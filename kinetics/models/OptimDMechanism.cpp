@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace pellucor::kinmodel {
+namespace pellucor::kinmodels {
 
 bool OptimDKinetics(const DVector& p, double E, LinearisedKinetics& s) {
     using C = OptimDConstants;
@@ -48,4 +48,4 @@ bool OptimDKinetics(const DVector& p, double E, LinearisedKinetics& s) {
     return s.finite();
 }
 
-}  // namespace pellucor::kinmodel
+}  // namespace pellucor::kinmodels

@@ -9,7 +9,7 @@
 #include "core/NumericLib.h"
 #include "kinetics/models/LinearisedKinetics.h"
 
-namespace pellucor::kinmodel {
+namespace pellucor::kinmodels {
 
 struct OptimDConstants {
     static constexpr int kSpecies = 4;
@@ -26,4 +26,4 @@ constexpr double OptimDSign(int i) { return i == 10 ? -1.0 : 1.0; }
 
 bool OptimDKinetics(const DVector& p, double E, LinearisedKinetics& s);
 
-}  // namespace pellucor::kinmodel
+}  // namespace pellucor::kinmodels

@@ -4,7 +4,7 @@
 #include "kinetics/models/OptimBCMechanism.h"
 #include "kinetics/models/OptimDMechanism.h"
 
-namespace pellucor::kinmodel {
+namespace pellucor::kinmodels {
 
 const ExampleInfo& Example(OptimExample which) {
     static const ExampleInfo a{&kinfit::OptimAMember(), OptimAConstants::kParams, 4, OptimAConstants::kArea,
@@ -80,4 +80,4 @@ ExampleFitResult RunExampleFit(const ExampleFitInput& in) {
     return r;
 }
 
-}  // namespace pellucor::kinmodel
+}  // namespace pellucor::kinmodels

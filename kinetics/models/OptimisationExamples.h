@@ -10,7 +10,7 @@
 #include "kinetics/fitting/KineticSimplex.h"
 #include "kinetics/models/LinearisedKinetics.h"
 
-namespace pellucor::kinmodel {
+namespace pellucor::kinmodels {
 
 enum class OptimExample { A, BC, D };
 
@@ -55,4 +55,4 @@ struct ExampleFitResult {
 // chain with its message and changes nothing (values = the start).
 ExampleFitResult RunExampleFit(const ExampleFitInput& in);
 
-}  // namespace pellucor::kinmodel
+}  // namespace pellucor::kinmodels

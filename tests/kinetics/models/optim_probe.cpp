@@ -16,7 +16,7 @@
 #include "kinetics/models/OptimisationExamples.h"
 
 using namespace pellucor;
-using namespace pellucor::kinmodel;
+using namespace pellucor::kinmodels;
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;

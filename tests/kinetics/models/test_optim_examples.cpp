@@ -7,6 +7,7 @@
 // and an injected evaluation limit bounds the runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -20,7 +21,7 @@
 #include "kinetics/models/OptimisationExamples.h"
 
 using namespace pellucor;
-using namespace pellucor::kinmodel;
+using namespace pellucor::kinmodels;
 using pellucor::kinfit::FitQuantities;
 
 namespace {
@@ -308,5 +309,133 @@ TEST(OptimExamples, TraceLayoutAndLineCountsOfEachWindow) {
             EXPECT_EQ(idx, i);
             EXPECT_NEAR(v, r.values[i], 1e-5 * std::fabs(r.values[i])) << c.file << " " << i;
         }
+    }
+}
+
+namespace {
+
+const std::vector<double> kTruthB = {2e-4, 18.0, 4e-5, 10.0, 1.5e-5, 16.0, 3e-6, 8.0, 1e-6, 14.0, 5e-7, 12.0, 1e-8, 4e-5};
+
+struct ShippedCase {
+    const char* file;
+    OptimExample ex;
+    const std::vector<double>* truth;
+    CircuitType type;
+};
+
+const ShippedCase kShipped[] = {
+    {"optimA1.dat", OptimExample::A, &kTruthA, CircuitType::LRBased},
+    {"optimA2.dat", OptimExample::A, &kTruthA, CircuitType::CRBased},
+    {"optimB1.dat", OptimExample::BC, &kTruthB, CircuitType::LRBased},
+    {"optimB2.dat", OptimExample::BC, &kTruthB, CircuitType::CRBased},
+    {"optimC1.dat", OptimExample::BC, &kTruthC, CircuitType::LRBased},
+    {"optimC2.dat", OptimExample::BC, &kTruthC, CircuitType::CRBased},
+    {"optimD1.dat", OptimExample::D, &kTruthD, CircuitType::LRBased},
+};
+
+std::string ShippedPath(const char* file) { return std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + file; }
+
+// Singular values (ascending) of the Jacobian of the misfit's terms
+// 0.5 (model - target)/(model + target) with respect to the logarithms of
+// the free parameters at p: by central differences and the eigenvalues of
+// J^T J (cyclic Jacobi).
+std::vector<double> MisfitSingularValues(const ExampleFitInput& in, const DVector& p) {
+    const ExampleInfo& info = Example(in.which);
+    std::vector<FitQuantities> targets(in.potentials.size());
+    for (size_t m = 0; m < targets.size(); ++m) {
+        std::string err;
+        EXPECT_TRUE(kinfit::PrepareTargets(in.circuit, info.member->species, in.elements[m], targets[m], err));
+    }
+    auto terms = [&](const DVector& x) {
+        std::vector<double> r;
+        for (size_t m = 0; m < targets.size(); ++m) {
+            FitQuantities q;
+            EXPECT_TRUE(ExampleQuantities(in.which, x, in.potentials[m], q));
+            for (int c : info.member->compared) r.push_back(0.5 * (q[c] - targets[m][c]) / (q[c] + targets[m][c]));
+        }
+        return r;
+    };
+    std::vector<std::vector<double>> cols;
+    for (int i = 1; i <= p.hi(); ++i) {
+        if (!in.free[static_cast<size_t>(i - 1)]) continue;
+        DVector up = p, down = p;
+        up[i] *= std::exp(1e-6);
+        down[i] *= std::exp(-1e-6);
+        const auto ru = terms(up), rd = terms(down);
+        std::vector<double> col;
+        for (size_t k = 0; k < ru.size(); ++k) col.push_back((ru[k] - rd[k]) / 2e-6);
+        cols.push_back(col);
+    }
+    const size_t n = cols.size();
+    std::vector<std::vector<double>> a(n, std::vector<double>(n));
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            for (size_t k = 0; k < cols[i].size(); ++k) a[i][j] += cols[i][k] * cols[j][k];
+    for (int sweep = 0; sweep < 60; ++sweep)
+        for (size_t p1 = 0; p1 < n; ++p1)
+            for (size_t q1 = p1 + 1; q1 < n; ++q1) {
+                if (a[p1][q1] == 0.0) continue;
+                const double th = (a[q1][q1] - a[p1][p1]) / (2 * a[p1][q1]);
+                const double t = (th >= 0 ? 1.0 : -1.0) / (std::fabs(th) + std::sqrt(th * th + 1));
+                const double c = 1 / std::sqrt(t * t + 1), s = t * c;
+                for (size_t k = 0; k < n; ++k) {
+                    const double kp = a[k][p1], kq = a[k][q1];
+                    a[k][p1] = c * kp - s * kq;
+                    a[k][q1] = s * kp + c * kq;
+                }
+                for (size_t k = 0; k < n; ++k) {
+                    const double pk = a[p1][k], qk = a[q1][k];
+                    a[p1][k] = c * pk - s * qk;
+                    a[q1][k] = s * pk + c * qk;
+                }
+            }
+    std::vector<double> sv;
+    for (size_t i = 0; i < n; ++i) sv.push_back(std::sqrt(std::max(a[i][i], 0.0)));
+    std::sort(sv.begin(), sv.end());
+    return sv;
+}
+
+}  // namespace
+
+TEST(OptimExamples, TheShippedDataDetermineTheirFreeParameters) {
+    // At the true values the Jacobian of the misfit's terms has full rank in
+    // the shipped free parameters: no singular value near zero, a moderate
+    // condition. Example D with all 25 free has three nearly null
+    // directions: the data cannot determine them.
+    for (const ShippedCase& c : kShipped) {
+        ExampleFitInput in = InputFrom(ShippedPath(c.file), c.ex, c.type);
+        const DVector truth = Vec(*c.truth);
+        for (int i = 1; i <= truth.hi(); ++i) {
+            if (!in.free[static_cast<size_t>(i - 1)]) {
+                ASSERT_EQ(in.start[i], truth[i]) << c.file << " fixed " << i;
+            }
+        }
+        const std::vector<double> sv = MisfitSingularValues(in, truth);
+        EXPECT_GT(sv.front(), 1e-2) << c.file;
+        EXPECT_LT(sv.back() / sv.front(), 5e3) << c.file;
+        if (c.ex == OptimExample::D) {
+            in.free.assign(26, true);
+            in.free[25] = false;
+            const std::vector<double> all = MisfitSingularValues(in, truth);
+            ASSERT_EQ(all.size(), 25u);
+            EXPECT_LT(all[0], 1e-5);
+            EXPECT_LT(all[1], 1e-3);
+            EXPECT_LT(all[2], 1e-3);
+        }
+    }
+}
+
+TEST(OptimExamples, TheShippedExamplesRecoverTheTrueValues) {
+    // One "Proceed" on each shipped file (unbounded: the member's limits)
+    // finds the values the data were made from; each takes a few thousand
+    // evaluations, well under a second.
+    for (const ShippedCase& c : kShipped) {
+        ExampleFitInput in = InputFrom(ShippedPath(c.file), c.ex, c.type);
+        in.evaluationLimit = 0;
+        const ExampleFitResult r = RunExampleFit(in);
+        ASSERT_TRUE(r.ok) << c.file << ": " << r.message;
+        for (int i = 1; i <= r.values.hi(); ++i)
+            EXPECT_NEAR(r.values[i] / (*c.truth)[static_cast<size_t>(i - 1)], 1.0, 1e-6) << c.file << " " << i;
+        EXPECT_LT(r.evaluations, 30000) << c.file;
     }
 }

@@ -15,7 +15,7 @@
 #include "kinetics/models/OptimDMechanism.h"
 
 using namespace pellucor;
-using namespace pellucor::kinmodel;
+using namespace pellucor::kinmodels;
 
 namespace {
 
