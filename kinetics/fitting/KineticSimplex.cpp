@@ -121,6 +121,10 @@ public:
         if (answered_) {
             r.misfit = r.minimum / static_cast<double>(mem_.compared.size());
             r.values = params_;
+            // A free value that went below 1e-30 is shown as 0 (the next run
+            // starts it from 1e-32 again).
+            for (int i : freeIdx_)
+                if (r.values[i] < 1e-30) r.values[i] = 0.0;
             r.model = model_;
             r.ran = true;
         } else {

@@ -33,10 +33,13 @@ const std::vector<double> kTruthB = {2e-4, 18.0, 4e-5, 10.0, 1.5e-5, 16.0, 3e-6,
 const std::vector<double> kTruthD = {1e-7, 15, 5e-8, 20, 1e-8, 10, 1e-7, 5,  2e-7, 20, 1e-7, 10, 1e-8,
                                      12,   2e-8, 8, 1e-8, 10, 1e-9, 10, 1e-8, 15, 1e-7, 20, 2e-9, 3e-5};
 
-template <class Current>
-double Slope(Current current, double E) {
+// dI/dE of the mechanism's steady-state current by central difference.
+double CurrentSlope(bool (*kin)(const DVector&, double, LinearisedKinetics&), const DVector& p, double E) {
     const double h = 1e-6;
-    return (current(E + h) - current(E - h)) / (2 * h);
+    LinearisedKinetics up, down;
+    kin(p, E + h, up);
+    kin(p, E - h, down);
+    return (up.current - down.current) / (2 * h);
 }
 
 // Y_F(j w) = q^T x with (j w I - J) x = v, by Gaussian elimination with
@@ -119,13 +122,7 @@ TEST(OptimMechanisms, ExampleAKeepsTheFactorThreeOfItsConductance) {
         LinearisedKinetics s;
         ASSERT_TRUE(OptimAKinetics(p, E, s));
         const double k3 = p[1] * std::exp(p[2] * (E - 1.1));
-        const double slope = Slope(
-            [&](double e) {
-                LinearisedKinetics t;
-                OptimAKinetics(p, e, t);
-                return t.current;
-            },
-            E);
+        const double slope = CurrentSlope(&OptimAKinetics, p, E);
         const double y0 = ZeroFrequencyAdmittance(s);
         EXPECT_NEAR(y0 - F * p[2] * k3 * s.theta[1], slope, 1e-6 * std::fabs(slope)) << trial;
         EXPECT_GT(std::fabs(y0 - slope), 1e-3 * std::fabs(slope)) << "the factor 3 is gone";
@@ -143,13 +140,7 @@ TEST(OptimMechanisms, ExamplesBAndCMeetTheZeroFrequencyIdentity) {
         const double E = -0.25 - 0.05 * (trial % 5);
         LinearisedKinetics s;
         ASSERT_TRUE(OptimBCKinetics(p, E, s));
-        const double slope = Slope(
-            [&](double e) {
-                LinearisedKinetics t;
-                OptimBCKinetics(p, e, t);
-                return t.current;
-            },
-            E);
+        const double slope = CurrentSlope(&OptimBCKinetics, p, E);
         EXPECT_NEAR(ZeroFrequencyAdmittance(s), slope - 0.001, 1e-6 * std::fabs(slope)) << trial;
         // The coverage balances vanish at the steady state.
         const double k1 = p[1] * std::exp(p[2] * E), k2 = p[3] * std::exp(p[4] * E), k3 = p[5] * std::exp(p[6] * E),
