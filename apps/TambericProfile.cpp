@@ -9,6 +9,7 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "kinetics/windows/TPrimitForm.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -35,7 +36,7 @@ WindowList TambericProfile::OwnedWindows() const {
         {"ProsimForm", Make<fitwin::TProsimForm>},
         {"SimulatorForm", {}},
         {"OneAdsForm", {}},
-        {"PrimitForm", {}},
+        {"PrimitForm", Make<kinwin::TPrimitForm>},
         {"NickelForm", {}},
         {"CrModelForm", {}},
         {"NiCrForm", {}},
