@@ -9,6 +9,7 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "kinetics/windows/OptimWindows.h"
 #include "kinetics/windows/TPrimitForm.h"
 #include "mainwindow/MainForm.h"
 
@@ -42,9 +43,9 @@ WindowList TambericProfile::OwnedWindows() const {
         {"NiCrForm", {}},
         {"FeModelForm", {}},
         {"ZnWinForm", {}},
-        {"OptimA2Form", {}},
-        {"OptB2Form", {}},
-        {"OptimDForm", {}},
+        {"OptimA2Form", Make<kinwin::TOptimA2Form>},
+        {"OptB2Form", Make<kinwin::TOptB2Form>},
+        {"OptimDForm", Make<kinwin::TOptimDForm>},
         {"ZnModelForm", {}},
         {"IronModelForm", {}},
         {"ZnDisolveForm", {}},
