@@ -224,7 +224,9 @@ void TOptimA2Form::PlotCurves(int style) {
         StartCurves({"Simulation A", lastProceedOptimized ? "Optimum kinetic parameters" : "Initial kinetic parameters"});
         SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
         SetAxis(Chart1->LeftAxis, true, "CURRENT DENSITY (MA/SQCM)");
-        AddCurve(1, "", curveE, Scaled(curveI, 1000, false));
+        // The series keeps the title it had (THETA1 after the coverages).
+        const std::string title = Series(1).Title.empty() || Series(1).Title == "Series1" ? "THETA1" : Series(1).Title;
+        AddCurve(1, title, curveE, Scaled(curveI, 1000, false));
     }
 }
 

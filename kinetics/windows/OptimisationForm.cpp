@@ -98,8 +98,10 @@ TOptimisationForm::TOptimisationForm(QWidget* owner, const OptimWindowSpec& s)
     CircuitLabel->setStyleSheet("background-color: yellow;");
     Image1 = MakeLabel(this, "Image1", "", QRect(8, 504, 200, 100));
     Image1->setScaledContents(true);
-    MakeLabel(this, "", "Rt : Charge transfer", QRect(8, 608, 200, 18));
-    MakeLabel(this, "", "Rp: Polarization", QRect(8, 626, 200, 18));
+    if (s.example == OptimExample::BC) {
+        MakeLabel(this, "", "Rt : Charge transfer", QRect(8, 608, 200, 18));
+        MakeLabel(this, "", "Rp: Polarization", QRect(8, 626, 200, 18));
+    }
     if (s.loadCaseShowsDataFile) {
         MakeLabel(this, "", "File name:", QRect(216, 478, 70, 20));
         FileLabel = MakeLabel(this, "FileLabel", "", QRect(288, 478, 160, 20));
@@ -245,7 +247,10 @@ void TOptimisationForm::SelectDataSet(int index) {
     crBased = d.crBased;
     fitDone = false;
     dataPath = WithTrailingBackslash(State().Folders.KineticsFolder) + d.file;
-    if (FileLabel) FileLabel->setText(QString::fromStdString(ShortDisplayPath(State().Folders.AppFolder, dataPath)));
+    if (FileLabel) {
+        FileLabel->setText(QString::fromStdString(ShortDisplayPath(State().Folders.AppFolder, dataPath)));
+        FileLabel->setToolTip(QString::fromStdString(dataPath));
+    }
     SetCircuitLabels();
     LoadCircuitPicture();
     LoadCase(!first);
