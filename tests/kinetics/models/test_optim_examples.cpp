@@ -439,3 +439,26 @@ TEST(OptimExamples, TheShippedExamplesRecoverTheTrueValues) {
         EXPECT_LT(r.evaluations, 30000) << c.file;
     }
 }
+
+TEST(OptimExamples, RunsPerProceedFourForAAndBCThreeForD) {
+    // With the limit 40 every run ends at its limit: the evaluations of one
+    // "Proceed" are between runs x 40 and runs x (40 + one step).
+    struct Case {
+        const ShippedCase* file;
+        int runs;
+    } cases[] = {{&kShipped[0], 4}, {&kShipped[2], 4}, {&kShipped[6], 3}};
+    for (const Case& c : cases) {
+        ExampleFitInput in = InputFrom(ShippedPath(c.file->file), c.file->ex, c.file->type);
+        // From far away, so no run converges within 40 evaluations.
+        int k = 0;
+        for (int i = 1; i <= in.start.hi(); ++i)
+            if (in.free[static_cast<size_t>(i - 1)]) in.start[i] *= (k++ % 2) ? 0.1 : 10.0;
+        in.evaluationLimit = 40;
+        int m = 0;
+        for (bool f : in.free) m += f;
+        const ExampleFitResult r = RunExampleFit(in);
+        ASSERT_TRUE(r.ok) << c.file->file << ": " << r.message;
+        EXPECT_GE(r.evaluations, c.runs * 40) << c.file->file;
+        EXPECT_LE(r.evaluations, c.runs * (40 + m + 2)) << c.file->file;
+    }
+}
