@@ -171,24 +171,17 @@ const OptimWindowSpec& OptimDSpec() {
 // ---- B and C ----------------------------------------------------------------------
 
 TOptB2Form::TOptB2Form(QWidget* owner) : TOptimisationForm(owner, OptB2Spec()) {
-    RadioButton9 = AddStyleRadio("RadioButton9", "E - LOG(I)", 0);
-    RadioButton7 = AddStyleRadio("RadioButton7", "LOG(I) - E", 1);
-    RadioButton8 = AddStyleRadio("RadioButton8", "Coverage", 2);
-    RadioButton9->setChecked(true);
-    plotStyle = 3;
-    connect(RadioButton7, &QRadioButton::clicked, this, [this] { PlotCurves(plotStyle = 2); });
-    connect(RadioButton8, &QRadioButton::clicked, this, [this] { PlotCurves(plotStyle = 1); });
-    connect(RadioButton9, &QRadioButton::clicked, this, [this] { PlotCurves(plotStyle = 3); });
+    const auto r = AddStyleRadios(
+        {{"RadioButton9", "E - LOG(I)", 3}, {"RadioButton7", "LOG(I) - E", 2}, {"RadioButton8", "Coverage", 1}}, 3);
+    RadioButton9 = r[0];
+    RadioButton7 = r[1];
+    RadioButton8 = r[2];
 }
 
 void TOptB2Form::PlotCurves(int style) {
     if (style == 1) {
-        StartCurves({"Optimization Example B", "Surface Coverage"});
-        SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
-        SetAxis(Chart1->LeftAxis, false, "COVERAGE");
-        AddCurve(1, "Theta1", curveE, curveTheta[0]);
-        AddCurve(2, "Theta2", curveE, curveTheta[1]);
-        AddCurve(3, "Theta3", curveE, curveTheta[2]);
+        PlotCoverages({"Optimization Example B", "Surface Coverage"}, "POTENTIAL (V)", "COVERAGE",
+                      {"Theta1", "Theta2", "Theta3"});
     } else if (style == 2) {
         StartCurves({"Optimization Example B", "Current density"});
         SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
@@ -205,21 +198,15 @@ void TOptB2Form::PlotCurves(int style) {
 // ---- A ------------------------------------------------------------------------------
 
 TOptimA2Form::TOptimA2Form(QWidget* owner) : TOptimisationForm(owner, OptimA2Spec()) {
-    IVButton = AddStyleRadio("IVButton", "E - LOG (I)", 0);
-    CoverageButton = AddStyleRadio("CoverageButton", "Coverages", 1);
-    IVButton->setChecked(true);
-    plotStyle = 2;
-    connect(IVButton, &QRadioButton::clicked, this, [this] { PlotCurves(plotStyle = 2); });
-    connect(CoverageButton, &QRadioButton::clicked, this, [this] { PlotCurves(plotStyle = 1); });
+    const auto r = AddStyleRadios({{"IVButton", "E - LOG (I)", 2}, {"CoverageButton", "Coverages", 1}}, 2);
+    IVButton = r[0];
+    CoverageButton = r[1];
 }
 
 void TOptimA2Form::PlotCurves(int style) {
     if (style == 1) {
-        StartCurves({"Electrode Polarization Curve", "Simulation A"});
-        SetAxis(Chart1->BottomAxis, false, "POTENTIAL, V");
-        SetAxis(Chart1->LeftAxis, false, "COVERAGE");
-        AddCurve(1, "THETA1", curveE, curveTheta[0]);
-        AddCurve(2, "THETA2", curveE, curveTheta[1]);
+        PlotCoverages({"Electrode Polarization Curve", "Simulation A"}, "POTENTIAL, V", "COVERAGE",
+                      {"THETA1", "THETA2"});
     } else {
         StartCurves({"Simulation A", lastProceedOptimized ? "Optimum kinetic parameters" : "Initial kinetic parameters"});
         SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
@@ -234,21 +221,14 @@ void TOptimA2Form::PlotCurves(int style) {
 
 TOptimDForm::TOptimDForm(QWidget* owner) : TOptimisationForm(owner, OptimDSpec()) {
     SourceLabel->setObjectName("Label1");
-    CurrentBtn = AddStyleRadio("CurrentBtn", "I - E", 0);
-    CoverageBtn = AddStyleRadio("CoverageBtn", "Coverages", 1);
-    CurrentBtn->setChecked(true);
-    plotStyle = 2;
-    connect(CurrentBtn, &QRadioButton::clicked, this, [this] { PlotCurves(plotStyle = 2); });
-    connect(CoverageBtn, &QRadioButton::clicked, this, [this] { PlotCurves(plotStyle = 1); });
+    const auto r = AddStyleRadios({{"CurrentBtn", "I - E", 2}, {"CoverageBtn", "Coverages", 1}}, 2);
+    CurrentBtn = r[0];
+    CoverageBtn = r[1];
 }
 
 void TOptimDForm::PlotCurves(int style) {
     if (style == 1) {
-        StartCurves({"Zinc Electrowinning", "Coverages"});
-        SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
-        SetAxis(Chart1->LeftAxis, false, "COVERAGES");
-        const char* names[] = {"ZnOH", "ZnH", "Zn+", "Zn*"};
-        for (int k = 0; k < 4; ++k) AddCurve(k + 1, names[k], curveE, curveTheta[static_cast<size_t>(k)]);
+        PlotCoverages({"Zinc Electrowinning", "Coverages"}, "POTENTIAL (V)", "COVERAGES", {"ZnOH", "ZnH", "Zn+", "Zn*"});
     } else {
         StartCurves({"Zinc Electrowinning", "Current"});
         SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");

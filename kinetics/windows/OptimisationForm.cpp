@@ -208,8 +208,26 @@ TOptimisationForm::TOptimisationForm(QWidget* owner, const OptimWindowSpec& s)
 
 TOptimisationForm::~TOptimisationForm() = default;
 
-QRadioButton* TOptimisationForm::AddStyleRadio(const char* name, const char* caption, int row) {
-    return Radio(PlotStyleBox, name, caption, QRect(8, 20 + row * 22, 180, 20));
+std::vector<QRadioButton*> TOptimisationForm::AddStyleRadios(const std::vector<StyleRadio>& radios, int style) {
+    std::vector<QRadioButton*> out;
+    for (size_t r = 0; r < radios.size(); ++r) {
+        QRadioButton* b = Radio(PlotStyleBox, radios[r].name, radios[r].caption, QRect(8, 20 + static_cast<int>(r) * 22, 180, 20));
+        const int st = radios[r].style;
+        b->setChecked(st == style);
+        connect(b, &QRadioButton::clicked, this, [this, st] { PlotCurves(plotStyle = st); });
+        out.push_back(b);
+    }
+    plotStyle = style;
+    return out;
+}
+
+void TOptimisationForm::PlotCoverages(const std::vector<std::string>& titleLines, const char* bottomTitle,
+                                      const char* leftTitle, const std::vector<std::string>& seriesTitles) {
+    StartCurves(titleLines);
+    SetAxis(Chart1->BottomAxis, false, bottomTitle);
+    SetAxis(Chart1->LeftAxis, false, leftTitle);
+    for (size_t k = 0; k < seriesTitles.size() && k < curveTheta.size(); ++k)
+        AddCurve(static_cast<int>(k) + 1, seriesTitles[k], curveE, curveTheta[k]);
 }
 
 std::string TOptimisationForm::CircuitCode() const {

@@ -162,8 +162,17 @@ public:
 
 protected:
     TOptimisationForm(QWidget* owner, const OptimWindowSpec& spec);
-    // The window's plot-style radios go into PlotStyleBox; its curve count.
-    QRadioButton* AddStyleRadio(const char* name, const char* caption, int row);
+    // The window's plot-style radios, top to bottom, into PlotStyleBox; a
+    // click sets the style and redraws. `style` is checked at the start.
+    struct StyleRadio {
+        const char* name;
+        const char* caption;
+        int style;
+    };
+    std::vector<QRadioButton*> AddStyleRadios(const std::vector<StyleRadio>& radios, int style);
+    // The coverage curves against the curve potentials, one series each.
+    void PlotCoverages(const std::vector<std::string>& titleLines, const char* bottomTitle, const char* leftTitle,
+                       const std::vector<std::string>& seriesTitles);
     std::string CircuitCode() const;
 
 private:

@@ -232,6 +232,32 @@ TEST_F(OptimWindowTest, DataSelectionReloadsAndRelabels) {
     EXPECT_EQ(State().Files.ModelTitle, "Optimization C, 3 adsorbed intermediates");
 }
 
+TEST_F(OptimWindowTest, PlotStylesRedrawWithoutRecomputing) {
+    TOptB2Form w;
+    w.show();
+    const int replots = main.replots;
+    // Style 3 (the default): |I| x 1000 on a logarithmic bottom axis.
+    EXPECT_TRUE(w.Chart1->BottomAxis->Logarithmic());
+    EXPECT_EQ(w.Series(1).Title, "Net");
+    w.RadioButton8->click();  // "Coverage"
+    EXPECT_EQ(w.plotStyle, 1);
+    EXPECT_FALSE(w.Chart1->BottomAxis->Logarithmic());
+    EXPECT_EQ(w.Series(3).Title, "Theta3");
+    EXPECT_EQ(w.Series(3).Count(), 40);
+    w.RadioButton7->click();  // "LOG(I) - E"
+    EXPECT_TRUE(w.Chart1->LeftAxis->Logarithmic());
+    EXPECT_FALSE(w.Chart1->BottomAxis->Logarithmic());
+    EXPECT_EQ(main.replots, replots);
+    // Example A: the second title line says which parameters the curve shows.
+    TOptimA2Form a;
+    a.evaluationLimitOverride = 30000;
+    a.show();
+    EXPECT_EQ(a.Chart1->Title->Text.back(), "Initial kinetic parameters");
+    a.Optimize->setChecked(true);
+    a.ProceedBtn->click();
+    EXPECT_EQ(a.Chart1->Title->Text.back(), "Optimum kinetic parameters");
+}
+
 TEST_F(OptimWindowTest, AFitWithoutAnyAnswerEndsWithAMessage) {
     TOptB2Form w;
     w.evaluationLimitOverride = 300;
