@@ -117,7 +117,8 @@ const OptimWindowSpec& OptimA2Spec() {
         {"theta1", "theta2"},
         true,
         true,
-        true};
+        true,
+        2};
     return s;
 }
 

@@ -216,6 +216,7 @@ std::vector<QRadioButton*> TOptimisationForm::AddStyleRadios(const std::vector<S
         b->setChecked(st == style);
         connect(b, &QRadioButton::clicked, this, [this, st] { PlotCurves(plotStyle = st); });
         out.push_back(b);
+        styleRadios_.emplace_back(b, st);
     }
     plotStyle = style;
     return out;
@@ -301,6 +302,10 @@ bool TOptimisationForm::ReadModelData(const std::string& path) {
 }
 
 bool TOptimisationForm::LoadCase(bool commit) {
+    if (spec.loadCaseStyle != 0) {
+        plotStyle = spec.loadCaseStyle;
+        for (auto& [radio, style] : styleRadios_) radio->setChecked(style == plotStyle);
+    }
     const bool read = ReadModelData(dataPath);
     if (read || caseLoaded) ShowParameters(current);
     E = spec.eDefault;

@@ -75,6 +75,7 @@ struct OptimWindowSpec {
     bool currentLabel;
     bool loadCaseShowsDataFile;                 // the file-name label
     bool formActivateSetsKineticData;
+    int loadCaseStyle = 0;                      // the plot style every case load sets (0: keep the user's)
 };
 
 class TOptimisationForm : public TReactionModelForm {
@@ -176,6 +177,7 @@ protected:
     std::string CircuitCode() const;
 
 private:
+    std::vector<std::pair<QRadioButton*, int>> styleRadios_;
     void SetCircuitLabels();
     bool RunFit();
 };

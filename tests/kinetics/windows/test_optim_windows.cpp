@@ -256,6 +256,14 @@ TEST_F(OptimWindowTest, PlotStylesRedrawWithoutRecomputing) {
     a.Optimize->setChecked(true);
     a.ProceedBtn->click();
     EXPECT_EQ(a.Chart1->Title->Text.back(), "Optimum kinetic parameters");
+    // A case load (here "(CR) based") brings back the current plot of style 2.
+    a.CoverageButton->click();
+    a.findChild<QRadioButton*>("RadioButton2")->click();
+    EXPECT_EQ(a.plotStyle, 2);
+    EXPECT_TRUE(a.IVButton->isChecked());
+    EXPECT_EQ(a.CircuitLabel->text(), "(CR(CR)(CR))");
+    EXPECT_EQ(a.ElementLabels[1]->text(), "Rp");
+    EXPECT_EQ(a.EEdit->text(), "1.35");
 }
 
 TEST_F(OptimWindowTest, AFitWithoutAnyAnswerEndsWithAMessage) {
