@@ -9,6 +9,7 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "kinetics/windows/OptimWindows.h"
 #include "kinetics/windows/TCrModelForm.h"
 #include "kinetics/windows/TNiCrForm.h"
 #include "kinetics/windows/TNickelForm.h"
@@ -48,9 +49,9 @@ WindowList TambericProfile::OwnedWindows() const {
         {"NiCrForm", Make<kinwin::TNiCrForm>},
         {"FeModelForm", {}},
         {"ZnWinForm", Make<kinwin::TZnWinForm>},
-        {"OptimA2Form", {}},
-        {"OptB2Form", {}},
-        {"OptimDForm", {}},
+        {"OptimA2Form", Make<kinwin::TOptimA2Form>},
+        {"OptB2Form", Make<kinwin::TOptB2Form>},
+        {"OptimDForm", Make<kinwin::TOptimDForm>},
         {"ZnModelForm", Make<kinwin::TZnModelForm>},
         {"IronModelForm", {}},
         {"ZnDisolveForm", Make<kinwin::TZnDisolveForm>},
