@@ -9,6 +9,8 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "kinetics/windows/TFeModelForm.h"
+#include "kinetics/windows/TIronModelForm.h"
 #include "kinetics/windows/TNiCrForm.h"
 #include "kinetics/windows/TPrimitForm.h"
 #include "kinetics/windows/TZnDisolveForm.h"
@@ -42,13 +44,13 @@ WindowList TambericProfile::OwnedWindows() const {
         {"NickelForm", {}},
         {"CrModelForm", {}},
         {"NiCrForm", Make<kinwin::TNiCrForm>},
-        {"FeModelForm", {}},
+        {"FeModelForm", Make<kinwin::TFeModelForm>},
         {"ZnWinForm", {}},
         {"OptimA2Form", {}},
         {"OptB2Form", {}},
         {"OptimDForm", {}},
         {"ZnModelForm", {}},
-        {"IronModelForm", {}},
+        {"IronModelForm", Make<kinwin::TIronModelForm>},
         {"ZnDisolveForm", Make<kinwin::TZnDisolveForm>},
         {"CovarForm", {}},
     };
