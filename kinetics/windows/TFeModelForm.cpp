@@ -139,23 +139,23 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
         });
     connect(RadioButton[12], &QRadioButton::clicked, this, [this] {
         crBased = true;
-        ShowCircuitType(circuit, true);
+        ShowCode();
     });
     connect(RadioButton[13], &QRadioButton::clicked, this, [this] {
         crBased = false;
-        ShowCircuitType(circuit, false);
+        ShowCode();
     });
 }
 
 void TFeModelForm::FormActivate() {
     Label5->setText("Kinetics + E");
-    ShowCircuitType(circuit, crBased);
     LoadPicture(Image2, "FeModelAds.BMP");
     if (caseLoaded) return;
     E = -0.4;
     SetValue(Edit[15], E);
     caseNumber = 1;
     plotStyle = 2;
+    ShowCode();
     if (!ReadModelData()) return;
     ComputePolarizationCurve();
     ShowParameters();
@@ -264,8 +264,16 @@ bool TFeModelForm::ComputeKineticSpectrum(bool ownRowsOnly) {
     return WriteKineticSpectrum(kin, commit);
 }
 
+void TFeModelForm::ShowCode() {
+    ShowCircuitType(circuit, crBased);
+    // The circuit of the case: one branch without chloride.
+    circuit.code->setText(QString::fromStdString(SentCode()));
+    LoadPicture(circuit.image, SentCode() + ".BMP");
+}
+
 void TFeModelForm::SetCase(int c) {
     caseNumber = c;
+    ShowCode();
     E = ReadValue(Edit[15]);
     if (!ReadModelData()) return;
     ComputePolarizationCurve();

@@ -29,6 +29,8 @@ public:
     void PlotCurves(int style);
     bool ComputeKineticSpectrum(bool ownRowsOnly);
     void SetCase(int c);
+    // The circuit type's labels and the case's circuit code and picture.
+    void ShowCode();
     void SimulateZBtnClick();
     void HelpBitBtnClick();
 
