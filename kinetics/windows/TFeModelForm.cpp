@@ -23,17 +23,10 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
     setFixedSize(1010, 630);
     MakeChart(QRect(8, 8, 400, 420), 3, true);
 
-    auto* yf = new QGroupBox("Electrochemical pars in YF", this);
-    yf->setGeometry(8, 435, 400, 185);
-    const char* yfCaptions[6] = {"A3", "B3", "G3", "D3", "T3", "V3"};
-    for (int i = 0; i < 6; ++i) {
-        const int x = 10 + (i % 2) * 190, y = 25 + (i / 2) * 30;
-        MakeLabel(yf, "", yfCaptions[i], QRect(x, y, 30, 22));
-        Edit[16 + i] = MakeEdit(yf, ("Edit" + std::to_string(16 + i)).c_str(), QRect(x + 35, y, 120, 22));
-        yfEdits_.push_back(Edit[16 + i]);
-    }
-    MakeLabel(yf, "", "D3 > 0,  T3 > 0", QRect(10, 120, 150, 22))->setStyleSheet("color: red;");
-    Label5 = MakeLabel(yf, "Label5", "Kinetics + E", QRect(200, 120, 180, 22));
+    yfEdits_ = MakeYFPanel(QRect(8, 435, 400, 185), {"A3", "B3", "G3", "D3", "T3", "V3"},
+                           {"Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"}, "D3 > 0,  T3 > 0", "Label5",
+                           Label5);
+    for (int i = 0; i < 6; ++i) Edit[16 + i] = yfEdits_[i];
 
     auto* kin = new QGroupBox("Kinetic parameters", this);
     kin->setGeometry(416, 150, 300, 470);
@@ -70,11 +63,7 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
                                {"Label6", "Label7", "Label8", "Label9"});
 
     auto radio = [this](QWidget* parent, int number, const char* text, int y) {
-        auto* r = new QRadioButton(text, parent);
-        r->setObjectName("RadioButton" + QString::number(number));
-        r->setGeometry(8, y, 120, 20);
-        RadioButton[number] = r;
-        return r;
+        return RadioButton[number] = MakeRadio(parent, "RadioButton" + QString::number(number), text, QRect(8, y, 120, 20));
     };
     auto* cases = new QGroupBox("Chloride", this);
     cases->setGeometry(724, 294, 135, 140);
@@ -164,15 +153,7 @@ void TFeModelForm::FormActivate() {
 }
 
 bool TFeModelForm::ReadModelData() {
-    std::string error;
-    kinfit::RateConstantData read;
-    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "fedisolv.dat";
-    if (!kinfit::ReadRateConstantFile(path, kinfit::RateConstantKind::FeDissolution, read, error)) {
-        platform::ShowMessage(error, "Cannot read the rate constants", platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
-        return false;
-    }
-    data = std::move(read);
+    if (!ReadRateFile("fedisolv.dat", kinfit::RateConstantKind::FeDissolution, data)) return false;
     params = FeChlorideParamsOf(data, caseNumber);
     return true;
 }

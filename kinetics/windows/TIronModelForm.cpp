@@ -21,16 +21,10 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
     setFixedSize(1060, 660);
     MakeChart(QRect(8, 8, 400, 400), 4, true);
 
-    auto* yf = new QGroupBox("Electrochemical pars in YF", this);
-    yf->setGeometry(8, 415, 400, 235);
-    const char* yfCaptions[8] = {"A4", "B4", "G4", "H4", "D4", "T4", "V4", "U4"};
-    for (int i = 0; i < 8; ++i) {
-        const int x = 10 + (i / 4) * 190, y = 25 + (i % 4) * 30;
-        MakeLabel(yf, "", yfCaptions[i], QRect(x, y, 30, 22));
-        Edit[24 + i] = MakeEdit(yf, ("Edit" + std::to_string(24 + i)).c_str(), QRect(x + 35, y, 120, 22));
-        yfEdits_.push_back(Edit[24 + i]);
-    }
-    Label6 = MakeLabel(yf, "Label6", "Kinetics + E", QRect(10, 150, 180, 22));
+    yfEdits_ = MakeYFPanel(QRect(8, 415, 400, 235), {"A4", "B4", "G4", "H4", "D4", "T4", "V4", "U4"},
+                           {"Edit24", "Edit25", "Edit26", "Edit27", "Edit28", "Edit29", "Edit30", "Edit31"}, "", "Label6",
+                           Label6);
+    for (int i = 0; i < 8; ++i) Edit[24 + i] = yfEdits_[i];
 
     auto* kin = new QGroupBox("Kinetic parameters", this);
     kin->setGeometry(416, 8, 330, 642);
@@ -68,11 +62,7 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
                                {"Label7", "Label8", "Label9", "Label10", "Label11"});
 
     auto radio = [this](QWidget* parent, int number, const char* text, int x, int y) {
-        auto* r = new QRadioButton(text, parent);
-        r->setObjectName("RadioButton" + QString::number(number));
-        r->setGeometry(x, y, 120, 20);
-        RadioButton[number] = r;
-        return r;
+        return RadioButton[number] = MakeRadio(parent, "RadioButton" + QString::number(number), text, QRect(x, y, 120, 20));
     };
     auto* ph = new QGroupBox("pH", this);
     ph->setGeometry(754, 324, 145, 92);
@@ -150,15 +140,7 @@ void TIronModelForm::FormActivate() {
 }
 
 bool TIronModelForm::ReadModelData() {
-    std::string error;
-    kinfit::RateConstantData read;
-    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "FeinAcid.dat";
-    if (!kinfit::ReadRateConstantFile(path, kinfit::RateConstantKind::FeInAcid, read, error)) {
-        platform::ShowMessage(error, "Cannot read the rate constants", platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
-        return false;
-    }
-    data = std::move(read);
+    if (!ReadRateFile("FeinAcid.dat", kinfit::RateConstantKind::FeInAcid, data)) return false;
     params = IronParamsOf(data, PH());
     return true;
 }
