@@ -11,6 +11,8 @@
 #include "dialogs/paste/TPasteForm.h"
 #include "kinetics/windows/OptimWindows.h"
 #include "kinetics/windows/TCrModelForm.h"
+#include "kinetics/windows/TFeModelForm.h"
+#include "kinetics/windows/TIronModelForm.h"
 #include "kinetics/windows/TNiCrForm.h"
 #include "kinetics/windows/TNickelForm.h"
 #include "kinetics/windows/TPrimitForm.h"
@@ -47,13 +49,13 @@ WindowList TambericProfile::OwnedWindows() const {
         {"NickelForm", Make<kinwin::TNickelForm>},
         {"CrModelForm", Make<kinwin::TCrModelForm>},
         {"NiCrForm", Make<kinwin::TNiCrForm>},
-        {"FeModelForm", {}},
+        {"FeModelForm", Make<kinwin::TFeModelForm>},
         {"ZnWinForm", Make<kinwin::TZnWinForm>},
         {"OptimA2Form", Make<kinwin::TOptimA2Form>},
         {"OptB2Form", Make<kinwin::TOptB2Form>},
         {"OptimDForm", Make<kinwin::TOptimDForm>},
         {"ZnModelForm", Make<kinwin::TZnModelForm>},
-        {"IronModelForm", {}},
+        {"IronModelForm", Make<kinwin::TIronModelForm>},
         {"ZnDisolveForm", Make<kinwin::TZnDisolveForm>},
         {"CovarForm", {}},
     };

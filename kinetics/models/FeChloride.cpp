@@ -18,16 +18,7 @@ const FeChlorideCase* FeChlorideCaseOf(int c) { return c >= 1 && c <= FeChloride
 
 FeChlorideParams FeChlorideParamsOf(const kinfit::RateConstantData& data, int c) {
     FeChlorideParams p;
-    const auto steps = kinfit::StepsOfSet(kinfit::RateConstantKind::FeDissolution, data, 0);
-    for (int i = 1; i <= 6 && i <= static_cast<int>(steps.size()); ++i) {
-        p.k0[i] = steps[i - 1].k0;
-        p.b[i] = steps[i - 1].b;
-        p.s[i] = steps[i - 1].s;
-    }
-    if (data.constants.size() >= 2) {
-        p.beta = data.constants[0];
-        p.cdl = data.constants[1];
-    }
+    StepsAndConstants(kinfit::RateConstantKind::FeDissolution, data, 0, 6, &p.k0[1], &p.b[1], &p.s[1], p.beta, p.cdl);
     if (const FeChlorideCase* fc = FeChlorideCaseOf(c))
         for (int i = 1; i <= 6; ++i)
             if (fc->k0[i] != 0) p.k0[i] = fc->k0[i];
@@ -68,9 +59,7 @@ FeChloridePoint FeChlorideKinetics(const FeChlorideParams& p, int c, double E, C
     const double G = p.beta;
     const double t1 = r.theta[1], t2 = r.theta[2], t3 = r.theta[3], t0 = 1 - t1 - t2 - t3;
     const int n = r.n;
-    r.J = AllocMatrix(1, n, 1, n);
-    r.u = AllocVector(1, n);
-    r.w = AllocVector(1, n);
+    r.Allocate(n);
     if (n == 1) {
         r.invRt = F * (db[1] * k[1] * t0 + db[2] * k[2] * t1);
         r.J[1][1] = -(k[1] + k[2]) / G;
@@ -91,11 +80,7 @@ FeChloridePoint FeChlorideKinetics(const FeChlorideParams& p, int c, double E, C
     }
     r.invRt -= FeCathodicCurrent;
     if (std::abs(r.invRt) < 1e-20) r.invRt = 1e-20;
-    if (r.status != KineticStatus::Ok || !std::isfinite(r.invRt)) {
-        r.status = KineticStatus::NotFinite;
-        return r;
-    }
-    r.status = TransferFunctionFromRealJacobian(type, n, r.J, r.u, r.w, r.a, r.e);
+    r.Solve(type, n);
     return r;
 }
 

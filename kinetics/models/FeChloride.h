@@ -18,6 +18,7 @@
 #include <string>
 
 #include "kinetics/algebra/TransferFunction.h"
+#include "kinetics/models/KineticSpectrum.h"
 #include "kinetics/fitting/RateConstantFile.h"
 
 namespace pellucor::kinmodels {
@@ -45,17 +46,11 @@ const FeChlorideCase* FeChlorideCaseOf(int c);
 // The file's values with the case's constants applied.
 FeChlorideParams FeChlorideParamsOf(const kinfit::RateConstantData& data, int c);
 
-struct FeChloridePoint {
+struct FeChloridePoint : Linearisation {
     int n = 3;  // adsorbates: 1 in case 1
     std::array<double, 7> k{};
     std::array<double, 4> theta{};  // [1..3]
     double current = 0;
-    double invRt = 0;  // with the cathodic 0.001 subtracted, held at 1e-20 in magnitude
-    DMatrix J;
-    DVector u, w;
-    TransferCoefficients a{};
-    BranchElements e{};
-    KineticStatus status = KineticStatus::Ok;
 };
 
 FeChloridePoint FeChlorideSteadyState(const FeChlorideParams& p, int c, double E);

@@ -23,16 +23,7 @@ const char* IronCaseTitle(int pH) { return pH >= 0 && pH <= 5 ? kPH[pH].title : 
 
 IronParams IronParamsOf(const kinfit::RateConstantData& data, int pH) {
     IronParams p;
-    const auto steps = kinfit::StepsOfSet(kinfit::RateConstantKind::FeInAcid, data, 0);
-    for (int i = 1; i <= 10 && i <= static_cast<int>(steps.size()); ++i) {
-        p.k0[i] = steps[i - 1].k0;
-        p.b[i] = steps[i - 1].b;
-        p.s[i] = steps[i - 1].s;
-    }
-    if (data.constants.size() >= 2) {
-        p.beta = data.constants[0];
-        p.cdl = data.constants[1];
-    }
+    StepsAndConstants(kinfit::RateConstantKind::FeInAcid, data, 0, 10, &p.k0[1], &p.b[1], &p.s[1], p.beta, p.cdl);
     if (pH >= 0 && pH <= 5) {
         // "k01", "k03", "k04", "k05", "k07" are steps 1, 3, 5, 6, 9.
         p.k0[1] = kPH[pH].k01;
@@ -77,9 +68,7 @@ IronPoint IronKinetics(const IronParams& p, double E, CircuitType type) {
                             {-k[3], k[4], 0, 0},
                             {-k[6], 0, k[7] + k[9], -k[10]},
                             {0, 0, -k[9], k[10]}};
-    r.J = AllocMatrix(1, 4, 1, 4);
-    r.u = AllocVector(1, 4);
-    r.w = AllocVector(1, 4);
+    r.Allocate(4);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) r.J[i + 1][j + 1] = -M[i][j] / G;
     r.u[1] = ((b[1] - b[2]) * k[2] * t[1] - (b[3] + b[4]) * k[4] * t[2] - (b[6] + b[7]) * k[7] * t[3]) / G;
@@ -90,11 +79,7 @@ IronPoint IronKinetics(const IronParams& p, double E, CircuitType type) {
     r.w[2] = F * (2 * k[5] - k[1]);
     r.w[3] = F * (2 * k[8] - k[1] - k[7]);
     r.w[4] = -F * k[1];
-    if (r.status != KineticStatus::Ok || !std::isfinite(r.invRt)) {
-        r.status = KineticStatus::NotFinite;
-        return r;
-    }
-    r.status = TransferFunctionFromRealJacobian(type, 4, r.J, r.u, r.w, r.a, r.e);
+    r.Solve(type, 4);
     return r;
 }
 

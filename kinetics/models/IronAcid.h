@@ -16,6 +16,7 @@
 #include <array>
 
 #include "kinetics/algebra/TransferFunction.h"
+#include "kinetics/models/KineticSpectrum.h"
 #include "kinetics/fitting/RateConstantFile.h"
 
 namespace pellucor::kinmodels {
@@ -36,16 +37,10 @@ const char* IronCaseTitle(int pH);
 // The file's values with the pH's constants applied.
 IronParams IronParamsOf(const kinfit::RateConstantData& data, int pH);
 
-struct IronPoint {
+struct IronPoint : Linearisation {
     std::array<double, 11> k{};
     std::array<double, 5> theta{};  // [1..4]
     double i1 = 0, i2 = 0, i3 = 0, current = 0;
-    double invRt = 0;
-    DMatrix J;
-    DVector u, w;
-    TransferCoefficients a{};
-    BranchElements e{};
-    KineticStatus status = KineticStatus::Ok;
 };
 
 IronPoint IronSteadyState(const IronParams& p, double E);

@@ -57,9 +57,7 @@ NiCrPoint NiCrKinetics(const NiCrParams& p, double E, CircuitType type) {
     const double k3 = r.k[1], k4 = r.k[2], k5 = r.k[3], k6 = r.k[4];
     const double b3 = p.b[1], b4 = p.b[2], b5 = p.b[3], b6 = p.b[4];
     r.invRt = F * (3 * b3 * k3 * r.thetaNi + 3 * b5 * k5 * r.thetaCr + b4 * k4);
-    r.J = AllocMatrix(1, 2, 1, 2);
-    r.u = AllocVector(1, 2);
-    r.w = AllocVector(1, 2);
+    r.Allocate(2);
     r.J[1][1] = -(k3 * (1 - x) + k6 * x) / G;
     r.J[1][2] = -k6 * x / G;
     r.J[2][1] = (k3 - k6) * (1 - x) / G;
@@ -68,11 +66,7 @@ NiCrPoint NiCrKinetics(const NiCrParams& p, double E, CircuitType type) {
     r.u[2] = ((b6 - b5) * k5 * r.thetaCr + (b3 - b6) * k3 * (1 - x) * r.thetaNi) / G;
     r.w[1] = 2 * F * k3;
     r.w[2] = 3 * F * k5;
-    if (r.status != KineticStatus::Ok || !std::isfinite(r.invRt)) {
-        r.status = KineticStatus::NotFinite;
-        return r;
-    }
-    r.status = TransferFunctionFromRealJacobian(type, 2, r.J, r.u, r.w, r.a, r.e);
+    r.Solve(type, 2);
     return r;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "kinetics/algebra/TransferFunction.h"
+#include "kinetics/models/KineticSpectrum.h"
 
 namespace pellucor::kinmodels {
 
@@ -44,15 +45,9 @@ inline constexpr double NiCrCurveStart = 1.0, NiCrCurveEnd = 1.6;
 // Set 1..11; null outside.
 const NiCrSet* NiCrParameterSet(int set);
 
-struct NiCrPoint {
+struct NiCrPoint : Linearisation {
     std::array<double, 5> k{};
     double thetaNi = 0, thetaCr = 0, current = 0;
-    double invRt = 0;
-    DMatrix J;
-    DVector u, w;
-    TransferCoefficients a{};
-    BranchElements e{};
-    KineticStatus status = KineticStatus::Ok;
 };
 
 // Rate constants, coverages and current at E (no linearisation).

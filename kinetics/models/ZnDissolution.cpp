@@ -6,16 +6,8 @@ namespace pellucor::kinmodels {
 
 ZnParams ZnConditionParams(const kinfit::RateConstantData& data, int condition) {
     ZnParams p;
-    const std::vector<kinfit::RateStep> steps = kinfit::StepsOfSet(kinfit::RateConstantKind::ZnDissolution, data, condition);
-    for (int i = 0; i < ZnSteps && i < static_cast<int>(steps.size()); ++i) {
-        p.a[i] = steps[i].k0;
-        p.b[i] = steps[i].b;
-        p.s[i] = steps[i].s;
-    }
-    if (data.constants.size() >= 2) {
-        p.beta = data.constants[0];
-        p.cdl = data.constants[1];
-    }
+    StepsAndConstants(kinfit::RateConstantKind::ZnDissolution, data, condition, ZnSteps, p.a.data(), p.b.data(), p.s.data(),
+                      p.beta, p.cdl);
     return p;
 }
 
@@ -59,9 +51,7 @@ ZnPoint ZnKinetics(const ZnParams& p, double E, CircuitType type) {
     const double G = p.beta;
     const double t1 = z.thetaZnI, t2 = z.thetaZnII, t3 = z.thetaZnOH;
     z.invRt = F * (2 * t1 * (db[K2] * k[K2] + db[K3] * k[K3]) + db[K6] * k[K6] * t3 - 4 * db[KO2] * k[KO2]);
-    z.J = AllocMatrix(1, 3, 1, 3);
-    z.u = AllocVector(1, 3);
-    z.w = AllocVector(1, 3);
+    z.Allocate(3);
     const double J[3][3] = {{-(k[K1] + k[Km1] + k[K3]), -k[K1], -k[K1]},
                             {k[K3], -k[K4], 0},
                             {-k[K5], -k[K5], -(k[K5] + k[K6])}};
@@ -73,11 +63,7 @@ ZnPoint ZnKinetics(const ZnParams& p, double E, CircuitType type) {
     z.w[1] = F * (2 * k[K2] + 2 * k[K3]);
     z.w[2] = 0;
     z.w[3] = F * k[K6];
-    if (z.status != KineticStatus::Ok || !std::isfinite(z.invRt)) {
-        z.status = KineticStatus::NotFinite;
-        return z;
-    }
-    z.status = TransferFunctionFromRealJacobian(type, 3, z.J, z.u, z.w, z.a, z.e);
+    z.Solve(type, 3);
     return z;
 }
 

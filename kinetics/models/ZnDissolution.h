@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kinetics/algebra/TransferFunction.h"
+#include "kinetics/models/KineticSpectrum.h"
 #include "kinetics/fitting/RateConstantFile.h"
 
 namespace pellucor::kinmodels {
@@ -36,17 +37,11 @@ struct ZnParams {
 // The parameters of condition c (0-based) from the file's data.
 ZnParams ZnConditionParams(const kinfit::RateConstantData& data, int condition);
 
-struct ZnPoint {
+struct ZnPoint : Linearisation {
     std::array<double, ZnSteps> k{};
     double thetaZnI = 0, thetaZnII = 0, thetaZnOH = 0;
     double i1 = 0, i2 = 0, i3 = 0, current = 0;
     std::array<double, 3> percent{};  // 100 i_j/(i1 + i2 + i3)
-    double invRt = 0;
-    DMatrix J;
-    DVector u, w;
-    TransferCoefficients a{};
-    BranchElements e{};
-    KineticStatus status = KineticStatus::Ok;
 };
 
 ZnPoint ZnSteadyState(const ZnParams& p, double E);

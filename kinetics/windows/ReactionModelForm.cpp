@@ -271,6 +271,46 @@ bool TReactionModelForm::ShowYFFromElements(const CircuitPanel& panel, bool crBa
     return true;
 }
 
+bool TReactionModelForm::ReadRateFile(const char* fileName, kinfit::RateConstantKind kind,
+                                      kinfit::RateConstantData& data) {
+    std::string error;
+    kinfit::RateConstantData read;
+    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + fileName;
+    if (!kinfit::ReadRateConstantFile(path, kind, read, error)) {
+        platform::ShowMessage(error, "Cannot read the rate constants", platform::MsgButtons::Ok,
+                              platform::MsgIcon::Warning);
+        return false;
+    }
+    data = std::move(read);
+    return true;
+}
+
+std::vector<QLineEdit*> TReactionModelForm::MakeYFPanel(const QRect& geometry, const std::vector<const char*>& captions,
+                                                        const std::vector<std::string>& editNames, const char* hint,
+                                                        const char* roadLabelName, QLabel*& road) {
+    auto* yf = new QGroupBox("Electrochemical pars in YF", this);
+    yf->setGeometry(geometry);
+    std::vector<QLineEdit*> edits;
+    const int rows = (static_cast<int>(captions.size()) + 1) / 2;
+    for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
+        const int x = 10 + (i / rows) * 190, y = 25 + (i % rows) * 30;
+        MakeLabel(yf, "", captions[i], QRect(x, y, 30, 22));
+        edits.push_back(MakeEdit(yf, editNames[i].c_str(), QRect(x + 35, y, 120, 22)));
+    }
+    const int y = 30 + rows * 30;
+    if (hint && *hint) MakeLabel(yf, "", hint, QRect(10, y, 150, 22))->setStyleSheet("color: red;");
+    road = MakeLabel(yf, roadLabelName, "Kinetics + E", QRect(200, y, 180, 22));
+    return edits;
+}
+
+QRadioButton* TReactionModelForm::MakeRadio(QWidget* parent, const QString& name, const QString& text,
+                                            const QRect& geometry) {
+    auto* r = new QRadioButton(text, parent);
+    r->setObjectName(name);
+    r->setGeometry(geometry);
+    return r;
+}
+
 QLineEdit* TReactionModelForm::MakeEdit(QWidget* parent, const char* name, const QRect& geometry) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -291,14 +331,6 @@ QPushButton* TReactionModelForm::MakeButton(QWidget* parent, const char* name, c
     b->setObjectName(name);
     b->setGeometry(geometry);
     return b;
-}
-
-QRadioButton* TReactionModelForm::MakeRadio(QWidget* parent, const char* name, const QString& text,
-                                            const QRect& geometry) {
-    auto* r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    r->setGeometry(geometry);
-    return r;
 }
 
 void TReactionModelForm::ShowWarning(const std::string& text) const {

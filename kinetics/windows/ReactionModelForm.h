@@ -36,6 +36,7 @@
 #include "chart/Series.h"
 #include "chart/widget/ChartWidget.h"
 #include "kinetics/algebra/KineticStatus.h"
+#include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/KineticSpectrum.h"
 
 class QLabel;
@@ -167,11 +168,22 @@ protected:
     // a1, a2, a3, a5, a6, a7; n = 4: all eight).
     static void ShowCoefficients(const std::vector<QLineEdit*>& edits, int n, const TransferCoefficients& a);
 
+    // The window's rate-constant file from the kinetics folder into `data`;
+    // a missing or short file is named in a message and `data` stays.
+    static bool ReadRateFile(const char* fileName, kinfit::RateConstantKind kind, kinfit::RateConstantData& data);
+
+    // "Electrochemical pars in YF": captioned coefficient edits named
+    // `editNames` in two columns, the hint in red and the road label (named
+    // `roadLabelName`). Returns the edits; the road label in `road`.
+    std::vector<QLineEdit*> MakeYFPanel(const QRect& geometry, const std::vector<const char*>& captions,
+                                        const std::vector<std::string>& editNames, const char* hint,
+                                        const char* roadLabelName, QLabel*& road);
+
     // Builders of the window's controls (objectName = name).
     QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry);
     QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
+    static QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
     QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
-    QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
 
     // A warning with the window's caption (a data file the window could not
     // read, a search that was refused).

@@ -13,17 +13,6 @@ namespace pellucor::kinwin {
 
 using namespace kinmodels;
 
-namespace {
-
-QRadioButton* Radio(QWidget* parent, const char* name, const char* text, int y) {
-    auto* r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    r->setGeometry(8, y, 150, 20);
-    return r;
-}
-
-}  // namespace
-
 TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
     setWindowTitle(" Transpassive Dissolution of Ni-Cr alloys, Ref: dissolution through Ni(II)_ad and "
                    "Cr(III)_ad on the alloy surface");
@@ -33,17 +22,13 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
     Chart1->BottomAxis->Title->SetCaption("Potential (V)");
     Chart1->LeftAxis->Title->SetCaption("Current density (mA/cm2)");
 
-    auto* yf = new QGroupBox("Electrochemical pars in YF", this);
-    yf->setGeometry(8, 435, 400, 155);
-    const std::pair<int, const char*> yfs[] = {{9, "A2"}, {10, "B2"}, {11, "D2"}, {15, "T2"}};
-    for (int i = 0; i < 4; ++i) {
-        MakeLabel(yf, "", yfs[i].second, QRect(10 + (i % 2) * 190, 25 + (i / 2) * 30, 30, 22));
-        Edit[yfs[i].first] = MakeEdit(yf, ("Edit" + std::to_string(yfs[i].first)).c_str(),
-                                      QRect(45 + (i % 2) * 190, 25 + (i / 2) * 30, 120, 22));
-    }
-    auto* hint = MakeLabel(yf, "", "D2 > 0, T2 > 0", QRect(10, 90, 150, 22));
-    hint->setStyleSheet("color: red;");
-    Label18 = MakeLabel(yf, "Label18", "Kinetics + E", QRect(200, 90, 180, 22));
+    const std::vector<QLineEdit*> yf = MakeYFPanel(QRect(8, 435, 400, 155), {"A2", "B2", "D2", "T2"},
+                                                   {"Edit9", "Edit10", "Edit11", "Edit15"}, "D2 > 0, T2 > 0",
+                                                   "Label18", Label18);
+    Edit[9] = yf[0];
+    Edit[10] = yf[1];
+    Edit[11] = yf[2];
+    Edit[15] = yf[3];
 
     auto* kin = new QGroupBox("Reaction model", this);
     kin->setGeometry(416, 8, 300, 582);
@@ -105,6 +90,9 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
     CopyBitBtn->setObjectName("CopyBitBtn");
     CopyBitBtn->setGeometry(10, 290, 90, 28);
 
+    auto Radio = [](QWidget* parent, const char* name, const char* text, int y) {
+        return MakeRadio(parent, name, text, QRect(8, y, 150, 20));
+    };
     auto* type = new QGroupBox("Circuit type", this);
     type->setGeometry(724, 344, 130, 70);
     RadioButton8 = Radio(type, "RadioButton8", "(LR) based", 20);

@@ -29,17 +29,10 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
     Chart1->BottomAxis->Title->SetCaption("Potential (V)");
     Chart1->LeftAxis->Title->SetCaption("Current density (mA/cm2)");
 
-    auto* yf = new QGroupBox("Electrochemical pars in YF", this);
-    yf->setGeometry(8, 435, 400, 175);
-    const char* yfCaptions[6] = {"A3", "B3", "G3", "D3", "T3", "V3"};
-    for (int i = 0; i < 6; ++i) {
-        const int x = 10 + (i % 2) * 190, y = 25 + (i / 2) * 30;
-        MakeLabel(yf, "", yfCaptions[i], QRect(x, y, 30, 22));
-        Edit[22 + i] = MakeEdit(yf, ("Edit" + std::to_string(22 + i)).c_str(), QRect(x + 35, y, 120, 22));
-        yfEdits_.push_back(Edit[22 + i]);
-    }
-    MakeLabel(yf, "", "D3 > 0,  T3 > 0", QRect(10, 120, 150, 22))->setStyleSheet("color: red;");
-    Label5 = MakeLabel(yf, "Label5", "Kinetics + E", QRect(200, 120, 180, 22));
+    yfEdits_ = MakeYFPanel(QRect(8, 435, 400, 175), {"A3", "B3", "G3", "D3", "T3", "V3"},
+                           {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27"}, "D3 > 0,  T3 > 0", "Label5",
+                           Label5);
+    for (int i = 0; i < 6; ++i) Edit[22 + i] = yfEdits_[i];
 
     auto* kin = new QGroupBox("Kinetic parameters", this);
     kin->setGeometry(416, 8, 300, 602);
@@ -76,11 +69,7 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
     for (int i = 0; i < 6; ++i) Edit[28 + i] = circuit.edits[2 + i];
 
     auto radio = [this](QWidget* parent, int number, const char* text, int y) {
-        auto* r = new QRadioButton(text, parent);
-        r->setObjectName("RadioButton" + QString::number(number));
-        r->setGeometry(8, y, 120, 20);
-        RadioButton[number] = r;
-        return r;
+        return RadioButton[number] = MakeRadio(parent, "RadioButton" + QString::number(number), text, QRect(8, y, 120, 20));
     };
     auto* style = new QGroupBox("Plot style", this);
     style->setGeometry(724, 294, 135, 92);
@@ -164,15 +153,7 @@ void TZnDisolveForm::FormActivate() {
 }
 
 bool TZnDisolveForm::ReadModelData() {
-    std::string error;
-    kinfit::RateConstantData read;
-    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "zn_diss.dat";
-    if (!kinfit::ReadRateConstantFile(path, kinfit::RateConstantKind::ZnDissolution, read, error)) {
-        platform::ShowMessage(error, "Cannot read the rate constants", platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
-        return false;
-    }
-    data = std::move(read);
+    if (!ReadRateFile("zn_diss.dat", kinfit::RateConstantKind::ZnDissolution, data)) return false;
     dataRead = true;
     params = ZnConditionParams(data, Condition());
     return true;

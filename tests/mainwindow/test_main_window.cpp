@@ -166,8 +166,9 @@ TEST_F(MainWindowTest, CreationListsMakeTheWindowsInOrderAndFreeThemInReverse) {
     TMainForm& f = Start(profile);
     EXPECT_EQ(f.CreatedWindowNames(),
               (std::vector<std::string>{"CDCForm", "ParForm", "OptForm", "PasteForm", "FolderForm", "ProsimForm",
-                                        "PrimitForm", "NickelForm", "CrModelForm", "NiCrForm", "ZnWinForm",
-                                        "OptimA2Form", "OptB2Form", "OptimDForm", "ZnModelForm", "ZnDisolveForm",
+                                        "PrimitForm", "NickelForm", "CrModelForm", "NiCrForm", "FeModelForm",
+                                        "ZnWinForm", "OptimA2Form", "OptB2Form", "OptimDForm", "ZnModelForm",
+                                        "IronModelForm", "ZnDisolveForm",
                                         "CovarForm", "TechForm1", "TechForm2", "InstEditForm",
                                         "HelpPasteForm", "InstHdrForm", "InstModelForm", "SAreaForm", "InstPHForm",
                                         "InstOptionForm", "InstCovarForm", "InstGlobalForm"}));

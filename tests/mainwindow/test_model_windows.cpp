@@ -5,10 +5,14 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <filesystem>
 
 #include "MainWindowFixture.h"
+#include "kinetics/windows/TFeModelForm.h"
+#include "kinetics/windows/TIronModelForm.h"
 #include "kinetics/windows/TNiCrForm.h"
+#include "kinetics/windows/TZnDisolveForm.h"
 #include "kinetics/windows/TPrimitForm.h"
 
 namespace pellucor::testing_support {
@@ -22,6 +26,7 @@ protected:
     mainwindow::TMainForm& StartWithPictures() {
         mainwindow::TMainForm& f = Start(tamberic);
         State().Folders.BmpFolder = std::string(PELLUCOR_BUILD_DIR) + "/programfiles/bmp/";
+        State().Folders.KineticsFolder = std::string(PELLUCOR_KINETICS_FILES_DIR) + "/";
         return f;
     }
 };
@@ -83,6 +88,46 @@ TEST_F(ModelWindowsTest, NiCrWindowFromItsEntry) {
     EXPECT_EQ(Chart().Plots().Series(1).Count(), 83);
     EXPECT_EQ(Chart().Title->Text.at(0), "Ni_10Cr, pH = 0");
     f.grab().save(QString::fromStdString(std::string(PELLUCOR_BUILD_DIR) + "/MainForm_NiCr_PlotZ.png"));
+}
+
+// The windows of the shipped rate-constant files: each window and the
+// Nyquist plot of its spectrum, for a reviewer.
+TEST_F(ModelWindowsTest, RateConstantFileWindowsAndTheirNyquistPlots) {
+    mainwindow::TMainForm& f = StartWithPictures();
+    f.resize(900, 650);
+    f.show();
+    struct Case {
+        void (mainwindow::TMainForm::*entry)();
+        const char* window;
+        const char* title;
+    } cases[] = {
+        {&mainwindow::TMainForm::ZincDissolution1Click, "ZnDisolveForm", "C1, initial,  I = 0.55 ma per sqcm"},
+        {&mainwindow::TMainForm::IronDissolution1Click, "FeModelForm", "Fe in Na2SO4 + K3Fe(CN)6 + 0.1 M Chloride"},
+        {&mainwindow::TMainForm::IronModel1Click, "IronModelForm", "Fe in acidic solution, pH = 3"},
+    };
+    for (const auto& c : cases) {
+        (f.*c.entry)();
+        QWidget* w = f.FindWindow(c.window);
+        ASSERT_NE(w, nullptr) << c.window;
+        EXPECT_TRUE(w->isVisible()) << c.window;
+        EXPECT_TRUE(services.messages.transcript().empty()) << c.window;
+        if (auto* zn = dynamic_cast<kinwin::TZnDisolveForm*>(w)) {
+            zn->Edit[9]->setText("0.55");
+            zn->Edit9Change();
+            zn->SimulateZBtn->click();
+        } else if (auto* fe = dynamic_cast<kinwin::TFeModelForm*>(w)) {
+            fe->RadioButton[2]->click();
+            fe->SimulateZBtn->click();
+        } else if (auto* acid = dynamic_cast<kinwin::TIronModelForm*>(w)) {
+            acid->SimulateZBtn->click();
+        }
+        EXPECT_EQ(Chart().Title->Text.at(0), c.title) << c.window;
+        EXPECT_EQ(Chart().Plots().Series(1).Count(), 83) << c.window;
+        EXPECT_TRUE(services.messages.transcript().empty()) << c.window;
+        w->grab().save(QString::fromStdString(std::string(PELLUCOR_BUILD_DIR) + "/" + c.window + "_Tamberic.png"));
+        f.grab().save(QString::fromStdString(std::string(PELLUCOR_BUILD_DIR) + "/MainForm_" + c.window + "_Nyquist.png"));
+        w->hide();
+    }
 }
 
 }  // namespace
