@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "ModelWindowTest.h"
+#include "platform/testing/ModalDoubles.h"
 #include "kinetics/windows/TZnDisolveForm.h"
 
 namespace pellucor::kinwin {
@@ -84,6 +85,14 @@ TEST_F(ZnDisolveFormTest, ConditionReReadsTheFileAndTheElementsRoad) {
     EXPECT_EQ(State().Params.ParamCount, 8);
     EXPECT_EQ(main.simulations, 2);
     EXPECT_EQ(w.Label5->text(), "Elements");
+}
+
+TEST_F(ZnDisolveFormTest, HelpRunsModally) {
+    platform::testing::ScopedModalRunner modal;
+    TZnDisolveForm w;
+    w.HelpBitBtn->click();
+    ASSERT_EQ(modal.runner.shown.size(), 1u);
+    EXPECT_EQ(modal.runner.shown[0].caption, " Reaction Model : Zinc dissolution in sulfate medium ");
 }
 
 TEST_F(ZnDisolveFormTest, MissingFileIsNamedAndChangesNothing) {
