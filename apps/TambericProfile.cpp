@@ -9,6 +9,7 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "kinetics/windows/OptimWindows.h"
 #include "kinetics/windows/TFeModelForm.h"
 #include "kinetics/windows/TIronModelForm.h"
 #include "kinetics/windows/TNiCrForm.h"
@@ -46,9 +47,9 @@ WindowList TambericProfile::OwnedWindows() const {
         {"NiCrForm", Make<kinwin::TNiCrForm>},
         {"FeModelForm", Make<kinwin::TFeModelForm>},
         {"ZnWinForm", {}},
-        {"OptimA2Form", {}},
-        {"OptB2Form", {}},
-        {"OptimDForm", {}},
+        {"OptimA2Form", Make<kinwin::TOptimA2Form>},
+        {"OptB2Form", Make<kinwin::TOptB2Form>},
+        {"OptimDForm", Make<kinwin::TOptimDForm>},
         {"ZnModelForm", {}},
         {"IronModelForm", Make<kinwin::TIronModelForm>},
         {"ZnDisolveForm", Make<kinwin::TZnDisolveForm>},
