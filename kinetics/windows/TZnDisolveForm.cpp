@@ -301,6 +301,8 @@ bool TZnDisolveForm::ComputeKineticSpectrum(bool ownRowsOnly) {
 void TZnDisolveForm::SimulateZBtnClick() {
     if (RefusedWhileRunning("Plot Z")) return;
     if (CheckBox2->isChecked()) {
+        // Without its file the window has no curves to find E on: say which file.
+        if (!dataRead && !ReadModelData()) return;
         ReadParameters();
         if (ComputeKineticSpectrum(false)) Label5->setText("Kinetics + E");
         return;

@@ -101,8 +101,11 @@ TEST_F(ZnDisolveFormTest, MissingFileIsNamedAndChangesNothing) {
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_NE(services.messages.transcript()[0].text.find("zn_diss.dat"), std::string::npos);
     EXPECT_EQ(State().Spectrum.PointCount, 0);
-    w.SimulateZBtn->click();  // nothing read, no curve: refused, no spectrum
+    w.SimulateZBtn->click();  // nothing read, no curve: the file named again, no spectrum
+    ASSERT_EQ(services.messages.transcript().size(), 2u);
+    EXPECT_NE(services.messages.transcript()[1].text.find("zn_diss.dat"), std::string::npos);
     EXPECT_FALSE(State().Run.KineticData);
+    EXPECT_EQ(main.replots, 0);
 }
 
 }  // namespace
