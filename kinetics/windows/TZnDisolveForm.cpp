@@ -9,11 +9,31 @@
 
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
+#include "dialogs/help/HelpWindow.h"
 #include "platform/Services.h"
+#include "platform/qt/ModalDialogs.h"
 
 namespace pellucor::kinwin {
 
 using namespace kinmodels;
+
+// The window's help: how to use it, shown modally and freed.
+class TInstZnDisForm : public dialogs::HelpWindow {
+public:
+    explicit TInstZnDisForm(QWidget* owner) : HelpWindow(owner, Spec()) {}
+    static const dialogs::HelpWindowSpec& Spec() {
+        static const dialogs::HelpWindowSpec s{
+            "InstZnDisForm", " Reaction Model : Zinc dissolution in sulfate medium ", 400, 330, false, true,
+            {"Reaction Model", "1.  Zinc is dissolved in three paths.",
+             "2.  Adsorbed intermediates, Zn(I)_ad, Zn(II)_ad, .ZnOH_ad.", "What to do?",
+             "Enter a current density,  0.35, 0.55, or 1.6 ma/cm2.", "Examine the effects of exposure time on the",
+             "surface coverages,  relative current contributions, and Z.",
+             "After selecting a condition, Click [Plot Z].", "Edit the values of the kinetic parameters.  Click [Plot Z].",
+             "Reference.  Zinc dissolution through three adsorbed intermediates; rate constants of four surface "
+             "conditions."}};
+        return s;
+    }
+};
 
 namespace {
 const char* const kConditionPrefix[4] = {"C1, initial,  I = ", "C2, 1 hr,  I = ", "C3, extended,  I = ",
@@ -110,6 +130,13 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
     CloseBtn = new QPushButton("Close", this);
     CloseBtn->setObjectName("CloseBtn");
     CloseBtn->setGeometry(867, 556, 135, 28);
+    HelpBitBtn = new QPushButton("Help", this);
+    HelpBitBtn->setObjectName("HelpBitBtn");
+    HelpBitBtn->setGeometry(724, 556, 135, 28);
+    connect(HelpBitBtn, &QPushButton::clicked, this, [this] {
+        TInstZnDisForm help(this);
+        platform::qt::RunModal(help);
+    });
 
     connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
     connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
@@ -274,6 +301,8 @@ bool TZnDisolveForm::ComputeKineticSpectrum(bool ownRowsOnly) {
 void TZnDisolveForm::SimulateZBtnClick() {
     if (RefusedWhileRunning("Plot Z")) return;
     if (CheckBox2->isChecked()) {
+        // Without its file the window has no curves to find E on: say which file.
+        if (!dataRead && !ReadModelData()) return;
         ReadParameters();
         if (ComputeKineticSpectrum(false)) Label5->setText("Kinetics + E");
         return;

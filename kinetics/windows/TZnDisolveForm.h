@@ -49,6 +49,7 @@ public:
     QPushButton* SimulateZBtn = nullptr;
     QPushButton* CopyBitBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
+    QPushButton* HelpBitBtn = nullptr;
 
     kinfit::RateConstantData data;
     kinmodels::ZnParams params;

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "ModelWindowTest.h"
+#include "platform/testing/ModalDoubles.h"
 #include "kinetics/windows/TZnDisolveForm.h"
 
 namespace pellucor::kinwin {
@@ -86,14 +87,25 @@ TEST_F(ZnDisolveFormTest, ConditionReReadsTheFileAndTheElementsRoad) {
     EXPECT_EQ(w.Label5->text(), "Elements");
 }
 
+TEST_F(ZnDisolveFormTest, HelpRunsModally) {
+    platform::testing::ScopedModalRunner modal;
+    TZnDisolveForm w;
+    w.HelpBitBtn->click();
+    ASSERT_EQ(modal.runner.shown.size(), 1u);
+    EXPECT_EQ(modal.runner.shown[0].caption, " Reaction Model : Zinc dissolution in sulfate medium ");
+}
+
 TEST_F(ZnDisolveFormTest, MissingFileIsNamedAndChangesNothing) {
     TZnDisolveForm w;
     w.show();
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_NE(services.messages.transcript()[0].text.find("zn_diss.dat"), std::string::npos);
     EXPECT_EQ(State().Spectrum.PointCount, 0);
-    w.SimulateZBtn->click();  // nothing read, no curve: refused, no spectrum
+    w.SimulateZBtn->click();  // nothing read, no curve: the file named again, no spectrum
+    ASSERT_EQ(services.messages.transcript().size(), 2u);
+    EXPECT_NE(services.messages.transcript()[1].text.find("zn_diss.dat"), std::string::npos);
     EXPECT_FALSE(State().Run.KineticData);
+    EXPECT_EQ(main.replots, 0);
 }
 
 }  // namespace
