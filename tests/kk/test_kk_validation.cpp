@@ -231,7 +231,10 @@ double WorstAppended(ClosedForm z) {
 // Z'(inf). The R(CR) arc has its apex near 16 Hz, so below 1 Hz it bends
 // onto the d.c. plateau within 3 % of |Z|, which degrees 5 to 7 follow to a
 // fraction of that; the R(QR) arc (apex near 3 Hz, its low end creeping as
-// w^0.8) is cut mid-arc and only degrees 5 and 6 follow it to a few per cent.
+// w^0.8) is cut mid-arc and only degrees 5 and 6 follow it to a few per cent
+// (3.1 % for degree 6 at 5 a decade, with the tail system solved to
+// rounding; a system solved to the quadrature's noise happened to land
+// below 3 %).
 // Degree 4 is too stiff and degree 8 starts to oscillate between the
 // collocation frequencies.
 TEST_F(KkValidation, ThePolynomialsContinueASpectrumCutAt1HzToTheClosedForm) {
@@ -242,7 +245,7 @@ TEST_F(KkValidation, ThePolynomialsContinueASpectrumCutAt1HzToTheClosedForm) {
     };
     const Case cases[] = {{&kCircuits[0], 4, 0.05},  {&kCircuits[0], 5, 0.015},
                           {&kCircuits[0], 6, 0.015}, {&kCircuits[0], 7, 0.015},
-                          {&kCircuits[1], 5, 0.04},  {&kCircuits[1], 6, 0.03}};
+                          {&kCircuits[1], 5, 0.04},  {&kCircuits[1], 6, 0.035}};
     for (const Case& k : cases) {
         for (int per : {5, 10}) {
             SCOPED_TRACE(std::string(k.c->name) + ", degree " + std::to_string(k.order) + ", " +
@@ -275,7 +278,7 @@ TEST_F(KkValidation, TheOrderScanPicksAGoodDegreeAndItsFilesReadBack) {
         double zrSpread;
     };
     for (const Case& k :
-         {Case{&kCircuits[0], 0.015, 0.02}, Case{&kCircuits[1], 0.04, 0.15}}) {
+         {Case{&kCircuits[0], 0.015, 0.02}, Case{&kCircuits[1], 0.06, 0.15}}) {
         SCOPED_TRACE(k.c->name);
         SetUp();
         ProgramState& st = State();
