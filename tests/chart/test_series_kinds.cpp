@@ -425,6 +425,57 @@ TEST_F(KindsTest, ExplodedSliceMovesOutAlongItsMiddle) {
     EXPECT_EQ(dy, 0);
 }
 
+// ----- marks of the line family -----
+
+// Line and area marks stand on an arrow of Marks.ArrowLength (8) above the
+// point; point marks have an arrow length of 0 and sit right on the point.
+TEST_F(KindsTest, LineAndAreaMarksStandOnAnArrowPointMarksOnThePoint) {
+    chart.AxisVisible = false;
+    chart.BottomAxis->SetMinMax(0, 10);
+    chart.LeftAxis->SetMinMax(0, 10);
+    TLineSeries line;
+    TAreaSeries area;
+    TPointSeries point;
+    struct Case {
+        TCustomSeries* series;
+        int arrow;
+    } cases[] = {{&line, 8}, {&area, 8}, {&point, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.series->ClassName());
+        EXPECT_EQ(c.series->Marks->ArrowLength, c.arrow);
+        c.series->SetParentChart(&chart);
+        c.series->AddXY(5, 5, "m");
+        c.series->Marks->SetVisible(true);
+        c.series->Marks->Transparent = true;
+        c.series->Marks->Frame->SetVisible(false);
+        c.series->Pointer->SetVisible(false);
+        // The same mark without an arrow, for the place of the label.
+        const int kept = c.series->Marks->ArrowLength;
+        c.series->Marks->ArrowLength = 0;
+        DrawRecorded();
+        ASSERT_EQ(TextCalls(device).size(), 1u);
+        const int onPoint = TextCalls(device)[0].y;
+        c.series->Marks->ArrowLength = kept;
+        DrawRecorded();
+        const int x = c.series->CalcXPos(0), y = c.series->CalcYPos(0);
+        // The arrow from the point up to its end.
+        const auto calls = device.calls;
+        const std::string to = std::to_string(x) + " " + std::to_string(y - c.arrow);
+        const bool arrowDrawn =
+            std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
+                return call == "Line " + std::to_string(x) + " " + std::to_string(y) + " " + to ||
+                       call == "LineTo " + to;
+            }) != calls.end();
+        if (c.arrow > 0) {
+            EXPECT_TRUE(arrowDrawn);
+        }
+        // The label moved up by the arrow's length.
+        ASSERT_EQ(TextCalls(device).size(), 1u);
+        EXPECT_EQ(TextCalls(device)[0].y, onPoint - c.arrow);
+        c.series->SetParentChart(nullptr);
+    }
+}
+
 // ----- fast line -----
 
 TEST_F(KindsTest, FastLineSkipsRepeatedPixelsAndDrawsNewSegmentsAtOnce) {
