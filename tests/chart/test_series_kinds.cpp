@@ -385,6 +385,35 @@ TEST_F(KindsTest, OtherSliceIsWorkedOutWhileDrawingWithoutTouchingThePoints) {
     EXPECT_EQ(device.CallsStartingWith("Pie ").size(), 4u);
 }
 
+// The legend hands each symbol the index of its point already: the symbol
+// of a point after merged ones takes that point's colour, not the colour of
+// a point further on.
+TEST_F(KindsTest, PieLegendSymbolsTakeTheColoursOfTheirPoints) {
+    TPieSeries p;
+    p.SetParentChart(&chart);
+    const double values[] = {50, 30, 5, 10, 5};
+    for (int i = 0; i < 5; ++i) p.AddXY(10.0 * (i + 1), values[i], "p" + std::to_string(i));
+    p.OtherSlice.Style = poBelowPercent;
+    p.OtherSlice.Value = 10;
+    DrawRecorded();
+    ASSERT_EQ(p.CountLegendItems(), 4);
+    platform::Canvas canvas(&device);
+    chart.Canvas->SetCanvas(&canvas);
+    device.recordState = true;
+    for (int n = 0; n < 3; ++n) {
+        const int index = p.LegendToValueIndex(n);
+        device.Clear();
+        p.DrawLegend(index, TRect{0, 0, 10, 10});
+        const auto brushes = device.CallsStartingWith("SelectBrush Solid");
+        ASSERT_FALSE(brushes.empty()) << n;
+        EXPECT_EQ(brushes.front(), "SelectBrush Solid " + platform::ColorHex(p.GetValueColor(index))) << n;
+    }
+    EXPECT_EQ(p.LegendToValueIndex(2), 3);
+    EXPECT_NE(p.GetValueColor(3), p.GetValueColor(p.LegendToValueIndex(3)));
+    device.recordState = false;
+    chart.Canvas->SetCanvas(nullptr);
+}
+
 TEST_F(KindsTest, MarksOfEveryStyleDrawWithTheOtherSlice) {
     TPieSeries p;
     p.SetParentChart(&chart);
