@@ -454,6 +454,28 @@ TEST_F(KindsTest, ExplodedSliceMovesOutAlongItsMiddle) {
     EXPECT_EQ(dy, 0);
 }
 
+// In 3-D an area is a solid: its last point closes it with a right face
+// from the top down to the base line, front to back.
+TEST_F(KindsTest, AreaIn3DHasARightFace) {
+    chart.View3D = true;
+    chart.BottomAxis->SetMinMax(0, 10);
+    chart.LeftAxis->SetMinMax(0, 10);
+    TAreaSeries a;
+    a.SetParentChart(&chart);
+    a.AddXY(1, 3);
+    a.AddXY(5, 6);
+    a.AddXY(9, 4);
+    DrawRecorded();
+    const int x = a.CalcXPos(2), y = a.CalcYPos(2), base = a.GetOriginPos(2);
+    std::string face = "Polygon";
+    for (const auto& [py, z] : {std::pair{y, a.FrontZ}, {y, a.BackZ}, {base, a.BackZ}, {base, a.FrontZ}}) {
+        const TPoint q = chart.Canvas->Calculate3DPosition(x, py, z);
+        face += " " + std::to_string(q.x) + " " + std::to_string(q.y);
+    }
+    const auto polygons = device.CallsStartingWith("Polygon");
+    EXPECT_NE(std::find(polygons.begin(), polygons.end(), face), polygons.end()) << face;
+}
+
 // ----- marks of the line family -----
 
 // Line and area marks stand on an arrow of Marks.ArrowLength (8) above the
