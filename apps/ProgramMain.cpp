@@ -1,6 +1,7 @@
 #include "apps/ProgramMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <clocale>
 #include <exception>
 
@@ -15,9 +16,17 @@ int RunProgram(int argc, char** argv, const char* programName,
                const mainwindow::ProgramProfile& profile) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(programName);
-    QApplication::setApplicationDisplayName(profile.ApplicationTitle());
+    // No application display name: Qt would append it to every caption,
+    // and the small boxes whose captions carry the message would cut them.
+    // The application title is the main window's icon text instead.
     // Qt adopts the user's locale; numbers in files are always C-locale.
     std::setlocale(LC_NUMERIC, "C");
+    // A program folder named by PELLUCOR_HOME is the working folder, which
+    // a first start takes as the program folder.
+    if (const auto named = platform::qt::NamedProgramFolder()) {
+        QDir().mkpath(QString::fromStdString(*named));
+        QDir::setCurrent(QString::fromStdString(*named));
+    }
     platform::qt::QtServices services;
     platform::qt::QtDesktopServices desktop;
     try {

@@ -368,6 +368,8 @@ private:
     // Flips a view switch's menu check and redraws when the current kind
     // depends on it.
     void ViewSwitch(QAction* entry, std::initializer_list<int> kinds);
+    // Shows each view switch's state in its tool-bar box.
+    void ShowSwitches();
     bool WindowMaximised() const;
 
     const ProgramProfile& profile_;

@@ -138,6 +138,7 @@ class ProfileWithWindows final : public ProgramProfile {
 public:
     QString ApplicationTitle() const override { return base.ApplicationTitle(); }
     QString Caption() const override { return base.Caption(); }
+    std::string ProgramName() const override { return base.ProgramName(); }
     WindowList OwnedWindows() const override {
         WindowList list = base.OwnedWindows();
         for (WindowSlot& slot : list) {

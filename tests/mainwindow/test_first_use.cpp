@@ -1,0 +1,166 @@
+// Both programs as a new user first meets them: the main window at its start
+// size with every tool-bar control in sight, the view switches that menu and
+// boxes show alike, captions without a suffix, the running program's name
+// in what it writes, and screenshots of both main windows for a reviewer.
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QImage>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/LumarestProfile.h"
+#include "core/ExportTables.h"
+#include "core/ProgramState.h"
+#include "mainwindow/MainWindowFixture.h"
+
+using namespace pellucor;
+using namespace pellucor::mainwindow;
+using pellucor::testing_support::MainWindowTest;
+
+namespace {
+
+// Every control a tool bar holds (buttons, boxes, the sample-area panel).
+std::vector<QWidget*> BarControls(QToolBar* bar) {
+    std::vector<QWidget*> controls;
+    for (QWidget* w : bar->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QToolButton*>(w) || qobject_cast<QCheckBox*>(w) ||
+                             w->objectName() == "Panel1";
+        // The bar's own overflow arrow is no control of the program's.
+        if (control && !w->objectName().startsWith("qt_")) controls.push_back(w);
+    }
+    return controls;
+}
+
+void SaveShot(QWidget& w, const std::string& name) {
+    std::filesystem::create_directories(PELLUCOR_TEST_OUTPUT_DIR);
+    w.grab().save(QString::fromStdString(std::string(PELLUCOR_TEST_OUTPUT_DIR "/") + name));
+}
+
+}  // namespace
+
+// At the start size every control of both tool bars lies whole inside its
+// bar and inside the window, none covers another, and none hides behind
+// the bar's overflow arrow.
+TEST_F(MainWindowTest, EveryToolBarControlIsInSightAtTheStartSize) {
+    apps::LumarestProfile lumarest;
+    struct Case {
+        const char* name;
+        const ProgramProfile* profile;
+        size_t controls;  // buttons + boxes + panel over every bar
+    } cases[] = {
+        {"Tamberic", &tamberic, 6 + 4 + 13 + 1 + 2},
+        {"Lumarest", &lumarest, 6 + 8 + 4 + 13 + 1 + 2},
+    };
+    for (const Case& c : cases) {
+        TMainForm& f = Start(*c.profile);
+        f.show();
+        EXPECT_EQ(f.size(), QSize(664, 494)) << c.name;
+        QCoreApplication::processEvents();
+        SaveShot(f, std::string("MainForm_") + c.name + ".png");
+        std::vector<QRect> placed;
+        size_t seen = 0;
+        for (QToolBar* bar : f.findChildren<QToolBar*>()) {
+            const QRect barRect(QPoint(0, 0), bar->size());
+            for (QWidget* w : BarControls(bar)) {
+                ++seen;
+                const std::string what = std::string(c.name) + " " + w->objectName().toStdString() + " " +
+                                         w->toolTip().toStdString();
+                EXPECT_TRUE(w->isVisible()) << what;
+                const QRect inBar(w->mapTo(bar, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(barRect.contains(inBar)) << what;
+                const QRect inWindow(w->mapTo(&f, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(f.rect().contains(inWindow)) << what;
+                for (const QRect& other : placed) EXPECT_FALSE(other.intersects(inWindow)) << what;
+                placed.push_back(inWindow);
+            }
+        }
+        EXPECT_EQ(seen, c.controls) << c.name;
+        // The check boxes read whole: as wide as their captions need.
+        for (QCheckBox* box : f.findChildren<QCheckBox*>())
+            EXPECT_GE(box->width(), box->sizeHint().width()) << c.name << " " << box->text().toStdString();
+        EndCase();
+    }
+}
+
+// A view switch has one state, shown alike by its menu entry and its box,
+// whichever of the two the person clicks, in any order.
+TEST_F(MainWindowTest, MenuEntriesAndBoxesOfTheViewSwitchesNeverDisagree) {
+    TMainForm& f = Start();
+    struct Switch {
+        QAction* entry;
+        QCheckBox* box;
+    } switches[] = {{f.Largefont1, f.CheckBox1}, {f.ScreenSizeFixed1, f.CheckBox4}, {f.BodelogZ1, f.CheckBox2},
+                    {f.Gridlines1, f.CheckBox3}, {f.ReImLog, f.CheckBox6},         {f.Freqlabels1, f.CheckBox5}};
+    for (const Switch& s : switches) {
+        const std::string name = s.entry->objectName().toStdString();
+        EXPECT_EQ(s.box->isChecked(), s.entry->isChecked()) << name;
+        // menu, box, box, menu: the two agree after every click.
+        for (int step = 0; step < 4; ++step) {
+            const bool before = s.entry->isChecked();
+            if (step == 0 || step == 3)
+                s.entry->trigger();
+            else
+                s.box->click();
+            EXPECT_EQ(s.entry->isChecked(), !before) << name << " step " << step;
+            EXPECT_EQ(s.box->isChecked(), s.entry->isChecked()) << name << " step " << step;
+        }
+    }
+    // The large fonts reach the chart from either control: menu on, box off.
+    f.Largefont1->trigger();
+    EXPECT_TRUE(Chart().LargeFonts());
+    f.CheckBox1->click();
+    EXPECT_FALSE(Chart().LargeFonts());
+    EXPECT_FALSE(f.Largefont1->isChecked());
+}
+
+// Captions carry only what the window says: the program's title is no
+// suffix of them but the main window's icon text.
+TEST_F(MainWindowTest, CaptionsCarryNoApplicationSuffix) {
+    apps::LumarestProfile lumarest;
+    for (const ProgramProfile* p : {static_cast<const ProgramProfile*>(&tamberic),
+                                    static_cast<const ProgramProfile*>(&lumarest)}) {
+        TMainForm& f = Start(*p);
+        EXPECT_TRUE(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
+        EXPECT_EQ(f.windowIconText(), p->ApplicationTitle());
+        EXPECT_EQ(f.windowTitle(), p->Caption());
+        EndCase();
+    }
+}
+
+// The running program's name heads the export tables and follows the data
+// file in the caption.
+TEST_F(MainWindowTest, ExportsAndCaptionsNameTheRunningProgram) {
+    apps::LumarestProfile lumarest;
+    struct Case {
+        const ProgramProfile* profile;
+        const char* name;
+    } cases[] = {{&tamberic, "Tamberic"}, {&lumarest, "Lumarest"}};
+    const std::filesystem::path dir = std::filesystem::path(PELLUCOR_TEST_OUTPUT_DIR) / "first_use_export";
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        TMainForm& f = Start(*c.profile);
+        SpectrumBlock& sp = State().Spectrum;
+        sp.PointCount = 1;
+        sp.Frequency[1] = 1000;
+        sp.Omega[1] = 2 * M_PI * 1000;
+        sp.ZReal[1] = 10;
+        sp.ZImag[1] = 5;
+        const std::string file = (dir / (std::string(c.name) + ".dat")).string();
+        ASSERT_TRUE(ExportPlotData(file, 1)) << c.name;
+        std::ifstream in(file);
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(first, c.name);
+        State().Files.DataFileName = State().Folders.DataFolder + "cell.txt";
+        f.ShowDataFileCaption();
+        const std::string caption = f.windowTitle().toStdString();
+        EXPECT_EQ(caption.substr(caption.size() - std::string(c.name).size() - 3), std::string(" - ") + c.name);
+        EndCase();
+    }
+}
