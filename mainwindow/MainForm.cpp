@@ -34,6 +34,7 @@
 #include "mainwindow/ButtonPictures.h"
 #include "platform/Desktop.h"
 #include "platform/Services.h"
+#include "platform/qt/Captions.h"
 #include "platform/qt/ModalDialogs.h"
 
 namespace pellucor::mainwindow {
@@ -286,6 +287,7 @@ void TMainForm::CreateWindows(const WindowList& list,
         if (w->objectName().isEmpty()) w->setObjectName(QString::fromStdString(slot.name));
         // Windows of their own, not widgets inside the main window.
         if (!w->isWindow()) w->setWindowFlag(Qt::Window, true);
+        platform::qt::WidenToCaption(*w);
         w->hide();
         into.emplace_back(slot.name, w);
     }

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QWindow>
 
+#include "platform/qt/Captions.h"
+
 #include <memory>
 
 namespace pellucor::platform::qt {
@@ -22,6 +24,7 @@ ModalRunner*& current() {
 }  // namespace
 
 bool ExecModalRunner::Run(QDialog& dialog) {
+    WidenToCaption(dialog);
     OpenAbove(dialog, RaisingWindow());
     return dialog.exec() == QDialog::Accepted;
 }

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "platform/FileRights.h"
+#include "platform/qt/Captions.h"
 #include "platform/qt/ModalDialogs.h"
 
 namespace pellucor::platform::qt {
@@ -83,16 +84,6 @@ std::optional<QVariantMap> ReadFromDisk(const QString& path) {
 }
 
 }  // namespace
-
-int CaptionWidth(const QString& caption) {
-    // The title bar's font is the window manager's; a bold form of the
-    // program's font a tenth larger is wider than the usual ones. Beside the
-    // text stand the window's icon and its buttons.
-    QFont font = QApplication::font();
-    font.setBold(true);
-    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * 1.1);
-    return QFontMetrics(font).horizontalAdvance(caption) + 140;
-}
 
 void WidenForCaption(QMessageBox& box) {
     // A message box sizes itself by its text; its caption, which here often

@@ -16,9 +16,7 @@ namespace pellucor::platform::qt {
 // absolute; nothing when it is not set.
 std::optional<std::string> NamedProgramFolder();
 
-// The width a window needs for its caption to be read whole in the title bar.
-int CaptionWidth(const QString& caption);
-// Widens a message box, when needed, to CaptionWidth of its caption.
+// Widens a message box, when needed, to CaptionWidth (Captions.h) of its caption.
 void WidenForCaption(QMessageBox& box);
 
 // Opens each box above the window that raised it (OpenAbove), as wide as
