@@ -17,11 +17,15 @@
 #include "apps/LumarestProfile.h"
 #include "core/ExportTables.h"
 #include "core/ProgramState.h"
+#include "mainwindow/MainRoadFixture.h"
 #include "mainwindow/MainWindowFixture.h"
 
 using namespace pellucor;
 using namespace pellucor::mainwindow;
+using pellucor::testing_support::MainRoadTest;
 using pellucor::testing_support::MainWindowTest;
+using pellucor::testing_support::Rcr;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -162,5 +166,48 @@ TEST_F(MainWindowTest, ExportsAndCaptionsNameTheRunningProgram) {
         const std::string caption = f.windowTitle().toStdString();
         EXPECT_EQ(caption.substr(caption.size() - std::string(c.name).size() - 3), std::string(" - ") + c.name);
         EndCase();
+    }
+}
+
+// A file the reader refuses leaves the data set before it, its plot and its
+// caption as they were, whatever the reason of the refusal.
+TEST_F(MainRoadTest, ARefusedFileLeavesThePreviousDataPlotAndCaption) {
+    fs::path good;
+    TMainForm& f = StartWithOpenedData("first_use_refused", Rcr{10, 1e-5, 100}, "good.txt", good);
+    f.show();
+    ASSERT_TRUE(State().Run.DataLoaded);
+    const std::string caption = f.windowTitle().toStdString();
+    const SpectrumBlock before = State().Spectrum;
+    const auto drawn = ChartTextsDrawn();
+    const int plotted = Chart().Plots().Series(1).Count();
+    ASSERT_EQ(plotted, 40);
+    struct Case {
+        const char* name;
+        int points;  // rows of the refused file; 0: no numbers at all
+    } cases[] = {{"too many points", 205}, {"too few points", 9}, {"no data", 0}};
+    for (const Case& c : cases) {
+        const fs::path bad = root / "data" / (std::string(c.name) + ".txt");
+        if (c.points > 0) {
+            WriteRcrData(Rcr{5, 1e-6, 50}, bad.filename().string(), c.points, 30.0);
+        } else {
+            std::ofstream(bad) << "not an impedance file\n";
+        }
+        services.messages.clear();
+        services.fileDialogs.AnswerOpen(bad.string());
+        f.Open1Click();
+        EXPECT_EQ(services.messages.transcript().size(), 1u) << c.name;  // the reader's message
+        EXPECT_TRUE(State().Run.DataLoaded) << c.name;
+        EXPECT_EQ(State().Files.DataFileName, good.string()) << c.name;
+        EXPECT_EQ(f.OpenDialog1FileName, good.string()) << c.name;
+        EXPECT_EQ(f.windowTitle().toStdString(), caption) << c.name;
+        ASSERT_EQ(State().Spectrum.PointCount, before.PointCount) << c.name;
+        for (int k = 1; k <= before.PointCount; ++k) {
+            EXPECT_EQ(State().Spectrum.ZReal[k], before.ZReal[k]) << c.name << " " << k;
+            EXPECT_EQ(State().Spectrum.Frequency[k], before.Frequency[k]) << c.name << " " << k;
+        }
+        EXPECT_EQ(Chart().Plots().Series(1).Count(), plotted) << c.name;
+        const auto now = ChartTextsDrawn();
+        ASSERT_EQ(now.size(), drawn.size()) << c.name;
+        for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i].text, drawn[i].text) << c.name;
     }
 }
