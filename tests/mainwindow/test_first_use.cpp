@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
+#include <complex>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,7 @@
 #include "core/ProgramState.h"
 #include "mainwindow/MainRoadFixture.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/plots/MainChartWidget.h"
 
 using namespace pellucor;
 using namespace pellucor::mainwindow;
@@ -210,4 +213,59 @@ TEST_F(MainRoadTest, ARefusedFileLeavesThePreviousDataPlotAndCaption) {
         ASSERT_EQ(now.size(), drawn.size()) << c.name;
         for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i].text, drawn[i].text) << c.name;
     }
+}
+
+namespace {
+
+// Units per pixel of the bottom axis over those of the left axis, as drawn.
+double ScaleRatio(TMainForm& f, mainwindow::TMainChart& chart) {
+    (void)f.Chart().Widget()->grab();  // a draw at the chart's size now
+    const double ux = (chart.BottomAxis->Maximum() - chart.BottomAxis->Minimum()) /
+                      (chart.ChartRect.Right - chart.ChartRect.Left);
+    const double uy = (chart.LeftAxis->Maximum() - chart.LeftAxis->Minimum()) /
+                      (chart.ChartRect.Bottom - chart.ChartRect.Top);
+    return ux / uy;
+}
+
+}  // namespace
+
+// The Nyquist plot of a fixed window keeps equal units per pixel on both
+// axes when the window is resized and when the person zooms into it.
+TEST_F(MainWindowTest, TheNyquistPlotKeepsEqualScalesThroughResizeAndZoom) {
+    TMainForm& f = Start();
+    f.show();
+    QCoreApplication::processEvents();
+    // R(CR) with R1 = 10, C = 1e-5, R2 = 100 from 100 kHz to 0.1 Hz.
+    SpectrumBlock& sp = State().Spectrum;
+    const int n = 31;
+    for (int i = 1; i <= n; ++i) {
+        const double freq = std::pow(10.0, 5.0 - 6.0 * (i - 1) / (n - 1));
+        const double w = 2 * M_PI * freq;
+        const std::complex<double> z = 10.0 + 100.0 / std::complex<double>(1.0, w * 1e-5 * 100.0);
+        sp.Frequency[i] = freq;
+        sp.Omega[i] = w;
+        sp.ZReal[i] = z.real();
+        sp.ZImag[i] = -z.imag();
+    }
+    sp.PointCount = n;
+    State().Run.DataLoaded = true;
+    State().Files.DataFileName = State().Folders.DataFolder + "randles.txt";
+    f.Nyquist1->trigger();
+    mainwindow::TMainChart& chart = Chart();
+    EXPECT_NEAR(ScaleRatio(f, chart), 1.0, 0.005);
+    for (QSize size : {QSize(900, 520), QSize(700, 640), QSize(664, 494)}) {
+        f.resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_NEAR(ScaleRatio(f, chart), 1.0, 0.005) << size.width() << " x " << size.height();
+        SaveShot(f, "resized_" + std::to_string(size.width()) + ".png");
+    }
+    // A zoom rectangle far from square, dragged as the mouse does it.
+    const chart::TRect r = chart.ChartRect;
+    chart.ZoomRect(chart::TRect{r.Left + 20, r.Top + 30, r.Left + 220, r.Top + 90});
+    ASSERT_TRUE(chart.Zoomed);
+    EXPECT_NEAR(ScaleRatio(f, chart), 1.0, 0.005);
+    SaveShot(f, "MainForm_Nyquist_zoomed.png");
+    // Undone, the ranges of the plot come back, still equal.
+    chart.UndoZoom();
+    EXPECT_NEAR(ScaleRatio(f, chart), 1.0, 0.005);
 }
