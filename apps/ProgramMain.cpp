@@ -1,7 +1,6 @@
 #include "apps/ProgramMain.h"
 
 #include <QApplication>
-#include <QDir>
 #include <clocale>
 #include <exception>
 
@@ -23,11 +22,13 @@ int RunProgram(int argc, char** argv, const char* programName,
     std::setlocale(LC_NUMERIC, "C");
     // A program folder named by PELLUCOR_HOME is the working folder, which
     // a first start takes as the program folder.
-    if (const auto named = platform::qt::NamedProgramFolder()) {
-        QDir().mkpath(QString::fromStdString(*named));
-        QDir::setCurrent(QString::fromStdString(*named));
-    }
+    const bool entered = platform::qt::EnterNamedProgramFolder();
     platform::qt::QtServices services;
+    if (!entered)
+        platform::ShowMessage("The program folder " + platform::qt::NamedProgramFolder().value_or("") +
+                                  " (PELLUCOR_HOME) cannot be used; the program starts in the folder it "
+                                  "was started from.",
+                              programName);
     platform::qt::QtDesktopServices desktop;
     try {
         mainwindow::TMainForm form(profile);

@@ -161,6 +161,13 @@ std::optional<std::string> NamedProgramFolder() {
     return QDir::cleanPath(QDir(QFile::decodeName(named)).absolutePath()).toStdString();
 }
 
+bool EnterNamedProgramFolder() {
+    const std::optional<std::string> named = NamedProgramFolder();
+    if (!named) return true;
+    const QString folder = Q(*named);
+    return QDir().mkpath(folder) && QDir::setCurrent(folder);
+}
+
 std::string IniSettingsStore::SettingsFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Pellucor";
     // The install folder is stored once and then read on every start, and

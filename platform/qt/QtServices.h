@@ -15,6 +15,10 @@ namespace pellucor::platform::qt {
 // The program folder named by the environment variable PELLUCOR_HOME, made
 // absolute; nothing when it is not set.
 std::optional<std::string> NamedProgramFolder();
+// Makes the named program folder (when one is named) the working folder,
+// creating it when missing, so a first start takes it as the program
+// folder. False when a folder is named but cannot be entered.
+bool EnterNamedProgramFolder();
 
 // Widens a message box, when needed, to CaptionWidth (Captions.h) of its caption.
 void WidenForCaption(QMessageBox& box);

@@ -10,7 +10,9 @@
 #include <QToolButton>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "apps/LumarestProfile.h"
 #include "core/ExportTables.h"
 #include "core/ProgramState.h"
+#include "platform/qt/QtServices.h"
 #include "mainwindow/MainRoadFixture.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/plots/MainChartWidget.h"
@@ -268,4 +271,63 @@ TEST_F(MainWindowTest, TheNyquistPlotKeepsEqualScalesThroughResizeAndZoom) {
     // Undone, the ranges of the plot come back, still equal.
     chart.UndoZoom();
     EXPECT_NEAR(ScaleRatio(f, chart), 1.0, 0.005);
+}
+
+// The program folder a person names with PELLUCOR_HOME is the program folder
+// of that run, on the first run and every later one, and each named folder
+// keeps its own last used folders: a second folder never opens the first
+// one's data folder, and the first gets its own back.
+TEST_F(MainWindowTest, EachNamedProgramFolderIsItsOwnWithItsOwnLastUsedFolders) {
+    const fs::path root = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "first_use_homes";
+    fs::remove_all(root);
+    fs::create_directories(root / "config");
+    const fs::path savedCwd = fs::current_path();
+    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string keptConfig = savedConfig ? savedConfig : "";
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    const fs::path a = root / "cells A", b = root / "coatings B";
+    fs::create_directories(a / "data" / "week 2");
+    fs::create_directories(b / "data");
+
+    // One run of Tamberic in `home`; the person's last data folder is `last`.
+    auto run = [&](const fs::path& home, const fs::path* last) {
+        setenv("PELLUCOR_HOME", home.c_str(), 1);
+        EXPECT_TRUE(platform::qt::EnterNamedProgramFolder());
+        platform::qt::IniSettingsStore store(platform::qt::IniSettingsStore::DefaultUserFile(),
+                                             platform::qt::IniSettingsStore::DefaultMachineFile());
+        platform::Services s = platform::services();
+        s.settings = &store;
+        platform::InstallServices(s);
+        ResetProgramState();
+        ResetWindows();
+        TMainForm& f = Start();
+        const AppFolders folders = State().Folders;
+        if (last) State().Folders.DataFolder = last->string() + "/";
+        f.close();
+        form.reset();  // writes the last used folders
+        s.settings = &services.settings;
+        platform::InstallServices(s);
+        return folders;
+    };
+    const fs::path weekTwo = a / "data" / "week 2";
+    AppFolders seen = run(a, &weekTwo);
+    EXPECT_EQ(seen.AppFolder, a.string());
+    EXPECT_EQ(seen.DataFolder, (a / "data").string() + "/");
+    seen = run(b, nullptr);
+    EXPECT_EQ(seen.AppFolder, b.string());
+    EXPECT_EQ(seen.DataFolder, (b / "data").string() + "/");
+    seen = run(a, nullptr);
+    EXPECT_EQ(seen.AppFolder, a.string());
+    EXPECT_EQ(seen.DataFolder, weekTwo.string() + "/");
+    // Started from anywhere, the named folder still wins.
+    fs::current_path(root);
+    seen = run(b, nullptr);
+    EXPECT_EQ(seen.AppFolder, b.string());
+
+    unsetenv("PELLUCOR_HOME");
+    if (savedConfig)
+        setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    fs::current_path(savedCwd);
 }
