@@ -1108,9 +1108,7 @@ void TCustomChart::RestoreScales(const TAllAxisSavedScales& scales) {
 }
 
 void TCustomChart::DrawZoomRectangleOnScreen() {
-    auto* canvas = dynamic_cast<TChartCanvas3D*>(Canvas.get());
-    TCanvas* target = canvas && canvas->UseBuffer && canvas->BufferBitmap ? &canvas->BufferBitmap->GetCanvas()
-                                                                          : WindowCanvas;
+    TCanvas* target = PictureCanvas();
     if (!target) return;
     TCanvas* saved = Canvas->ReferenceCanvas;
     Canvas->SetCanvas(target);

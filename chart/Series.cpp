@@ -6,6 +6,7 @@
 
 #include "chart/AxisPanel.h"
 #include "chart/Chart.h"
+#include "chart/series/SeriesMarks.h"
 
 namespace pellucor::chart {
 
@@ -580,6 +581,15 @@ void TLineSeries::Assign(const TChartSeries& source) {
 TPointSeries::TPointSeries() {
     ConnectPoints = false;
     SegmentsClickable = false;
+    // Point marks sit right on their point, without an arrow.
+    Marks->ArrowLength = 0;
+}
+
+void TCustomSeries::DrawMark(int valueIndex, const std::string& text, TSeriesMarkPosition& position) {
+    Marks->ZPosition = FrontZ;
+    position.ArrowTo.y -= Marks->ArrowLength;
+    position.LeftTop.y -= Marks->ArrowLength;
+    TChartSeries::DrawMark(valueIndex, text, position);
 }
 
 void TPointSeries::SetColorEachPoint(bool value) {

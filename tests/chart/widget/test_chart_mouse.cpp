@@ -675,6 +675,27 @@ TEST(ChartZoom, AnimatedZoomPassesThroughRangesEachAThirdCloser) {
     EXPECT_EQ(c.LeftAxis->Maximum(), 40);
 }
 
+// The steps of an animated zoom repaint the chart itself: an unbuffered
+// chart without a window has nothing to paint on and skips them, a buffered
+// one draws each step into its buffer.
+TEST(ChartZoom, AnimatedZoomWithoutAWindowRepaintsWhatItCan) {
+    for (bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered ? "buffered" : "unbuffered");
+        TChart c;
+        c.Canvas->SetUseBuffer(buffered);
+        TPointSeries s;
+        s.SetParentChart(&c);
+        s.AddXY(1, 1);
+        s.AddXY(2, 4);
+        c.LeftAxis->SetMinMax(0, 100);
+        c.AnimatedZoom = true;
+        c.DoZoom(0, 1, 0, 1, 10, 40, 0, 1);
+        EXPECT_EQ(c.LeftAxis->Minimum(), 10);
+        EXPECT_EQ(c.LeftAxis->Maximum(), 40);
+        EXPECT_EQ(static_cast<TChartCanvas3D*>(c.Canvas.get())->BufferBitmap != nullptr, buffered);
+    }
+}
+
 TEST(ChartZoom, AxisNamesForClickTexts) {
     TChart c;
     EXPECT_EQ(c.AxisTitleOrName(c.LeftAxis), "Left Axis");
