@@ -390,6 +390,10 @@ private:
     bool numbersWithPoint_ = true;
 };
 
+// What the end of a fit says instead of offering to save, when no parameter
+// error could be estimated at the values it ended at.
+extern const char* const kUndeterminedText;
+
 // The window global of the one main window (null when there is none).
 TMainForm* MainForm();
 

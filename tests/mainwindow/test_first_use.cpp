@@ -331,3 +331,32 @@ TEST_F(MainWindowTest, EachNamedProgramFolderIsItsOwnWithItsOwnLastUsedFolders) 
         unsetenv("XDG_CONFIG_HOME");
     fs::current_path(savedCwd);
 }
+
+// A fit that ends where no parameter error can be estimated (here two
+// resistors in series, whose sum alone the data fix) says so, and does not
+// offer to save its values as a finished job; a fit that ends well asks.
+TEST_F(MainRoadTest, AFitEndingWithUndeterminedValuesSaysSoInsteadOfOfferingToSave) {
+    struct Case {
+        const char* code;
+        bool determined;
+    } cases[] = {{"RR", false}, {"R(CR)", true}};
+    for (const Case& c : cases) {
+        fs::path data;
+        TMainForm& f = StartWithOpenedData(std::string("first_use_undetermined_") + (c.determined ? "1" : "0"),
+                                           Rcr{10, 1e-5, 100}, "cell.txt", data);
+        State().Options.NoiseType = -1;
+        ChooseModel(c.code, &fitwin::TCDCForm::RadioButton2);
+        services.messages.clear();
+        if (c.determined) services.messages.Answer(platform::MsgResult::No);  // Want to save results?
+        f.Model1Click();
+        EXPECT_EQ(State().Fit.ErrorsUndefined, !c.determined) << c.code;
+        ASSERT_FALSE(services.messages.transcript().empty()) << c.code;
+        const auto& last = services.messages.transcript().back();
+        EXPECT_EQ(last.text, c.determined ? std::string("Want to save results?") : std::string(kUndeterminedText))
+            << c.code;
+        if (!c.determined) {
+            for (const auto& m : services.messages.transcript()) EXPECT_NE(m.text, "Want to save results?");
+        }
+        EndCase();
+    }
+}
