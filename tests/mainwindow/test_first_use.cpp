@@ -238,21 +238,7 @@ TEST_F(MainWindowTest, TheNyquistPlotKeepsEqualScalesThroughResizeAndZoom) {
     TMainForm& f = Start();
     f.show();
     QCoreApplication::processEvents();
-    // R(CR) with R1 = 10, C = 1e-5, R2 = 100 from 100 kHz to 0.1 Hz.
-    SpectrumBlock& sp = State().Spectrum;
-    const int n = 31;
-    for (int i = 1; i <= n; ++i) {
-        const double freq = std::pow(10.0, 5.0 - 6.0 * (i - 1) / (n - 1));
-        const double w = 2 * M_PI * freq;
-        const std::complex<double> z = 10.0 + 100.0 / std::complex<double>(1.0, w * 1e-5 * 100.0);
-        sp.Frequency[i] = freq;
-        sp.Omega[i] = w;
-        sp.ZReal[i] = z.real();
-        sp.ZImag[i] = -z.imag();
-    }
-    sp.PointCount = n;
-    State().Run.DataLoaded = true;
-    State().Files.DataFileName = State().Folders.DataFolder + "randles.txt";
+    LoadRandlesData(31);
     f.Nyquist1->trigger();
     mainwindow::TMainChart& chart = Chart();
     EXPECT_NEAR(ScaleRatio(f, chart), 1.0, 0.005);
