@@ -29,6 +29,7 @@
 using namespace pellucor;
 using namespace pellucor::mainwindow;
 using pellucor::testing_support::MainRoadTest;
+using pellucor::testing_support::LoadRandlesData;
 using pellucor::testing_support::MainWindowTest;
 using pellucor::testing_support::Rcr;
 namespace fs = std::filesystem;

@@ -26,6 +26,7 @@
 
 using namespace pellucor;
 using namespace pellucor::mainwindow;
+using pellucor::testing_support::LoadRandlesData;
 using pellucor::testing_support::MainWindowTest;
 
 namespace {
