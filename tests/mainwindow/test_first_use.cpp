@@ -77,6 +77,7 @@ TEST_F(MainWindowTest, EveryToolBarControlIsInSightAtTheStartSize) {
         std::vector<QRect> placed;
         size_t seen = 0;
         for (QToolBar* bar : f.findChildren<QToolBar*>()) {
+            if (bar->window() != &f) continue;  // the bar of a window of its own (the document window)
             const QRect barRect(QPoint(0, 0), bar->size());
             for (QWidget* w : BarControls(bar)) {
                 ++seen;
@@ -93,8 +94,10 @@ TEST_F(MainWindowTest, EveryToolBarControlIsInSightAtTheStartSize) {
         }
         EXPECT_EQ(seen, c.controls) << c.name;
         // The check boxes read whole: as wide as their captions need.
-        for (QCheckBox* box : f.findChildren<QCheckBox*>())
+        for (QCheckBox* box : f.findChildren<QCheckBox*>()) {
+            if (box->window() != &f) continue;
             EXPECT_GE(box->width(), box->sizeHint().width()) << c.name << " " << box->text().toStdString();
+        }
         EndCase();
     }
 }
