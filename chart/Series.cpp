@@ -286,6 +286,8 @@ void TCustomSeries::DrawSegment(const PixelPos& p, TColor color, bool withPointe
             c.AssignVisiblePen(*AreaLinesPen);
             if (c.Pen->GetColor() == UseSeriesColor || !AreaLinesPen->GetVisible()) c.Pen->SetColor(color);
             ParentChart->SetBrushCanvas(fill, AreaBrush, SeriesColor);
+            // The right face closes the area's solid at its last point.
+            if (ParentChart->View3D && isLast) c.RectangleZ(p.x, p.y, BaseLineY, FrontZ, BackZ);
             if (Stairs) {
                 const int level = InvertedStairs ? p.y : PrevY;
                 c.RectangleWithZ(TRect{PrevX, std::min(BaseLineY, level), p.x + 1, std::max(BaseLineY, level)},

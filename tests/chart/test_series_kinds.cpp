@@ -385,6 +385,35 @@ TEST_F(KindsTest, OtherSliceIsWorkedOutWhileDrawingWithoutTouchingThePoints) {
     EXPECT_EQ(device.CallsStartingWith("Pie ").size(), 4u);
 }
 
+// The legend hands each symbol the index of its point already: the symbol
+// of a point after merged ones takes that point's colour, not the colour of
+// a point further on.
+TEST_F(KindsTest, PieLegendSymbolsTakeTheColoursOfTheirPoints) {
+    TPieSeries p;
+    p.SetParentChart(&chart);
+    const double values[] = {50, 30, 5, 10, 5};
+    for (int i = 0; i < 5; ++i) p.AddXY(10.0 * (i + 1), values[i], "p" + std::to_string(i));
+    p.OtherSlice.Style = poBelowPercent;
+    p.OtherSlice.Value = 10;
+    DrawRecorded();
+    ASSERT_EQ(p.CountLegendItems(), 4);
+    platform::Canvas canvas(&device);
+    chart.Canvas->SetCanvas(&canvas);
+    device.recordState = true;
+    for (int n = 0; n < 3; ++n) {
+        const int index = p.LegendToValueIndex(n);
+        device.Clear();
+        p.DrawLegend(index, TRect{0, 0, 10, 10});
+        const auto brushes = device.CallsStartingWith("SelectBrush Solid");
+        ASSERT_FALSE(brushes.empty()) << n;
+        EXPECT_EQ(brushes.front(), "SelectBrush Solid " + platform::ColorHex(p.GetValueColor(index))) << n;
+    }
+    EXPECT_EQ(p.LegendToValueIndex(2), 3);
+    EXPECT_NE(p.GetValueColor(3), p.GetValueColor(p.LegendToValueIndex(3)));
+    device.recordState = false;
+    chart.Canvas->SetCanvas(nullptr);
+}
+
 TEST_F(KindsTest, MarksOfEveryStyleDrawWithTheOtherSlice) {
     TPieSeries p;
     p.SetParentChart(&chart);
@@ -423,6 +452,28 @@ TEST_F(KindsTest, ExplodedSliceMovesOutAlongItsMiddle) {
     p.CalcExplodedOffset(p.Slices[0], dx, dy);
     EXPECT_EQ(dx, 0);
     EXPECT_EQ(dy, 0);
+}
+
+// In 3-D an area is a solid: its last point closes it with a right face
+// from the top down to the base line, front to back.
+TEST_F(KindsTest, AreaIn3DHasARightFace) {
+    chart.View3D = true;
+    chart.BottomAxis->SetMinMax(0, 10);
+    chart.LeftAxis->SetMinMax(0, 10);
+    TAreaSeries a;
+    a.SetParentChart(&chart);
+    a.AddXY(1, 3);
+    a.AddXY(5, 6);
+    a.AddXY(9, 4);
+    DrawRecorded();
+    const int x = a.CalcXPos(2), y = a.CalcYPos(2), base = a.GetOriginPos(2);
+    std::string face = "Polygon";
+    for (const auto& [py, z] : {std::pair{y, a.FrontZ}, {y, a.BackZ}, {base, a.BackZ}, {base, a.FrontZ}}) {
+        const TPoint q = chart.Canvas->Calculate3DPosition(x, py, z);
+        face += " " + std::to_string(q.x) + " " + std::to_string(q.y);
+    }
+    const auto polygons = device.CallsStartingWith("Polygon");
+    EXPECT_NE(std::find(polygons.begin(), polygons.end(), face), polygons.end()) << face;
 }
 
 // ----- marks of the line family -----
