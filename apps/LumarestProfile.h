@@ -12,6 +12,7 @@ class LumarestProfile final : public mainwindow::ProgramProfile {
 public:
     QString ApplicationTitle() const override;
     QString Caption() const override;
+    std::string ProgramName() const override { return "Lumarest"; }
     mainwindow::WindowList OwnedWindows() const override;
     mainwindow::WindowList EntryWindows() const override;
     void BuildMechanisticMenu(mainwindow::TMainForm& form, QMenu& menu) const override;

@@ -74,7 +74,16 @@ void LumarestProfile::ExtendMainWindow(TMainForm& f) const {
     help->addSeparator();
     f.AddCommand(help, "TechSupport", "&Technical support", &TMainForm::TechSupportClick);
 
-    QToolBar* bar = f.Toolbar2;
+    // This program's eight buttons continue the second tool bar in a row of
+    // their own below it: beside the shared buttons and boxes they would not
+    // fit the window at its start size, and the last ones would hide behind
+    // the bar's overflow arrow.
+    QToolBar* bar = f.addToolBar("Toolbar2Row2");
+    bar->setObjectName("Toolbar2Row2");
+    bar->setMovable(false);
+    bar->setFixedHeight(f.Toolbar2->height());
+    f.insertToolBar(f.Toolbar, bar);
+    f.insertToolBarBreak(f.Toolbar);
     f.AddButton(bar, "BatchBtn", "Process batch", &TMainForm::Batchmode1Click, true);
     f.AddButton(bar, "LocateBtn", "Locate results", &TMainForm::Examinebatchresults1Click, true);
     f.AddButton(bar, "BeginBtn", "Go Home", &TMainForm::BeginBtnClick, true);

@@ -17,10 +17,20 @@ int RunProgram(int argc, char** argv, const char* programName,
                const mainwindow::ProgramProfile& profile) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(programName);
-    QApplication::setApplicationDisplayName(profile.ApplicationTitle());
+    // No application display name: Qt would append it to every caption,
+    // and the small boxes whose captions carry the message would cut them.
+    // The application title is the main window's icon text instead.
     // Qt adopts the user's locale; numbers in files are always C-locale.
     std::setlocale(LC_NUMERIC, "C");
+    // A program folder named by PELLUCOR_HOME is the working folder, which
+    // a first start takes as the program folder.
+    const bool entered = platform::qt::EnterNamedProgramFolder();
     platform::qt::QtServices services;
+    if (!entered)
+        platform::ShowMessage("The program folder " + platform::qt::NamedProgramFolder().value_or("") +
+                                  " (PELLUCOR_HOME) cannot be used; the program starts in the folder it "
+                                  "was started from.",
+                              programName);
     platform::qt::QtDesktopServices desktop;
     // Print jobs become PDF files; the desktop's print dialog names the file.
     platform::PdfPrinter printer("print.pdf");

@@ -11,6 +11,7 @@ class TambericProfile final : public mainwindow::ProgramProfile {
 public:
     QString ApplicationTitle() const override;
     QString Caption() const override;
+    std::string ProgramName() const override { return "Tamberic"; }
     mainwindow::WindowList OwnedWindows() const override;
     mainwindow::WindowList EntryWindows() const override;
     void BuildMechanisticMenu(mainwindow::TMainForm& form, QMenu& menu) const override;

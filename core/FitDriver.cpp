@@ -427,9 +427,11 @@ int RunOneIteration(const std::string& dataFile) {
     Windows().Par->ReadStartValues();
     ValidateParameters(par.Value, par.ParamCount);
     if (CountSearchParameters() > 0) {
-        RoughInitialGuess(dataFile, s.History.Iteration > 3);
+        const int searched = RoughInitialGuess(dataFile, s.History.Iteration > 3);
         PumpMessage();
         if (s.Run.StopRequested) return ComputeDone;
+        // A refused trial fit has said why; the same fit again would say it twice.
+        if (searched != ComputeDone) return searched;
     }
     s.Run.ReadyToRun = true;
     const int r = ComputeAndShow(dataFile);

@@ -65,7 +65,7 @@ void AutoStartValues() {
     Windows().Par->ShowStartValues(false);
 }
 
-void RoughInitialGuess(const std::string& dataFile, bool afterThird) {
+int RoughInitialGuess(const std::string& dataFile, bool afterThird) {
     ProgramState& s = State();
     ParamSet& par = s.Params;
     par.ParamCount = ParseCircuitCode(s.Circuit.Code);
@@ -104,7 +104,9 @@ void RoughInitialGuess(const std::string& dataFile, bool afterThird) {
         const double base = par.Value[i];
         double chi0 = 0.0;
         // One trial: a complete fit from the start value 10^e * base. False
-        // when the search has to end (a stop request, or a fit refused).
+        // when the search has to end (a stop request, or a fit refused, whose
+        // result goes to `refused`).
+        int refused = ComputeDone;
         auto trial = [&](int n, double& prev) {
             double e;
             if (IsExponentKind(kind))
@@ -121,6 +123,7 @@ void RoughInitialGuess(const std::string& dataFile, bool afterThird) {
             if (s.Run.StopRequested) return false;
             if (r != ComputeDone) {
                 par.Value[i] = base;
+                refused = r;
                 return false;
             }
             if (s.Fit.PreviousChiSq < best) {
@@ -133,12 +136,12 @@ void RoughInitialGuess(const std::string& dataFile, bool afterThird) {
         s.Fit.PreviousChiSq = 1e20;
         double prev = 0.0;
         for (int n = 0;; ++n) {
-            if (!trial(n, prev)) return;
+            if (!trial(n, prev)) return refused;
             if (!(2.0 * prev > s.Fit.PreviousChiSq && n + 1 <= maxStep)) break;
         }
         s.Fit.PreviousChiSq = chi0;
         for (int n = -1;; --n) {
-            if (!trial(n, prev)) return;
+            if (!trial(n, prev)) return refused;
             if (!(2.0 * prev > s.Fit.PreviousChiSq && n - 1 >= -maxStep)) break;
         }
         par.Value[i] = base;
@@ -146,6 +149,7 @@ void RoughInitialGuess(const std::string& dataFile, bool afterThird) {
     if (bestIndex > 0) par.Value[bestIndex] = bestValue;
     s.Run.SimulateMode = false;
     Windows().Par->ShowStartValues(false);
+    return ComputeDone;
 }
 
 void SelectSearchParameters() {

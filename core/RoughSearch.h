@@ -24,8 +24,10 @@ void AutoStartValues();
 // at powers of ten of its value (tenths of a decade for exponent kinds), each
 // trial a complete fit; only the single best trial start value over all
 // parameters survives. Handles one window message after each trial and
-// returns at once on a stop request.
-void RoughInitialGuess(const std::string& dataFile, bool afterThird);
+// returns at once on a stop request. Returns ComputeDone, or the result of
+// a trial fit that was refused (its message is shown then), after which the
+// iteration must not fit again only to say the same once more.
+int RoughInitialGuess(const std::string& dataFile, bool afterThird);
 
 // SearchSelect for the next search, from the relative errors (threshold
 // SkipThreshold, halved until two parameters are chosen or no further pass

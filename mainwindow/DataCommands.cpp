@@ -15,6 +15,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -149,10 +150,33 @@ void TMainForm::Open1Click() {
     Dialogs.OpenDialog1.initialDir = s.Folders.DataFolder;
     const std::optional<std::string> chosen = platform::services().fileDialogs->OpenFile(Dialogs.OpenDialog1);
     if (!chosen) return;
+    // A file the reader refuses (too many points, no data...) must not cost
+    // the data in memory: the previous data set, its results, its plot and
+    // the caption stay as they were, with everything the open changed before
+    // the reader said no.
+    const auto kept = std::make_unique<const ProgramState>(s);
+    const QString keptCaption = windowTitle(), keptArea = Label1->text();
+    auto* area = dynamic_cast<dialogs::TSAreaForm*>(FindWindow("SAreaForm"));
+    const QString keptAreaEdit = area ? area->Edit1->text() : QString();
+    auto* cdc = dynamic_cast<fitwin::TCDCForm*>(FindWindow("CDCForm"));
+    const std::string keptCombo = cdc ? cdc->CodeText() : std::string();
+    const std::string keptOpenName = OpenDialog1FileName;
     // A file the person chooses is read in the mode they chose, even one
     // the program wrote.
     s.Files.WrittenAsImpedances.clear();
     OpenDataFile(*chosen);
+    if (!s.Run.DataLoaded) {
+        s = *kept;
+        setWindowTitle(keptCaption);
+        Label1->setText(keptArea);
+        if (area) area->Edit1->setText(keptAreaEdit);
+        if (cdc) cdc->SetCodeText(keptCombo);
+        OpenDialog1FileName = keptOpenName;
+        // The next open starts in the folder of the refused file.
+        Dialogs.OpenDialog1.initialDir = FolderOfPath(*chosen);
+        s.Folders.DataFolder = WithTrailingBackslash(Dialogs.OpenDialog1.initialDir);
+        return;
+    }
     s.Group.GroupMode = false;
     SampleIDs->setEnabled(false);
     Copypars->setEnabled(true);

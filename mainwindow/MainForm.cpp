@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -33,6 +34,7 @@
 #include "mainwindow/ButtonPictures.h"
 #include "platform/Desktop.h"
 #include "platform/Services.h"
+#include "platform/qt/Captions.h"
 #include "platform/qt/ModalDialogs.h"
 
 namespace pellucor::mainwindow {
@@ -154,6 +156,8 @@ TMainForm::TMainForm(const ProgramProfile& profile, MainFormOptions options)
     setObjectName("MainForm");
     g_mainForm = this;
     setWindowTitle(profile_.Caption());
+    // The application title: what the task bar shows for the program.
+    setWindowIconText(profile_.ApplicationTitle());
     resize(664, 494);
 
     auto* central = new QWidget(this);
@@ -251,6 +255,9 @@ void TMainForm::FormCreate() {
     FrequencyLabelsOn = true;
     s.Run.DataLoaded = false;
     s.Group.GroupCount = 1;
+    // Export tables and captions name the program that runs, not the one
+    // the shared state was first written for.
+    s.Folders.ProgramName = profile_.ProgramName();
     chart_->SetLabelFontNormal();
     // An error inside the start-up ends it where it happened; the window
     // opens with the steps that ran.
@@ -284,6 +291,7 @@ void TMainForm::CreateWindows(const WindowList& list,
         if (w->objectName().isEmpty()) w->setObjectName(QString::fromStdString(slot.name));
         // Windows of their own, not widgets inside the main window.
         if (!w->isWindow()) w->setWindowFlag(Qt::Window, true);
+        platform::qt::WidenToCaption(*w);
         w->hide();
         into.emplace_back(slot.name, w);
     }
@@ -464,11 +472,32 @@ QToolButton* TMainForm::AddButton(QToolBar* bar, const char* name, const QString
 
 QCheckBox* TMainForm::AddCheckBox(QToolBar* bar, const char* name, const QString& caption,
                                   bool checked, void (TMainForm::*handler)()) {
-    auto* c = new QCheckBox(caption, bar);
+    // The boxes of a bar stand two to a column, so every control of the
+    // bars fits beside the buttons at the start size: a bar that overflows
+    // hides its last controls behind an arrow a new user does not look for.
+    QWidget* column = nullptr;
+    QGridLayout* grid = nullptr;
+    const QList<QWidget*> columns = bar->findChildren<QWidget*>("CheckBoxColumn", Qt::FindDirectChildrenOnly);
+    if (!columns.isEmpty()) {
+        column = columns.back();
+        grid = static_cast<QGridLayout*>(column->layout());
+    }
+    if (!grid || column != bar->widgetForAction(bar->actions().back())) {
+        column = new QWidget(bar);
+        column->setObjectName("CheckBoxColumn");
+        grid = new QGridLayout(column);
+        grid->setContentsMargins(4, 0, 4, 0);
+        grid->setHorizontalSpacing(8);
+        grid->setVerticalSpacing(0);
+        bar->addWidget(column);
+    }
+    auto* c = new QCheckBox(caption, column);
     c->setObjectName(name);
     c->setChecked(checked);
-    bar->addWidget(c);
-    // The box keeps the tick the person gave it; the handler flips the menu entry.
+    const int at = grid->count();
+    grid->addWidget(c, at % 2, at / 2);
+    // The box sends the click to the handler, which flips the menu entry and
+    // shows the entry's state in the box again (ShowSwitches).
     connect(c, &QCheckBox::clicked, this, handler);
     return c;
 }
@@ -813,8 +842,18 @@ void TMainForm::RealImag1Click() { Trace("RealImag1Click"); PlotKindCommand(6); 
 void TMainForm::YBodeClick() { Trace("YBodeClick"); PlotKindCommand(7); }
 void TMainForm::YReImClick() { Trace("YReImClick"); PlotKindCommand(8); }
 
+void TMainForm::ShowSwitches() {
+    // A view switch has one state, its menu entry's check; the box beside
+    // the buttons shows the same, whichever of the two was clicked.
+    for (auto [entry, box] : {std::pair{BodelogZ1, CheckBox2}, std::pair{Gridlines1, CheckBox3},
+                              std::pair{Largefont1, CheckBox1}, std::pair{ScreenSizeFixed1, CheckBox4},
+                              std::pair{ReImLog, CheckBox6}, std::pair{Freqlabels1, CheckBox5}})
+        if (entry && box) box->setChecked(entry->isChecked());
+}
+
 void TMainForm::ViewSwitch(QAction* entry, std::initializer_list<int> kinds) {
     entry->setChecked(!entry->isChecked());
+    ShowSwitches();
     const int kind = State().Run.PlotKind;
     bool redraw = kinds.size() == 0;
     for (int k : kinds) redraw = redraw || k == kind;
@@ -843,6 +882,7 @@ void TMainForm::Gridlines1Click() {
 void TMainForm::Largefont1Click() {
     Trace("Largefont1Click");
     Largefont1->setChecked(!Largefont1->isChecked());
+    ShowSwitches();
     chart_->SetFontSizes(Largefont1->isChecked());
     Replot(State().Run.PlotKind);
 }
@@ -855,6 +895,7 @@ void TMainForm::ScreenSizeFixed1Click() {
         FixedWindowWidth = width();
     }
     ScreenSizeFixed1->setChecked(!ScreenSizeFixed1->isChecked());
+    ShowSwitches();
     if (!maximised && ScreenSizeFixed1->isChecked() && FixedWindowWidth > 0 && FixedWindowHeight > 0)
         resize(FixedWindowWidth, FixedWindowHeight);
     Replot(State().Run.PlotKind);

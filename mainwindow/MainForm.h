@@ -370,6 +370,8 @@ private:
     // Flips a view switch's menu check and redraws when the current kind
     // depends on it.
     void ViewSwitch(QAction* entry, std::initializer_list<int> kinds);
+    // Shows each view switch's state in its tool-bar box.
+    void ShowSwitches();
     bool WindowMaximised() const;
 
     const ProgramProfile& profile_;
@@ -389,6 +391,10 @@ private:
     // option's first value).
     bool numbersWithPoint_ = true;
 };
+
+// What the end of a fit says instead of offering to save, when no parameter
+// error could be estimated at the values it ended at.
+extern const char* const kUndeterminedText;
 
 // The window global of the one main window (null when there is none).
 TMainForm* MainForm();

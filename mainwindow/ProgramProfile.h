@@ -41,6 +41,9 @@ public:
     // data file is opened.
     virtual QString ApplicationTitle() const = 0;
     virtual QString Caption() const = 0;
+    // The running program's name, written at the top of export tables and
+    // after the data file in the caption.
+    virtual std::string ProgramName() const = 0;
 
     // Created by the main window with itself as owner, in this order, and
     // freed in the reverse order when it is destroyed.

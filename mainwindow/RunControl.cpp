@@ -33,6 +33,10 @@
 
 namespace pellucor::mainwindow {
 
+const char* const kUndeterminedText =
+    "The fit ended at values the data do not determine: no parameter error could be estimated there. "
+    "Try other start values or another model; \"Save Parameters\" still saves these values.";
+
 namespace {
 
 bool SimulateRadioChecked(QWidget* parForm) {
@@ -197,6 +201,16 @@ bool TMainForm::MonitorStep() {
 void TMainForm::EndQuestion() {
     if (State().Fit.CpeExponentClamped) {
         ShowMessageCode(51);
+        return;
+    }
+    // A run that ends where no error can be estimated (the curvature of
+    // chi-squared is singular there: an element has collapsed, or two
+    // values trade against each other) has found no values the data
+    // determine, however still its chi-squared stood. Offering to save them
+    // as a finished job would pass them off as results.
+    if (State().Fit.ErrorsUndefined) {
+        platform::ShowMessage(kUndeterminedText, "Finished job.....", platform::MsgButtons::Ok,
+                              platform::MsgIcon::Warning);
         return;
     }
     if (platform::ShowMessage("Want to save results?", "Finished job.....", platform::MsgButtons::YesNo,

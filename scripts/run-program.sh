@@ -10,6 +10,9 @@ bash "$root/scripts/setup.sh"
 dir="$(bash "$root/scripts/build.sh" | tail -n 1)"
 progdir="${PELLUCOR_HOME:-$HOME/Lumarest}"
 mkdir -p "$progdir"
+progdir="$(cd "$progdir" && pwd)"
+# The program keeps the settings of each program folder it is given apart.
+export PELLUCOR_HOME="$progdir"
 # The program takes its working folder as the program folder on the first run.
 for sub in data par "data/simulation data" "data/export data" "par/simulation par" \
            pics doc report bmp batch hist temp kinetics covars; do

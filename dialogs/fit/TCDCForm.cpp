@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/qt/Captions.h"
 #include "core/CircuitCode.h"
 #include "core/ModelLibrary.h"
 #include "core/ProgramState.h"
@@ -55,6 +56,7 @@ TCDCForm::TCDCForm(QWidget* owner) : QDialog(owner) {
     setObjectName("CDCForm");
     setWindowTitle("Select model and run mode");
     setFixedSize(440, 300);
+    platform::qt::WidenToCaption(*this);
 
     Panel1 = Named(new QFrame(this), "Panel1");
     Panel1->setFrameShape(QFrame::Panel);

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/qt/Captions.h"
 #include "core/NumberText.h"
 #include "core/OptionFiles.h"
 #include "core/ProgramState.h"
@@ -112,6 +113,7 @@ TOptForm::TOptForm(QWidget* owner) : QDialog(owner) {
     setObjectName("OptForm");
     setWindowTitle("Options ");
     setFixedSize(480, 380);
+    platform::qt::WidenToCaption(*this);
     QFont small = font();  // the dense layout is made for a small dialog font
     small.setPointSize(8);
     setFont(small);
@@ -151,8 +153,10 @@ TOptForm::TOptForm(QWidget* owner) : QDialog(owner) {
     CheckBox2 = Named(new QCheckBox("White", this), "CheckBox2");
     CheckBox2->setGeometry(314, 74, 150, 18);
 
-    Caption(this, "Max. # of iterations", 314, 102, 120);
-    CSpinEdit1 = Spin(this, "CSpinEdit1", 5, 20, 10, 420, 99);
+    // The caption ends before its box, which stands at the right edge.
+    Caption(this, "Max. # of iterations", 312, 102, 116);
+    CSpinEdit1 = Spin(this, "CSpinEdit1", 5, 20, 10, 430, 99);
+    CSpinEdit1->setFixedWidth(46);
     Caption(this, "Simulation freq. range", 314, 130, 160);
     Caption(this, "m:", 314, 152, 20);
     Caption(this, "From 10<sup>m</sup>", 334, 152, 60)->setTextFormat(Qt::RichText);

@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "platform/qt/Captions.h"
 #include "core/ResultFiles.h"
 #include "core/RoughSearch.h"
 #include "dialogs/fit/FitWindowLinks.h"
@@ -55,6 +56,7 @@ TParForm::TParForm(QWidget* owner) : QDialog(owner) {
     setObjectName("ParForm");
     setWindowTitle("Edit parameters and run (in iterate, monitor, or simulate mode)");
     setFixedSize(544, 454);
+    platform::qt::WidenToCaption(*this);
     QFont small = font();  // the dense layout is made for a small dialog font
     small.setPointSize(8);
     setFont(small);
@@ -66,8 +68,12 @@ TParForm::TParForm(QWidget* owner) : QDialog(owner) {
 
     const int colY = 34;
     MakeLabel(this, "ElementCaption", "Element", 8, colY, 100);
-    MakeLabel(this, "FixedCaption", "Fixed", 146, colY, 30);
-    MakeLabel(this, "SignCaption", "Sign", 174, colY, 26);
+    // The Fixed and Sign columns stand 24 pixels apart, closer than their
+    // captions are wide: the two captions stand one above the other, each
+    // centred on its column, so they do not read as one word ("Sign" above,
+    // clear of "Start" beside it).
+    MakeLabel(this, "FixedCaption", "Fixed", 142, colY + 4, 40)->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    MakeLabel(this, "SignCaption", "Sign", 166, colY - 13, 40)->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     MakeLabel(this, "StartCaption", "Start", 200, colY, 70);
     MakeLabel(this, "EndCaption", "End", 272, colY, 70);
     ErrorLabel = MakeLabel(this, "ErrorLabel", "Pct. error", 344, colY, 70);
@@ -92,12 +98,14 @@ TParForm::TParForm(QWidget* owner) : QDialog(owner) {
     }
 
     const int x = 448;
-    WgtSText = MakeLabel(this, "WgtSText", "Weighting factor", x, 56, 92);
-    WgtLabel = MakeLabel(this, "WgtLabel", "", x, 72, 92);
-    ChiSqrLabel = MakeLabel(this, "ChiSqrLabel", "Chi-squared", x, 92, 92);
-    Label9 = MakeLabel(this, "Label9", "", x, 108, 92);
-    Label11 = MakeLabel(this, "Label11", "Meas. errors in Z", x, 128, 92);
-    Label13 = MakeLabel(this, "Label13", "", x, 144, 92);
+    // The texts of the right-hand column reach to the window's edge.
+    const int textW = width() - x - 2;
+    WgtSText = MakeLabel(this, "WgtSText", "Weighting factor", x, 56, textW);
+    WgtLabel = MakeLabel(this, "WgtLabel", "", x, 72, textW);
+    ChiSqrLabel = MakeLabel(this, "ChiSqrLabel", "Chi-squared", x, 92, textW);
+    Label9 = MakeLabel(this, "Label9", "", x, 108, textW);
+    Label11 = MakeLabel(this, "Label11", "Meas. errors in Z", x, 128, textW);
+    Label13 = MakeLabel(this, "Label13", "", x, 144, textW);
 
     GroupBox1 = Named(new QGroupBox(this), "GroupBox1");
     GroupBox1->setGeometry(x, 164, 92, 98);
@@ -170,14 +178,16 @@ std::string TParForm::ErrorEstimateText() const { return Label13->text().toStdSt
 void TParForm::SetErrorEstimateText(const std::string& t) { Label13->setText(Q(t)); }
 
 void TParForm::SetRunModeRadios(bool iterate, bool monitor, bool simulate, bool /*batch*/) {
-    // Each button takes its own flag; the group's exclusiveness would refuse
-    // to clear a checked button, so it is set aside while they are set.
-    QRadioButton* buttons[] = {IternRadioBtn, ReviewRadioBtn, SimnRadioBtn, BatchRadioBtn};
-    for (QRadioButton* b : buttons) b->setAutoExclusive(false);
-    IternRadioBtn->setChecked(iterate);
-    ReviewRadioBtn->setChecked(monitor);
-    SimnRadioBtn->setChecked(simulate);
-    for (QRadioButton* b : buttons) b->setAutoExclusive(true);
+    // The run mode is one choice: two buttons checked at once would show
+    // one mode and run another (OK reads every button). The flags are taken
+    // in the order Iterate, Simulate, Monitor, each set flag checking its
+    // button and so clearing the one before; with none set the buttons stay.
+    if (monitor)
+        ReviewRadioBtn->setChecked(true);
+    else if (simulate)
+        SimnRadioBtn->setChecked(true);
+    else if (iterate)
+        IternRadioBtn->setChecked(true);
 }
 
 void TParForm::SetInfoTexts(const std::string& dataFile, const std::string& weighting,

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/qt/Captions.h"
 #include "core/ProgramState.h"
 #include "platform/Services.h"
 
@@ -18,9 +19,10 @@ TProgressForm::TProgressForm(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Please wait");
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(167, 50);
+    platform::qt::WidenToCaption(*this);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setGeometry(7, 6, 153, 16);
+    ProgressBar1->setGeometry(7, 6, width() - 14, 16);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "platform/qt/Captions.h"
 #include "core/ElementKinds.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
@@ -22,6 +23,7 @@ TProsimForm::TProsimForm(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Edit simulation parameters");
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(223, 265);
+    platform::qt::WidenToCaption(*this);
 
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");

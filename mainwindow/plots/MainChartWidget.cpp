@@ -51,6 +51,17 @@ void TMainChart::SetFontSizes(bool large) {
 
 void TMainChart::SetBackground(bool white) { SetColor(white ? chart::clWhite : chart::clBtnFace); }
 
+void TMainChart::resizeEvent(QResizeEvent* event) {
+    chart::TChartWidget::resizeEvent(event);
+    // A plot with equal scales keeps them on the new plot area: the chart
+    // takes its new size now, not only at the next paint, so the scales are
+    // made equal for that size before it is drawn.
+    if (!plots_->ShowsEqualScales()) return;
+    Width = width();
+    Height = height();
+    plots_->KeepEqualScales();
+}
+
 MainChart* MakeMainChart(QWidget* parent, PlotWindowLinks links, const PlotExtension* extension) {
     return new TMainChart(parent, std::move(links), extension);
 }

@@ -29,6 +29,9 @@ public:
     bool LargeFonts() const { return largeFonts_; }
     bool LabelFontSet() const { return labelFontSet_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     std::unique_ptr<MainPlots> plots_;
     bool largeFonts_ = false;

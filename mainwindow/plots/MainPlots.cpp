@@ -151,6 +151,12 @@ bool NeedsExponentFormat(double x) { return std::fabs(x) > 200000 || std::fabs(x
 MainPlots::MainPlots(TCustomChart& chart, PlotWindowLinks links, const PlotExtension* extension)
     : chart_(chart), links_(std::move(links)), extension_(extension) {
     chart_.SetView3D(false);
+    // A zoom sets both ranges from the rectangle drawn, whose sides keep no
+    // proportion: equal scales are made again on the zoomed ranges.
+    chart_.OnZoom = [this](chart::TCustomChartPanel*) { KeepEqualScales(); };
+    // Undone, the ranges before the zoom come back, and with them the
+    // automatic flags of that moment; the plot area may have changed since.
+    chart_.OnUndoZoom = [this](chart::TCustomChartPanel*) { KeepEqualScales(); };
     chart_.BackWall->SetColor(clWhite);
     chart_.BackWall->Pen->SetWidth(2);
     chart_.Legend->SetLegendStyle(lsSeries);
@@ -369,6 +375,20 @@ void MainPlots::LinearEnding() {
         LayOutPlotArea();
         if (chart_.ChartRect == used) break;
     }
+    equalScales_ = true;
+}
+
+void MainPlots::KeepEqualScales() {
+    if (!equalScales_) return;
+    // The new plot area comes from a layout at the chart's size now; the
+    // stretched range may need wider labels, which changes it once more.
+    for (int pass = 0; pass < 3; ++pass) {
+        const TRect used = chart_.ChartRect;
+        LayOutPlotArea();
+        EqualiseAxisScales();
+        if (chart_.ChartRect == used) break;
+    }
+    chart_.Invalidate();
 }
 
 // Smallest and largest value above zero over the shown series on an axis.
@@ -447,6 +467,7 @@ void MainPlots::CommonOpening() {
     // into an earlier plot belong to other axes or other data.
     chart_.UndoScalesEmpty = true;
     chart_.Zoomed = false;
+    equalScales_ = false;
     pictureLoaded_ = false;  // the picture is read again for the new plot
 }
 

@@ -129,6 +129,12 @@ public:
     void SetChartFontSizes(bool large);
     void EqualiseAxisScales();
     void SetAxisMargins();
+    // The plot area changed (the window was resized) or the ranges did (a
+    // zoom): a plot shown with equal scales gets them again on the new plot
+    // area, stretching one axis as EqualiseAxisScales does. Nothing for a
+    // plot without them.
+    void KeepEqualScales();
+    bool ShowsEqualScales() const { return equalScales_; }
     void FitWindowToData();
     void FormatAxesAndResize();
     // Adds a point unless a coordinate is not a finite number, and keeps the
@@ -194,6 +200,7 @@ private:
     int replotCount_ = 0;
     int lastReplotKind_ = 0;
     int plottedKind_ = 0;
+    bool equalScales_ = false;  // the plot shown ended with equal scales
 
     // Label state of the draw in progress (per set, 1..7).
     std::array<std::vector<LabelPoint>, 7> labelPoints_;

@@ -631,7 +631,20 @@ void PainterDevice::StretchBlt(const Rect& dest, const QImage& image) {
     QPainter& p = P();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(QRect(a.x, a.y, b.x - a.x, b.y - a.y), image);
+    const QRect target(a.x, a.y, b.x - a.x, b.y - a.y);
+    // Smoothed drawing samples between the nearest pixels only: shrunk to a
+    // third or less (a circuit picture beside the legend), the thin strokes
+    // of a picture fall between the samples and vanish. An image made
+    // smaller first averages every pixel into the result.
+    const QRect shown = target.normalized();
+    if (shown.width() > 0 && shown.height() > 0 &&
+        (image.width() > 2 * shown.width() || image.height() > 2 * shown.height()) &&
+        p.worldTransform().isIdentity()) {
+        const QImage smaller = image.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        p.drawImage(target, smaller);
+    } else {
+        p.drawImage(target, image);
+    }
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
 

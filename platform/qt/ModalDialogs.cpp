@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QWindow>
 
+#include "platform/qt/Captions.h"
+
 #include <memory>
 
 namespace pellucor::platform::qt {
@@ -21,7 +23,34 @@ ModalRunner*& current() {
 
 }  // namespace
 
-bool ExecModalRunner::Run(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+bool ExecModalRunner::Run(QDialog& dialog) {
+    WidenToCaption(dialog);
+    OpenAbove(dialog, RaisingWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QWidget* RaisingWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow() && !(w->windowFlags() & Qt::Popup)) return w;
+    return nullptr;
+}
+
+void OpenAbove(QWidget& box, QWidget* raiser) {
+    if (raiser) raiser = raiser->window();
+    if (raiser == &box) raiser = nullptr;
+    bool onTop = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &box && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) onTop = true;
+    // Changing the flags of a shown window hides it; the box is not shown yet.
+    if (onTop && !(box.windowFlags() & Qt::WindowStaysOnTopHint) && !box.isVisible())
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!raiser) return;
+    box.winId();  // makes the native window, so it can be given a parent
+    if (QWindow* handle = box.windowHandle())
+        if (QWindow* parent = raiser->windowHandle()) handle->setTransientParent(parent);
+}
 
 ModalRunner& modalRunner() { return *current(); }
 

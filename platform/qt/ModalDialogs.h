@@ -37,4 +37,15 @@ bool RunModal(QDialog& dialog);
 // opened from when that one still runs, else to its owner.
 void KeepUsableBesideModal(QWidget& window);
 
+// The window a box that opens now belongs to: the modal dialog that runs,
+// else the active window, else the first visible window of the program;
+// null when none is shown.
+QWidget* RaisingWindow();
+// Puts a box that is about to open above the window that raised it: that
+// window becomes its transient parent, and when some shown window stays on
+// top of the others (the quick simulator, the progress window), the box
+// stays on top too; a box that waits for an answer must never open under a
+// window, or the program looks frozen.
+void OpenAbove(QWidget& box, QWidget* raiser);
+
 }  // namespace pellucor::platform::qt

@@ -1,6 +1,11 @@
 #include "platform/qt/QtServices.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -19,6 +24,8 @@
 #include <unistd.h>
 
 #include "platform/FileRights.h"
+#include "platform/qt/Captions.h"
+#include "platform/qt/ModalDialogs.h"
 
 namespace pellucor::platform::qt {
 namespace {
@@ -78,9 +85,19 @@ std::optional<QVariantMap> ReadFromDisk(const QString& path) {
 
 }  // namespace
 
+void WidenForCaption(QMessageBox& box) {
+    // A message box sizes itself by its text; its caption, which here often
+    // carries the key words ("Cannot import values for a different
+    // model."), would be cut short in the title bar.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(CaptionWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 MsgResult QtMessageBox::Show(const std::string& text, const std::string& caption,
                              MsgButtons buttons, MsgIcon icon) {
-    QMessageBox box;
+    QWidget* raiser = RaisingWindow();
+    QMessageBox box(raiser);
     box.setWindowTitle(Q(caption));
     box.setText(Q(text));
     switch (icon) {
@@ -98,6 +115,8 @@ MsgResult QtMessageBox::Show(const std::string& text, const std::string& caption
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
+    WidenForCaption(box);
+    OpenAbove(box, raiser);
     switch (box.exec()) {
         case QMessageBox::Ok: return MsgResult::Ok;
         case QMessageBox::Yes: return MsgResult::Yes;
@@ -109,13 +128,19 @@ MsgResult QtMessageBox::Show(const std::string& text, const std::string& caption
 std::optional<std::string> QtFileDialogs::OpenFile(const FileDialogRequest& req) {
     QString start = Q(req.initialDir);
     if (!req.fileName.empty()) start = QDir(start).filePath(Q(req.fileName));
-    const QString f = QFileDialog::getOpenFileName(nullptr, Q(req.title), start, Q(req.filter));
-    if (f.isEmpty()) return std::nullopt;
-    return f.toStdString();
+    QWidget* raiser = RaisingWindow();
+    QFileDialog dlg(raiser, Q(req.title), start, Q(req.filter));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    OpenAbove(dlg, raiser);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return dlg.selectedFiles().first().toStdString();
 }
 
 std::optional<std::string> QtFileDialogs::SaveFile(const FileDialogRequest& req) {
-    QFileDialog dlg(nullptr, Q(req.title), Q(req.initialDir), Q(req.filter));
+    QWidget* raiser = RaisingWindow();
+    QFileDialog dlg(raiser, Q(req.title), Q(req.initialDir), Q(req.filter));
+    OpenAbove(dlg, raiser);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     if (!req.defaultSuffix.empty()) dlg.setDefaultSuffix(Q(req.defaultSuffix));
     if (!req.confirmOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
@@ -130,17 +155,35 @@ IniSettingsStore::IniSettingsStore(const std::string& userFile, const std::strin
 
 IniSettingsStore::~IniSettingsStore() = default;
 
-std::string IniSettingsStore::DefaultUserFile() {
-    return (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-            "/Pellucor/user-settings.ini")
-        .toStdString();
+std::optional<std::string> NamedProgramFolder() {
+    const QByteArray named = qgetenv("PELLUCOR_HOME");
+    if (named.isEmpty()) return std::nullopt;
+    return QDir::cleanPath(QDir(QFile::decodeName(named)).absolutePath()).toStdString();
 }
 
-std::string IniSettingsStore::DefaultMachineFile() {
-    return (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-            "/Pellucor/install-settings.ini")
-        .toStdString();
+bool EnterNamedProgramFolder() {
+    const std::optional<std::string> named = NamedProgramFolder();
+    if (!named) return true;
+    const QString folder = Q(*named);
+    return QDir().mkpath(folder) && QDir::setCurrent(folder);
 }
+
+std::string IniSettingsStore::SettingsFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Pellucor";
+    // The install folder is stored once and then read on every start, and
+    // the last used folders lie below it: a program folder the person names
+    // gets settings of its own, so it is not overruled by the folder named
+    // first, and two program folders never share their last used folders.
+    if (const std::optional<std::string> named = NamedProgramFolder()) {
+        const QByteArray id = QCryptographicHash::hash(QFile::encodeName(Q(*named)), QCryptographicHash::Sha1);
+        folder += "/folders/" + QString::fromLatin1(id.toHex().left(16));
+    }
+    return folder.toStdString();
+}
+
+std::string IniSettingsStore::DefaultUserFile() { return SettingsFolder() + "/user-settings.ini"; }
+
+std::string IniSettingsStore::DefaultMachineFile() { return SettingsFolder() + "/install-settings.ini"; }
 
 QSettings& IniSettingsStore::Store(SettingsScope scope) {
     return scope == SettingsScope::User ? *user_ : *machine_;

@@ -1,14 +1,30 @@
 #pragma once
 // Real implementations of the platform seams on Qt.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Services.h"
 
+class QMessageBox;
 class QSettings;
+class QString;
 
 namespace pellucor::platform::qt {
 
+// The program folder named by the environment variable PELLUCOR_HOME, made
+// absolute; nothing when it is not set.
+std::optional<std::string> NamedProgramFolder();
+// Makes the named program folder (when one is named) the working folder,
+// creating it when missing, so a first start takes it as the program
+// folder. False when a folder is named but cannot be entered.
+bool EnterNamedProgramFolder();
+
+// Widens a message box, when needed, to CaptionWidth (Captions.h) of its caption.
+void WidenForCaption(QMessageBox& box);
+
+// Opens each box above the window that raised it (OpenAbove), as wide as
+// its caption needs.
 class QtMessageBox final : public MessageBoxService {
 public:
     MsgResult Show(const std::string& text, const std::string& caption, MsgButtons buttons,
@@ -27,7 +43,9 @@ class IniSettingsStore final : public SettingsStore {
 public:
     IniSettingsStore(const std::string& userFile, const std::string& machineFile);
     ~IniSettingsStore() override;
-    // Files under the per-user configuration folder.
+    // Files under the per-user configuration folder; when a program folder
+    // is named (NamedProgramFolder), files of that folder's own.
+    static std::string SettingsFolder();
     static std::string DefaultUserFile();
     static std::string DefaultMachineFile();
 

@@ -262,8 +262,9 @@ TEST_F(LumarestRoadTest, MainRoadEndToEndOnBothPrograms) {
         f.Open1Click();
         ASSERT_TRUE(State().Run.DataLoaded);
         EXPECT_EQ(State().Spectrum.PointCount, 40);
-        // Both programs carry the shared program name in the caption.
-        EXPECT_EQ(f.windowTitle().toStdString(), ".../data/cell7.txt - Lumarest");
+        // Each program names itself after the data file.
+        EXPECT_EQ(f.windowTitle().toStdString(),
+                  std::string(".../data/cell7.txt - ") + (p.lumarest ? "Lumarest" : "Tamberic"));
 
         State().Options.NoiseType = -1;
         ChooseModel("R(CR)", &fitwin::TCDCForm::RadioButton2);

@@ -197,7 +197,8 @@ TEST_F(LumarestShellTest, EveryEntryAndButtonOfItsOwnRunsItsHandler) {
     Find(f.PopupMenu1, "MS &Word Document")->trigger();
     EXPECT_EQ(f.LastHandler(), "InterfaceswithMSWord1Click");
 
-    // The second tool bar: the shared buttons, then this program's.
+    // The second tool bar: the shared buttons, then this program's in a row
+    // of their own below it.
     const Binding buttons[] = {
         {"Toolbar2", "Retrieve pars", "RetrieveParsClick"},
         {"Toolbar2", "Save pars", "SaveParsClick"},
@@ -205,21 +206,24 @@ TEST_F(LumarestShellTest, EveryEntryAndButtonOfItsOwnRunsItsHandler) {
         {"Toolbar2", "Copy results", "CopyparsClick"},
         {"Toolbar2", "Copy plot", "CopyPlotClick"},
         {"Toolbar2", "Save plot", "SaveToMetafileClick"},
-        {"Toolbar2", "Process batch", "Batchmode1Click"},
-        {"Toolbar2", "Locate results", "Examinebatchresults1Click"},
-        {"Toolbar2", "Go Home", "BeginBtnClick"},
-        {"Toolbar2", "Move to Next", "NextBtnClick"},
-        {"Toolbar2", "Check progress", "CheckStatusClick"},
-        {"Toolbar2", "Print project group", "PrintMangerClick"},
-        {"Toolbar2", "MS Word document ", "InterfaceswithMSWord1Click"},
-        {"Toolbar2", "Copy plot", "CopyPlotClick"},
+        {"Toolbar2Row2", "Process batch", "Batchmode1Click"},
+        {"Toolbar2Row2", "Locate results", "Examinebatchresults1Click"},
+        {"Toolbar2Row2", "Go Home", "BeginBtnClick"},
+        {"Toolbar2Row2", "Move to Next", "NextBtnClick"},
+        {"Toolbar2Row2", "Check progress", "CheckStatusClick"},
+        {"Toolbar2Row2", "Print project group", "PrintMangerClick"},
+        {"Toolbar2Row2", "MS Word document ", "InterfaceswithMSWord1Click"},
+        {"Toolbar2Row2", "Copy plot", "CopyPlotClick"},
     };
-    Texts expected;
+    auto* row = f.findChild<QToolBar*>("Toolbar2Row2");
+    ASSERT_NE(row, nullptr);
+    Texts expected, shown = Hints(f, f.Toolbar2);
+    for (const std::string& h : Hints(f, row)) shown.push_back(h);
     for (const Binding& b : buttons) expected.push_back(b.caption);
-    EXPECT_EQ(Hints(f, f.Toolbar2), expected);
+    EXPECT_EQ(shown, expected);
     std::vector<QToolButton*> own;
     for (QToolButton* b : f.ToolButtons)
-        if (b->parentWidget() == f.Toolbar2) own.push_back(b);
+        if (b->parentWidget() == f.Toolbar2 || b->parentWidget() == row) own.push_back(b);
     ASSERT_EQ(own.size(), std::size(buttons));
     for (size_t i = 6; i < own.size(); ++i) {
         f.Bode1Click();

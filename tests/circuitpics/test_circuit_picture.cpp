@@ -13,6 +13,7 @@
 
 #include "OffscreenAppEnvironment.h"
 #include "core/ModelLibrary.h"
+#include "platform/gfx/PainterDevice.h"
 #include "tools/circuitpics/CircuitPicture.h"
 
 namespace pellucor::circuitpics {
@@ -144,4 +145,77 @@ TEST(CircuitPicture, EveryLibraryCodeAndNoneWritten) {
 }
 
 }  // namespace
+}  // namespace pellucor::circuitpics
+
+namespace pellucor::circuitpics {
+namespace {
+
+// A picture file shown as the main chart shows it beside the legend: 76 x 42
+// pixels on a white bitmap, through the drawing device's stretched copy.
+struct Shown {
+    QImage image;
+    double left = 10, top = 10, width = 76, height = 42;
+    // Where a point of the layout lies on the shown picture.
+    double X(const PictureMapping& m, double x) const { return left + (m.dx + m.scale * x) * width / 354; }
+    double Y(const PictureMapping& m, double y) const { return top + (m.dy + m.scale * y) * height / 194; }
+};
+
+Shown ShowBesideLegend(const QImage& file) {
+    Shown s;
+    platform::ImageDevice device(100, 64);
+    device.StretchBlt(platform::Rect{10, 10, 86, 52}, file);
+    s.image = device.Image();
+    return s;
+}
+
+// The darkest grey of the pixels within one pixel of (x, y).
+int Darkest(const QImage& img, double x, double y) {
+    int darkest = 255;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            darkest = std::min(darkest, qGray(img.pixel(static_cast<int>(x) + dx, static_cast<int>(y) + dy)));
+    return darkest;
+}
+
+}  // namespace
+
+// The pictures written for the model library read where the main chart
+// shows them, a fifth of their size beside the legend: the wire into the
+// circuit, the bars of the parallel part and each element's letter stay
+// dark, not washed out to a light grey or lost between the pixels.
+TEST(CircuitPicture, PicturesReadBesideTheLegend) {
+    const std::string dir = OutDir + "shown/";
+    std::filesystem::remove_all(dir);
+    for (const char* code : {"R(CR)", "R(QR)(QR)", "LR(QR)(QR)"}) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(WriteCircuitPictures(dir, {code}), 0);
+        const QImage file(QString::fromStdString(dir + code + ".BMP"));
+        ASSERT_EQ(file.size(), QSize(354, 194));
+        const Shown s = ShowBesideLegend(file);
+        s.image.scaled(400, 256).save(QString::fromStdString(dir + code + "_shown.png"));
+        const auto l = LayOutCircuit(code);
+        const PictureMapping m = MapLayout(*l, 354, 194);
+        // Along the first lead, every shown pixel of the wire is dark.
+        for (double x = 1; x < LeadLength; x += 1.0)
+            EXPECT_LT(Darkest(s.image, s.X(m, x), s.Y(m, l->terminalY)), 110) << "wire at " << x;
+        // The letters: each element's label place holds dark ink.
+        for (const PlacedElement& e : l->elements) {
+            int ink = 0;
+            for (double y = e.body.top() - LabelHeight; y < e.body.top(); y += 1.0)
+                for (double x = e.body.left(); x < e.body.right(); x += 1.0) {
+                    const QRgb px = s.image.pixel(static_cast<int>(s.X(m, x)), static_cast<int>(s.Y(m, y)));
+                    ink += qGray(px) < 110;
+                }
+            EXPECT_GT(ink, 0) << e.letter;
+        }
+        // The left bar of the first parallel part, from the upper branch's
+        // wire to the lower one's.
+        const PlacedElement& upper = l->elements[code[0] == 'L' ? 2 : 1];
+        const PlacedElement& lower = l->elements[code[0] == 'L' ? 3 : 2];
+        const double barX = upper.body.left() - LeadLength;
+        for (double y = upper.body.center().y(); y <= lower.body.center().y(); y += 2.0)
+            EXPECT_LT(Darkest(s.image, s.X(m, barX), s.Y(m, y)), 110) << "bar at " << y;
+    }
+}
+
 }  // namespace pellucor::circuitpics

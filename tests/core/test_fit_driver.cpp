@@ -355,9 +355,10 @@ TEST_F(FitDriver, AFitWithoutAFiniteChiSquaredFailsAndKeepsThePreviousResults) {
     services.messages.clear();
     EXPECT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Failed);
     EXPECT_FALSE(State().Run.ResultsComputed);
-    // Said by the rough search's trial fit and by the iteration's fit.
-    ASSERT_FALSE(services.messages.transcript().empty());
-    for (const auto& m : services.messages.transcript()) EXPECT_EQ(m.text, FitFailedText);
+    // Said once, by the rough search's trial fit; the iteration does not fit
+    // again only to say it a second time.
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].text, FitFailedText);
     EXPECT_EQ(State().Fit.ChiSq, chiBefore);
     for (int j = 1; j <= 3; ++j) {
         EXPECT_EQ(State().Params.LnValue[j], before.LnValue[j]) << j;

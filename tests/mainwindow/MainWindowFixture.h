@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <cmath>
+#include <complex>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,24 @@
 #include "platform/testing/ModalDoubles.h"
 
 namespace pellucor::testing_support {
+
+// R(CR) with R1 = 10, C = 1e-5, R2 = 100 at n points from 100 kHz to 0.1 Hz,
+// worked out here, as the loaded data "randles.txt".
+inline void LoadRandlesData(int n) {
+    SpectrumBlock& sp = State().Spectrum;
+    for (int i = 1; i <= n; ++i) {
+        const double freq = std::pow(10.0, 5.0 - 6.0 * (i - 1) / (n - 1));
+        const double w = 2 * M_PI * freq;
+        const std::complex<double> z = 10.0 + 100.0 / std::complex<double>(1.0, w * 1e-5 * 100.0);
+        sp.Frequency[i] = freq;
+        sp.Omega[i] = w;
+        sp.ZReal[i] = z.real();
+        sp.ZImag[i] = -z.imag();
+    }
+    sp.PointCount = n;
+    State().Run.DataLoaded = true;
+    State().Files.DataFileName = State().Folders.DataFolder + "randles.txt";
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -227,7 +227,11 @@ TEST_F(CommandsTest, EveryToolBarButtonAndCheckBoxRunsItsHandler) {
         for (QCheckBox* c : form->findChildren<QCheckBox*>())
             if (c->text() == b.caption) box = c;
         ASSERT_NE(box, nullptr) << b.caption;
-        EXPECT_EQ(box->parentWidget()->objectName().toStdString(), b.menu) << b.caption;
+        // The boxes of a bar stand in columns inside it.
+        QWidget* bar = box->parentWidget();
+        while (bar && !qobject_cast<QToolBar*>(bar)) bar = bar->parentWidget();
+        ASSERT_NE(bar, nullptr) << b.caption;
+        EXPECT_EQ(bar->objectName().toStdString(), b.menu) << b.caption;
         form->Bode1Click();
         box->click();
         EXPECT_EQ(form->LastHandler(), b.handler) << b.caption;
@@ -322,18 +326,23 @@ TEST_F(CommandsTest, ViewSwitchesFlipTheirCheckAndRedrawOnlyWhereThePlotDependsO
             if (redraw) {
                 EXPECT_EQ(Chart().LastReplotKind(), kind);
             }
-            // The tool-bar box keeps the tick the person gave it.
-            EXPECT_EQ(box->isChecked(), boxWas) << c.name;
+            // One state: the tool-bar box shows what the menu entry says.
+            EXPECT_EQ(boxWas, was) << c.name;
+            EXPECT_EQ(box->isChecked(), entry->isChecked()) << c.name;
 
-            // From the box: the box takes its own tick, the handler flips the menu entry.
+            // From the box: box and menu entry flip back together.
             replots = Chart().ReplotCount();
             box->click();
-            EXPECT_EQ(box->isChecked(), !boxWas) << c.name;
+            EXPECT_EQ(box->isChecked(), was) << c.name;
             EXPECT_EQ(entry->isChecked(), was) << c.name << " kind " << kind;
             if (c.name != std::string("Large fonts")) {
                 EXPECT_EQ(c.state(f), was) << c.name;
             }
             EXPECT_EQ(Chart().ReplotCount(), replots + (redraw ? 1 : 0)) << c.name << " kind " << kind;
+            // And once more from the box, now away from the start state.
+            box->click();
+            EXPECT_EQ(box->isChecked(), !was) << c.name;
+            EXPECT_EQ(entry->isChecked(), !was) << c.name;
         }
     }
 }
@@ -343,10 +352,17 @@ TEST_F(CommandsTest, LargeFontsReachTheChart) {
     EXPECT_FALSE(Chart().LargeFonts());
     form->Largefont1->trigger();
     EXPECT_TRUE(Chart().LargeFonts());
-    form->CheckBox1->click();  // the box says "on" now, the menu goes back to off
+    // The menu's tick shows in the box; a click on the box then turns the
+    // fonts small, and box and menu both say so.
     EXPECT_TRUE(form->CheckBox1->isChecked());
+    form->CheckBox1->click();
+    EXPECT_FALSE(form->CheckBox1->isChecked());
     EXPECT_FALSE(form->Largefont1->isChecked());
     EXPECT_FALSE(Chart().LargeFonts());
+    form->CheckBox1->click();
+    EXPECT_TRUE(form->CheckBox1->isChecked());
+    EXPECT_TRUE(form->Largefont1->isChecked());
+    EXPECT_TRUE(Chart().LargeFonts());
 }
 
 TEST_F(CommandsTest, FixedWindowKeepsTheSizeItWasLeftWith) {

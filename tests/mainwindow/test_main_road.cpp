@@ -1308,28 +1308,21 @@ TEST_F(MainRoadTest, CommandsReachedDuringAFitAreRefusedAndTheDataStay) {
     EXPECT_TRUE(State().Run.ResultsComputed);
 }
 
-// A file the reader refuses leaves the previous rows in memory, no longer
-// shown: neither save command may write them under the refused file's name.
+// A file the reader refuses leaves the previous data current: the save
+// commands write them under their own name, never under the refused file's.
 TEST_F(MainRoadTest, AfterARefusedFileTheOldRowsAreNotSavedUnderItsName) {
     fs::path good;
     TMainForm& f = StartWithOpenedData("main_road_refused", Rcr{10, 1e-5, 100}, "good.txt", good);
     ASSERT_TRUE(State().Run.DataLoaded);
-    const fs::path bad = OpenRefusedFile(f);
-    ASSERT_FALSE(State().Run.DataLoaded);
+    OpenRefusedFile(f);
+    ASSERT_TRUE(State().Run.DataLoaded);
+    EXPECT_EQ(State().Files.DataFileName, good.string());
 
-    const std::vector<std::pair<std::string, std::string>> refused = {{"No data points.", "Cannot save."}};
     services.messages.clear();
+    services.messages.Answer(MsgResult::Yes);
     f.SaveImpedaneData1Click();
-    EXPECT_EQ(Transcript(), refused);
     EXPECT_FALSE(fs::exists(root / "data/export data/five points.dat"));
-    EXPECT_EQ(State().Files.DataFileName, bad.string());
-
-    services.messages.clear();
-    const size_t asked = services.fileDialogs.requests.size();
-    f.SaveasDielectric1Click();
-    EXPECT_EQ(Transcript(), refused);
-    EXPECT_EQ(services.fileDialogs.requests.size(), asked);
-    EXPECT_EQ(State().Files.DataFileName, bad.string());
+    EXPECT_TRUE(fs::exists(root / "data/export data/good.dat"));
 }
 
 // Closing the progress window stops that fit and nothing else: the commands
@@ -1699,27 +1692,26 @@ TEST_F(RetrieveRoadTest, RetrieveKeepsTheParametersTheSavedFitHeldFixed) {
     EXPECT_EQ(p.FreeCount, 2);
 }
 
-// Without data the recomputation only evaluates the retrieved values. A file
-// that failed to open leaves no data loaded, but the Fixed boxes as the data
-// opened before freed them and the rows of that data in memory: the
-// recomputation fitted every value of the retrieved file, the one its fit
-// held fixed as well, to the rows of another file.
-TEST_F(RetrieveRoadTest, RetrieveWithoutDataFitsNothingAfterARefusedFile) {
+// A file that failed to open changes nothing a retrieve works on: the data
+// opened before are still the data, and the recomputation fits the values
+// the retrieved file left free to them, the one its fit held fixed kept.
+TEST_F(RetrieveRoadTest, RetrieveAfterARefusedFileFitsTheDataBefore) {
     TMainForm& f = OpenCellWithSavedFit("main_road_retrieve_refused_file", "1.000e-03",
                                         {"    1       1          R               9              9            0 ",
                                          "    2       0          C               1           2E-5          0.1 ",
                                          "    3       0          R               1            300          0.1 "});
+    const std::string dataFile = State().Files.DataFileName;
     OpenRefusedFile(f);
-    ASSERT_FALSE(State().Run.DataLoaded);
+    ASSERT_TRUE(State().Run.DataLoaded);
+    EXPECT_EQ(State().Files.DataFileName, dataFile);
 
     services.fileDialogs.AnswerOpen(par.string());
     f.RetrieveParsClick();
     const ParamSet& p = State().Params;
-    EXPECT_EQ(p.FreeCount, 0);
+    EXPECT_TRUE(Windows().Par->FixedBox(1));
+    EXPECT_FALSE(Windows().Par->FixedBox(2) || Windows().Par->FixedBox(3));
     EXPECT_DOUBLE_EQ(std::exp(p.LnValue[1]), 9.0);
-    EXPECT_DOUBLE_EQ(std::exp(p.LnValue[2]), 2e-5);
-    EXPECT_DOUBLE_EQ(std::exp(p.LnValue[3]), 300.0);
-    for (int j = 1; j <= 3; ++j) EXPECT_TRUE(Windows().Par->FixedBox(j)) << j;
+    EXPECT_EQ(p.FreeCount, 2);
 }
 
 // Retrieve recomputes from the end values the file holds. In a new session

@@ -26,6 +26,7 @@
 
 using namespace pellucor;
 using namespace pellucor::mainwindow;
+using pellucor::testing_support::LoadRandlesData;
 using pellucor::testing_support::MainWindowTest;
 
 namespace {
@@ -138,6 +139,7 @@ class ProfileWithWindows final : public ProgramProfile {
 public:
     QString ApplicationTitle() const override { return base.ApplicationTitle(); }
     QString Caption() const override { return base.Caption(); }
+    std::string ProgramName() const override { return base.ProgramName(); }
     WindowList OwnedWindows() const override {
         WindowList list = base.OwnedWindows();
         for (WindowSlot& slot : list) {
@@ -344,21 +346,8 @@ TEST_F(MainWindowTest, ScreenshotWithASpectrumPlotted) {
     TMainForm& f = Start();
     f.resize(820, 600);
     f.show();
-    // R(CR) with R1 = 10, C = 1e-5, R2 = 100 from 100 kHz to 0.1 Hz, worked out here.
-    SpectrumBlock& sp = State().Spectrum;
     const int n = 31;
-    for (int i = 1; i <= n; ++i) {
-        const double freq = std::pow(10.0, 5.0 - 6.0 * (i - 1) / (n - 1));
-        const double w = 2 * M_PI * freq;
-        const std::complex<double> z = 10.0 + 100.0 / std::complex<double>(1.0, w * 1e-5 * 100.0);
-        sp.Frequency[i] = freq;
-        sp.Omega[i] = w;
-        sp.ZReal[i] = z.real();
-        sp.ZImag[i] = -z.imag();
-    }
-    sp.PointCount = n;
-    State().Run.DataLoaded = true;
-    State().Files.DataFileName = State().Folders.DataFolder + "randles.txt";
+    LoadRandlesData(n);
     f.Nyquist1->trigger();
     QCoreApplication::processEvents();
     const QImage shot = f.grab().toImage();

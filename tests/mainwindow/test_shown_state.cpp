@@ -223,17 +223,18 @@ TEST_F(ShownStateTest, AnEmptyErrorPlotStillTakesTheFitTextsAway) {
     EXPECT_EQ(FitTexts(), "- | -");  // no fit texts in simulate mode
 }
 
-// A file the reader refuses after a fit: the plot of the data before stays
-// (nothing is drawn without data), but its fit texts go with the data.
-TEST_F(ShownStateTest, ARefusedFileTakesTheFitTextsOfTheDataBeforeAway) {
+// A file the reader refuses after a fit: the data before stay, and with
+// them their plot and their fit texts.
+TEST_F(ShownStateTest, ARefusedFileKeepsTheFitTextsOfTheDataBefore) {
     fs::path data;
     TMainForm& f = StartWithOpenedData("shown_refused", Rcr{10, 1e-5, 100}, "good.txt", data);
     FitRcr(f, false);
-    ASSERT_EQ(FitTexts().substr(0, 4), "2 | ");
+    const std::string texts = FitTexts();
+    ASSERT_EQ(texts.substr(0, 4), "2 | ");
     (void)Screen();
     OpenRefusedFile(f);
     EXPECT_TRUE(ScreenIsCurrent());
-    EXPECT_EQ(FitTexts(), "- | -");
+    EXPECT_EQ(FitTexts(), texts);
 }
 
 // A simulation saved as data is read back as the data, with the model it
@@ -551,10 +552,9 @@ TEST_F(ShownStateTest, ThePressedPlotButtonIsTheKindChosenInTheMenu) {
     }
 }
 
-// A file the reader refuses: the caption names it and no data are loaded.
-// The chart shows no values of the data before under that name, whichever
-// view it was in: it is empty and has the title it has before any data.
-TEST_F(ShownStateTest, ARefusedFileLeavesNoPlotOfTheDataBefore) {
+// A file the reader refuses: the data before stay loaded under their own
+// name, and the chart shows them as it did, whichever view it was in.
+TEST_F(ShownStateTest, ARefusedFileLeavesThePlotOfTheDataBefore) {
     struct Case {
         const char* name;
         std::function<void(TMainForm&)> view;
@@ -583,13 +583,15 @@ TEST_F(ShownStateTest, ARefusedFileLeavesNoPlotOfTheDataBefore) {
         ASSERT_EQ(Plots().Series(1).Count(), 40);
         ASSERT_EQ(Plots().Chart().Title->Text.front(), "good.txt");
         (void)Screen();
+        const std::string title = Title(), texts = FitTexts(), caption = f.windowTitle().toStdString();
 
         OpenRefusedFile(f);
-        ASSERT_FALSE(State().Run.DataLoaded);
-        EXPECT_NE(f.windowTitle().toStdString().find("five points.txt"), std::string::npos);
-        EXPECT_EQ(Title(), "[Let's start with opening a file ...]");
-        EXPECT_TRUE(NoSeriesShown());
-        EXPECT_EQ(FitTexts(), "- | -");
+        ASSERT_TRUE(State().Run.DataLoaded);
+        EXPECT_EQ(f.windowTitle().toStdString(), caption);
+        EXPECT_EQ(f.windowTitle().toStdString().find("five points.txt"), std::string::npos);
+        EXPECT_EQ(Title(), title);
+        EXPECT_EQ(Plots().Series(1).Count(), 40);
+        EXPECT_EQ(FitTexts(), texts);
         EXPECT_EQ(ReplotChanges(), "");
         EXPECT_TRUE(ScreenIsCurrent());
         EndCase();

@@ -133,7 +133,9 @@ Laid Lay(const Node& n) {
     return n.parallel ? LayParallel(n.parts) : LaySeries(n.parts);
 }
 
-void DrawSymbol(QPainter& p, const PlacedElement& e) {
+// The letter of an element stands in the place above its body. `reach` is
+// the height it may take: its place, or up to the branch above it.
+void DrawSymbol(QPainter& p, const PlacedElement& e, double reach = LabelHeight) {
     const QRectF& b = e.body;
     const double y = b.center().y(), cx = b.center().x();
     switch (e.letter) {
@@ -181,8 +183,12 @@ void DrawSymbol(QPainter& p, const PlacedElement& e) {
         p.setBrush(Qt::NoBrush);
         break;
     }
-    p.drawText(QRectF(b.left(), b.top() - LabelHeight, b.width(), LabelHeight - 1), Qt::AlignCenter,
-               QString(QChar(e.letter)));
+    if (reach > LabelHeight)
+        p.drawText(QRectF(b.left() - LeadLength, b.top() - reach, b.width() + 2 * LeadLength, reach - 1),
+                   Qt::AlignHCenter | Qt::AlignBottom, QString(QChar(e.letter)));
+    else
+        p.drawText(QRectF(b.left(), b.top() - LabelHeight, b.width(), LabelHeight - 1), Qt::AlignCenter,
+                   QString(QChar(e.letter)));
 }
 
 QImage WhiteImage(int width, int height) {
@@ -217,7 +223,7 @@ PictureMapping MapLayout(const CircuitLayout& layout, int width, int height, dou
     return m;
 }
 
-QImage DrawCircuitPicture(const std::string& code, int width, int height, double maxScale) {
+QImage DrawCircuitPicture(const std::string& code, int width, int height, double maxScale, double shownWidth) {
     const std::optional<CircuitLayout> layout = LayOutCircuit(code);
     if (!layout) return QImage();
     QImage img = WhiteImage(width, height);
@@ -226,11 +232,22 @@ QImage DrawCircuitPicture(const std::string& code, int width, int height, double
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(m.dx, m.dy);
     p.scale(m.scale, m.scale);
+    // Shown beside the legend, a picture is a fifth of its width or less: a
+    // stroke of one image pixel then vanishes and letters a few pixels high
+    // blur. Strokes are drawn as wide as 1.5 shown pixels, and the letters
+    // fill their place above the symbols.
+    const double pixelsShown = shownWidth > 0 ? width / shownWidth : 0;
     QPen pen(Qt::black);
-    pen.setWidthF(1.0);
+    pen.setWidthF(pixelsShown > 0 ? std::max(1.0, 1.5 * pixelsShown / m.scale) : 1.0);
+    pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     QFont font("DejaVu Sans");
-    font.setPixelSize(static_cast<int>(LabelHeight) - 2);
+    // Shown small, a letter takes the gap to the branch above as well, and
+    // at least 6 shown pixels where that gap allows it.
+    const double reach = pixelsShown > 0 ? LabelHeight + BranchGap - 1 : LabelHeight;
+    font.setPixelSize(pixelsShown > 0 ? std::max(static_cast<int>(LabelHeight),
+                                                 std::min(static_cast<int>(reach), static_cast<int>(6 * pixelsShown / m.scale)))
+                                      : static_cast<int>(LabelHeight) - 2);
     font.setBold(true);
     p.setFont(font);
     // Wires and bars are straight: drawn without smoothing they stay one
@@ -238,7 +255,7 @@ QImage DrawCircuitPicture(const std::string& code, int width, int height, double
     p.setRenderHint(QPainter::Antialiasing, false);
     for (const QLineF& w : layout->wires) p.drawLine(w);
     p.setRenderHint(QPainter::Antialiasing, true);
-    for (const PlacedElement& e : layout->elements) DrawSymbol(p, e);
+    for (const PlacedElement& e : layout->elements) DrawSymbol(p, e, reach);
     return img;
 }
 
@@ -248,7 +265,9 @@ QImage DrawNonePicture(int width, int height) {
     p.setPen(QColor(128, 128, 128));
     p.drawRect(0, 0, width - 1, height - 1);
     QFont font("DejaVu Sans");
-    font.setPixelSize(std::max(10, height / 8));
+    // Large enough to read when shown beside the legend.
+    font.setPixelSize(std::max(10, height * 2 / 7));
+    font.setBold(true);
     p.setFont(font);
     p.drawText(QRect(0, 0, width, height), Qt::AlignCenter, "No picture");
     return img;
@@ -260,7 +279,7 @@ int WriteCircuitPictures(const std::string& folder, const std::vector<std::strin
     const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     int failed = 0;
     for (const std::string& code : codes) {
-        const QImage img = DrawCircuitPicture(code);
+        const QImage img = DrawCircuitPicture(code, 354, 194, 4.0, ShownBesideLegend);
         if (img.isNull() || !img.save(QString::fromStdString(dir + code + ".BMP"), "BMP")) ++failed;
     }
     if (!DrawNonePicture().save(QString::fromStdString(dir + "NONE.BMP"), "BMP")) ++failed;

@@ -40,15 +40,23 @@ inline constexpr double BusStub = 8, BranchGap = 6;
 // Empty optional for a code that is not well formed (see ValidateCdc).
 std::optional<CircuitLayout> LayOutCircuit(const std::string& code);
 
+// The width in pixels the main chart shows a picture at: the legend's width
+// and a little more, about 75 to 100 pixels beside a legend of two lines.
+inline constexpr double ShownBesideLegend = 80;
+
 // The picture of a code on a white image of the given size, the layout
-// scaled to fit (never above `maxScale`) and centred. Empty image for a code
-// that cannot be drawn.
-QImage DrawCircuitPicture(const std::string& code, int width = 354, int height = 194, double maxScale = 2.5);
+// scaled to fit (never above `maxScale`) and centred. With `shownWidth` the
+// strokes and letters are drawn to read when the whole picture is shown that
+// wide (strokes of about 1.5 shown pixels, letters as large as their place
+// allows); without it every stroke is one pixel of the image. Empty image for
+// a code that cannot be drawn.
+QImage DrawCircuitPicture(const std::string& code, int width = 354, int height = 194, double maxScale = 4.0,
+                          double shownWidth = 0);
 // Where DrawCircuitPicture put the layout: image x = offset.x + scale * x.
 struct PictureMapping {
     double scale = 1, dx = 0, dy = 0;
 };
-PictureMapping MapLayout(const CircuitLayout& layout, int width, int height, double maxScale = 2.5);
+PictureMapping MapLayout(const CircuitLayout& layout, int width, int height, double maxScale = 4.0);
 
 // The picture that stands for every code without one of its own.
 QImage DrawNonePicture(int width = 354, int height = 194);

@@ -1,0 +1,137 @@
+// The fit windows as a person reads them: every caption's text lies whole in
+// its label and clear of other captions and controls, every window is wide
+// enough for its title, and the run mode of the parameter window is one
+// choice whatever flags the program state holds.
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/fit/FitWindowTest.h"
+#include "dialogs/fit/TCDCForm.h"
+#include "dialogs/fit/TOptForm.h"
+#include "dialogs/fit/TParForm.h"
+#include "dialogs/fit/TProgressForm.h"
+#include "dialogs/fit/TProsimForm.h"
+#include "platform/qt/Captions.h"
+
+namespace pellucor::fitwin {
+namespace {
+
+using testing::FitWindowTest;
+using testing::SaveScreenshot;
+
+class ReadableWindows : public FitWindowTest {};
+
+// Where a label's text is drawn in window coordinates (single-line plain
+// text, placed by the label's alignment), and whether it fits the label.
+struct TextBox {
+    QRect rect;
+    bool fits;
+};
+
+TextBox DrawnText(const QLabel& l, QWidget& window) {
+    const QFontMetrics fm(l.font());
+    QString text = l.text();
+    if (l.textFormat() == Qt::RichText) text.remove(QRegularExpression("<[^>]*>"));
+    const int w = fm.horizontalAdvance(text);
+    const QRect inner = l.contentsRect();
+    int x = inner.left();
+    if (l.alignment() & Qt::AlignHCenter) x = inner.left() + (inner.width() - w) / 2;
+    if (l.alignment() & Qt::AlignRight) x = inner.right() + 1 - w;
+    const int h = fm.ascent() + fm.descent();
+    const int y = inner.top() + (inner.height() - h) / 2;
+    const QPoint at = l.mapTo(&window, QPoint(x, y));
+    return {QRect(at, QSize(w, h)), w <= inner.width()};
+}
+
+// Controls a caption's text must not run into.
+bool IsControl(QWidget* w) {
+    return qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QAbstractButton*>(w);
+}
+
+void ExpectCaptionsReadable(QWidget& window, const char* name) {
+    window.show();
+    QCoreApplication::processEvents();
+    SaveScreenshot(window, name);
+    std::vector<std::pair<std::string, QRect>> texts;
+    for (QLabel* l : window.findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(&window) || l->text().trimmed().isEmpty() || l->wordWrap()) continue;
+        TextBox t = DrawnText(*l, window);
+        // Two texts that touch read as one word: keep two pixels either side.
+        t.rect.adjust(-2, 0, 2, 0);
+        const std::string what = std::string(name) + " \"" + l->text().toStdString() + "\"";
+        EXPECT_TRUE(t.fits) << what << " is cut";
+        for (const auto& [other, rect] : texts) EXPECT_FALSE(rect.intersects(t.rect)) << what << " runs into " << other;
+        for (QWidget* c : window.findChildren<QWidget*>()) {
+            if (!IsControl(c) || !c->isVisibleTo(&window) || c->isAncestorOf(l)) continue;
+            const QRect r(c->mapTo(&window, QPoint(0, 0)), c->size());
+            EXPECT_FALSE(r.intersects(t.rect)) << what << " runs into " << c->objectName().toStdString();
+        }
+        texts.emplace_back(what, t.rect);
+    }
+    // The title reads whole.
+    EXPECT_GE(window.width(), platform::qt::CaptionWidth(window.windowTitle()))
+        << name << " \"" << window.windowTitle().toStdString() << "\"";
+    window.hide();
+}
+
+TEST_F(ReadableWindows, CaptionsOfTheFitWindowsReadWhole) {
+    TParForm par(nullptr);
+    ExpectCaptionsReadable(par, "ParForm");
+    TOptForm opt(nullptr);
+    ExpectCaptionsReadable(opt, "OptForm");
+    TProsimForm prosim(nullptr);
+    ExpectCaptionsReadable(prosim, "ProsimForm");
+    TProgressForm progress(nullptr);
+    ExpectCaptionsReadable(progress, "ProgressForm");
+}
+
+// Whatever run-mode flags the state holds when the window shows them, one
+// button is checked, and OK reads back exactly that one mode.
+TEST_F(ReadableWindows, TheRunModeIsOneChoice) {
+    struct Case {
+        const char* name;
+        bool iterate, monitor, simulate;
+        QRadioButton* TParForm::*shown;
+    } cases[] = {
+        // "Select Model" with no data forces simulate mode while monitor mode stays.
+        {"monitor and simulate", false, true, true, &TParForm::ReviewRadioBtn},
+        {"iterate and simulate", true, false, true, &TParForm::IternRadioBtn},
+        {"all three", true, true, true, &TParForm::ReviewRadioBtn},
+        {"simulate alone", false, false, true, &TParForm::SimnRadioBtn},
+        {"iterate alone", true, false, false, &TParForm::IternRadioBtn},
+    };
+    for (const Case& c : cases) {
+        TParForm f(nullptr);
+        InstallWindows({&f, nullptr, nullptr, nullptr});
+        ProgramState& s = State();
+        s.Run.IterateMode = c.iterate;
+        s.Run.MonitorMode = c.monitor;
+        s.Run.SimulateMode = c.simulate;
+        s.Run.BatchMode = false;
+        f.ShowModelInfo(s.Files.DataFileName);
+        f.FormActivate();
+        int checked = 0;
+        for (QRadioButton* b : {f.BatchRadioBtn, f.IternRadioBtn, f.ReviewRadioBtn, f.SimnRadioBtn})
+            checked += b->isChecked();
+        EXPECT_EQ(checked, 1) << c.name;
+        EXPECT_TRUE((f.*c.shown)->isChecked()) << c.name;
+        f.ReadRunMode();
+        EXPECT_EQ(s.Run.IterateMode + s.Run.MonitorMode + s.Run.SimulateMode + s.Run.BatchMode, 1) << c.name;
+        EXPECT_EQ(s.Run.SimulateMode, c.shown == &TParForm::SimnRadioBtn) << c.name;
+        InstallWindows({});
+    }
+}
+
+}  // namespace
+}  // namespace pellucor::fitwin
