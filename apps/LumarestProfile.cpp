@@ -10,6 +10,8 @@
 #include "dialogs/fit/TProsimForm.h"
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
+#include "dialogs/input/THeaderForm.h"
+#include "dialogs/input/TSelectNdxForm.h"
 #include "dialogs/paste/TPasteForm.h"
 #include "mainwindow/MainForm.h"
 
@@ -50,7 +52,7 @@ WindowList LumarestProfile::EntryWindows() const {
         {"InstForm", Make<circuitapp::TInstForm>},
         {"InstEditForm", Make<dialogs::TInstEditForm>},
         {"HelpPasteForm", Make<dialogs::THelpPasteForm>},
-        {"HeaderForm", {}},
+        {"HeaderForm", Make<dialogs::THeaderForm>},
         {"InstHdrForm", Make<dialogs::TInstHdrForm>},
         {"BatchForm", {}},
         {"InstModelForm", Make<dialogs::TInstModelForm>},
@@ -63,7 +65,7 @@ WindowList LumarestProfile::EntryWindows() const {
         {"HelpKKForm", Make<circuitapp::THelpKKForm>},
         {"WordForm1", {}},
         {"InstWordForm", Make<circuitapp::TInstWordForm>},
-        {"SelectNdxForm", {}},
+        {"SelectNdxForm", Make<dialogs::TSelectNdxForm>},
         {"CPEForm", {}},
         {"InstCovarForm", Make<dialogs::TInstCovarForm>},
         {"InstGlobalForm", Make<dialogs::TInstGlobalForm>},

@@ -8,6 +8,8 @@
 #include "dialogs/fit/TProsimForm.h"
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
+#include "dialogs/input/THeaderForm.h"
+#include "dialogs/input/TSelectNdxForm.h"
 #include "dialogs/paste/TPasteForm.h"
 #include "mainwindow/MainForm.h"
 
@@ -58,14 +60,14 @@ WindowList TambericProfile::EntryWindows() const {
         {"TechForm2", Make<dialogs::TTechForm2>},
         {"InstEditForm", Make<dialogs::TInstEditForm>},
         {"HelpPasteForm", Make<dialogs::THelpPasteForm>},
-        {"HeaderForm", {}},
+        {"HeaderForm", Make<dialogs::THeaderForm>},
         {"InstHdrForm", Make<dialogs::TInstHdrForm>},
         {"InstModelForm", Make<dialogs::TInstModelForm>},
         {"SAreaForm", Make<dialogs::TSAreaForm>},
         {"InstPHForm", Make<dialogs::TInstPHForm>},
         {"InstOptionForm", Make<dialogs::TInstOptionForm>},
         {"GraphForm", {}},
-        {"SelectNdxForm", {}},
+        {"SelectNdxForm", Make<dialogs::TSelectNdxForm>},
         {"InstCovarForm", Make<dialogs::TInstCovarForm>},
         {"InstGlobalForm", Make<dialogs::TInstGlobalForm>},
     };

@@ -71,8 +71,7 @@ TEST(SelectNdxForm, EachRadioGivesItsNumber) {
 
 TEST(SelectNdxForm, ChoiceSurvivesReopeningAndCancelKeepsIt) {
     platform::testing::ScopedModalRunner modal;
-    TSelectNdxForm& f = SelectNdxForm();
-    EXPECT_EQ(&f, &SelectNdxForm());
+    TSelectNdxForm f;
     PressWhileOpen(modal, 7);
     modal.runner.answers = {true};
     ASSERT_EQ(f.Choose(), 7);
