@@ -8,6 +8,8 @@
 #include "dialogs/fit/TOptForm.h"
 #include "dialogs/fit/TParForm.h"
 #include "dialogs/fit/TProsimForm.h"
+#include "dialogs/examples/TOneAdsForm.h"
+#include "dialogs/examples/TSimulatorForm.h"
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/input/THeaderForm.h"
@@ -39,8 +41,8 @@ WindowList LumarestProfile::OwnedWindows() const {
         {"FolderForm", Make<dialogs::TFolderForm>},
         {"PlotOptForm", {}},
         {"ProsimForm", Make<fitwin::TProsimForm>},
-        {"SimulatorForm", {}},
-        {"OneAdsForm", {}},
+        {"SimulatorForm", Make<dialogs::TSimulatorForm>},
+        {"OneAdsForm", Make<dialogs::TOneAdsForm>},
         {"CovarForm", {}},
     };
 }

@@ -6,6 +6,8 @@
 #include "dialogs/fit/TOptForm.h"
 #include "dialogs/fit/TParForm.h"
 #include "dialogs/fit/TProsimForm.h"
+#include "dialogs/examples/TOneAdsForm.h"
+#include "dialogs/examples/TSimulatorForm.h"
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/input/THeaderForm.h"
@@ -35,8 +37,8 @@ WindowList TambericProfile::OwnedWindows() const {
         {"FolderForm", Make<dialogs::TFolderForm>},
         {"PlotOptForm", {}},
         {"ProsimForm", Make<fitwin::TProsimForm>},
-        {"SimulatorForm", {}},
-        {"OneAdsForm", {}},
+        {"SimulatorForm", Make<dialogs::TSimulatorForm>},
+        {"OneAdsForm", Make<dialogs::TOneAdsForm>},
         {"PrimitForm", {}},
         {"NickelForm", {}},
         {"CrModelForm", {}},
