@@ -14,6 +14,8 @@
 
 namespace pellucor::dialogs {
 
+bool ExampleRefusedWhileRunning(const std::string& window) { return Windows().Main->RefusedWhileRunning(window); }
+
 void RunExampleCode(const std::string& code, const std::vector<std::string>& texts) {
     ProgramState& s = State();
     MainWindowHooks& main = *Windows().Main;

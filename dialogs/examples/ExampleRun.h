@@ -11,6 +11,10 @@ class QLabel;
 
 namespace pellucor::dialogs {
 
+// True, after telling the person, while a fit or simulation holds the data:
+// an example then changes nothing (not even the values or flags it shows).
+bool ExampleRefusedWhileRunning(const std::string& window);
+
 // `texts[i]` goes unchanged into the Start edit of row i + 1 of the parameter
 // grid; rows beyond them are not touched. The result flags are left as the
 // simulation leaves them: a refused simulation computed nothing.

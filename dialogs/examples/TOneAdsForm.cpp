@@ -106,6 +106,7 @@ void TOneAdsForm::showEvent(QShowEvent* event) {
 }
 
 void TOneAdsForm::FormActivate() {
+    if (ExampleRefusedWhileRunning("Equal Impedance with Different Circuits")) return;
     ProgramState& s = State();
     s.Model.CustomTitles = true;
     s.Files.ModelTitle = "Simulate mode run results";
@@ -126,6 +127,7 @@ void TOneAdsForm::FormActivate() {
 }
 
 void TOneAdsForm::CircuitClick(int circuit) {
+    if (ExampleRefusedWhileRunning("Equal Impedance with Different Circuits")) return;
     CircuitChoice = circuit;
     RadioButtons[circuit]->setChecked(true);
     Label6->setText(EqualImpedanceCode(circuit));
@@ -136,6 +138,7 @@ void TOneAdsForm::CircuitClick(int circuit) {
 }
 
 void TOneAdsForm::DataSetClick(int dataSet) {
+    if (ExampleRefusedWhileRunning("Equal Impedance with Different Circuits")) return;
     DataSetChoice = dataSet;
     RadioButtons[dataSet + 4]->setChecked(true);
     ShowDataSet();
@@ -164,6 +167,11 @@ void TOneAdsForm::ShowElementLabels() {
 }
 
 void TOneAdsForm::ShowCircuitPicture() { ShowExamplePicture(*Image1, Label6->text().toStdString(), false); }
+
+void TOneAdsForm::PlotBitBtnClick() {
+    if (ExampleRefusedWhileRunning("Equal Impedance with Different Circuits")) return;
+    SendElementsToSimulator();
+}
 
 void TOneAdsForm::SendElementsToSimulator() {
     std::vector<std::string> texts;

@@ -29,7 +29,7 @@ public:
     void FormActivate();
     void CircuitClick(int circuit);  // RadioButton1Click..RadioButton4Click
     void DataSetClick(int dataSet);  // RadioButton5Click..RadioButton8Click
-    void PlotBitBtnClick() { SendElementsToSimulator(); }
+    void PlotBitBtnClick();
     void CloseBitBtnClick() { hide(); }
 
     void ShowDataSet();

@@ -175,6 +175,7 @@ void TSimulatorForm::showEvent(QShowEvent* event) {
 }
 
 void TSimulatorForm::FormActivate() {
+    if (ExampleRefusedWhileRunning("Simulate Mode Run Examples")) return;
     ProgramState& s = State();
     s.Run.ResetParamWindow = false;
     s.Run.ResultsComputed = false;
@@ -194,6 +195,7 @@ void TSimulatorForm::FormActivate() {
 }
 
 void TSimulatorForm::RadioButtonClick(int button) {
+    if (ExampleRefusedWhileRunning("Simulate Mode Run Examples")) return;
     const SimulatePreset* p = PresetOf(button);
     if (!p) return;
     if (RadioButtons[button]) RadioButtons[button]->setChecked(true);
@@ -211,7 +213,10 @@ void TSimulatorForm::RadioButtonClick(int button) {
     }
 }
 
-void TSimulatorForm::PlotBitBtnClick() { SendElementsToSimulator(); }
+void TSimulatorForm::PlotBitBtnClick() {
+    if (ExampleRefusedWhileRunning("Simulate Mode Run Examples")) return;
+    SendElementsToSimulator();
+}
 
 void TSimulatorForm::ShowCircuitPicture() {
     Image1->resize(60, 45);

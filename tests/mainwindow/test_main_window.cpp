@@ -166,9 +166,10 @@ TEST_F(MainWindowTest, CreationListsMakeTheWindowsInOrderAndFreeThemInReverse) {
     TMainForm& f = Start(profile);
     EXPECT_EQ(f.CreatedWindowNames(),
               (std::vector<std::string>{"CDCForm", "ParForm", "OptForm", "PasteForm", "FolderForm", "ProsimForm",
-                                        "PrimitForm", "CovarForm", "TechForm1", "TechForm2", "InstEditForm",
-                                        "HelpPasteForm", "InstHdrForm", "InstModelForm", "SAreaForm", "InstPHForm",
-                                        "InstOptionForm", "InstCovarForm", "InstGlobalForm"}));
+                                        "SimulatorForm", "OneAdsForm", "PrimitForm", "CovarForm", "TechForm1",
+                                        "TechForm2", "InstEditForm", "HelpPasteForm", "HeaderForm", "InstHdrForm",
+                                        "InstModelForm", "SAreaForm", "InstPHForm",
+                                        "InstOptionForm", "SelectNdxForm", "InstCovarForm", "InstGlobalForm"}));
     QWidget* primit = f.FindWindow("PrimitForm");
     ASSERT_NE(primit, nullptr);
     EXPECT_EQ(primit->parent(), &f);
