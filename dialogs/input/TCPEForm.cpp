@@ -35,25 +35,25 @@ TCPEForm::TCPEForm(QWidget* owner) : QDialog(owner) {
     const char* labelNames[4] = {"Label1", "Label2", "Label3", "Label4"};
     const char* editNames[4] = {"Edit1", "Edit2", "Edit3", "Edit4"};
     for (int i = 0; i < 4; ++i) {
-        const int top = 8 + 26 * i + (i == 3 ? 6 : 0);
+        const int top = i < 3 ? 6 + 24 * i : 102;
         *labels[i] = Named(new QLabel(captions[i], this), labelNames[i]);
-        (*labels[i])->setGeometry(8, top + 2, 150, 18);
+        (*labels[i])->setGeometry(6, top + 2, 166, 18);
         *edits[i] = Named(new QLineEdit(this), editNames[i]);
-        (*edits[i])->setGeometry(158, top, 72, 22);
+        (*edits[i])->setGeometry(172, top, 62, 22);
     }
     Edit4->setReadOnly(true);
     Label5 = Named(new QLabel("C = (Yo*R)^(1/n) /R", this), "Label5");
     Label5->setStyleSheet("color: blue;");
-    Label5->setGeometry(8, 84, 130, 14);
+    Label5->setGeometry(6, 80, 150, 16);
     Label6 = Named(new QLabel("(Tech Note 24)", this), "Label6");
     Label6->setStyleSheet("color: blue;");
-    Label6->setGeometry(140, 84, 90, 14);
+    Label6->setGeometry(158, 80, 100, 16);
     GoBitBtn = Named(new QPushButton("Calculate", this), "GoBitBtn");
-    GoBitBtn->setGeometry(238, 8, 62, 25);
+    GoBitBtn->setGeometry(238, 5, 64, 25);
     GoBitBtn->setDefault(true);
     OkBitBtn = Named(new QPushButton("OK", this), "OkBitBtn");
     OkBitBtn->setAutoDefault(false);
-    OkBitBtn->setGeometry(238, 108, 62, 25);
+    OkBitBtn->setGeometry(238, 108, 64, 25);
     connect(GoBitBtn, &QPushButton::clicked, this, [this] { GoBitBtnClick(); });
     connect(OkBitBtn, &QPushButton::clicked, this, [this] { accept(); });
 }

@@ -289,6 +289,33 @@ TEST_F(ToolsTest, ClickedPointIsLabelledAndDeletedInEveryPlotKind) {
     }
 }
 
+TEST_F(ToolsTest, TheNextFitUsesTheRemainingPoints) {
+    MakeProgramFolder("tools_fit_after_delete");
+    TMainForm& f = StartLumarest();
+    std::vector<double> freqs;
+    for (int k = 0; k < 30; ++k) freqs.push_back(1e5 * std::pow(10.0, -k / 4.0));
+    const Rcr cell{10, 2e-5, 100};
+    Open(f, WriteRows("fit.txt", freqs, cell));
+    // Spoil one point and delete it: the fit then meets the circuit exactly.
+    State().Spectrum.ZReal[12] *= 3;
+    f.Replot(2);
+    int index = -1;
+    for (int i = 0; i < Chart().Plots().Series(1).Count(); ++i)
+        if (Chart().Plots().Series(1).GetxValue(i) == State().Spectrum.Frequency[12]) index = i;
+    ASSERT_GE(index, 0);
+    ClickPoint(1, index);
+    ASSERT_EQ(State().Run.SelectedPoint, 12);
+    f.DeleteSelectedPoint1Click();
+    ASSERT_EQ(State().Spectrum.PointCount, 29);
+    FitRcr(f, false);
+    ASSERT_TRUE(State().Run.ResultsComputed);
+    EXPECT_EQ(State().Fit.ChiSqDivisor, 29 - 4);
+    EXPECT_NEAR(State().Params.Value[1], 10, 1e-3);
+    EXPECT_NEAR(State().Params.Value[2], 2e-5, 2e-9);
+    EXPECT_NEAR(State().Params.Value[3], 100, 1e-2);
+    testing_support::ExpectRowsOfRcr(cell, testing_support::RowsOf::Calculated, 1e-4, "after the deletion", 20);
+}
+
 TEST_F(ToolsTest, FrequencyUnitsOfTheLabelAndTheLimitsOfEachUnit) {
     MakeProgramFolder("tools_units");
     TMainForm& f = StartLumarest();
@@ -374,6 +401,8 @@ TEST_F(ToolsTest, PseudocapacitanceAgainstItsClosedForm) {
             w.Edit3->setText(c.r);
             w.GoBitBtn->click();
             shown = w.Edit4->text().toStdString();
+            if (c.shown == std::string("4.229E-6"))
+                w.grab().save(QString(PELLUCOR_TEST_OUTPUT_DIR) + "/CPEForm.png");
             w.OkBitBtn->click();
         };
         f.PseudocapacitanceCalculator1Click();

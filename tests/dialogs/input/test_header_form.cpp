@@ -67,6 +67,8 @@ TEST_F(HeaderFormTest, MemosEmptyWhenOpenedAndKeptWhenTheFocusComesBack) {
     f.show();
     EXPECT_TRUE(f.Memo1->toPlainText().isEmpty());
     EXPECT_TRUE(f.Memo2->toPlainText().isEmpty());
+    // For a reviewer: each label beside its line.
+    f.Memo1->setPlainText("Fe-Cr alloy\nrotating disc\n0.5 M H2SO4\n2 h\n0.785 cm2\n-0.45 V, 10 mV\nfirst run");
     f.grab().save(QString(PELLUCOR_TEST_OUTPUT_DIR) + "/HeaderForm.png");
     f.hide();
 }
