@@ -11,6 +11,7 @@
 #include "core/CpeConversion.h"
 #include "core/ExportTables.h"
 #include "core/Messages.h"
+#include "core/NumberText.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
@@ -124,6 +125,9 @@ FrequencyUnit UnitOf(double f) {
     return {1e6, "uHz, "};
 }
 
+// The label's numbers: 3 significant digits, an exponent of at least two digits.
+std::string LabelNumber(double v) { return PointToComma(State().Options.PeriodDecimal, FormatGeneralText(v, 3, 2)); }
+
 }  // namespace
 
 void TMainForm::ConnectChartClicks() {
@@ -170,8 +174,8 @@ void TMainForm::Chart1ClickSeries(int number, int index, int x, int y) {
     s.Run.SelectedPoint = row;
     MeasuredPointSelected = number % 2 == 1 && row > 0;
     const FrequencyUnit unit = UnitOf(f);
-    const std::string text = "(" + FormatGeneral(f * unit.factor, 3) + unit.text +
-                             (plane ? FormatGeneral(a, 3) + ", " : std::string()) + FormatGeneral(b, 3) + ")";
+    const std::string text = "(" + LabelNumber(f * unit.factor) + unit.text +
+                             (plane ? LabelNumber(a) + ", " : std::string()) + LabelNumber(b) + ")";
     Label6->setText(QString::fromStdString(text));
     Label6->adjustSize();
     Label6->move(x - (plane ? 48 : 32), y - 20);

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 
 #include "core/CircuitCode.h"
+#include "core/ElementKinds.h"
 #include "core/NumberText.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
@@ -15,6 +17,32 @@
 namespace pellucor::dialogs {
 
 bool ExampleRefusedWhileRunning(const std::string& window) { return Windows().Main->RefusedWhileRunning(window); }
+
+void EnterExampleMode() {
+    ProgramState& s = State();
+    s.Run.ResetParamWindow = false;
+    s.Run.ResultsComputed = false;
+    s.Model.CustomTitles = true;
+    s.Files.ModelTitle = "Simulate mode run results";
+    s.Model.ChartTitle1 = s.Files.ModelTitle;
+    s.Run.KineticData = false;
+    s.Run.SimulateMode = true;
+    s.Group.GroupMode = false;
+}
+
+QString ParameterLabel(int row, bool letterOnly) {
+    const ParamSet& p = State().Params;
+    const int kind = row <= p.ParamCount ? p.Kind[row] : 0;
+    if (kind == 0) return letterOnly ? QString(" ") : QString("  ");
+    const ElementKind& e = ElementKindTable(kind);
+    return letterOnly ? QString(QChar(e.Symbol)) : QString::fromStdString(e.ShortName);
+}
+
+void RunExampleEdits(const std::string& code, const std::vector<QLineEdit*>& edits) {
+    std::vector<std::string> texts;
+    for (const QLineEdit* e : edits) texts.push_back(e->text().toStdString());
+    RunExampleCode(code, texts);
+}
 
 void RunExampleCode(const std::string& code, const std::vector<std::string>& texts) {
     ProgramState& s = State();
@@ -65,16 +93,7 @@ std::string ExampleValueText(double v) {
 }
 
 std::string ExampleShownValue(double v) {
-    std::string t = FormatGeneralText(v, 4);
-    const std::size_t e = t.find('E');
-    if (e != std::string::npos) {
-        std::size_t digits = e + 1;
-        if (digits < t.size() && (t[digits] == '-' || t[digits] == '+')) ++digits;
-        std::string exponent = t.substr(digits);
-        if (exponent.size() < 3) exponent = std::string(3 - exponent.size(), '0') + exponent;
-        t = t.substr(0, digits) + exponent;
-    }
-    return PointToComma(State().Options.PeriodDecimal, t);
+    return PointToComma(State().Options.PeriodDecimal, FormatGeneralText(v, 4, 3));
 }
 
 }  // namespace pellucor::dialogs

@@ -8,12 +8,25 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 
 namespace pellucor::dialogs {
 
 // True, after telling the person, while a fit or simulation holds the data:
 // an example then changes nothing (not even the values or flags it shows).
 bool ExampleRefusedWhileRunning(const std::string& window);
+
+// What showing an example window does to the program, whichever window:
+// simulate mode with the examples' chart titles, no kinetic data, no group
+// plot, no results yet.
+void EnterExampleMode();
+
+// The label of parameter row `row` (1-based) of the current code: its short
+// name ("Q-Yo"), or only its element letter; two blanks past the last.
+QString ParameterLabel(int row, bool letterOnly);
+
+// RunExampleCode with the texts of `edits`.
+void RunExampleEdits(const std::string& code, const std::vector<QLineEdit*>& edits);
 
 // `texts[i]` goes unchanged into the Start edit of row i + 1 of the parameter
 // grid; rows beyond them are not touched. The result flags are left as the

@@ -9,7 +9,6 @@
 
 #include <vector>
 
-#include "core/ElementKinds.h"
 #include "core/ProgramState.h"
 #include "dialogs/examples/ExampleRun.h"
 
@@ -107,14 +106,8 @@ void TOneAdsForm::showEvent(QShowEvent* event) {
 
 void TOneAdsForm::FormActivate() {
     if (ExampleRefusedWhileRunning("Equal Impedance with Different Circuits")) return;
-    ProgramState& s = State();
-    s.Model.CustomTitles = true;
-    s.Files.ModelTitle = "Simulate mode run results";
-    s.Model.ChartTitle1 = s.Files.ModelTitle;
-    s.Run.KineticData = false;
-    s.Run.SimulateMode = true;
-    s.Group.GroupMode = false;
-    s.Run.ResetParamWindow = s.Run.ReadyToRun = s.Run.ResultsComputed = s.Run.SimulatedResults = false;
+    EnterExampleMode();
+    State().Run.ReadyToRun = State().Run.SimulatedResults = false;
     CircuitChoice = 1;
     DataSetChoice = 1;
     // The buttons follow the choice they stand for.
@@ -159,11 +152,7 @@ void TOneAdsForm::ReadElementValues() {
 }
 
 void TOneAdsForm::ShowElementLabels() {
-    const ParamSet& p = State().Params;
-    for (int i = 0; i < 4; ++i) {
-        const int kind = i + 1 <= p.ParamCount ? p.Kind[i + 1] : 0;
-        Labels[i]->setText(QString(QChar(ElementKindTable(kind).Symbol)));
-    }
+    for (int i = 0; i < 4; ++i) Labels[i]->setText(ParameterLabel(i + 1, true));
 }
 
 void TOneAdsForm::ShowCircuitPicture() { ShowExamplePicture(*Image1, Label6->text().toStdString(), false); }
@@ -174,9 +163,7 @@ void TOneAdsForm::PlotBitBtnClick() {
 }
 
 void TOneAdsForm::SendElementsToSimulator() {
-    std::vector<std::string> texts;
-    for (QLineEdit* e : Edits) texts.push_back(e->text().toStdString());
-    RunExampleCode(Label6->text().toStdString(), texts);
+    RunExampleEdits(Label6->text().toStdString(), {Edits.begin(), Edits.end()});
     ShowElementLabels();
 }
 

@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QShowEvent>
 
-#include "core/ElementKinds.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "dialogs/examples/ExampleRun.h"
@@ -176,15 +175,7 @@ void TSimulatorForm::showEvent(QShowEvent* event) {
 
 void TSimulatorForm::FormActivate() {
     if (ExampleRefusedWhileRunning("Simulate Mode Run Examples")) return;
-    ProgramState& s = State();
-    s.Run.ResetParamWindow = false;
-    s.Run.ResultsComputed = false;
-    s.Model.CustomTitles = true;
-    s.Files.ModelTitle = "Simulate mode run results";
-    s.Model.ChartTitle1 = s.Files.ModelTitle;
-    s.Run.KineticData = false;
-    s.Run.SimulateMode = true;
-    s.Group.GroupMode = false;
+    EnterExampleMode();
     ShowElementLabels();
     ShowParameterValues();
     if (!ExamplesShown) {
@@ -224,12 +215,7 @@ void TSimulatorForm::ShowCircuitPicture() {
 }
 
 void TSimulatorForm::ShowElementLabels() {
-    const ParamSet& p = State().Params;
-    for (int i = 0; i < 8; ++i) {
-        const int kind = i + 1 <= p.ParamCount ? p.Kind[i + 1] : 0;
-        std::string name = kind ? ElementKindTable(kind).ShortName : "  ";
-        Labels[i]->setText(QString::fromStdString(name));
-    }
+    for (int i = 0; i < 8; ++i) Labels[i]->setText(ParameterLabel(i + 1, false));
 }
 
 void TSimulatorForm::ShowParameterValues() {
@@ -246,9 +232,7 @@ void TSimulatorForm::ClearElementValues() {
 }
 
 void TSimulatorForm::SendElementsToSimulator() {
-    std::vector<std::string> texts;
-    for (const QString& t : EditTexts()) texts.push_back(t.toStdString());
-    RunExampleCode(Label15->text().toStdString(), texts);
+    RunExampleEdits(Label15->text().toStdString(), {Edits.begin(), Edits.end()});
     ShowElementLabels();
 }
 

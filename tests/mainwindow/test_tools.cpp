@@ -13,6 +13,7 @@
 
 #include "core/CircuitCode.h"
 #include "core/ExportTables.h"
+#include "core/NumberText.h"
 #include "core/TextHelpers.h"
 #include "dialogs/input/TCPEForm.h"
 #include "mainwindow/MainRoadFixture.h"
@@ -261,10 +262,10 @@ TEST_F(ToolsTest, ClickedPointIsLabelledAndDeletedInEveryPlotKind) {
                 EXPECT_TRUE(f.Label6->isVisibleTo(f.Label6->parentWidget()));
                 const double fr = sp.Frequency[row];
                 const double factor = fr > 1e6 ? 1e-6 : fr > 1e3 ? 1e-3 : fr > 1 ? 1 : fr > 1e-3 ? 1e3 : 1e6;
-                const std::string start = "(" + FormatGeneral(fr * factor, 3);
+                const std::string start = "(" + FormatGeneralText(fr * factor, 3, 2);
                 EXPECT_EQ(label.substr(0, start.size()), start) << kind << " " << label;
                 EXPECT_EQ(label.back(), ')');
-                EXPECT_NE(label.find(FormatGeneral(y, 3) + ")"), std::string::npos) << label;
+                EXPECT_NE(label.find(FormatGeneralText(y, 3, 2) + ")"), std::string::npos) << label;
             }
             // Delete the point clicked last: exactly its row goes, in every row.
             const int index = 7;
@@ -324,11 +325,13 @@ TEST_F(ToolsTest, FrequencyUnitsOfTheLabelAndTheLimitsOfEachUnit) {
     Open(f, WriteRows("units.txt", freqs, Rcr{10, 2e-5, 100}));
     f.Replot(2);  // Bode: the frequency on the horizontal axis, rising
     chart::TPointSeries& s = Chart().Plots().Series(1);
+    // Worked by hand: 1e6 Hz is 1000 kHz (the limit belongs to the lower
+    // unit), shown with 3 digits as 1E03; 10^5.5 Hz = 316.2 kHz.
     struct Case {
         double f;
         const char* start;
-    } cases[] = {{1e6, "(1e+03kHz, "}, {1e3, "(1e+03Hz, "}, {1, "(1e+03mHz, "}, {1e-3, "(1e+03uHz, "},
-                 {std::pow(10.0, 5.5), "(316kHz, "}};
+    } cases[] = {{1e6, "(1E03kHz, "}, {1e3, "(1E03Hz, "}, {1, "(1E03mHz, "}, {1e-3, "(1E03uHz, "},
+                 {std::pow(10.0, 5.5), "(316kHz, "}, {std::pow(10.0, -2.5), "(3.16mHz, "}};
     for (const Case& c : cases) {
         int index = -1;
         for (int i = 0; i < s.Count(); ++i)
@@ -336,11 +339,14 @@ TEST_F(ToolsTest, FrequencyUnitsOfTheLabelAndTheLimitsOfEachUnit) {
         ASSERT_GE(index, 0) << c.f;
         ClickPoint(1, index);
         const std::string label = f.Label6->text().toStdString();
-        const std::string expectStart = std::string("(") + FormatGeneral(c.f > 1e6 ? c.f * 1e-6 : c.f > 1e3 ? c.f * 1e-3 : c.f > 1 ? c.f : c.f > 1e-3 ? c.f * 1e3 : c.f * 1e6, 3);
-        EXPECT_EQ(label.substr(0, expectStart.size()), expectStart) << label;
-        const std::string unit = std::string(c.start).substr(std::string(c.start).find_first_not_of("(0123456789.e+-,"));
-        EXPECT_NE(label.find(unit), std::string::npos) << c.f << " " << label;
+        EXPECT_EQ(label.substr(0, std::string(c.start).size()), c.start) << label;
     }
+    // With the decimal-comma option the numbers take a comma.
+    State().Options.PeriodDecimal = false;
+    for (int i = 0; i < s.Count(); ++i)
+        if (std::abs(s.GetxValue(i) - std::pow(10.0, -2.5)) <= 1e-9) ClickPoint(1, i);
+    EXPECT_EQ(f.Label6->text().toStdString().substr(0, 10), "(3,16mHz, ");
+    State().Options.PeriodDecimal = true;
 }
 
 TEST_F(ToolsTest, ACalculatedPointCannotBeDeletedAndAPressElsewhereHidesTheLabel) {
