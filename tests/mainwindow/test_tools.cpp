@@ -290,6 +290,64 @@ TEST_F(ToolsTest, ClickedPointIsLabelledAndDeletedInEveryPlotKind) {
     }
 }
 
+TEST_F(ToolsTest, CalculatedAndExtrapolatedPointsAreReadButNotDeleted) {
+    MakeProgramFolder("tools_extrapolated");
+    TMainForm& f = StartLumarest();
+    const Rcr cell{10, 2e-5, 100};
+    std::vector<double> freqs;
+    for (int k = 0; k < 30; ++k) freqs.push_back(1e5 * std::pow(10.0, -k / 4.0));
+    Open(f, WriteRows("ext.txt", freqs, cell));
+    // Six extrapolated rows below the measured ones.
+    SpectrumBlock& sp = State().Spectrum;
+    for (int k = 31; k <= 36; ++k) {
+        sp.Frequency[k] = 1e5 * std::pow(10.0, -(k - 1) / 4.0);
+        sp.Omega[k] = 2 * M_PI * sp.Frequency[k];
+        const auto z = cell.Z(sp.Frequency[k]);
+        sp.ZReal[k] = z.real();
+        sp.ZImag[k] = -z.imag();
+    }
+    sp.ExtendedPointCount = 36;
+    State().Run.ExtrapolatedView = true;
+    for (int kind : {1, 2, 6}) {
+        f.Replot(kind);
+        chart::TPointSeries& ext = Chart().Plots().Series(2);
+        ASSERT_EQ(ext.Count(), 6) << kind;
+        for (int index = 0; index < 6; ++index) {
+            ClickPoint(2, index);
+            const int row = State().Run.SelectedPoint;
+            ASSERT_GE(row, 31) << kind;
+            // The row is the one whose values the point shows.
+            if (kind == 1) {
+                EXPECT_EQ(ext.GetxValue(index), sp.ZReal[row]);
+                EXPECT_EQ(ext.GetyValue(index), sp.ZImag[row]);
+            } else {
+                EXPECT_EQ(ext.GetxValue(index), sp.Frequency[row]);
+            }
+            const double fr = sp.Frequency[row];
+            const double factor = fr > 1 ? 1 : fr > 1e-3 ? 1e3 : 1e6;
+            EXPECT_EQ(f.Label6->text().toStdString().rfind("(" + FormatGeneralText(fr * factor, 3, 2), 0), 0u)
+                << f.Label6->text().toStdString();
+        }
+        services.messages.clear();
+        f.DeleteSelectedPoint1Click();
+        EXPECT_EQ(sp.PointCount, 30);
+        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_EQ(services.messages.transcript()[0].text, "calculated data point.");
+    }
+    // A measured point goes; the extension moves down with the rows.
+    f.Replot(2);
+    const double firstExtended = sp.Frequency[31];
+    int first = -1;  // the point of row 1 (100 kHz), wherever the series keeps it
+    for (int i = 0; i < Chart().Plots().Series(1).Count(); ++i)
+        if (Chart().Plots().Series(1).GetxValue(i) == sp.Frequency[1]) first = i;
+    ClickPoint(1, first);
+    ASSERT_EQ(State().Run.SelectedPoint, 1);
+    f.DeleteSelectedPoint1Click();
+    EXPECT_EQ(sp.PointCount, 29);
+    EXPECT_EQ(sp.ExtendedPointCount, 35);
+    EXPECT_EQ(sp.Frequency[30], firstExtended);
+}
+
 TEST_F(ToolsTest, TheNextFitUsesTheRemainingPoints) {
     MakeProgramFolder("tools_fit_after_delete");
     TMainForm& f = StartLumarest();
