@@ -136,26 +136,40 @@ std::map<std::string, std::string> HelpPages() {
             ElementTable());
     pages["Tavri320/datafiles.html"] = Page(
         "Data file layouts",
-        "<p>Data files are plain text. Header lines (any text) may come first; the data rows hold the "
-        "frequency in Hz, the real part Z' and the imaginary part Z'' of the impedance in ohm, "
-        "separated by blanks, tabs or commas. Decimal commas are read when the decimal-comma option is "
-        "on. Rows may run from high to low frequency or the other way. Capacitance data (C', C'') are "
-        "read when the dielectric system is chosen. With a sample area other than 1 the values are "
-        "taken per unit area.</p>\n"
-        "<p>Exported tables begin with the program name, date and time and the table name, then one row "
-        "per point with the frequency and the plotted quantities, measured and calculated.</p>\n");
+        "<p>A data file is plain text, one point per line: the frequency in Hz, the real part Z' and the "
+        "imaginary part Z'' in ohm. Decimal commas are read as points. Three layouts are told apart by "
+        "the first line:</p>\n<table border=\"1\" cellpadding=\"3\">\n"
+        "<tr><th>Layout</th><th>First line</th><th>Data lines</th></tr>\n"
+        "<tr><td>plain</td><td>anything else</td><td>every line holding three numbers: frequency, Z', "
+        "Z''</td></tr>\n"
+        "<tr><td>Z-marker</td><td>characters 2-4 \"Z60\", or 2-6 \"ZView\" or \"ZPlot\"</td><td>the "
+        "lines after the \"Freq\" line, six comma-separated numbers: the 1st, 5th and 6th are used</td></tr>\n"
+        "<tr><td>curve</td><td>begins with \"EISCURVE\" or \"EXPLAIN\"</td><td>the lines after the "
+        "\"ZCURVE\" line: two whole numbers, frequency, Z', Z'', a whole number</td></tr>\n</table>\n"
+        "<p>Lines that are not data (headers, comments, blank lines) are skipped, so header lines may be "
+        "put in front of the data (Tools, Append Header Lines). A file needs at least 15 points. The "
+        "points are sorted by falling frequency and the sign of Z'' is detected, unless the options say "
+        "otherwise. With a sample area other than 1 the data are taken per unit area. With Read C Data "
+        "(Dielectric menu) the two value columns hold C' and C''.</p>\n"
+        "<p>The program writes saved and simulated data in the plain layout. Exported tables (Tools, "
+        "Export Data) begin with the program name, date and time and the name of the table, then one row "
+        "per point with the frequency and the plotted quantity, measured and calculated.</p>\n");
     pages["Tavri320/fit.html"] = Page(
         "The fit and its options",
-        "<p>Choose a circuit code in the model library window, enter start values in the parameter "
-        "window (a parameter can be fixed or made negative with its sign box) and run in iterate mode. "
-        "The fit minimises the weighted chi-squared by complex non-linear least squares (simplex and "
-        "derivative steps); monitor mode shows the parameters after each iteration, the search option "
-        "looks for better start values. The results show each value with its relative error and the "
-        "chi-squared.</p>\n"
-        "<p>Options: the weighting (modulus, proportional or unit), the limit of iterations, the "
-        "decimal point or comma, the sign of Z'', the white chart background and the file names kept "
-        "for results.</p>\n"
-        "<p>Simulate mode computes the spectrum of a circuit at its values without data.</p>\n");
+        "<p>Choose a circuit code in the model library window (Run, Select Model &amp; Run Mode), enter "
+        "start values in the parameter window or let the program estimate them, and run in iterate mode. "
+        "The fit minimises the weighted chi-squared of the complex residuals with the downhill simplex; "
+        "monitor mode shows the parameters, their uncertainties and chi-squared after each iteration, and "
+        "Search looks for a new starting point when a local minimum was reached. A parameter can be "
+        "fixed, or made negative with its Sign box. The uncertainties are shown as "
+        "% error = 100 * std. error / est. value.</p>\n"
+        "<p>Options (Run, Options): the sign of Z'' (auto detection assumes most points lie in the first "
+        "and second quadrant of the Nyquist plot), the maximum iterations (default 10, at most 20), the "
+        "weighting (modulus: std. dev. = f * |Z|; unity: std. dev. = f), the model library (user or "
+        "system), the simulation frequency range and simulated errors, the print format, the format of "
+        "saved plots (emf, wmf, bmp, jpg) and the decimal comma.</p>\n"
+        "<p>Simulate mode computes the spectrum of a circuit at the values typed, without data "
+        "(Run in Simulate Mode, or the examples of the Mechanistic menu).</p>\n");
     pages["Tavri320/results.html"] = Page(
         "Result files",
         "<p>A fit is saved as a parameter file (the code, each parameter with its value and error, the "
