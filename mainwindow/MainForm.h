@@ -295,6 +295,8 @@ public slots:
     void Recalc1Click();
     void Saveasdata1Click();
     void TechSupportClick();
+    // The ninth plot kind (slopes against 1/sqrt(w)); the only way to it.
+    void ZvsSqrtwClick();
     // The chart (ToolCommands.cpp): a click on a plotted point shows its
     // frequency and values and selects its data row; a press elsewhere hides
     // the label. The series number is 1..28.
