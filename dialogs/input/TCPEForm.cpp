@@ -10,15 +10,12 @@
 #include "core/NumberText.h"
 #include "core/TextHelpers.h"
 #include "platform/Services.h"
+#include "platform/qt/Named.h"
 
 namespace pellucor::dialogs {
 namespace {
 
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
+using platform::qt::Named;
 
 double Typed(const QLineEdit* edit) { return ReadTypedNumber(CommaToPoint(edit->text().toStdString())); }
 

@@ -13,16 +13,13 @@
 #include "core/TextHelpers.h"
 #include "platform/Clipboard.h"
 #include "platform/Services.h"
+#include "platform/qt/Named.h"
 #include "platform/qt/ModalDialogs.h"
 
 namespace pellucor::dialogs {
 namespace {
 
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
+using platform::qt::Named;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, int x, int y) {
     auto* b = Named(new QPushButton(text, parent), name);
