@@ -430,6 +430,7 @@ TEST_F(ToolsTest, ACalculatedPointCannotBeDeletedAndAPressElsewhereHidesTheLabel
     EXPECT_EQ(services.messages.transcript()[0].caption, "Cannot delete");
     // The same pixel again keeps the label; a press beside the points hides it.
     chart::TCustomChart& c = Chart().Plots().Chart();
+    f.grab().save(QString(PELLUCOR_TEST_OUTPUT_DIR) + "/MainForm-point-label.png");
     c.OnMouseDown(&c, chart::mbLeft, {}, 120, 80);
     EXPECT_FALSE(f.Label6->isHidden());
     c.OnMouseDown(&c, chart::mbLeft, {}, 121, 80);
