@@ -384,7 +384,8 @@ TEST_F(CommandsTest, CommandsOfLaterWindowsSayTheyAreNotAvailableYet) {
         void (TMainForm::*handler)();
         const char* text;
     } cases[] = {
-        {&TMainForm::PrimitivePassivation1Click, "\"Simple Passivation Model (1 adsorbed)\" is not available yet."},
+        {&TMainForm::NickelDepositClick,
+         "\"Electrocrystallization of Nickel (Optimization, 1 adsorbed)\" is not available yet."},
     };
     for (const Case& c : cases) {
         services.messages.clear();

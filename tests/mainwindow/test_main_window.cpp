@@ -166,10 +166,11 @@ TEST_F(MainWindowTest, CreationListsMakeTheWindowsInOrderAndFreeThemInReverse) {
     TMainForm& f = Start(profile);
     EXPECT_EQ(f.CreatedWindowNames(),
               (std::vector<std::string>{"CDCForm", "ParForm", "OptForm", "PasteForm", "FolderForm", "ProsimForm",
-                                        "SimulatorForm", "OneAdsForm", "PrimitForm", "CovarForm", "TechForm1",
-                                        "TechForm2", "InstEditForm", "HelpPasteForm", "HeaderForm", "InstHdrForm",
-                                        "InstModelForm", "SAreaForm", "InstPHForm",
-                                        "InstOptionForm", "SelectNdxForm", "InstCovarForm", "InstGlobalForm"}));
+                                        "SimulatorForm", "OneAdsForm", "PrimitForm", "OptimA2Form", "OptB2Form",
+                                        "OptimDForm", "CovarForm", "TechForm1", "TechForm2", "InstEditForm",
+                                        "HelpPasteForm", "HeaderForm", "InstHdrForm", "InstModelForm", "SAreaForm",
+                                        "InstPHForm", "InstOptionForm", "SelectNdxForm", "InstCovarForm",
+                                        "InstGlobalForm"}));
     QWidget* primit = f.FindWindow("PrimitForm");
     ASSERT_NE(primit, nullptr);
     EXPECT_EQ(primit->parent(), &f);
