@@ -14,7 +14,6 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/input/THeaderForm.h"
-#include "dialogs/input/TSelectNdxForm.h"
 #include "dialogs/paste/TPasteForm.h"
 #include "kk/windows/CircuitPlots.h"
 #include "kk/windows/TPolyForm.h"
@@ -70,7 +69,7 @@ WindowList LumarestProfile::EntryWindows() const {
         {"HelpKKForm", Make<circuitapp::THelpKKForm>},
         {"WordForm1", Make<circuitapp::TWordForm1>},
         {"InstWordForm", Make<circuitapp::TInstWordForm>},
-        {"SelectNdxForm", Make<dialogs::TSelectNdxForm>},
+        {"SelectNdxForm", {}},
         {"CPEForm", {}},
         {"InstCovarForm", Make<dialogs::TInstCovarForm>},
         {"InstGlobalForm", Make<dialogs::TInstGlobalForm>},

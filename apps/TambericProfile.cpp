@@ -11,10 +11,17 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/input/THeaderForm.h"
-#include "dialogs/input/TSelectNdxForm.h"
 #include "dialogs/paste/TPasteForm.h"
 #include "kinetics/windows/OptimWindows.h"
+#include "kinetics/windows/TCrModelForm.h"
+#include "kinetics/windows/TFeModelForm.h"
+#include "kinetics/windows/TIronModelForm.h"
+#include "kinetics/windows/TNiCrForm.h"
+#include "kinetics/windows/TNickelForm.h"
 #include "kinetics/windows/TPrimitForm.h"
+#include "kinetics/windows/TZnDisolveForm.h"
+#include "kinetics/windows/TZnModelForm.h"
+#include "kinetics/windows/TZnWinForm.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -42,17 +49,17 @@ WindowList TambericProfile::OwnedWindows() const {
         {"SimulatorForm", Make<dialogs::TSimulatorForm>},
         {"OneAdsForm", Make<dialogs::TOneAdsForm>},
         {"PrimitForm", Make<kinwin::TPrimitForm>},
-        {"NickelForm", {}},
-        {"CrModelForm", {}},
-        {"NiCrForm", {}},
-        {"FeModelForm", {}},
-        {"ZnWinForm", {}},
+        {"NickelForm", Make<kinwin::TNickelForm>},
+        {"CrModelForm", Make<kinwin::TCrModelForm>},
+        {"NiCrForm", Make<kinwin::TNiCrForm>},
+        {"FeModelForm", Make<kinwin::TFeModelForm>},
+        {"ZnWinForm", Make<kinwin::TZnWinForm>},
         {"OptimA2Form", Make<kinwin::TOptimA2Form>},
         {"OptB2Form", Make<kinwin::TOptB2Form>},
         {"OptimDForm", Make<kinwin::TOptimDForm>},
-        {"ZnModelForm", {}},
-        {"IronModelForm", {}},
-        {"ZnDisolveForm", {}},
+        {"ZnModelForm", Make<kinwin::TZnModelForm>},
+        {"IronModelForm", Make<kinwin::TIronModelForm>},
+        {"ZnDisolveForm", Make<kinwin::TZnDisolveForm>},
         {"CovarForm", {}},
     };
 }
@@ -71,7 +78,7 @@ WindowList TambericProfile::EntryWindows() const {
         {"InstPHForm", Make<dialogs::TInstPHForm>},
         {"InstOptionForm", Make<dialogs::TInstOptionForm>},
         {"GraphForm", {}},
-        {"SelectNdxForm", Make<dialogs::TSelectNdxForm>},
+        {"SelectNdxForm", {}},
         {"InstCovarForm", Make<dialogs::TInstCovarForm>},
         {"InstGlobalForm", Make<dialogs::TInstGlobalForm>},
     };

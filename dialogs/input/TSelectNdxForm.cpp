@@ -55,4 +55,9 @@ void TSelectNdxForm::OkBitBtnClick() {
 
 int TSelectNdxForm::Choose() { return platform::qt::RunModal(*this) ? DataSetIndex : 0; }
 
+TSelectNdxForm& SelectNdxForm() {
+    static TSelectNdxForm* form = new TSelectNdxForm;  // lives until exit, as the program's dialogs do
+    return *form;
+}
+
 }  // namespace pellucor::dialogs

@@ -4,8 +4,7 @@
 // name the overpotential of each set only as a reminder; the caller takes the
 // potential itself from its data file.
 //
-// The program entry creates it (window "SelectNdxForm"); it lives as long
-// as the program and keeps the last choice, so it
+// The dialog lives as long as the program and keeps the last choice, so it
 // reopens with it; closing it with the close box gives Cancel and leaves
 // DataSetIndex as it was.
 #include <QDialog>
@@ -44,5 +43,8 @@ public:
     // The radios in data-set order (index 0 is data set 1).
     std::array<QRadioButton*, 7> Radios() const;
 };
+
+// The program's one instance (created on first use, ended with the program).
+TSelectNdxForm& SelectNdxForm();
 
 }  // namespace pellucor::dialogs

@@ -384,8 +384,7 @@ TEST_F(CommandsTest, CommandsOfLaterWindowsSayTheyAreNotAvailableYet) {
         void (TMainForm::*handler)();
         const char* text;
     } cases[] = {
-        {&TMainForm::NickelDepositClick,
-         "\"Electrocrystallization of Nickel (Optimization, 1 adsorbed)\" is not available yet."},
+        {&TMainForm::CopyPlotClick, "\"Copy Plot\" is not available yet."},
     };
     for (const Case& c : cases) {
         services.messages.clear();

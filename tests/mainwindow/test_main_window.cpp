@@ -166,11 +166,12 @@ TEST_F(MainWindowTest, CreationListsMakeTheWindowsInOrderAndFreeThemInReverse) {
     TMainForm& f = Start(profile);
     EXPECT_EQ(f.CreatedWindowNames(),
               (std::vector<std::string>{"CDCForm", "ParForm", "OptForm", "PasteForm", "FolderForm", "ProsimForm",
-                                        "SimulatorForm", "OneAdsForm", "PrimitForm", "OptimA2Form", "OptB2Form",
-                                        "OptimDForm", "CovarForm", "TechForm1", "TechForm2", "InstEditForm",
+                                        "SimulatorForm", "OneAdsForm", "PrimitForm", "NickelForm", "CrModelForm",
+                                        "NiCrForm", "FeModelForm", "ZnWinForm", "OptimA2Form", "OptB2Form",
+                                        "OptimDForm", "ZnModelForm", "IronModelForm", "ZnDisolveForm",
+                                        "CovarForm", "TechForm1", "TechForm2", "InstEditForm",
                                         "HelpPasteForm", "HeaderForm", "InstHdrForm", "InstModelForm", "SAreaForm",
-                                        "InstPHForm", "InstOptionForm", "SelectNdxForm", "InstCovarForm",
-                                        "InstGlobalForm"}));
+                                        "InstPHForm", "InstOptionForm", "InstCovarForm", "InstGlobalForm"}));
     QWidget* primit = f.FindWindow("PrimitForm");
     ASSERT_NE(primit, nullptr);
     EXPECT_EQ(primit->parent(), &f);

@@ -71,7 +71,8 @@ TEST(SelectNdxForm, EachRadioGivesItsNumber) {
 
 TEST(SelectNdxForm, ChoiceSurvivesReopeningAndCancelKeepsIt) {
     platform::testing::ScopedModalRunner modal;
-    TSelectNdxForm f;
+    TSelectNdxForm& f = SelectNdxForm();
+    EXPECT_EQ(&f, &SelectNdxForm());
     PressWhileOpen(modal, 7);
     modal.runner.answers = {true};
     ASSERT_EQ(f.Choose(), 7);
