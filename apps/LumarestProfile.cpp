@@ -9,8 +9,11 @@
 #include "dialogs/fit/TOptForm.h"
 #include "dialogs/fit/TParForm.h"
 #include "dialogs/fit/TProsimForm.h"
+#include "dialogs/examples/TOneAdsForm.h"
+#include "dialogs/examples/TSimulatorForm.h"
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
+#include "dialogs/input/THeaderForm.h"
 #include "dialogs/paste/TPasteForm.h"
 #include "kk/windows/CircuitPlots.h"
 #include "kk/windows/TPolyForm.h"
@@ -40,8 +43,8 @@ WindowList LumarestProfile::OwnedWindows() const {
         {"FolderForm", Make<dialogs::TFolderForm>},
         {"PlotOptForm", {}},
         {"ProsimForm", Make<fitwin::TProsimForm>},
-        {"SimulatorForm", {}},
-        {"OneAdsForm", {}},
+        {"SimulatorForm", Make<dialogs::TSimulatorForm>},
+        {"OneAdsForm", Make<dialogs::TOneAdsForm>},
         {"CovarForm", {}},
     };
 }
@@ -53,7 +56,7 @@ WindowList LumarestProfile::EntryWindows() const {
         {"InstForm", Make<circuitapp::TInstForm>},
         {"InstEditForm", Make<dialogs::TInstEditForm>},
         {"HelpPasteForm", Make<dialogs::THelpPasteForm>},
-        {"HeaderForm", {}},
+        {"HeaderForm", Make<dialogs::THeaderForm>},
         {"InstHdrForm", Make<dialogs::TInstHdrForm>},
         {"BatchForm", {}},
         {"InstModelForm", Make<dialogs::TInstModelForm>},

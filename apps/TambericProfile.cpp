@@ -6,8 +6,11 @@
 #include "dialogs/fit/TOptForm.h"
 #include "dialogs/fit/TParForm.h"
 #include "dialogs/fit/TProsimForm.h"
+#include "dialogs/examples/TOneAdsForm.h"
+#include "dialogs/examples/TSimulatorForm.h"
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
+#include "dialogs/input/THeaderForm.h"
 #include "dialogs/paste/TPasteForm.h"
 #include "kinetics/windows/OptimWindows.h"
 #include "kinetics/windows/TCrModelForm.h"
@@ -43,8 +46,8 @@ WindowList TambericProfile::OwnedWindows() const {
         {"FolderForm", Make<dialogs::TFolderForm>},
         {"PlotOptForm", {}},
         {"ProsimForm", Make<fitwin::TProsimForm>},
-        {"SimulatorForm", {}},
-        {"OneAdsForm", {}},
+        {"SimulatorForm", Make<dialogs::TSimulatorForm>},
+        {"OneAdsForm", Make<dialogs::TOneAdsForm>},
         {"PrimitForm", Make<kinwin::TPrimitForm>},
         {"NickelForm", Make<kinwin::TNickelForm>},
         {"CrModelForm", Make<kinwin::TCrModelForm>},
@@ -68,7 +71,7 @@ WindowList TambericProfile::EntryWindows() const {
         {"TechForm2", Make<dialogs::TTechForm2>},
         {"InstEditForm", Make<dialogs::TInstEditForm>},
         {"HelpPasteForm", Make<dialogs::THelpPasteForm>},
-        {"HeaderForm", {}},
+        {"HeaderForm", Make<dialogs::THeaderForm>},
         {"InstHdrForm", Make<dialogs::TInstHdrForm>},
         {"InstModelForm", Make<dialogs::TInstModelForm>},
         {"SAreaForm", Make<dialogs::TSAreaForm>},

@@ -147,7 +147,9 @@ std::string FormatExponentText(double value, int precision, int exponentDigits) 
     return ScientificText(d, exponentDigits, true);
 }
 
-std::string FormatGeneralText(double value, int precision) {
+std::string FormatGeneralText(double value, int precision) { return FormatGeneralText(value, precision, 0); }
+
+std::string FormatGeneralText(double value, int precision, int exponentDigits) {
     std::string out;
     if (NonFiniteText(value, out)) return out;
     precision = std::clamp(precision, 1, 18);
@@ -155,7 +157,7 @@ std::string FormatGeneralText(double value, int precision) {
     if (d.IsZero()) return "0";
     DropTrailingZeroDigits(d.digits);
     // Fixed notation from 0.0001 up to the precision's integer digits.
-    if (d.exp10 < -4 || d.exp10 >= precision) return ScientificText(d, 0, false);
+    if (d.exp10 < -4 || d.exp10 >= precision) return ScientificText(d, exponentDigits, false);
     return PositionalText(d, 0);
 }
 

@@ -15,6 +15,8 @@ std::string FormatExponentText(double value, int precision, int exponentDigits);
 std::string FormatFixedText(double value, int precision, int decimals);
 // general notation with `precision` significant digits ("1.5E5", "0.001234").
 std::string FormatGeneralText(double value, int precision);
+// The same with at least `exponentDigits` digits in an exponent ("1E-005" for 3).
+std::string FormatGeneralText(double value, int precision, int exponentDigits);
 
 // What the text typed into an edit holds.
 enum class TypedNumberStatus {

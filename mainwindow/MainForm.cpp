@@ -181,6 +181,11 @@ TMainForm::TMainForm(const ProgramProfile& profile, MainFormOptions options)
     links.FrequencyLabelsOn = [this] { return FrequencyLabelsOn; };
     links.HidePointLabel = [this] {
         if (Label6) Label6->hide();
+        // Every plot lays the points out anew: a point selected before means
+        // nothing in it, and deleting by its old index would hit another row.
+        State().Run.SelectedPoint = 0;
+        MeasuredPointSelected = false;
+        LastSeriesClickX = LastSeriesClickY = -1;
     };
     links.ClientSize = [this] { return platform::Size{width(), height()}; };
     links.ScreenSize = [this] {
@@ -197,6 +202,7 @@ TMainForm::TMainForm(const ProgramProfile& profile, MainFormOptions options)
         return State().Circuit.Code;
     };
     chart_ = MakeMainChart(central, std::move(links), profile_.Plots());
+    ConnectChartClicks();
     layout->addWidget(chart_->Widget(), 1);
     setCentralWidget(central);
 
@@ -769,10 +775,6 @@ bool TMainForm::WindowMaximised() const { return isMaximized(); }
 
 // ---- File ----
 
-void TMainForm::DeleteSelectedPoint1Click() {
-    Trace("DeleteSelectedPoint1Click");
-    if (!RefusedWhileRunning("Delete Selected Point")) NotAvailable("Delete Selected Point");
-}
 void TMainForm::Exit1Click() {
     Trace("Exit1Click");
     if (RefusedWhileRunning("Exit")) return;
@@ -808,10 +810,6 @@ void TMainForm::Option1Click() {
     }
     // The date format of the files follows PeriodDecimal where they are written.
     chart_->SetBackground(s.Options.WhiteBackground);
-}
-void TMainForm::noCPE1Click() {
-    Trace("noCPE1Click");
-    if (!RefusedWhileRunning("Convert CPEs to Capacitors")) NotAvailable("Convert CPEs to Capacitors");
 }
 
 // ---- Plot kinds and view switches ----
@@ -913,14 +911,6 @@ void TMainForm::SaveToMetafileClick() { Trace("SaveToMetafileClick"); NotAvailab
 
 // ---- Tools ----
 
-void TMainForm::export_ZClick() { Trace("export_ZClick"); NotAvailable("Export Data, Impedance"); }
-void TMainForm::export_Z1Click() { Trace("export_Z1Click"); NotAvailable("Export Data, Bode, Absolute"); }
-void TMainForm::export_angleClick() { Trace("export_angleClick"); NotAvailable("Export Data, Bode, Angle"); }
-void TMainForm::export_ZandZ1Click() { Trace("export_ZandZ1Click"); NotAvailable("Export Data, Real and Imag"); }
-void TMainForm::export_AClick() { Trace("export_AClick"); NotAvailable("Export Data, Admittance"); }
-void TMainForm::export_CClick() { Trace("export_CClick"); NotAvailable("Export Data, Capacitance"); }
-void TMainForm::YBodeAbsClick() { Trace("YBodeAbsClick"); NotAvailable("Export Data, Bode (Y), Absolute"); }
-void TMainForm::YBodeAngleClick() { Trace("YBodeAngleClick"); NotAvailable("Export Data, Bode (Y), Angle"); }
 void TMainForm::Headerlines1Click() {
     Trace("Headerlines1Click");
     // Its result is not used.
@@ -928,10 +918,6 @@ void TMainForm::Headerlines1Click() {
         platform::qt::RunModal(*dialog);
     else
         NotAvailable("Append &Header Lines");
-}
-void TMainForm::PseudocapacitanceCalculator1Click() {
-    Trace("PseudocapacitanceCalculator1Click");
-    NotAvailable("Get &Pseudocapacitance");
 }
 
 void TMainForm::SetupImageViewer1Click() {

@@ -86,6 +86,13 @@ public:
     // Creates a missing result folder (one level); throws "Cannot create the
     // folder." when that fails.
     void EnsureOutputFolder(const std::string& folder);
+    // An export command: the table of `kind` under the data file's base name
+    // and `suffix` in the export folder.
+    void ExportCommand(int kind, const char* suffix);
+    // Every Q paired with its parallel R becomes a C; simulated and saved.
+    void ConvertCpesToCapacitors();
+    // Binds the chart's press and series-click events to the handlers.
+    void ConnectChartClicks();
     // The calculated values become the measured data, known under `path`.
     void UseCalculatedAsMeasured(const std::string& path);
     // UseCalculatedAsMeasured, then saves data and results.
@@ -290,6 +297,17 @@ public slots:
     void TechSupportClick();
     // The ninth plot kind (slopes against 1/sqrt(w)); the only way to it.
     void ZvsSqrtwClick();
+    // The chart (ToolCommands.cpp): a click on a plotted point shows its
+    // frequency and values and selects its data row; a press elsewhere hides
+    // the label. The series number is 1..28.
+    void Chart1ClickSeries(int seriesNumber, int valueIndex, int x, int y);
+    void Chart1MouseDown(int x, int y);
+
+public:
+    // The mouse position of the last series click, and whether that series
+    // holds measured points (odd series numbers).
+    int LastSeriesClickX = -1, LastSeriesClickY = -1;
+    bool MeasuredPointSelected = false;
 
 signals:
     // The window was closed (Exit or the close box) and the program ends.

@@ -21,6 +21,8 @@ done
 cp -rn "$root/apps/files/." "$progdir/" 2>/dev/null || true
 # Circuit pictures of the model library, written by the build (tools/circuitpics).
 cp -rn "$dir/programfiles/bmp/." "$progdir/bmp/" 2>/dev/null || true
+# The help file and its pages (tools/helppages), written anew by every build.
+cp -r "$dir/programfiles/Tavri320.hlp" "$dir/programfiles/Tavri320" "$progdir/" 2>/dev/null || true
 # Lumarest starts Tamberic from the program folder.
 ln -sf "$dir/apps/Tamberic" "$progdir/Tamberic"
 cd "$progdir"

@@ -15,17 +15,14 @@
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "platform/Services.h"
+#include "platform/qt/Named.h"
 
 namespace pellucor::dialogs {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
+using platform::qt::Named;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
     auto* b = Named(new QPushButton(text, parent), name);

@@ -159,3 +159,16 @@ TEST(NumberText, TypedNumbersAreLeadingDecimalNumbers) {
         EXPECT_EQ(ReadTypedNumber(c.text), c.value) << c.text;
     }
 }
+
+TEST(FormatGeneralText, ExponentDigitsOnlyWhereTheExponentFormIsUsed) {
+    struct Case {
+        double v;
+        int precision, exponentDigits;
+        const char* text;
+    } cases[] = {
+        {1e-5, 4, 3, "1E-005"},   {1000, 3, 2, "1E03"},  {316227.766, 3, 2, "3.16E05"},
+        {0.01, 4, 3, "0.01"},     {-2.5e12, 4, 3, "-2.5E012"}, {12345, 4, 0, "1.235E4"},
+        {0.0031623, 3, 2, "0.00316"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatGeneralText(c.v, c.precision, c.exponentDigits), c.text) << c.v;
+}

@@ -155,7 +155,8 @@ class CommandsTest : public MainWindowTest {
 protected:
     // Whatever a command asks: Cancel in file dialogs and modal windows, OK in boxes.
     void AnswerEverythingCautiously() {
-        for (int i = 0; i < 4; ++i) services.fileDialogs.AnswerSave(std::nullopt);
+        // The eight exports ask for a file once the quick simulator has computed points.
+        for (int i = 0; i < 12; ++i) services.fileDialogs.AnswerSave(std::nullopt);
         for (int i = 0; i < 4; ++i) services.fileDialogs.AnswerOpen(std::nullopt);
     }
 };
@@ -399,9 +400,7 @@ TEST_F(CommandsTest, CommandsOfLaterWindowsSayTheyAreNotAvailableYet) {
         void (TMainForm::*handler)();
         const char* text;
     } cases[] = {
-        {&TMainForm::SimulationModeRunExamples1Click, "\"Simulate Mode Run Examples\" is not available yet."},
-        {&TMainForm::PseudocapacitanceCalculator1Click, "\"Get Pseudocapacitance\" is not available yet."},
-        {&TMainForm::Headerlines1Click, "\"Append Header Lines\" is not available yet."},
+        {&TMainForm::CopyPlotClick, "\"Copy Plot\" is not available yet."},
     };
     for (const Case& c : cases) {
         services.messages.clear();
@@ -411,6 +410,18 @@ TEST_F(CommandsTest, CommandsOfLaterWindowsSayTheyAreNotAvailableYet) {
         EXPECT_EQ(services.messages.transcript()[0].caption, "Not available yet");
     }
     EXPECT_TRUE(modal.runner.shown.empty());
+}
+
+TEST_F(CommandsTest, PseudocapacitanceAndHeaderLinesOpenTheirWindowsModally) {
+    Start();
+    form->PseudocapacitanceCalculator1Click();
+    form->Headerlines1Click();
+    ASSERT_EQ(modal.runner.shown.size(), 2u);
+    EXPECT_EQ(modal.runner.shown[0].name, "CPEForm");
+    EXPECT_EQ(modal.runner.shown[0].caption, " Pseudocapacitance Calculator");
+    EXPECT_EQ(modal.runner.shown[1].name, "HeaderForm");
+    EXPECT_EQ(modal.runner.shown[1].caption, "Append header lines to data and save");
+    EXPECT_TRUE(services.messages.transcript().empty());
 }
 
 TEST_F(CommandsTest, HelpAboutAndQuickGuide) {

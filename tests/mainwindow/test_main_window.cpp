@@ -168,12 +168,12 @@ TEST_F(MainWindowTest, CreationListsMakeTheWindowsInOrderAndFreeThemInReverse) {
     TMainForm& f = Start(profile);
     EXPECT_EQ(f.CreatedWindowNames(),
               (std::vector<std::string>{"CDCForm", "ParForm", "OptForm", "PasteForm", "FolderForm", "ProsimForm",
-                                        "PrimitForm", "NickelForm", "CrModelForm", "NiCrForm", "FeModelForm",
-                                        "ZnWinForm", "OptimA2Form", "OptB2Form", "OptimDForm", "ZnModelForm",
-                                        "IronModelForm", "ZnDisolveForm",
+                                        "SimulatorForm", "OneAdsForm", "PrimitForm", "NickelForm", "CrModelForm",
+                                        "NiCrForm", "FeModelForm", "ZnWinForm", "OptimA2Form", "OptB2Form",
+                                        "OptimDForm", "ZnModelForm", "IronModelForm", "ZnDisolveForm",
                                         "CovarForm", "TechForm1", "TechForm2", "InstEditForm",
-                                        "HelpPasteForm", "InstHdrForm", "InstModelForm", "SAreaForm", "InstPHForm",
-                                        "InstOptionForm", "InstCovarForm", "InstGlobalForm"}));
+                                        "HelpPasteForm", "HeaderForm", "InstHdrForm", "InstModelForm", "SAreaForm",
+                                        "InstPHForm", "InstOptionForm", "InstCovarForm", "InstGlobalForm"}));
     QWidget* primit = f.FindWindow("PrimitForm");
     ASSERT_NE(primit, nullptr);
     EXPECT_EQ(primit->parent(), &f);

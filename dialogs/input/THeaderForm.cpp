@@ -1,0 +1,147 @@
+#include "dialogs/input/THeaderForm.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <fstream>
+
+#include "core/SafeFile.h"
+#include "core/TextHelpers.h"
+#include "platform/Clipboard.h"
+#include "platform/Services.h"
+#include "platform/qt/Named.h"
+#include "platform/qt/ModalDialogs.h"
+
+namespace pellucor::dialogs {
+namespace {
+
+using platform::qt::Named;
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, int x, int y) {
+    auto* b = Named(new QPushButton(text, parent), name);
+    b->setAutoDefault(false);
+    b->setGeometry(x, y, 75, 25);
+    return b;
+}
+
+QLabel* Heading(QWidget* parent, const char* name, const QString& text, int x, int y) {
+    auto* l = Named(new QLabel(text, parent), name);
+    QFont f = l->font();
+    f.setUnderline(true);
+    l->setFont(f);
+    l->setStyleSheet("color: blue;");
+    l->setGeometry(x, y, 200, 16);
+    return l;
+}
+
+platform::FileDialogRequest TextFileRequest(const char* title) {
+    platform::FileDialogRequest r;
+    r.title = title;
+    r.filter = "Text files (*.txt);;Data files (*.dat);;All files (*.*)";
+    return r;
+}
+
+}  // namespace
+
+THeaderForm::THeaderForm(QWidget* owner) : QDialog(owner) {
+    setObjectName("HeaderForm");
+    setWindowTitle("Append header lines to data and save");
+    setFixedSize(560, 420);
+    Label9 = Heading(this, "Label9", "Header lines", 80, 6);
+    Memo1 = Named(new QPlainTextEdit(this), "Memo1");
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setGeometry(80, 24, 380, 150);
+    // One label per memo line, beside the first seven lines.
+    const char* names[7] = {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7"};
+    const char* captions[7] = {"Material", "Electrode", "Solution", "Exposure", "Area", "E vs dE", "Notes"};
+    QLabel** labels[7] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
+    const int lineHeight = Memo1->fontMetrics().lineSpacing();
+    for (int i = 0; i < 7; ++i) {
+        *labels[i] = Named(new QLabel(captions[i], this), names[i]);
+        (*labels[i])->setGeometry(8, 24 + 4 + i * lineHeight, 70, lineHeight);
+    }
+    Label10 = Heading(this, "Label10", "Impedance data ", 80, 182);
+    Memo2 = Named(new QPlainTextEdit(this), "Memo2");
+    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo2->setGeometry(80, 200, 380, 210);
+    HelpBitBtn = Button(this, "HelpBitBtn", "Help", 474, 24);
+    Clear = Button(this, "Clear", "Clear", 474, 60);
+    AppendBtn = Button(this, "AppendBtn", "Append", 474, 200);
+    ViewBtn = Button(this, "ViewBtn", "View", 474, 236);
+    SaveBtn = Button(this, "SaveBtn", "Save As", 474, 272);
+    OkBitBtn = Button(this, "OkBitBtn", "OK", 474, 350);
+    CancelBitBtn = Button(this, "CancelBitBtn", "Cancel", 474, 385);
+    connect(HelpBitBtn, &QPushButton::clicked, this, [this] { HelpBitBtnClick(); });
+    connect(Clear, &QPushButton::clicked, this, [this] { ClearClick(); });
+    connect(AppendBtn, &QPushButton::clicked, this, [this] { AppendBtnClick(); });
+    connect(ViewBtn, &QPushButton::clicked, this, [this] { ViewBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(OkBitBtn, &QPushButton::clicked, this, [this] { accept(); });
+    connect(CancelBitBtn, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void THeaderForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormActivate();
+}
+
+void THeaderForm::FormActivate() {
+    Memo1->clear();
+    Memo2->clear();
+}
+
+void THeaderForm::ViewBtnClick() {
+    const std::optional<std::string> chosen =
+        platform::services().fileDialogs->OpenFile(TextFileRequest("Open"));
+    if (!chosen) return;
+    Memo2->clear();
+    std::string text, error;
+    if (!ReadWholeFile(*chosen, &text, &error)) {
+        platform::ShowMessage("Cannot read " + *chosen + (error.empty() ? "." : ": " + error), "Error",
+                              platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        return;
+    }
+    Memo2->setPlainText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    ViewedFileName = *chosen;
+}
+
+void THeaderForm::AppendBtnClick() {
+    Memo2->selectAll();
+    const QString text = Memo2->toPlainText();
+    platform::Clipboard().SetText(text.toStdString());
+    Memo1->insertPlainText(text);
+}
+
+void THeaderForm::SaveBtnClick() {
+    const std::optional<std::string> chosen =
+        platform::services().fileDialogs->SaveFile(TextFileRequest("Save As"));
+    if (!chosen) return;
+    std::string out;
+    const QString all = Memo1->toPlainText();
+    if (!all.isEmpty())
+        for (const QString& line : all.split('\n')) out += line.toLocal8Bit().toStdString() + "\r\n";
+    std::ofstream file(*chosen, std::ios::binary | std::ios::trunc);
+    file << out;
+    file.close();
+    if (!file)
+        platform::ShowMessage("Cannot create the file " + *chosen + ".", "Error", platform::MsgButtons::Ok,
+                              platform::MsgIcon::Error);
+}
+
+void THeaderForm::ClearClick() { Memo1->clear(); }
+
+void THeaderForm::HelpBitBtnClick() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == "InstHdrForm" && w->isWindow()) {
+            w->show();
+            platform::qt::KeepUsableBesideModal(*w);
+            w->raise();
+            return;
+        }
+}
+
+}  // namespace pellucor::dialogs
