@@ -10,7 +10,11 @@
 #include "dialogs/fit/TProsimForm.h"
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
+#include "dialogs/output/TPlotOptForm.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "dialogs/results/TClpForm.h"
+#include "dialogs/results/TCovarForm.h"
+#include "dialogs/results/TGraphForm.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -25,21 +29,21 @@ QString LumarestProfile::Caption() const { return "Pellucor"; }
 
 WindowList LumarestProfile::OwnedWindows() const {
     return {
-        {"ClpForm", {}},
+        {"ClpForm", Make<results::TClpForm>},
         {"CDCForm", Make<fitwin::TCDCForm>},
         {"ParForm", Make<fitwin::TParForm>},
         {"OptForm", Make<fitwin::TOptForm>},
-        {"ZrvalueForm", {}},
+        {"ZrvalueForm", Make<output::TZrvalueForm>},
         {"PolyForm", {}},
         {"PasteForm", Make<dialogs::TPasteForm>},
         {"JobReqForm", {}},
         {"ManagerForm", {}},
         {"FolderForm", Make<dialogs::TFolderForm>},
-        {"PlotOptForm", {}},
+        {"PlotOptForm", Make<output::TPlotOptForm>},
         {"ProsimForm", Make<fitwin::TProsimForm>},
         {"SimulatorForm", {}},
         {"OneAdsForm", {}},
-        {"CovarForm", {}},
+        {"CovarForm", Make<results::TCovarForm>},
     };
 }
 
@@ -59,7 +63,7 @@ WindowList LumarestProfile::EntryWindows() const {
         {"InstMonitorForm", Make<circuitapp::TInstMonitorForm>},
         {"InstManagerForm", Make<circuitapp::TInstManagerForm>},
         {"InstOptionForm", Make<dialogs::TInstOptionForm>},
-        {"GraphForm", {}},
+        {"GraphForm", Make<results::TGraphForm>},
         {"HelpKKForm", Make<circuitapp::THelpKKForm>},
         {"WordForm1", {}},
         {"InstWordForm", Make<circuitapp::TInstWordForm>},

@@ -4,7 +4,9 @@
 #include <clocale>
 #include <exception>
 
+#include "dialogs/output/PrintPages.h"
 #include "mainwindow/MainForm.h"
+#include "platform/gfx/PdfPrinter.h"
 #include "platform/Services.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtServices.h"
@@ -20,6 +22,9 @@ int RunProgram(int argc, char** argv, const char* programName,
     std::setlocale(LC_NUMERIC, "C");
     platform::qt::QtServices services;
     platform::qt::QtDesktopServices desktop;
+    // Prints go to a PDF file the desktop's print dialog lets the person choose.
+    platform::QtPrintDialog printDialog;
+    output::InstallPrinting(nullptr, &printDialog);
     try {
         mainwindow::TMainForm form(profile);
         form.CreateEntryWindows();

@@ -8,7 +8,11 @@
 #include "dialogs/fit/TProsimForm.h"
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
+#include "dialogs/output/TPlotOptForm.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "dialogs/results/TClpForm.h"
+#include "dialogs/results/TCovarForm.h"
+#include "dialogs/results/TGraphForm.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -24,14 +28,14 @@ QString TambericProfile::Caption() const { return " Mechanistic and Kinetic Anal
 // Created by the main window with itself as owner, freed in reverse order.
 WindowList TambericProfile::OwnedWindows() const {
     return {
-        {"ClpForm", {}},
+        {"ClpForm", Make<results::TClpForm>},
         {"CDCForm", Make<fitwin::TCDCForm>},
         {"ParForm", Make<fitwin::TParForm>},
         {"OptForm", Make<fitwin::TOptForm>},
-        {"ZrvalueForm", {}},
+        {"ZrvalueForm", Make<output::TZrvalueForm>},
         {"PasteForm", Make<dialogs::TPasteForm>},
         {"FolderForm", Make<dialogs::TFolderForm>},
-        {"PlotOptForm", {}},
+        {"PlotOptForm", Make<output::TPlotOptForm>},
         {"ProsimForm", Make<fitwin::TProsimForm>},
         {"SimulatorForm", {}},
         {"OneAdsForm", {}},
@@ -47,7 +51,7 @@ WindowList TambericProfile::OwnedWindows() const {
         {"ZnModelForm", {}},
         {"IronModelForm", {}},
         {"ZnDisolveForm", {}},
-        {"CovarForm", {}},
+        {"CovarForm", Make<results::TCovarForm>},
     };
 }
 
@@ -64,7 +68,7 @@ WindowList TambericProfile::EntryWindows() const {
         {"SAreaForm", Make<dialogs::TSAreaForm>},
         {"InstPHForm", Make<dialogs::TInstPHForm>},
         {"InstOptionForm", Make<dialogs::TInstOptionForm>},
-        {"GraphForm", {}},
+        {"GraphForm", Make<results::TGraphForm>},
         {"SelectNdxForm", {}},
         {"InstCovarForm", Make<dialogs::TInstCovarForm>},
         {"InstGlobalForm", Make<dialogs::TInstGlobalForm>},

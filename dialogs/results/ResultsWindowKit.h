@@ -1,0 +1,41 @@
+#pragma once
+// What the result windows share: a memo of file text, loading a file into it
+// (held fit files are written first), a sibling window found by its name,
+// their printing and copying with failures shown rather than lost, and the
+// blue underlined group captions.
+#include <QPlainTextEdit>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QDialog;
+class QWidget;
+
+namespace pellucor::results {
+
+// A read-only-looking text box with both scroll bars and no wrapping.
+QPlainTextEdit* MakeMemo(QWidget* parent, const char* name);
+
+// The whole file into the memo (which is cleared first); false when it
+// cannot be read (the memo stays empty).
+bool LoadFileInto(QPlainTextEdit& memo, const std::string& path);
+bool FileExists(const std::string& path);
+
+// The memo's lines as printed: every line, empty ones too.
+std::vector<std::string> MemoLines(const QPlainTextEdit& memo);
+
+// A window of the program by the name of its global ("GraphForm").
+QWidget* FindProgramWindow(const char* name);
+// Runs it modally when it is a dialog; false when there is none.
+bool RunProgramWindowModal(const char* name);
+
+// Runs a print or copy; a failure raised inside is shown in a box.
+void ShowFailures(const std::function<void()>& body, const char* caption);
+
+// A caption in blue, underlined.
+QLabel* GroupCaption(QWidget* parent, const char* name, const QString& text);
+
+}  // namespace pellucor::results
