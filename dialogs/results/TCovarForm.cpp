@@ -1,5 +1,6 @@
 #include "dialogs/results/TCovarForm.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -75,6 +76,7 @@ TCovarForm::TCovarForm(QWidget* owner) : QDialog(owner) {
         s->Pointer->SetHorizSize(kLooks[k].size);
         s->Pointer->SetVertSize(kLooks[k].size);
         s->Pointer->SetVisible(true);
+        s->Pointer->Pen->SetColor(kLooks[k].color);
         s->MarksVisible = false;
         s->SetActive(false);
         Series[k] = std::move(s);
@@ -85,39 +87,36 @@ TCovarForm::TCovarForm(QWidget* owner) : QDialog(owner) {
     Label16 = new QLabel(this);
     Label16->setObjectName("Label16");
     Label16->setStyleSheet("background: yellow;");
+    Label16->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     right->addWidget(Label16);
-    auto* pairs = new QHBoxLayout;
-    auto* names = new QVBoxLayout;
-    names->addWidget(new QLabel(" ", this));
-    auto* g2 = new QGroupBox(this);
-    g2->setObjectName("GroupBox2");
-    auto* g3 = new QGroupBox(this);
-    g3->setObjectName("GroupBox3");
-    auto* v2 = new QVBoxLayout(g2);
-    auto* v3 = new QVBoxLayout(g3);
-    v2->setSpacing(0);
-    v3->setSpacing(0);
-    names->setSpacing(0);
-    v2->addWidget(GroupCaption(g2, "Label18", "1st"));
-    v3->addWidget(GroupCaption(g3, "Label19", "2nd"));
+    // One row per parameter: its name, then its button in each column.
+    auto* pairs = new QGroupBox(this);
+    pairs->setObjectName("PairBox");
+    auto* grid = new QGridLayout(pairs);
+    grid->setVerticalSpacing(0);
+    auto* firstColumn = new QButtonGroup(this);
+    firstColumn->setObjectName("GroupBox2");
+    auto* secondColumn = new QButtonGroup(this);
+    secondColumn->setObjectName("GroupBox3");
+    grid->addWidget(GroupCaption(pairs, "Label18", "1st"), 0, 1);
+    grid->addWidget(GroupCaption(pairs, "Label19", "2nd"), 0, 2);
     for (int i = 1; i <= 15; ++i) {
-        Label[i] = new QLabel(this);
+        Label[i] = new QLabel(pairs);
         Label[i]->setObjectName(QString("Label%1").arg(i));
         Label[i]->setMinimumWidth(40);
-        names->addWidget(Label[i]);
-        auto* first = new QRadioButton(g2);
+        grid->addWidget(Label[i], i, 0);
+        auto* first = new QRadioButton(pairs);
         first->setObjectName(QString("RadioButton%1").arg(18 + i));
         RadioButton[18 + i] = first;
-        v2->addWidget(first);
-        auto* second = new QRadioButton(g3);
+        firstColumn->addButton(first);
+        grid->addWidget(first, i, 1);
+        auto* second = new QRadioButton(pairs);
         second->setObjectName(QString("RadioButton%1").arg(3 + i));
         RadioButton[3 + i] = second;
-        v3->addWidget(second);
+        secondColumn->addButton(second);
+        grid->addWidget(second, i, 2);
     }
-    pairs->addLayout(names);
-    pairs->addWidget(g2);
-    pairs->addWidget(g3);
-    right->addLayout(pairs);
+    right->addWidget(pairs);
     outer->addLayout(right);
 
     auto* options = new QVBoxLayout;

@@ -94,8 +94,8 @@ TGraphForm::TGraphForm(QWidget* owner) : QDialog(owner) {
     ChiSqBtn = radio("ChiSqBtn", "ChiSqr");
     ParamBtn = radio("ParamBtn", "Minima");
     StartBtn = radio("StartBtn", "Start points");
+    // "&&" shows one ampersand.
     BothBtn = radio("BothBtn", "Start && min.");
-    BothBtn->setText("Start & min.");
     ChiSqBtn->setChecked(true);
     panel->addWidget(group);
     auto button = [this, panel](const char* name, const char* caption) {
@@ -177,6 +177,8 @@ void TGraphForm::PlotHistory(int mode, int n) {
     left->SetLogarithmic(true);
     Chart1->BottomAxis->SetAutomatic(true);
     Chart1->BottomAxis->SetLogarithmic(false);
+    // Iterations are whole numbers: no labels between them.
+    Chart1->BottomAxis->SetDesiredIncrement(mode == 3 ? 0.5 : 1.0);
     static const char* titles[5] = {"", "Chi-squared at local minima", "Local minima",
                                     "Start points and local minima", "Start points"};
     Chart1->Title->SetText({titles[mode], BaseNameOfPath(s.Files.DataFileName), "Model: " + s.Circuit.Code});
