@@ -101,13 +101,7 @@ void TMainForm::CopyparsClick() {
     s.Folders.ParFolder = WithTrailingBackslash(s.Folders.ParFolder);
     if (s.Run.BatchMode && s.Run.BatchResultLoaded) s.Run.ResultsComputed = true;
     viewer->display_current();
-    if (!Exists(s.Files.ResultsFileName)) return;
-    viewer->Memo1->selectAll();
-    if (!platform::Clipboard().SetText(viewer->Memo1->toPlainText().toStdString())) {
-        platform::ShowMessage("The clipboard cannot be opened.", "Cannot copy");
-        return;
-    }
-    platform::ShowMessage("Copied results to clipboard.", "Ready to paste!!!");
+    if (Exists(s.Files.ResultsFileName)) results::CopyMemo(*viewer->Memo1, "Copied results to clipboard.");
 }
 
 void TMainForm::CopyPlotClick() {

@@ -1,5 +1,6 @@
 #include "dialogs/output/ResultsPrinting.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -71,6 +72,39 @@ void PrepareChart(PrintedChart& c) {
     c.chart.PrintProportional = true;
 }
 
+// The item of each quadrant (1..PlotsPerPage): the layout's, except that
+// layout 1 prints the parameters and the plot on screen.
+std::array<int, 5> PageItems(int& plots) {
+    const ProgramState& s = State();
+    std::array<int, 5> item{};
+    plots = 0;
+    for (int i = 1; i <= s.Print.PlotsPerPage && i <= 4; ++i) {
+        item[i] = s.Print.QuadrantItem[i];
+        if (s.Print.LayoutCode == 1 && i <= 2) item[i] = i == 1 ? 0 : s.Run.PlotKind;
+        if (item[i] != 0) ++plots;
+    }
+    return item;
+}
+
+// What every routine does before the print dialog: message 35 when there
+// is nothing at all (`plots` < 0: the routine always prints), the title, the
+// chart's print settings, the parameter lines. False when nothing is printed.
+bool Prepare(Routine r, const std::string& parFile, int plots, PrintedChart& c, bool& hasPars,
+             std::vector<std::string>& lines) {
+    hasPars = HasParameters(r, parFile);
+    if (!hasPars && plots == 0) {
+        ShowMessageCode(35);
+        return false;
+    }
+    State().Files.PrintTitle = "EIS Data Analysis";
+    PrepareChart(c);
+    if (!hasPars) return true;
+    auto read = ReadParLines(parFile);
+    if (!read) return false;
+    lines = std::move(*read);
+    return true;
+}
+
 void DateAndPath(PageWriter& w, const std::string& parFile) {
     w.Line(PrintedDateTime());
     w.Line(ShortDisplayPath(State().Folders.AppFolder, parFile));
@@ -104,26 +138,14 @@ std::string PrintedDateTime() {
 
 bool PrintResultsWithTwoPlots(bool withPlots, const std::string& parFile, const std::string&, PrintedChart c) {
     ProgramState& s = State();
-    const bool hasPars = HasParameters(Routine::TwoPlots, parFile);
+    int plots = 0;
+    const std::array<int, 5> item = PageItems(plots);
     std::vector<int> kinds;
-    for (int i = 1; i <= s.Print.PlotsPerPage && i <= 4; ++i) {
-        int item = s.Print.QuadrantItem[i];
-        if (s.Print.LayoutCode == 1) item = i == 1 ? 0 : i == 2 ? s.Run.PlotKind : item;
-        if (item != 0) kinds.push_back(item);
-    }
-    const int plots = static_cast<int>(kinds.size());
-    if (!hasPars && plots == 0) {
-        ShowMessageCode(35);
-        return false;
-    }
-    s.Files.PrintTitle = "EIS Data Analysis";
-    PrepareChart(c);
+    for (int i = 1; i <= 4; ++i)
+        if (item[i] != 0) kinds.push_back(item[i]);
+    bool hasPars = false;
     std::vector<std::string> lines;
-    if (hasPars) {
-        auto read = ReadParLines(parFile);
-        if (!read) return false;
-        lines = std::move(*read);
-    }
+    if (!Prepare(Routine::TwoPlots, parFile, plots, c, hasPars, lines)) return false;
     const bool redraw = s.Print.LayoutCode != 1;
     KindRestore restore(c, redraw && withPlots);
     return RunPrintJob(PrinterOrientation::Portrait, s.Files.PrintTitle, [&](platform::Printer& p) {
@@ -149,15 +171,9 @@ bool PrintResultsWithTwoPlots(bool withPlots, const std::string& parFile, const 
 
 bool PrintResultPage(bool withPlot, const std::string& parFile, const std::string&, PrintedChart c) {
     ProgramState& s = State();
-    const bool hasPars = HasParameters(Routine::ResultPage, parFile);
-    s.Files.PrintTitle = "EIS Data Analysis";
-    PrepareChart(c);
+    bool hasPars = false;
     std::vector<std::string> lines;
-    if (hasPars) {
-        auto read = ReadParLines(parFile);
-        if (!read) return false;
-        lines = std::move(*read);
-    }
+    if (!Prepare(Routine::ResultPage, parFile, -1, c, hasPars, lines)) return false;
     return RunPrintJob(PrinterOrientation::Portrait, s.Files.PrintTitle, [&](platform::Printer& p) {
         PageWriter w(p, 10);
         w.Title(PrintedTitle(s.Files.PrintTitle));
@@ -171,26 +187,11 @@ bool PrintResultPage(bool withPlot, const std::string& parFile, const std::strin
 
 bool PrintResultsWithFourPlots(const std::string& parFile, const std::string&, PrintedChart c) {
     ProgramState& s = State();
-    const bool hasPars = HasParameters(Routine::FourPlots, parFile);
-    int item[5] = {0, 0, 0, 0, 0};
     int plots = 0;
-    for (int i = 1; i <= s.Print.PlotsPerPage && i <= 4; ++i) {
-        item[i] = s.Print.QuadrantItem[i];
-        if (s.Print.LayoutCode == 1) item[i] = i == 1 ? 0 : i == 2 ? s.Run.PlotKind : item[i];
-        if (item[i] != 0) ++plots;
-    }
-    if (!hasPars && plots == 0) {
-        ShowMessageCode(35);
-        return false;
-    }
-    s.Files.PrintTitle = "EIS Data Analysis";
-    PrepareChart(c);
+    const std::array<int, 5> item = PageItems(plots);
+    bool hasPars = false;
     std::vector<std::string> lines;
-    if (hasPars) {
-        auto read = ReadParLines(parFile);
-        if (!read) return false;
-        lines = std::move(*read);
-    }
+    if (!Prepare(Routine::FourPlots, parFile, plots, c, hasPars, lines)) return false;
     const bool landscape = s.Print.PlotsPerPage > 2;
     KindRestore restore(c, true);
     return RunPrintJob(landscape ? PrinterOrientation::Landscape : PrinterOrientation::Portrait, s.Files.PrintTitle,

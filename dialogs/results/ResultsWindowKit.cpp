@@ -2,12 +2,18 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <exception>
 #include <filesystem>
 
+#include "chart/widget/ChartWidget.h"
 #include "core/SafeFile.h"
+#include "dialogs/fit/FitWindowLinks.h"
+#include "platform/Clipboard.h"
 #include "core/TextHelpers.h"
 #include "platform/Services.h"
 #include "platform/qt/ModalDialogs.h"
@@ -85,6 +91,45 @@ QLabel* GroupCaption(QWidget* parent, const char* name, const QString& text) {
     l->setFont(f);
     l->setStyleSheet("color: blue;");
     return l;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QBoxLayout* layout) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (layout) layout->addWidget(b);
+    return b;
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* caption, QBoxLayout* layout) {
+    auto* b = new QRadioButton(caption, parent);
+    b->setObjectName(name);
+    if (layout) layout->addWidget(b);
+    return b;
+}
+
+void CopyMemo(QPlainTextEdit& memo, const char* done) {
+    memo.selectAll();
+    if (!platform::Clipboard().SetText(memo.toPlainText().toStdString())) {
+        platform::ShowMessage("The clipboard cannot be opened.", "Cannot copy");
+        return;
+    }
+    platform::ShowMessage(done, "Ready to paste!!!");
+}
+
+void SetUpResultChart(chart::TChartWidget& c) {
+    c.SetView3D(false);
+    c.BackWall->SetColor(chart::clWhite);
+    c.Legend->SetLegendStyle(chart::lsSeries);
+    for (chart::TChartAxis* a : {c.BottomAxis, c.LeftAxis}) {
+        a->Grid->SetColor(chart::clSilver);
+        a->Grid->SetStyle(chart::TPenStyle::Solid);
+        a->Title->GetFont().SetName("Arial");
+        a->Title->GetFont().SetColor(chart::clMaroon);
+    }
+}
+
+void ShowHelp(const char* className) {
+    if (fitwin::FitLinks().ShowHelpWindow) fitwin::FitLinks().ShowHelpWindow(className);
 }
 
 }  // namespace pellucor::results

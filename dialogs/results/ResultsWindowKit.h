@@ -10,9 +10,16 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QLabel;
 class QDialog;
+class QPushButton;
+class QRadioButton;
 class QWidget;
+
+namespace pellucor::chart {
+class TChartWidget;
+}
 
 namespace pellucor::results {
 
@@ -37,5 +44,20 @@ void ShowFailures(const std::function<void()>& body, const char* caption);
 
 // A caption in blue, underlined.
 QLabel* GroupCaption(QWidget* parent, const char* name, const QString& text);
+
+// A button or radio button named after its global, added to `layout` when given.
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QBoxLayout* layout = nullptr);
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* caption, QBoxLayout* layout = nullptr);
+
+// The whole memo on the clipboard as text, then `done` in a box
+// ("Ready to paste!!!"); a clipboard that cannot be opened is said instead.
+void CopyMemo(QPlainTextEdit& memo, const char* done);
+
+// The charts of the result windows: flat, white walls, legend by series,
+// silver solid grid lines, axis titles in maroon Arial.
+void SetUpResultChart(chart::TChartWidget& chart);
+
+// Shows a window of help by its class name, without waiting.
+void ShowHelp(const char* className);
 
 }  // namespace pellucor::results

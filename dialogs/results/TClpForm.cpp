@@ -52,11 +52,7 @@ TClpForm::TClpForm(QWidget* owner) : QDialog(owner) {
     left->addWidget(Memo1, 3);
     left->addWidget(Memo2, 2);
     auto* bottom = new QHBoxLayout;
-    auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        return b;
-    };
+    auto button = [this](const char* name, const char* caption) { return MakeButton(this, name, caption); };
     HelpBitBtn = button("HelpBitBtn", "Help");
     BitBtn1 = button("BitBtn1", "Cancel");
     OKBitBtn1 = button("OKBitBtn1", "OK");
@@ -247,35 +243,21 @@ void TClpForm::Print2BitBtnClick() {
 }
 
 void TClpForm::ToClipButton2Click() {
-    if (!FileExists(State().Files.ResultsFileName)) return;
-    Memo1->selectAll();
-    if (!platform::Clipboard().SetText(Memo1->toPlainText().toStdString())) {
-        Box("The clipboard cannot be opened.", "Cannot copy");
-        return;
-    }
-    Box("Copied results to clipboard.", "Ready to paste!!!");
+    if (FileExists(State().Files.ResultsFileName)) CopyMemo(*Memo1, "Copied results to clipboard.");
 }
 
-void TClpForm::EvalBitBtnClick() {
+// The graphs and the regions need a fit's results, not a simulation's.
+void TClpForm::OpenFitWindow(const char* name) {
     const RunState& r = State().Run;
     if (r.SimulateMode || !r.ResultsComputed) {
         Box("Not computed ...", "Error message");
         return;
     }
-    RunProgramWindowModal("GraphForm");
+    RunProgramWindowModal(name);
 }
 
-void TClpForm::CovarBitBtnClick() {
-    const RunState& r = State().Run;
-    if (r.SimulateMode || !r.ResultsComputed) {
-        Box("Not computed ...", "Error message");
-        return;
-    }
-    RunProgramWindowModal("CovarForm");
-}
-
-void TClpForm::HelpBitBtnClick() {
-    if (fitwin::FitLinks().ShowHelpWindow) fitwin::FitLinks().ShowHelpWindow("TInstPHForm");
-}
+void TClpForm::EvalBitBtnClick() { OpenFitWindow("GraphForm"); }
+void TClpForm::CovarBitBtnClick() { OpenFitWindow("CovarForm"); }
+void TClpForm::HelpBitBtnClick() { ShowHelp("TInstPHForm"); }
 
 }  // namespace pellucor::results

@@ -61,6 +61,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void OpenFitWindow(const char* name);
     // Prints the memo's lines under `title` (the print dialog first).
     void print_single_page(const QPlainTextEdit& memo, const std::string& title);
 };

@@ -58,15 +58,8 @@ TCovarForm::TCovarForm(QWidget* owner) : QDialog(owner) {
     Chart1->setFixedSize(329, 281);
     Chart1->Width = 329;
     Chart1->Height = 281;
-    Chart1->SetView3D(false);
+    SetUpResultChart(*Chart1);
     Chart1->SetColor(clWhite);
-    Chart1->BackWall->SetColor(clWhite);
-    Chart1->Legend->SetLegendStyle(lsSeries);
-    for (TChartAxis* a : {Chart1->BottomAxis, Chart1->LeftAxis}) {
-        a->Grid->SetColor(clSilver);
-        a->Grid->SetStyle(TPenStyle::Solid);
-        a->Title->GetFont().SetColor(clMaroon);
-    }
     for (int k = 1; k <= 6; ++k) {
         auto s = std::make_unique<TPointSeries>();
         s->Name = "Series" + std::to_string(k);
@@ -135,15 +128,9 @@ TCovarForm::TCovarForm(QWidget* owner) : QDialog(owner) {
     for (int k = 1; k <= 8; ++k) CheckBox[k]->setObjectName(QString("CheckBox%1").arg(k));
     for (int k = 6; k <= 8; ++k) options->addWidget(CheckBox[k]);
     options->addStretch();
-    auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        return b;
-    };
-    CopyBitBtn = button("CopyBitBtn", "Copy");
-    HelpBitBtn = button("HelpBitBtn", "Help");
-    OkBitBtn = button("OkBitBtn", "OK");
-    for (QPushButton* b : {CopyBitBtn, HelpBitBtn, OkBitBtn}) options->addWidget(b);
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", options);
+    HelpBitBtn = MakeButton(this, "HelpBitBtn", "Help", options);
+    OkBitBtn = MakeButton(this, "OkBitBtn", "OK", options);
     outer->addLayout(options);
 
     RadioButton[19]->setChecked(true);
@@ -361,8 +348,6 @@ void TCovarForm::CopyBitBtnClick() {
     }
 }
 
-void TCovarForm::HelpBitBtnClick() {
-    if (fitwin::FitLinks().ShowHelpWindow) fitwin::FitLinks().ShowHelpWindow("TInstCovarForm");
-}
+void TCovarForm::HelpBitBtnClick() { ShowHelp("TInstCovarForm"); }
 
 }  // namespace pellucor::results

@@ -57,16 +57,8 @@ TGraphForm::TGraphForm(QWidget* owner) : QDialog(owner) {
     Chart1 = new TChartWidget(this);
     Chart1->setObjectName("Chart1");
     Chart1->setMinimumSize(380, 360);
-    Chart1->SetView3D(false);
+    SetUpResultChart(*Chart1);
     Chart1->SetColor(clBtnFace);
-    Chart1->BackWall->SetColor(clWhite);
-    Chart1->Legend->SetLegendStyle(lsSeries);
-    for (TChartAxis* a : {Chart1->BottomAxis, Chart1->LeftAxis}) {
-        a->Grid->SetColor(clSilver);
-        a->Grid->SetStyle(TPenStyle::Solid);
-        a->Title->GetFont().SetName("Arial");
-        a->Title->GetFont().SetColor(clMaroon);
-    }
     for (int i = 1; i <= 15; ++i) {
         auto s = std::make_unique<TLineSeries>();
         s->Name = "Series" + std::to_string(i);
@@ -85,32 +77,20 @@ TGraphForm::TGraphForm(QWidget* owner) : QDialog(owner) {
     group->setObjectName("GroupBox1");
     auto* gv = new QVBoxLayout(group);
     gv->addWidget(GroupCaption(group, "Label1", "Plot items"));
-    auto radio = [group, gv](const char* name, const char* caption) {
-        auto* b = new QRadioButton(caption, group);
-        b->setObjectName(name);
-        gv->addWidget(b);
-        return b;
-    };
-    ChiSqBtn = radio("ChiSqBtn", "ChiSqr");
-    ParamBtn = radio("ParamBtn", "Minima");
-    StartBtn = radio("StartBtn", "Start points");
+    ChiSqBtn = MakeRadio(group, "ChiSqBtn", "ChiSqr", gv);
+    ParamBtn = MakeRadio(group, "ParamBtn", "Minima", gv);
+    StartBtn = MakeRadio(group, "StartBtn", "Start points", gv);
     // "&&" shows one ampersand.
-    BothBtn = radio("BothBtn", "Start && min.");
+    BothBtn = MakeRadio(group, "BothBtn", "Start && min.", gv);
     ChiSqBtn->setChecked(true);
     panel->addWidget(group);
-    auto button = [this, panel](const char* name, const char* caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        panel->addWidget(b);
-        return b;
-    };
-    ValueBtn = button("ValueBtn", "Values");
-    CopyBitBtn = button("CopyBitBtn", "Copy");
-    PrintBitBtn = button("PrintBitBtn", "Print");
-    SaveBtn = button("SaveBtn", "Save Plot");
+    ValueBtn = MakeButton(this, "ValueBtn", "Values", panel);
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", panel);
+    PrintBitBtn = MakeButton(this, "PrintBitBtn", "Print", panel);
+    SaveBtn = MakeButton(this, "SaveBtn", "Save Plot", panel);
     panel->addStretch();
-    HelpBitBtn = button("HelpBitBtn", "Help");
-    OkBitBtn = button("OkBitBtn", "OK");
+    HelpBitBtn = MakeButton(this, "HelpBitBtn", "Help", panel);
+    OkBitBtn = MakeButton(this, "OkBitBtn", "OK", panel);
     outer->addLayout(panel);
     connect(ChiSqBtn, &QRadioButton::clicked, this, [this] { ChiSqBtnClick(); });
     connect(ParamBtn, &QRadioButton::clicked, this, [this] { ParamBtnClick(); });
@@ -319,9 +299,7 @@ void TGraphForm::ValueBtnClick() {
     FormActivate();
 }
 
-void TGraphForm::HelpBitBtnClick() {
-    if (fitwin::FitLinks().ShowHelpWindow) fitwin::FitLinks().ShowHelpWindow("TInstGlobalForm");
-}
+void TGraphForm::HelpBitBtnClick() { ShowHelp("TInstGlobalForm"); }
 
 // ---------------------------------------------------------------- values viewer
 
@@ -337,24 +315,14 @@ TSeeVaryForm::TSeeVaryForm(QWidget* owner) : QDialog(owner) {
     group->setObjectName("GroupBox1");
     auto* gv = new QVBoxLayout(group);
     gv->addWidget(GroupCaption(group, "Label1", "Points"));
-    RadioButton1 = new QRadioButton("Start", group);
-    RadioButton1->setObjectName("RadioButton1");
-    RadioButton2 = new QRadioButton("Minimum ", group);
-    RadioButton2->setObjectName("RadioButton2");
+    RadioButton1 = MakeRadio(group, "RadioButton1", "Start", gv);
+    RadioButton2 = MakeRadio(group, "RadioButton2", "Minimum ", gv);
     RadioButton2->setChecked(true);
-    gv->addWidget(RadioButton1);
-    gv->addWidget(RadioButton2);
     panel->addWidget(group);
-    auto button = [this, panel](const char* name, const char* caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        panel->addWidget(b);
-        return b;
-    };
-    CopyBitBtn = button("CopyBitBtn", "Copy");
-    PrintBitBtn = button("PrintBitBtn", "Print");
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", panel);
+    PrintBitBtn = MakeButton(this, "PrintBitBtn", "Print", panel);
     panel->addStretch();
-    OkBitBtn = button("OkBitBtn", "OK");
+    OkBitBtn = MakeButton(this, "OkBitBtn", "OK", panel);
     outer->addLayout(panel);
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2Click(); });
@@ -398,13 +366,7 @@ void TSeeVaryForm::ShowHistoryFile() {
 }
 
 void TSeeVaryForm::CopyBitBtnClick() {
-    if (!FileExists(HistoryFileName)) return;
-    Memo1->selectAll();
-    if (!platform::Clipboard().SetText(Memo1->toPlainText().toStdString())) {
-        Box("The clipboard cannot be opened.", "Cannot copy");
-        return;
-    }
-    Box("Copied the text to clipboard.", "Ready to paste!!!");
+    if (FileExists(HistoryFileName)) CopyMemo(*Memo1, "Copied the text to clipboard.");
 }
 
 void TSeeVaryForm::PrintBitBtnClick() {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "OffscreenAppEnvironment.h"
 #include "OutputChart.h"
@@ -57,6 +58,12 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
+    // The boxes shown so far, as "text | caption".
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> v;
+        for (const auto& m : services.messages.transcript()) v.push_back(m.text + " | " + m.caption);
+        return v;
+    }
 
     platform::testing::ScopedServices services;
     platform::MemoryClipboard clipboard;

@@ -152,11 +152,6 @@ protected:
             out << "\n";
         }
     }
-    std::vector<std::string> Captions() {
-        std::vector<std::string> v;
-        for (const auto& m : services.messages.transcript()) v.push_back(m.text + " | " + m.caption);
-        return v;
-    }
     std::string var;
 };
 
@@ -236,8 +231,8 @@ TEST_F(CovarFormTest, ReciprocalParameterTitlesAndPairMessages) {
         form.RadioButton[18 + c.first]->setChecked(true);
         form.RadioButton[3 + c.second]->setChecked(true);
         form.ShowSelectedPair();
-        ASSERT_EQ(Captions().size(), 1u) << c.message;
-        EXPECT_EQ(Captions()[0], c.message);
+        ASSERT_EQ(Boxes().size(), 1u) << c.message;
+        EXPECT_EQ(Boxes()[0], c.message);
     }
     State().Params.Fixed[2] = false;
     services.messages.clear();
@@ -245,8 +240,8 @@ TEST_F(CovarFormTest, ReciprocalParameterTitlesAndPairMessages) {
     form.RadioButton[19]->setChecked(true);
     form.RadioButton[5]->setChecked(true);
     form.RedrawPair();
-    ASSERT_EQ(Captions().size(), 1u);
-    EXPECT_EQ(Captions()[0], "Select confidence levels. | Nothing to display!!!");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "Select confidence levels. | Nothing to display!!!");
 }
 
 TEST_F(CovarFormTest, ADamagedOrMissingTableGivesAMessageAndNoPoints) {
@@ -281,12 +276,12 @@ TEST_F(CovarFormTest, CopyNeedsTheResultsFile) {
     form.Chart1->SetColor(chart::clBtnFace);
     services.messages.clear();
     form.CopyBitBtnClick();
-    ASSERT_EQ(Captions().size(), 1u);
-    EXPECT_EQ(Captions()[0], "Cannot copy plot to clipboard. | No results saved...");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "Cannot copy plot to clipboard. | No results saved...");
     std::ofstream(State().Files.ResultsFileName) << "par\n";
     services.messages.clear();
     form.CopyBitBtnClick();
-    EXPECT_EQ(Captions()[0], "Copied plot to clipboard. | Ready to paste!!!");
+    EXPECT_EQ(Boxes()[0], "Copied plot to clipboard. | Ready to paste!!!");
     EXPECT_EQ(clipboard.Data(platform::kMimeEmf).substr(40, 4), " EMF");
     EXPECT_EQ(form.Chart1->Color, chart::clBtnFace);
 }

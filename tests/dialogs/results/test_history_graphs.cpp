@@ -57,11 +57,6 @@ protected:
     static double Minimum(int q, int i) { return i == 1 ? 10.0 + q : i == 2 ? -2e-5 * (q + 1) : (q == 1 ? 0.0 : 90.0 * q); }
     static double Start(int q, int i) { return 1.5 * Minimum(q, i) + (i == 3 ? 1.0 : 0.0); }
     static double Shown(double v) { return std::max(std::fabs(v), 1e-32); }
-    std::vector<std::string> Boxes() {
-        std::vector<std::string> v;
-        for (const auto& m : services.messages.transcript()) v.push_back(m.text + " | " + m.caption);
-        return v;
-    }
     double chi[4] = {5e-2, 3e-3, 1e-4, 9.5e-5};
     std::string mat, ma2;
     TGraphForm form;

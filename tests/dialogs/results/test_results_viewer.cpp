@@ -32,11 +32,6 @@ protected:
         std::ofstream(hst) << "Iteration history\r\n1  2.0e-03\r\n2  1.0e-04\r\n";
         std::ofstream(var) << "12/11/2026\nWith units, Cij \n";
     }
-    std::vector<std::string> Boxes() {
-        std::vector<std::string> v;
-        for (const auto& m : services.messages.transcript()) v.push_back(m.text + " | " + m.caption);
-        return v;
-    }
     std::string par, hst, var;
     TClpForm form;
 };
