@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "circuitapp/InstructionWindows.h"
+#include "circuitapp/TWordForm1.h"
 #include "core/ProgramState.h"
 #include "dialogs/fit/TCDCForm.h"
 #include "dialogs/fit/TOptForm.h"
@@ -15,6 +16,8 @@
 #include "dialogs/results/TClpForm.h"
 #include "dialogs/results/TCovarForm.h"
 #include "dialogs/results/TGraphForm.h"
+#include "kk/windows/CircuitPlots.h"
+#include "kk/windows/TPolyForm.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -34,7 +37,7 @@ WindowList LumarestProfile::OwnedWindows() const {
         {"ParForm", Make<fitwin::TParForm>},
         {"OptForm", Make<fitwin::TOptForm>},
         {"ZrvalueForm", Make<output::TZrvalueForm>},
-        {"PolyForm", {}},
+        {"PolyForm", Make<kkwin::TPolyForm>},
         {"PasteForm", Make<dialogs::TPasteForm>},
         {"JobReqForm", {}},
         {"ManagerForm", {}},
@@ -65,7 +68,7 @@ WindowList LumarestProfile::EntryWindows() const {
         {"InstOptionForm", Make<dialogs::TInstOptionForm>},
         {"GraphForm", Make<results::TGraphForm>},
         {"HelpKKForm", Make<circuitapp::THelpKKForm>},
-        {"WordForm1", {}},
+        {"WordForm1", Make<circuitapp::TWordForm1>},
         {"InstWordForm", Make<circuitapp::TInstWordForm>},
         {"SelectNdxForm", {}},
         {"CPEForm", {}},
@@ -83,6 +86,8 @@ void LumarestProfile::BuildMechanisticMenu(TMainForm& f, QMenu& m) const {
     f.AddCommand(&m, "RunOtherExamples1", "Mechanistic and Kinetic Analysis ......",
                  &TMainForm::RunOtherExamples1Click);
 }
+
+const mainwindow::PlotExtension* LumarestProfile::Plots() const { return &kkwin::CircuitPlots(); }
 
 void LumarestProfile::AfterDefaultSettings() const { State().Fit.ParamTolerance = 0.02; }
 

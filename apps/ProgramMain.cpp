@@ -4,10 +4,10 @@
 #include <clocale>
 #include <exception>
 
-#include "dialogs/output/PrintPages.h"
 #include "mainwindow/MainForm.h"
-#include "platform/gfx/PdfPrinter.h"
 #include "platform/Services.h"
+#include "platform/gfx/PdfPrinter.h"
+#include "platform/gfx/PrintServices.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtServices.h"
 
@@ -22,9 +22,10 @@ int RunProgram(int argc, char** argv, const char* programName,
     std::setlocale(LC_NUMERIC, "C");
     platform::qt::QtServices services;
     platform::qt::QtDesktopServices desktop;
-    // Prints go to a PDF file the desktop's print dialog lets the person choose.
+    // Print jobs become PDF files; the desktop's print dialog names the file.
+    platform::PdfPrinter printer("print.pdf");
     platform::QtPrintDialog printDialog;
-    output::InstallPrinting(nullptr, &printDialog);
+    platform::InstallPrintServices({&printer, &printDialog});
     try {
         mainwindow::TMainForm form(profile);
         form.CreateEntryWindows();
@@ -34,6 +35,7 @@ int RunProgram(int argc, char** argv, const char* programName,
     } catch (const std::exception& e) {
         platform::ShowMessage(e.what(), programName);
     }
+    platform::ResetPrintServices();
     return 0;
 }
 

@@ -1,46 +1,8 @@
 #include "dialogs/output/PrintPages.h"
 
-#include <filesystem>
-#include <memory>
-
 #include "core/ProgramState.h"
-#include "platform/gfx/PdfPrinter.h"
 
 namespace pellucor::output {
-
-namespace {
-
-// Nobody can confirm: the windows print nothing until a dialog is installed.
-class NoPrintDialog final : public platform::PrintDialogService {
-public:
-    bool Execute(platform::Printer&) override { return false; }
-};
-
-platform::Printer* gPrinter = nullptr;
-platform::PrintDialogService* gDialog = nullptr;
-
-platform::Printer& DefaultPrinter() {
-    // A PDF in the documents folder of the program.
-    static std::unique_ptr<platform::PdfPrinter> pdf;
-    const std::string file = State().Folders.DocFolder + "printout.pdf";
-    if (!pdf) pdf = std::make_unique<platform::PdfPrinter>(file, 600);
-    if (!pdf->GetPrinting()) pdf->SetFileName(file);
-    return *pdf;
-}
-
-}  // namespace
-
-platform::Printer& CurrentPrinter() { return gPrinter ? *gPrinter : DefaultPrinter(); }
-
-platform::PrintDialogService& CurrentPrintDialog() {
-    static NoPrintDialog none;
-    return gDialog ? *gDialog : none;
-}
-
-void InstallPrinting(platform::Printer* printer, platform::PrintDialogService* dialog) {
-    gPrinter = printer;
-    gDialog = dialog;
-}
 
 PageWriter::PageWriter(platform::Printer& printer, int points) : printer_(printer), points_(points) {
     SetFont();
@@ -95,8 +57,8 @@ int PageWriter::RoomFor(int height) {
 
 bool RunPrintJob(platform::PrinterOrientation orientation, const std::string& jobTitle,
                  const std::function<void(platform::Printer&)>& body) {
-    platform::Printer& printer = CurrentPrinter();
-    if (!CurrentPrintDialog().Execute(printer)) return false;
+    platform::Printer& printer = *platform::Printing().printer;
+    if (!platform::Printing().dialog->Execute(printer)) return false;
     printer.SetOrientation(orientation);
     if (!jobTitle.empty()) printer.SetTitle(jobTitle);
     printer.BeginDoc();

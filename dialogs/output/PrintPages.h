@@ -1,33 +1,31 @@
 #pragma once
-// Printing of result texts and charts on the installed printer: the printer
-// and its print dialog as one seam (the programs install a PDF printer and
-// the desktop's dialog; tests a recording printer and a scripted dialog),
-// and a page writer that puts a title and text lines on the page at the
+// Printing of result texts and charts on the installed printer
+// (platform/gfx/PrintServices.h): a job run with its dialog, and a page writer that puts a title and text lines on the page at the
 // positions the result windows use, going on to further pages when the
 // lines do not fit on one, so that no line of a long result is lost.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/gfx/PrintServices.h"
 #include "platform/gfx/Printer.h"
 
 namespace pellucor::output {
 
-// The printer and print dialog the windows print with. Without an installed
-// dialog nobody can confirm a print, so nothing is printed.
-platform::Printer& CurrentPrinter();
-platform::PrintDialogService& CurrentPrintDialog();
-// Null puts the default back.
-void InstallPrinting(platform::Printer* printer, platform::PrintDialogService* dialog);
-
+// Installs a printer and its dialog for the lifetime of the object (tests),
+// then puts back what was installed before.
 class ScopedPrinting {
 public:
-    ScopedPrinting(platform::Printer& printer, platform::PrintDialogService& dialog) {
-        InstallPrinting(&printer, &dialog);
+    ScopedPrinting(platform::Printer& printer, platform::PrintDialogService& dialog)
+        : before_(platform::Printing()) {
+        platform::InstallPrintServices({&printer, &dialog});
     }
-    ~ScopedPrinting() { InstallPrinting(nullptr, nullptr); }
+    ~ScopedPrinting() { platform::InstallPrintServices(before_); }
     ScopedPrinting(const ScopedPrinting&) = delete;
     ScopedPrinting& operator=(const ScopedPrinting&) = delete;
+
+private:
+    platform::PrintServices before_;
 };
 
 // The left edge of every printed text, in printer pixels.

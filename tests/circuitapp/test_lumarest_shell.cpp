@@ -75,7 +75,8 @@ TEST_F(LumarestShellTest, BothProgramsStartFromOneCodeBaseEachWithItsOwnTitleMen
           "&Help"},
          3,
          {"TechForm1", "TechForm2", "InstForm", "InstEditForm", "HelpPasteForm", "InstHdrForm", "InstModelForm",
-          "InstPHForm", "InstMonitorForm", "InstManagerForm", "InstOptionForm", "HelpKKForm", "InstWordForm",
+          "InstPHForm", "InstMonitorForm", "InstManagerForm", "InstOptionForm", "HelpKKForm", "WordForm1",
+          "InstWordForm",
           "InstCovarForm", "InstGlobalForm"}},
     };
     for (const Case& c : cases) {
@@ -139,8 +140,9 @@ TEST_F(LumarestShellTest, MenusOfTheCircuitProgram) {
                                                     "Move to &Next ", "&Check Progress"}));
     EXPECT_EQ(Entries(menu("Plot1")),
               (std::vector<std::string>{"&Nyquist", "&Bode", "&Real  / Imag", "&Admittance", "&Capacitance", "&Errors",
-                           "Bode (Y)", "Real / Imag (Y)", "-", "Bode in &Logarithm", "Show &Grid Lines",
-                           "Use Large &Fonts", "Fixed &Window", "Freq. labels", "Re/Im in Logarithm"}));
+                           "Bode (Y)", "Real / Imag (Y)", "Slopes vs 1/sqrt(w)", "-", "Bode in &Logarithm",
+                           "Show &Grid Lines", "Use Large &Fonts", "Fixed &Window", "Freq. labels",
+                           "Re/Im in Logarithm"}));
     EXPECT_EQ(Entries(menu("Output1")), (std::vector<std::string>{"Select Items && &Print", "Print &Project Group", "-",
                                                      "Copy &Results", "&Copy Plot", "&Save Plot", "-",
                                                      "MS &Word Document"}));
@@ -269,12 +271,6 @@ TEST_F(LumarestShellTest, CommandsOfLaterWindowsSayTheyAreNotAvailableYet) {
         {&TMainForm::NextBtnClick, "\"Move to Next \" is not available yet."},
         {&TMainForm::CheckStatusClick, "\"Check Progress\" is not available yet."},
         {&TMainForm::PrintMangerClick, "\"Print Project Group\" is not available yet."},
-        {&TMainForm::InterfaceswithMSWord1Click, "\"MS Word Document\" is not available yet."},
-        {&TMainForm::Extrapolate1Click, "\"Apply Kramers-Kronig\" is not available yet."},
-        {&TMainForm::Addpoints1Click, "\"Add Points\" is not available yet."},
-        {&TMainForm::Removepoints1Click, "\"Remove Points\" is not available yet."},
-        {&TMainForm::Recalc1Click, "\"Calculate Impedance\" is not available yet."},
-        {&TMainForm::Saveasdata1Click, "\"Save Extrapolated\" is not available yet."},
     };
     for (const Case& c : cases) {
         services.messages.clear();
