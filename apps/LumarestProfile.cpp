@@ -37,7 +37,14 @@ WindowList LumarestProfile::OwnedWindows() const {
         {"ParForm", Make<fitwin::TParForm>},
         {"OptForm", Make<fitwin::TOptForm>},
         {"ZrvalueForm", Make<output::TZrvalueForm>},
-        {"PolyForm", Make<kkwin::TPolyForm>},
+        {"PolyForm",
+         [](QWidget* owner) {
+             auto* poly = new kkwin::TPolyForm(owner);
+             // Its "Print" prints the summary file's page with the plot on screen.
+             if (auto* main = dynamic_cast<TMainForm*>(owner))
+                 poly->PrintResultPage = [main](const std::string& file) { main->PrintResultPageOf(file); };
+             return poly;
+         }},
         {"PasteForm", Make<dialogs::TPasteForm>},
         {"JobReqForm", {}},
         {"ManagerForm", {}},

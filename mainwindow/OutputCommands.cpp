@@ -130,6 +130,12 @@ void TMainForm::SaveToMetafileClick() {
     output::AskAndSavePlot(PlotFileName(State().Folders.PicsFolder), c);
 }
 
+void TMainForm::PrintResultPageOf(const std::string& file) {
+    output::PrintedChart printed{chart_->Plots().Chart(), [this](int k) { Replot(k); }};
+    results::ShowFailures([&] { output::PrintResultPage(true, file, State().Files.DataFileName, printed); },
+                          "Printing failed");
+}
+
 void TMainForm::PrintBothBtn1Click() {
     Trace("PrintBothBtn1Click");
     ProgramState& s = State();

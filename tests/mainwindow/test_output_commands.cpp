@@ -13,6 +13,7 @@
 #include "dialogs/output/TPlotOptForm.h"
 #include "dialogs/results/TClpForm.h"
 #include "dialogs/results/TGraphForm.h"
+#include "kk/windows/TPolyForm.h"
 #include "platform/testing/GfxDoubles.h"
 
 namespace pellucor::testing_support {
@@ -259,6 +260,37 @@ TEST_F(OutputCommandsTest, PrintWithTheChosenLayoutKeepsThePlotKind) {
     f.PrintBothBtn1Click();
     EXPECT_TRUE(printer.log.empty());
     EXPECT_EQ(State().Run.PlotKind, 2);
+}
+
+}  // namespace
+}  // namespace pellucor::testing_support
+
+namespace pellucor::testing_support {
+namespace {
+
+// The extrapolation window's Print: the summary file's lines and the plot on screen.
+TEST_F(OutputCommandsTest, ExtrapolationWindowPrintsTheSummaryPage) {
+    MakeProgramFolder("output_poly_print");
+    TMainForm& f = StartLumarest();
+    auto* poly = dynamic_cast<kkwin::TPolyForm*>(f.FindWindow("PolyForm"));
+    ASSERT_NE(poly, nullptr);
+    const std::string sum = (root / "temp" / "cell7.sum").string();
+    std::ofstream(sum) << "order 4  residual 1.0e-03\norder 5  residual 2.0e-03\n";
+    State().Files.SummaryFileName = sum;
+    State().Run.DataLoaded = true;
+    poly->Memo1->setPlainText("order 4");
+    platform::testing::RecordingPrinter printer;
+    platform::testing::ScriptedPrintDialog dialog;
+    output::ScopedPrinting seam(printer, dialog);
+    dialog.Answer(true);
+    poly->PrintPlusBtnClick();
+    const auto texts = printer.device.CallsStartingWith("TextOut ");
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_NE(texts[0].find("EIS Data Analysis - "), std::string::npos);
+    EXPECT_NE(texts[1].find("order 4  residual 1.0e-03"), std::string::npos);
+    EXPECT_NE(texts[2].find("order 5  residual 2.0e-03"), std::string::npos);
+    EXPECT_FALSE(printer.device.CallsStartingWith("ClipRect ").empty());
+    EXPECT_EQ(printer.log.back(), "EndDoc");
 }
 
 }  // namespace

@@ -149,7 +149,9 @@ TEST_F(GraphFormTest, PictureNamesSavesAndCopies) {
         form.SaveBtnClick();
         const std::string b = ReadBytes(State().Folders.PicsFolder + c.name);
         ASSERT_GT(b.size(), 50u) << c.name;
-        EXPECT_EQ(output::PictureKindOfFile(c.name), c.format);
+        // Each file holds the picture its name says: EMF header, placeable WMF key, BMP, JPEG.
+        const std::string heads[5] = {"", " EMF", "\xD7\xCD\xC6\x9A", "BM", "\xFF\xD8"};
+        EXPECT_EQ(c.format == 1 ? b.substr(40, 4) : b.substr(0, heads[c.format].size()), heads[c.format]) << c.name;
         EXPECT_EQ(form.Chart1->Color, chart::clBtnFace);
     }
     services.messages.clear();
