@@ -180,3 +180,45 @@ TEST_F(ClpFormTest, ScreenshotAtStartSize) {
 
 }  // namespace
 }  // namespace pellucor::results
+
+#include <cstdlib>
+
+#include "platform/gfx/PdfPrinter.h"
+
+namespace pellucor::results {
+namespace {
+
+// The same print as a PDF, read back by another program: every line of a
+// memo longer than a page is on the pages, the later ones on further pages.
+TEST_F(ClpFormTest, PrintedPdfHoldsEveryLineOnItsPages) {
+    const std::string pdf = std::string(PELLUCOR_TEST_OUTPUT_DIR) + "/printed/ClpForm-history.pdf";
+    std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
+    platform::PdfPrinter printer(pdf, 300);
+    platform::testing::ScriptedPrintDialog dialog;
+    output::ScopedPrinting seam(printer, dialog);
+    std::string text;
+    for (int i = 1; i <= 150; ++i) text += "history row " + std::to_string(i) + "\n";
+    form.Memo2->setPlainText(QString::fromStdString(text));
+    State().Run.ResultsComputed = true;
+    dialog.Answer(true);
+    form.Print2BitBtnClick();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string txt = pdf + ".txt";
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "' >/dev/null 2>&1").c_str()), 0);
+    const std::string read = ReadBytes(txt);
+    // pdftotext ends each page with a form feed.
+    const long pages = std::count(read.begin(), read.end(), '\f');
+    EXPECT_GE(pages, 2);
+    size_t at = 0;
+    for (int i = 1; i <= 150; ++i) {
+        const std::string row = "history row " + std::to_string(i) + "\n";
+        const size_t found = read.find(row, at);
+        ASSERT_NE(found, std::string::npos) << "row " << i;
+        at = found;
+    }
+    EXPECT_NE(read.find("Iteration History - "), std::string::npos);
+    std::system(("pdftoppm -r 30 -png '" + pdf + "' '" + pdf.substr(0, pdf.size() - 4) + "' >/dev/null 2>&1").c_str());
+}
+
+}  // namespace
+}  // namespace pellucor::results
