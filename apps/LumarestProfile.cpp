@@ -12,6 +12,7 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/output/TPlotOptForm.h"
+#include "dialogs/output/TZrvalueForm.h"
 #include "dialogs/paste/TPasteForm.h"
 #include "dialogs/results/TClpForm.h"
 #include "dialogs/results/TCovarForm.h"

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "chart/widget/ChartWidget.h"
+#include "core/ProgramState.h"
 #include "core/SafeFile.h"
 #include "dialogs/fit/FitWindowLinks.h"
 #include "platform/Clipboard.h"
@@ -126,6 +127,11 @@ void SetUpResultChart(chart::TChartWidget& c) {
         a->Title->GetFont().SetName("Arial");
         a->Title->GetFont().SetColor(chart::clMaroon);
     }
+}
+
+std::string FileBase() {
+    const ProgramState& s = State();
+    return BaseNameOfPath(s.Files.DataFileName) + ", " + s.Circuit.Code;
 }
 
 void ShowHelp(const char* className) {

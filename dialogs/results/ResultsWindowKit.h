@@ -57,6 +57,10 @@ void CopyMemo(QPlainTextEdit& memo, const char* done);
 // silver solid grid lines, axis titles in maroon Arial.
 void SetUpResultChart(chart::TChartWidget& chart);
 
+// The data file's base name, ", " and the circuit code: the stem of the
+// fit's iteration files and of the graphs' picture names.
+std::string FileBase();
+
 // Shows a window of help by its class name, without waiting.
 void ShowHelp(const char* className);
 

@@ -13,7 +13,6 @@
 
 #include "chart/Series.h"
 
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -71,37 +70,6 @@ protected:
 
 private:
     void StartPointMode(int mode);
-};
-
-// The values viewer ("Examine the change of parameters and chi-squared"):
-// the text of the start-point (.ma2) or minima (.mat) matrix file, with copy
-// and print. Made anew for each showing.
-class TSeeVaryForm : public QDialog {
-    Q_OBJECT
-public:
-    explicit TSeeVaryForm(QWidget* owner = nullptr);
-
-    void FormActivate();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void ShowHistoryFile();
-    void CopyBitBtnClick();
-    void PrintBitBtnClick();
-
-    QPlainTextEdit* Memo1 = nullptr;
-    QRadioButton* RadioButton1 = nullptr;  // Start
-    QRadioButton* RadioButton2 = nullptr;  // Minimum
-    QPushButton* CopyBitBtn = nullptr;
-    QPushButton* PrintBitBtn = nullptr;
-    QPushButton* OkBitBtn = nullptr;
-
-    std::string HistoryFileName;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    std::string MatrixFile(const char* extension) const;
 };
 
 }  // namespace pellucor::results

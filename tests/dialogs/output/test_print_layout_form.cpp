@@ -7,6 +7,7 @@
 #include "OutputTest.h"
 #include "core/OptionFiles.h"
 #include "dialogs/output/TPlotOptForm.h"
+#include "dialogs/output/TZrvalueForm.h"
 
 namespace pellucor::output::testing {
 namespace {

@@ -16,6 +16,7 @@
 #include "dialogs/output/ChartPictures.h"
 #include "dialogs/output/PrintPages.h"
 #include "dialogs/results/TGraphForm.h"
+#include "dialogs/results/TSeeVaryForm.h"
 #include "platform/testing/GfxDoubles.h"
 #include "platform/testing/ModalDoubles.h"
 
