@@ -15,7 +15,15 @@
 #include "dialogs/results/TCovarForm.h"
 #include "dialogs/results/TGraphForm.h"
 #include "kinetics/windows/OptimWindows.h"
+#include "kinetics/windows/TCrModelForm.h"
+#include "kinetics/windows/TFeModelForm.h"
+#include "kinetics/windows/TIronModelForm.h"
+#include "kinetics/windows/TNiCrForm.h"
+#include "kinetics/windows/TNickelForm.h"
 #include "kinetics/windows/TPrimitForm.h"
+#include "kinetics/windows/TZnDisolveForm.h"
+#include "kinetics/windows/TZnModelForm.h"
+#include "kinetics/windows/TZnWinForm.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -43,17 +51,17 @@ WindowList TambericProfile::OwnedWindows() const {
         {"SimulatorForm", {}},
         {"OneAdsForm", {}},
         {"PrimitForm", Make<kinwin::TPrimitForm>},
-        {"NickelForm", {}},
-        {"CrModelForm", {}},
-        {"NiCrForm", {}},
-        {"FeModelForm", {}},
-        {"ZnWinForm", {}},
+        {"NickelForm", Make<kinwin::TNickelForm>},
+        {"CrModelForm", Make<kinwin::TCrModelForm>},
+        {"NiCrForm", Make<kinwin::TNiCrForm>},
+        {"FeModelForm", Make<kinwin::TFeModelForm>},
+        {"ZnWinForm", Make<kinwin::TZnWinForm>},
         {"OptimA2Form", Make<kinwin::TOptimA2Form>},
         {"OptB2Form", Make<kinwin::TOptB2Form>},
         {"OptimDForm", Make<kinwin::TOptimDForm>},
-        {"ZnModelForm", {}},
-        {"IronModelForm", {}},
-        {"ZnDisolveForm", {}},
+        {"ZnModelForm", Make<kinwin::TZnModelForm>},
+        {"IronModelForm", Make<kinwin::TIronModelForm>},
+        {"ZnDisolveForm", Make<kinwin::TZnDisolveForm>},
         {"CovarForm", Make<results::TCovarForm>},
     };
 }

@@ -166,11 +166,12 @@ TEST_F(MainWindowTest, CreationListsMakeTheWindowsInOrderAndFreeThemInReverse) {
     TMainForm& f = Start(profile);
     EXPECT_EQ(f.CreatedWindowNames(),
               (std::vector<std::string>{"ClpForm", "CDCForm", "ParForm", "OptForm", "ZrvalueForm", "PasteForm",
-                                        "FolderForm", "PlotOptForm", "ProsimForm", "PrimitForm", "OptimA2Form",
-                                        "OptB2Form", "OptimDForm", "CovarForm", "TechForm1", "TechForm2",
-                                        "InstEditForm", "HelpPasteForm", "InstHdrForm", "InstModelForm", "SAreaForm",
-                                        "InstPHForm", "InstOptionForm", "GraphForm", "InstCovarForm",
-                                        "InstGlobalForm"}));
+                                        "FolderForm", "PlotOptForm", "ProsimForm", "PrimitForm", "NickelForm",
+                                        "CrModelForm", "NiCrForm", "FeModelForm", "ZnWinForm", "OptimA2Form",
+                                        "OptB2Form", "OptimDForm", "ZnModelForm", "IronModelForm", "ZnDisolveForm",
+                                        "CovarForm", "TechForm1", "TechForm2", "InstEditForm", "HelpPasteForm",
+                                        "InstHdrForm", "InstModelForm", "SAreaForm", "InstPHForm", "InstOptionForm",
+                                        "GraphForm", "InstCovarForm", "InstGlobalForm"}));
     QWidget* primit = f.FindWindow("PrimitForm");
     ASSERT_NE(primit, nullptr);
     EXPECT_EQ(primit->parent(), &f);
