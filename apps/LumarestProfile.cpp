@@ -14,7 +14,12 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/input/THeaderForm.h"
+#include "dialogs/output/TPlotOptForm.h"
+#include "dialogs/output/TZrvalueForm.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "dialogs/results/TClpForm.h"
+#include "dialogs/results/TCovarForm.h"
+#include "dialogs/results/TGraphForm.h"
 #include "kk/windows/CircuitPlots.h"
 #include "kk/windows/TPolyForm.h"
 #include "mainwindow/MainForm.h"
@@ -31,21 +36,28 @@ QString LumarestProfile::Caption() const { return "Pellucor"; }
 
 WindowList LumarestProfile::OwnedWindows() const {
     return {
-        {"ClpForm", {}},
+        {"ClpForm", Make<results::TClpForm>},
         {"CDCForm", Make<fitwin::TCDCForm>},
         {"ParForm", Make<fitwin::TParForm>},
         {"OptForm", Make<fitwin::TOptForm>},
-        {"ZrvalueForm", {}},
-        {"PolyForm", Make<kkwin::TPolyForm>},
+        {"ZrvalueForm", Make<output::TZrvalueForm>},
+        {"PolyForm",
+         [](QWidget* owner) {
+             auto* poly = new kkwin::TPolyForm(owner);
+             // Its "Print" prints the summary file's page with the plot on screen.
+             if (auto* main = dynamic_cast<TMainForm*>(owner))
+                 poly->PrintResultPage = [main](const std::string& file) { main->PrintResultPageOf(file); };
+             return poly;
+         }},
         {"PasteForm", Make<dialogs::TPasteForm>},
         {"JobReqForm", {}},
         {"ManagerForm", {}},
         {"FolderForm", Make<dialogs::TFolderForm>},
-        {"PlotOptForm", {}},
+        {"PlotOptForm", Make<output::TPlotOptForm>},
         {"ProsimForm", Make<fitwin::TProsimForm>},
         {"SimulatorForm", Make<dialogs::TSimulatorForm>},
         {"OneAdsForm", Make<dialogs::TOneAdsForm>},
-        {"CovarForm", {}},
+        {"CovarForm", Make<results::TCovarForm>},
     };
 }
 
@@ -65,7 +77,7 @@ WindowList LumarestProfile::EntryWindows() const {
         {"InstMonitorForm", Make<circuitapp::TInstMonitorForm>},
         {"InstManagerForm", Make<circuitapp::TInstManagerForm>},
         {"InstOptionForm", Make<dialogs::TInstOptionForm>},
-        {"GraphForm", {}},
+        {"GraphForm", Make<results::TGraphForm>},
         {"HelpKKForm", Make<circuitapp::THelpKKForm>},
         {"WordForm1", Make<circuitapp::TWordForm1>},
         {"InstWordForm", Make<circuitapp::TInstWordForm>},

@@ -11,7 +11,12 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/input/THeaderForm.h"
+#include "dialogs/output/TPlotOptForm.h"
+#include "dialogs/output/TZrvalueForm.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "dialogs/results/TClpForm.h"
+#include "dialogs/results/TCovarForm.h"
+#include "dialogs/results/TGraphForm.h"
 #include "kinetics/windows/OptimWindows.h"
 #include "kinetics/windows/TCrModelForm.h"
 #include "kinetics/windows/TFeModelForm.h"
@@ -37,14 +42,14 @@ QString TambericProfile::Caption() const { return " Mechanistic and Kinetic Anal
 // Created by the main window with itself as owner, freed in reverse order.
 WindowList TambericProfile::OwnedWindows() const {
     return {
-        {"ClpForm", {}},
+        {"ClpForm", Make<results::TClpForm>},
         {"CDCForm", Make<fitwin::TCDCForm>},
         {"ParForm", Make<fitwin::TParForm>},
         {"OptForm", Make<fitwin::TOptForm>},
-        {"ZrvalueForm", {}},
+        {"ZrvalueForm", Make<output::TZrvalueForm>},
         {"PasteForm", Make<dialogs::TPasteForm>},
         {"FolderForm", Make<dialogs::TFolderForm>},
-        {"PlotOptForm", {}},
+        {"PlotOptForm", Make<output::TPlotOptForm>},
         {"ProsimForm", Make<fitwin::TProsimForm>},
         {"SimulatorForm", Make<dialogs::TSimulatorForm>},
         {"OneAdsForm", Make<dialogs::TOneAdsForm>},
@@ -60,7 +65,7 @@ WindowList TambericProfile::OwnedWindows() const {
         {"ZnModelForm", Make<kinwin::TZnModelForm>},
         {"IronModelForm", Make<kinwin::TIronModelForm>},
         {"ZnDisolveForm", Make<kinwin::TZnDisolveForm>},
-        {"CovarForm", {}},
+        {"CovarForm", Make<results::TCovarForm>},
     };
 }
 
@@ -77,7 +82,7 @@ WindowList TambericProfile::EntryWindows() const {
         {"SAreaForm", Make<dialogs::TSAreaForm>},
         {"InstPHForm", Make<dialogs::TInstPHForm>},
         {"InstOptionForm", Make<dialogs::TInstOptionForm>},
-        {"GraphForm", {}},
+        {"GraphForm", Make<results::TGraphForm>},
         {"SelectNdxForm", {}},
         {"InstCovarForm", Make<dialogs::TInstCovarForm>},
         {"InstGlobalForm", Make<dialogs::TInstGlobalForm>},

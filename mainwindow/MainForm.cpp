@@ -314,6 +314,7 @@ void TMainForm::InstallFitWindows(bool install) {
     if (install) {
         if (par) set.Par = par;
         if (opt) set.Opt = opt;
+        if (auto* layout = dynamic_cast<PrintLayoutWindow*>(FindWindow("PlotOptForm"))) set.PlotOpt = layout;
         // A help window's global is its class name without the leading T.
         links.ShowHelpWindow = [this](const std::string& className) {
             ShowModeless(className.substr(className.rfind('T', 0) == 0 ? 1 : 0), "Help");
@@ -333,6 +334,8 @@ void TMainForm::InstallFitWindows(bool install) {
     } else {
         if (par && set.Par == par) set.Par = nullptr;
         if (opt && set.Opt == opt) set.Opt = nullptr;
+        if (set.PlotOpt && set.PlotOpt == dynamic_cast<PrintLayoutWindow*>(FindWindow("PlotOptForm")))
+            set.PlotOpt = nullptr;
         links = {};
     }
     InstallWindows(set);
@@ -783,10 +786,6 @@ void TMainForm::Exit1Click() {
 
 // ---- Run ----
 
-void TMainForm::ToClipboardClick() {
-    Trace("ToClipboardClick");
-    NotAvailable("&View, Print && Copy  Results");
-}
 void TMainForm::Option1Click() {
     Trace("Option1Click");
     if (RefusedWhileRunning("Options")) return;
@@ -904,10 +903,7 @@ void TMainForm::ScreenSizeFixed1Click() {
 
 // ---- Output ----
 
-void TMainForm::PrintBothBtn1Click() { Trace("PrintBothBtn1Click"); NotAvailable("Select Items && &Print"); }
-void TMainForm::CopyparsClick() { Trace("CopyparsClick"); NotAvailable("Copy &Results"); }
-void TMainForm::CopyPlotClick() { Trace("CopyPlotClick"); NotAvailable("&Copy Plot"); }
-void TMainForm::SaveToMetafileClick() { Trace("SaveToMetafileClick"); NotAvailable("&Save Plot"); }
+// The Output commands are in OutputCommands.cpp.
 
 // ---- Tools ----
 

@@ -83,6 +83,12 @@ public:
     bool SaveSimulatedData();
     // Saves the current spectrum as a data file.
     void SaveImpedanceData();
+    // The proposed name of a saved plot: folder, stem, plot-kind letter and
+    // the extension of the picture format ("cell7, R(CR)B.emf").
+    std::string PlotFileName(const std::string& folder) const;
+    // One portrait page: the title, the lines of `file` and the plot on
+    // screen (the print buttons of the circuit program's windows).
+    void PrintResultPageOf(const std::string& file);
     // Creates a missing result folder (one level); throws "Cannot create the
     // folder." when that fails.
     void EnsureOutputFolder(const std::string& folder);

@@ -2,15 +2,21 @@
 
 #include <memory>
 
+#include "platform/Services.h"
 #include "platform/gfx/PdfPrinter.h"
 
 namespace pellucor::platform {
 
 namespace {
 
-class YesDialog final : public PrintDialogService {
+// Until a program or a test installs its dialog, nobody can confirm a print
+// job: none is printed, and no file appears where nobody asked for one.
+class NobodyDialog final : public PrintDialogService {
 public:
-    bool Execute(Printer&) override { return true; }
+    bool Execute(Printer&) override {
+        ReportError("Printing: no print dialog is installed; nothing was printed.");
+        return false;
+    }
 };
 
 PrintServices& Installed() {
@@ -28,8 +34,8 @@ PrintServices& Printing() {
         s.printer = pdf.get();
     }
     if (!s.dialog) {
-        static YesDialog yes;
-        s.dialog = &yes;
+        static NobodyDialog nobody;
+        s.dialog = &nobody;
     }
     return s;
 }

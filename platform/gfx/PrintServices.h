@@ -12,8 +12,8 @@ struct PrintServices {
     PrintDialogService* dialog = nullptr;
 };
 
-// Never null members: until something is installed, a PDF printer writing
-// "print.pdf" in the working folder and a dialog that says yes.
+// Never null members: until something is installed, a PDF printer and a
+// dialog that confirms nothing (so nothing is printed).
 PrintServices& Printing();
 void InstallPrintServices(const PrintServices& services);
 // Back to the defaults.

@@ -171,6 +171,8 @@ TEST_F(CommandsTest, EveryMenuEntryRunsItsHandler) {
         ++entries;
         form->Bode1Click();  // a known handler before each entry
         a->setEnabled(true);
+        // Saving a plot asks whether to take the proposed name.
+        if (std::string(b.handler) == "SaveToMetafileClick") services.messages.Answer(platform::MsgResult::No);
         a->trigger();
         const std::string expected = *b.handler ? b.handler : "Bode1Click";
         EXPECT_EQ(form->LastHandler(), expected) << b.caption;
@@ -205,6 +207,7 @@ TEST_F(CommandsTest, EveryPopupEntryRunsItsHandler) {
         // The quick simulator computes when it appears; saving its spectrum asks for the name.
         if (State().Run.SimulateMode && State().Run.ResultsComputed && std::string(b.handler) == "SaveImpedaneData1Click")
             services.messages.Answer(platform::MsgResult::No);
+        if (std::string(b.handler) == "SaveToMetafileClick") services.messages.Answer(platform::MsgResult::No);
         a->trigger();
         EXPECT_EQ(form->LastHandler(), *b.handler ? b.handler : "Bode1Click") << b.caption;
     }
@@ -220,13 +223,15 @@ TEST_F(CommandsTest, EveryToolBarButtonAndCheckBoxRunsItsHandler) {
         EXPECT_EQ(button->toolTip().toStdString(), b.caption);
         EXPECT_EQ(button->parentWidget()->objectName().toStdString(), b.menu) << b.caption;
         form->Bode1Click();
+        if (std::string(b.handler) == "SaveToMetafileClick") services.messages.Answer(platform::MsgResult::No);
         button->click();
         EXPECT_EQ(form->LastHandler(), b.handler) << b.caption;
     }
     for (const Binding& b : kCheckBoxBindings) {
         QCheckBox* box = nullptr;
+        // The main window's own, not those of the windows it owns.
         for (QCheckBox* c : form->findChildren<QCheckBox*>())
-            if (c->text() == b.caption) box = c;
+            if (c->text() == b.caption && c->window() == form.get()) box = c;
         ASSERT_NE(box, nullptr) << b.caption;
         // The boxes of a bar stand in columns inside it.
         QWidget* bar = box->parentWidget();

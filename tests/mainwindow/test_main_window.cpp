@@ -167,13 +167,14 @@ TEST_F(MainWindowTest, CreationListsMakeTheWindowsInOrderAndFreeThemInReverse) {
     profile.freed = &freed;
     TMainForm& f = Start(profile);
     EXPECT_EQ(f.CreatedWindowNames(),
-              (std::vector<std::string>{"CDCForm", "ParForm", "OptForm", "PasteForm", "FolderForm", "ProsimForm",
-                                        "SimulatorForm", "OneAdsForm", "PrimitForm", "NickelForm", "CrModelForm",
-                                        "NiCrForm", "FeModelForm", "ZnWinForm", "OptimA2Form", "OptB2Form",
-                                        "OptimDForm", "ZnModelForm", "IronModelForm", "ZnDisolveForm",
-                                        "CovarForm", "TechForm1", "TechForm2", "InstEditForm",
-                                        "HelpPasteForm", "HeaderForm", "InstHdrForm", "InstModelForm", "SAreaForm",
-                                        "InstPHForm", "InstOptionForm", "InstCovarForm", "InstGlobalForm"}));
+              (std::vector<std::string>{"ClpForm", "CDCForm", "ParForm", "OptForm", "ZrvalueForm", "PasteForm",
+                                        "FolderForm", "PlotOptForm", "ProsimForm", "SimulatorForm", "OneAdsForm",
+                                        "PrimitForm", "NickelForm", "CrModelForm", "NiCrForm", "FeModelForm",
+                                        "ZnWinForm", "OptimA2Form", "OptB2Form", "OptimDForm", "ZnModelForm",
+                                        "IronModelForm", "ZnDisolveForm", "CovarForm", "TechForm1", "TechForm2",
+                                        "InstEditForm", "HelpPasteForm", "HeaderForm", "InstHdrForm", "InstModelForm",
+                                        "SAreaForm", "InstPHForm", "InstOptionForm", "GraphForm", "InstCovarForm",
+                                        "InstGlobalForm"}));
     QWidget* primit = f.FindWindow("PrimitForm");
     ASSERT_NE(primit, nullptr);
     EXPECT_EQ(primit->parent(), &f);
