@@ -6,10 +6,6 @@
 
 namespace pellucor::circuitapp {
 
-// "N" Nyquist, "B" Bode, "A" admittance, "E" errors, "C" capacitance, "R"
-// real/imaginary; "N" for every other kind.
-std::string DocumentPlotLetter(int plotKind);
-
 // In `folder` (which ends with its separator), from the program state.
 std::string DocumentFileName(const std::string& folder);
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/Messages.h"
+#include "core/PlotNames.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "dialogs/output/ChartPictures.h"
@@ -36,30 +37,16 @@ bool NoPicture() {
     return (r.IterateMode && !r.DataLoaded) || (r.BatchMode && !r.ResultsComputed);
 }
 
-std::string PlotLetter(int plotKind) {
-    switch (plotKind) {
-        case 2: return "B";
-        case 3: return "A";
-        case 4: return "E";
-        case 5: return "C";
-        case 6: return "R";
-        default: return "N";
-    }
-}
-
 std::string PlotFileStem() {
     const ProgramState& s = State();
-    const RunState& r = s.Run;
-    if (r.KineticData) return s.Files.ModelTitle;
-    if (r.ResultsComputed && !r.SimulateMode) return BaseNameOfPath(s.Files.DataFileName) + ", " + s.Circuit.Code;
-    if (r.ResultsComputed && r.SimulateMode) return s.Circuit.Code;
-    return BaseNameOfPath(s.Files.DataFileName) + ", ";
+    if (s.Run.KineticData) return s.Files.ModelTitle;
+    return ResultsNameStem();
 }
 
 }  // namespace
 
 std::string TMainForm::PlotFileName(const std::string& folder) const {
-    return folder + PlotFileStem() + PlotLetter(State().Run.PlotKind) +
+    return folder + PlotFileStem() + PlotKindLetter(State().Run.PlotKind) +
            output::PictureExtension(State().Options.SavePlotFormat);
 }
 

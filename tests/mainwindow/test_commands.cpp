@@ -399,21 +399,15 @@ TEST_F(CommandsTest, FixedWindowKeepsTheSizeItWasLeftWith) {
     EXPECT_EQ(form->size(), QSize(880, 640));
 }
 
-TEST_F(CommandsTest, CommandsOfLaterWindowsSayTheyAreNotAvailableYet) {
+// Every shared command has its window now; "Copy Plot" without anything
+// plotted says there is no picture, and opens nothing.
+TEST_F(CommandsTest, CopyPlotWithNothingPlottedSaysSo) {
     Start();
-    struct Case {
-        void (TMainForm::*handler)();
-        const char* text;
-    } cases[] = {
-        {&TMainForm::CopyPlotClick, "\"Copy Plot\" is not available yet."},
-    };
-    for (const Case& c : cases) {
-        services.messages.clear();
-        (form.get()->*c.handler)();
-        ASSERT_EQ(services.messages.transcript().size(), 1u) << c.text;
-        EXPECT_EQ(services.messages.transcript()[0].text, c.text);
-        EXPECT_EQ(services.messages.transcript()[0].caption, "Not available yet");
-    }
+    services.messages.clear();
+    form->CopyPlotClick();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].text, "No picture to copy.");
+    EXPECT_EQ(services.messages.transcript()[0].caption, "Cannot do...");
     EXPECT_TRUE(modal.runner.shown.empty());
 }
 

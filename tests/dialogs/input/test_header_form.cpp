@@ -38,7 +38,9 @@ class HeaderFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        dir = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "header_form";
+        // A folder per test: CTest runs the tests of this fixture side by side.
+        dir = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "header_form" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
         platform::InstallClipboard(&clip);
