@@ -3,6 +3,9 @@
 #include <QMenu>
 
 #include "circuitapp/InstructionWindows.h"
+#include "circuitapp/TBatchForm.h"
+#include "circuitapp/TJobReqForm.h"
+#include "circuitapp/TManagerForm.h"
 #include "core/ProgramState.h"
 #include "dialogs/fit/TCDCForm.h"
 #include "dialogs/fit/TOptForm.h"
@@ -32,8 +35,8 @@ WindowList LumarestProfile::OwnedWindows() const {
         {"ZrvalueForm", {}},
         {"PolyForm", {}},
         {"PasteForm", Make<dialogs::TPasteForm>},
-        {"JobReqForm", {}},
-        {"ManagerForm", {}},
+        {"JobReqForm", Make<circuitapp::TJobReqForm>},
+        {"ManagerForm", Make<circuitapp::TManagerForm>},
         {"FolderForm", Make<dialogs::TFolderForm>},
         {"PlotOptForm", {}},
         {"ProsimForm", Make<fitwin::TProsimForm>},
@@ -52,7 +55,7 @@ WindowList LumarestProfile::EntryWindows() const {
         {"HelpPasteForm", Make<dialogs::THelpPasteForm>},
         {"HeaderForm", {}},
         {"InstHdrForm", Make<dialogs::TInstHdrForm>},
-        {"BatchForm", {}},
+        {"BatchForm", Make<circuitapp::TBatchForm>},
         {"InstModelForm", Make<dialogs::TInstModelForm>},
         {"SAreaForm", Make<dialogs::TSAreaForm>},
         {"InstPHForm", Make<dialogs::TInstPHForm>},

@@ -146,21 +146,30 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
     return BatchEnd::Completed;
 }
 
-void LoadDataFileByName(const std::string& dataFile) {
+bool DataFileReadable(const std::string& path) {
+    const ProgramState keep = State();
+    const bool ok = ReadImpedanceData(path) == 0;
+    State() = keep;
+    return ok;
+}
+
+bool LoadDataFileByName(const std::string& dataFile) {
     ProgramState& s = State();
     RunState& r = s.Run;
     if (r.KineticData) {
         ShowMessageCode(81);
-        return;
+        return false;
     }
     r.ExtrapolatedView = r.ResultsComputed = r.ResultsFileSet = false;
-    if (ReadImpedanceData(dataFile) == 0) {
+    const bool read = ReadImpedanceData(dataFile) == 0;
+    if (read) {
         s.Files.DataFileName = dataFile;
         AfterDataLoaded();
     } else {
         ShowMessageCode(2);
     }
     Windows().Main->Replot();
+    return read;
 }
 
 PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& resultFile) {

@@ -69,8 +69,8 @@ std::string ElapsedText(double startSerial, double endSerial);
 // ---- loading a data file, with or without its results ----
 
 // The data file becomes the current data set (refused files: "Invalid data
-// format."); then a replot. Message 81 with kinetic data.
-void LoadDataFileByName(const std::string& dataFile);
+// format."); then a replot. Message 81 with kinetic data. True when read.
+bool LoadDataFileByName(const std::string& dataFile);
 
 // How a load of a data file with its result file went.
 enum class PairLoad { Loaded, Kinetic, DataRefused, ResultsRefused };
@@ -79,5 +79,11 @@ enum class PairLoad { Loaded, Kinetic, DataRefused, ResultsRefused };
 // result file that cannot be read stops the load at once with a message,
 // and the results of the data before are not shown under the new name.
 PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& resultFile);
+
+// Whether the data reader accepts a file, read into scratch storage: the
+// current spectrum, its file name and every other part of the program state
+// stay as they were (the reader's own message boxes still say why a file
+// is refused).
+bool DataFileReadable(const std::string& path);
 
 }  // namespace pellucor::circuitapp

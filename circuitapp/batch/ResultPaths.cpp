@@ -7,7 +7,10 @@
 namespace pellucor::circuitapp {
 
 std::string StoredPath(const std::string& appFolder, const std::string& path) {
-    if (!appFolder.empty() && path.size() > appFolder.size() && path.compare(0, appFolder.size(), appFolder) == 0)
+    // Inside means below the folder itself, not beside it under a longer name.
+    const std::string inside = WithTrailingBackslash(appFolder);
+    if (!appFolder.empty() && path.size() > appFolder.size() &&
+        (path.compare(0, inside.size(), inside) == 0 || (appFolder.back() == PathSep && path.compare(0, appFolder.size(), appFolder) == 0)))
         return ShortDisplayPath(appFolder, path);
     return path;
 }

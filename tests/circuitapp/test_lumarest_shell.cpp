@@ -104,7 +104,7 @@ TEST_F(LumarestShellTest, BothProgramsStartFromOneCodeBaseEachWithItsOwnTitleMen
         }
         // The shared creation steps.
         EXPECT_FALSE(State().Group.GroupMode);
-        EXPECT_TRUE(State().Group.GroupShowsCalculated);
+        EXPECT_TRUE(State().Group.IncludeCalcCurves);
         EXPECT_FALSE(State().Group.GroupPlotReady);
         EXPECT_EQ(State().Group.GroupCount, 1);
         form.reset();
@@ -188,6 +188,8 @@ TEST_F(LumarestShellTest, EveryEntryAndButtonOfItsOwnRunsItsHandler) {
         QAction* a = MenuEntry(b.menu, b.caption);
         ASSERT_NE(a, nullptr) << b.caption;
         f.Bode1Click();
+        // Locate Results asks for a set-up first: cancelled here.
+        services.fileDialogs.AnswerOpen(std::nullopt);
         a->trigger();
         EXPECT_EQ(f.LastHandler(), b.handler) << b.caption;
     }
@@ -221,6 +223,7 @@ TEST_F(LumarestShellTest, EveryEntryAndButtonOfItsOwnRunsItsHandler) {
     ASSERT_EQ(own.size(), std::size(buttons));
     for (size_t i = 6; i < own.size(); ++i) {
         f.Bode1Click();
+        services.fileDialogs.AnswerOpen(std::nullopt);
         own[i]->click();
         EXPECT_EQ(f.LastHandler(), buttons[i].handler) << buttons[i].caption;
     }
@@ -263,12 +266,6 @@ TEST_F(LumarestShellTest, CommandsOfLaterWindowsSayTheyAreNotAvailableYet) {
         void (TMainForm::*handler)();
         const char* text;
     } cases[] = {
-        {&TMainForm::Batchmode1Click, "\"Setup & Process\" is not available yet."},
-        {&TMainForm::Examinebatchresults1Click, "\"Locate Results\" is not available yet."},
-        {&TMainForm::BeginBtnClick, "\"Go Home\" is not available yet."},
-        {&TMainForm::NextBtnClick, "\"Move to Next \" is not available yet."},
-        {&TMainForm::CheckStatusClick, "\"Check Progress\" is not available yet."},
-        {&TMainForm::PrintMangerClick, "\"Print Project Group\" is not available yet."},
         {&TMainForm::InterfaceswithMSWord1Click, "\"MS Word Document\" is not available yet."},
         {&TMainForm::Extrapolate1Click, "\"Apply Kramers-Kronig\" is not available yet."},
         {&TMainForm::Addpoints1Click, "\"Add Points\" is not available yet."},
@@ -288,14 +285,14 @@ TEST_F(LumarestShellTest, CommandsOfLaterWindowsSayTheyAreNotAvailableYet) {
 
 TEST_F(LumarestShellTest, BatchAndExtrapolationCommandsAreLockedWhileAFitRuns) {
     TMainForm& f = StartLumarest();
-    const char* locked[] = {"Batchmode1", "Examinebatchresults1", "GoHome1", "MovetoNext1", "Extrapolate1",
-                            "Addpoints1", "Removepoints1", "Recalc1", "Saveasdata1"};
-    const char* free[] = {"CheckProgress1", "InterfaceswithMSWord1", "TechSupport"};
+    const char* locked[] = {"Batchmode1", "Examinebatchresults1", "GoHome1", "MovetoNext1", "CheckProgress1",
+                            "Extrapolate1", "Addpoints1", "Removepoints1", "Recalc1", "Saveasdata1"};
+    const char* free[] = {"InterfaceswithMSWord1", "TechSupport"};
     f.RunLocked([&] {
         for (const char* n : locked) EXPECT_FALSE(f.findChild<QAction*>(n)->isEnabled()) << n;
         for (const char* n : free) EXPECT_TRUE(f.findChild<QAction*>(n)->isEnabled()) << n;
         EXPECT_FALSE(f.findChild<QToolButton*>("BatchBtn")->isEnabled());
-        EXPECT_TRUE(f.findChild<QToolButton*>("CheckStatus")->isEnabled());
+        EXPECT_FALSE(f.findChild<QToolButton*>("CheckStatus")->isEnabled());
         // Reached anyway (a shortcut queued before the lock): refused.
         services.messages.clear();
         f.Addpoints1Click();
