@@ -397,6 +397,10 @@ bool TBatchForm::SaveSetup() {
 }
 
 bool TBatchForm::OpenSetup(const std::string& setupFile) {
+    return LoadSetup(setupFile) && WriteJobList(SetupCompanion(setupFile, ".tmp"));
+}
+
+bool TBatchForm::LoadSetup(const std::string& setupFile) {
     ProgramState& s = State();
     AppFolders& f = s.Folders;
     BatchSetupState& b = s.Batch;
@@ -428,7 +432,7 @@ bool TBatchForm::OpenSetup(const std::string& setupFile) {
     ShowJobMatrix();
     SetModels(modelItems);
     SetFiles(fileItems);
-    return WriteJobList(SetupCompanion(setupFile, ".tmp"));
+    return true;
 }
 
 bool TBatchForm::WriteJobList(const std::string& file) {

@@ -66,6 +66,10 @@ public:
     bool CheckFileList();
     // True when the set-up was written (false: refused or cancelled).
     bool SaveSetup();
+    // Reads a set-up into the lists, path list and job boxes; false (after a
+    // message) when one of its files cannot be read.
+    bool LoadSetup(const std::string& setupFile);
+    // LoadSetup, then the job list beside it.
     bool OpenSetup(const std::string& setupFile);
     bool WriteJobList(const std::string& file);
     void PassJobsToProjectGroup();

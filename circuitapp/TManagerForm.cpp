@@ -520,6 +520,8 @@ void TManagerForm::OkBtn3Click() {
         return;
     }
     s.Files.ModelTitle = BaseNameOfPath(p);
+    // The group plot is titled with the group's name.
+    g.GroupFileSet = !Label5->text().isEmpty();
     s.Model.ChartTitle1 = "Comparison of Results";
     s.Model.ChartTitle2 = s.Files.ModelTitle;
     StoreCheckBoxes();

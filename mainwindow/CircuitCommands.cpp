@@ -230,7 +230,7 @@ void TMainForm::LocateBatchResults() {
     }
     r.BatchResultLoaded = false;
     // The set-up's files are read whole; one that cannot be read stops here.
-    if (!batch->OpenSetup(*chosen)) return;
+    if (!batch->LoadSetup(*chosen)) return;
     s.Batch.SetupReady = true;
     circuitapp::JobMatrix jobs;
     std::copy(s.Batch.JobMatrix, s.Batch.JobMatrix + circuitapp::JobMatrixSize, jobs.begin());
