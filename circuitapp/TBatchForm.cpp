@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,24 +123,42 @@ TBatchForm::TBatchForm(QWidget* owner) : QDialog(owner) {
     }
     fileButtons->addStretch();
 
-    // File list, then the job boxes beside it, one row per file.
-    auto* jobs = new QGroupBox("Model No.", this);
-    auto* jobGrid = new QGridLayout(jobs);
-    jobGrid->setVerticalSpacing(2);
-    for (int m = 0; m < MaxBatchModels; ++m) jobGrid->addWidget(new QLabel(QString::number(m + 1), jobs), 0, m, Qt::AlignHCenter);
+    // File list, then the job boxes beside it: the row of a file's boxes
+    // is the row of its name (list rows as high as a box, no spacing).
+    const int rowHeight = QCheckBox(this).sizeHint().height();
+    fileRowHeight_ = rowHeight;
+    auto* boxes = new QWidget(this);
+    auto* boxGrid = new QGridLayout(boxes);
+    boxGrid->setSpacing(0);
+    boxGrid->setContentsMargins(0, ListBox1->frameWidth(), 0, 0);
+    for (int m = 0; m < MaxBatchModels; ++m)
+        boxGrid->addWidget(new QLabel(QString::number(m + 1), boxes), 0, m, Qt::AlignHCenter);
     JobBoxes.resize(JobMatrixSize);
     for (int k = 0; k < JobMatrixSize; ++k) {
-        auto* box = new QCheckBox(jobs);
+        auto* box = new QCheckBox(boxes);
         box->setObjectName(QString("CheckBox%1").arg(k + 1));
+        box->setFixedHeight(rowHeight);
+        box->setToolTip(QString("Model %1, file %2").arg(k / MaxBatchFiles + 1).arg(k % MaxBatchFiles + 1));
         JobBoxes[k] = box;
-        jobGrid->addWidget(box, 1 + k % MaxBatchFiles, k / MaxBatchFiles, Qt::AlignHCenter);
+        boxGrid->addWidget(box, 1 + k % MaxBatchFiles, k / MaxBatchFiles, Qt::AlignHCenter);
     }
-    auto* files = new QVBoxLayout;
-    files->addWidget(new QLabel("Data files", this));
-    files->addWidget(ListBox1);
+    for (int m = 0; m < MaxBatchModels; ++m) boxGrid->setColumnMinimumWidth(m, 34);
+    auto* fileColumn = new QVBoxLayout;
+    fileColumn->addWidget(new QLabel("Data files", this));
+    fileColumn->addSpacing(QLabel("1", this).sizeHint().height());
+    fileColumn->addWidget(ListBox1, 1);
+    auto* boxColumn = new QVBoxLayout;
+    boxColumn->setSpacing(0);
+    boxColumn->addWidget(new QLabel("Model No.", this), 0, Qt::AlignHCenter);
+    boxColumn->addWidget(boxes);
+    boxColumn->addStretch();
     auto* filesAndJobs = new QHBoxLayout;
-    filesAndJobs->addLayout(files, 3);
-    filesAndJobs->addWidget(jobs, 2);
+    filesAndJobs->addLayout(fileColumn, 1);
+    filesAndJobs->addLayout(boxColumn);
+    // The header row of the boxes ("1" .. "4") stands beside the list's
+    // caption, so the first row of boxes meets the first file.
+    fileColumn->setSpacing(0);
+    ListBox1->setMinimumHeight(rowHeight * (MaxBatchFiles + 1));
 
     // Models, numbered beside the list.
     auto* numbers = new QVBoxLayout;
@@ -220,6 +237,7 @@ void TBatchForm::SetModels(std::vector<std::string> models) {
 void TBatchForm::SetFiles(std::vector<std::string> files) {
     SortCaseless(files);
     Fill(ListBox1, files);
+    for (int i = 0; i < ListBox1->count(); ++i) ListBox1->item(i)->setSizeHint(QSize(0, fileRowHeight_));
 }
 void TBatchForm::SetPathLines(const std::vector<std::string>& lines) { Fill(ListBox3, lines); }
 std::vector<std::string> TBatchForm::PathLines() const { return Items(ListBox3); }

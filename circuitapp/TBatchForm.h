@@ -109,6 +109,7 @@ protected:
 
 private:
     void ShowFolderPaths();
+    int fileRowHeight_ = 16;  // a job box's height: the file list's rows line up with the boxes
 };
 
 }  // namespace pellucor::circuitapp

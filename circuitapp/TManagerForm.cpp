@@ -490,6 +490,7 @@ void TManagerForm::PrintBitBtnClick() {
 void TManagerForm::OkBtn3Click() {
     ProgramState& s = State();
     GroupSpectra& g = s.Group;
+    MembersLoaded = false;
     const int count = ListBox1->count();
     if (SinglePlotBox->isChecked() && count > MaxGroupSets) {
         platform::ShowMessage("One plot takes at most 7 data sets; the group has " + std::to_string(count) + ".",
@@ -531,6 +532,7 @@ void TManagerForm::OkBtn3Click() {
         reject();
         return;
     }
+    MembersLoaded = true;
     if (g.ProjectGroupMode) {
         s.Files.ResultsFileName = WithTrailingBackslash(s.Folders.ReportFolder) + BaseNameOfPath(p) + ".prj";
         s.Batch.SetupFileName = WithTrailingBackslash(s.Folders.BatchFolder) + BaseNameOfPath(p) + ".cfg";

@@ -28,6 +28,8 @@ public:
     std::string GroupFileName;
     std::string GroupFolderFileName;
     std::function<void()> ShowInstructions;
+    // The last OK loaded every member (the group may be drawn from them).
+    bool MembersLoaded = false;
 
     std::vector<std::string> Members() const;
     void SetMembers(std::vector<std::string> members);

@@ -373,6 +373,11 @@ void TMainForm::PrintMangerClick() {
     if (!ok) return;
     g.GroupMode = true;
     if (g.ProjectGroupMode) {
+        // A load that stopped at a member left sets that must not be drawn.
+        if (!manager->MembersLoaded) {
+            g.GroupMode = g.GroupPlotReady = false;
+            return;
+        }
         for (int k = 1; k <= MaxGroupSets; ++k) s.Folders.SampleId[k] = "#" + std::to_string(k);
         g.GroupCount = std::min(static_cast<int>(manager->Members().size()), MaxGroupSets);
         if (g.GroupCount == 0) {

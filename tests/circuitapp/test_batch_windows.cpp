@@ -2,6 +2,8 @@
 // real main window as a person would: set up a batch in the set-up window,
 // run it, read its statistics, step through its results, make a project
 // group of them, plot it and print it.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,97 +22,15 @@
 #include "circuitapp/TJobReqForm.h"
 #include "circuitapp/TManagerForm.h"
 #include "circuitapp/batch/BatchFiles.h"
-#include "mainwindow/MainRoadFixture.h"
+#include "BatchWindowsFixture.h"
 #include "platform/testing/GfxDoubles.h"
 
 using namespace pellucor;
 using namespace pellucor::mainwindow;
 using namespace pellucor::testing_support;
-using circuitapp::TBatchForm;
-using circuitapp::TJobReqForm;
-using circuitapp::TManagerForm;
 namespace fs = std::filesystem;
 using platform::MsgResult;
 
-namespace {
-
-const Rcr kCells[] = {{8.0, 1.0e-5, 250.0}, {30.0, 2.0e-6, 900.0}, {2.0, 5.0e-4, 40.0}};
-const char* const kFiles[] = {"a.txt", "b.txt", "c.txt"};
-const char* const kModels[] = {"R(CR)", "R(C(RL))"};
-
-class BatchWindowsTest : public MainRoadTest {
-protected:
-    void TearDown() override {
-        circuitapp::Printing() = {};
-        MainRoadTest::TearDown();
-    }
-
-    void WriteCells() {
-        for (int i = 0; i < 3; ++i) WriteRcrData(kCells[i], kFiles[i]);
-    }
-
-    TBatchForm& Batch() { return *dynamic_cast<TBatchForm*>(form->FindWindow("BatchForm")); }
-    TJobReqForm& Monitor() { return *dynamic_cast<TJobReqForm*>(form->FindWindow("JobReqForm")); }
-    TManagerForm& Manager() { return *dynamic_cast<TManagerForm*>(form->FindWindow("ManagerForm")); }
-
-    struct Setup {
-        std::vector<std::string> models, files;
-        std::vector<int> boxes;            // 1-based job boxes ticked
-        std::optional<std::string> saveAs;  // the save dialog's answer
-        std::function<void(TBatchForm&)> more;
-    };
-
-    // "Setup & Process": the set-up window filled as a person fills it,
-    // closed with OK; the job monitor at the end is closed with OK after its
-    // activation. `monitorSeen` receives the monitor's rows as it showed them.
-    void RunBatch(TMainForm& f, const Setup& setup, std::vector<circuitapp::JobRow>* monitorSeen = nullptr) {
-        if (setup.saveAs) services.fileDialogs.AnswerSave(*setup.saveAs);
-        else services.fileDialogs.AnswerSave(std::nullopt);
-        for (int i = 0; i < 8; ++i) modal.runner.answers.push_back(true);
-        const fs::path data = root / "data";
-        modal.runner.whileOpen = [&, data](QDialog& d) {
-            if (auto* cdc = dynamic_cast<fitwin::TCDCForm*>(&d)) {
-                cdc->SetCodeText(pendingModel_);
-                cdc->OkBitBtn1Click();
-            } else if (auto* b = dynamic_cast<TBatchForm*>(&d)) {
-                b->FormActivate();
-                b->Browser->ChangeFolder(data.string());
-                for (const std::string& file : setup.files) {
-                    ASSERT_TRUE(b->Browser->SelectFile(file)) << file;
-                    b->AddButton1Click();
-                }
-                for (const std::string& m : setup.models) {
-                    pendingModel_ = m;
-                    b->AddBtn6Click();
-                }
-                for (int box : setup.boxes) b->CheckBox(box)->setChecked(true);
-                if (setup.more) setup.more(*b);
-                b->OkBtn3Click();
-            } else if (auto* m = dynamic_cast<TJobReqForm*>(&d)) {
-                m->FormActivate();
-                if (monitorSeen) *monitorSeen = m->Rows;
-            }
-        };
-        f.Batchmode1Click();
-        modal.runner.whileOpen = nullptr;
-        modal.runner.answers.clear();
-    }
-
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> out;
-        for (const auto& m : services.messages.transcript()) out.push_back(m.caption + " | " + m.text);
-        return out;
-    }
-    bool Said(const std::string& text) const {
-        for (const auto& m : services.messages.transcript())
-            if (m.text == text) return true;
-        return false;
-    }
-
-    std::string pendingModel_;
-};
-
-}  // namespace
 
 TEST_F(BatchWindowsTest, EveryJobOfTwoModelsAndThreeFilesWritesTheFilesOfTheMainRoad) {
     MakeProgramFolder("batch_windows_main_road");
@@ -436,4 +356,59 @@ TEST_F(BatchWindowsTest, NavigationLocatesStepsAndWraps) {
     f.Examinebatchresults1Click();
     EXPECT_FALSE(State().Run.BatchResultLoaded);
     EXPECT_TRUE(Said("Moved or deleted ???"));
+}
+
+// The three windows at their start size after a batch, saved for a reviewer
+// as build/<window>.png: every named control lies inside its window, and no
+// two buttons or lists overlap.
+TEST_F(BatchWindowsTest, WindowsAtTheirStartSizeAfterABatch) {
+    MakeProgramFolder("batch_windows_pictures");
+    WriteCells();
+    TMainForm& f = StartLumarest();
+    State().Options.NoiseType = -1;
+    RunBatch(f, {{"R(CR)", "R(C(RL))"}, {kFiles[0], kFiles[1], kFiles[2]}, {1, 2, 3, 12}, (root / "batch" / "pic.cfg").string(), {}});
+    TBatchForm& b = Batch();
+    b.Browser->ChangeFolder((root / "data").string());
+    ASSERT_TRUE(b.OpenSetup((root / "batch" / "pic.cfg").string()));
+    const fs::path build = fs::path(PELLUCOR_TEST_OUTPUT_DIR).parent_path();
+    for (QDialog* d : std::vector<QDialog*>{&b, &Monitor(), &Manager()}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        if (d == &Manager()) {
+            Manager().FormActivate();
+            Manager().Browser->ChangeFolder((root / "par").string());
+        }
+        d->show();
+        // Showing the set-up window empties it (its activation): open again.
+        if (d == &b) {
+            ASSERT_TRUE(b.OpenSetup((root / "batch" / "pic.cfg").string()));
+        }
+        QApplication::processEvents();
+        const QRect inside = d->rect();
+        std::vector<QWidget*> controls;
+        for (QWidget* w : d->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->objectName().isEmpty() || w->parentWidget() != d) continue;
+            if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QListWidget*>(w)) continue;
+            const QRect r(w->mapTo(d, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(inside.contains(r)) << w->objectName().toStdString();
+            EXPECT_GT(r.width(), 10) << w->objectName().toStdString();
+            EXPECT_GT(r.height(), 10) << w->objectName().toStdString();
+            controls.push_back(w);
+        }
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                const QRect a(controls[i]->mapTo(d, QPoint(0, 0)), controls[i]->size());
+                const QRect c(controls[j]->mapTo(d, QPoint(0, 0)), controls[j]->size());
+                EXPECT_FALSE(a.intersects(c))
+                    << controls[i]->objectName().toStdString() << " " << controls[j]->objectName().toStdString();
+            }
+        d->grab().save(QString::fromStdString((build / (d->objectName().toStdString() + ".png")).string()));
+        d->hide();
+    }
+    // The monitor shows the rows of the batch: ticked jobs with their times.
+    TJobReqForm& m = Monitor();
+    ASSERT_EQ(m.CheckListBox1->count(), 6);
+    EXPECT_EQ(m.CheckListBox1->item(4)->checkState(), Qt::Checked);
+    EXPECT_EQ(m.CheckListBox1->item(4)->text(), "b, R(CR).par");
+    EXPECT_EQ(m.CheckListBox1->item(3)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(m.ListBox3->item(4)->text(), "   00:00:000");
 }
