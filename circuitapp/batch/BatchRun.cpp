@@ -62,7 +62,11 @@ std::string ElapsedText(double startSerial, double endSerial) {
 bool SaveResultsWithoutAsking(const std::string& dataFile, const std::string& parFile) {
     Windows().Opt->ReadOptions();
     if (!WriteParameterFile(dataFile, parFile)) return false;
-    return WriteHistoryFile(parFile);
+    // Each saved file waits for the disk: the windows get a turn between.
+    platform::PumpOneMessage();
+    const bool ok = WriteHistoryFile(parFile);
+    platform::PumpOneMessage();
+    return ok;
 }
 
 BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const BatchLinks& links) {
@@ -83,6 +87,7 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
         r.ModelValid = true;
         s.Params.FreeCount = s.Params.ParamCount;
         for (size_t i = 0; i < b.files.size(); ++i, ++k) {
+            platform::PumpOneMessage();
             ForgetPreviousJob();
             const std::string dataFile = input + b.files[i];
             s.Files.DataFileName = dataFile;
