@@ -412,3 +412,46 @@ TEST_F(BatchWindowsTest, WindowsAtTheirStartSizeAfterABatch) {
     EXPECT_EQ(m.CheckListBox1->item(3)->checkState(), Qt::Unchecked);
     EXPECT_EQ(m.ListBox3->item(4)->text(), "   00:00:000");
 }
+
+TEST_F(BatchWindowsTest, CheckAllTicksTheListedPairsAndPrintSetupPrintsTheJobList) {
+    MakeProgramFolder("batch_windows_check_print");
+    WriteCells();
+    TMainForm& f = StartLumarest();
+    (void)f;
+    TBatchForm& b = Batch();
+    b.FormActivate();
+    b.SetModels({"R(CR)", "R(C(RL))"});
+    b.SetFiles({"a.txt", "b.txt", "c.txt"});
+    b.ChkBitBtn1Click();
+    for (int box = 1; box <= 40; ++box)
+        EXPECT_EQ(b.CheckBox(box)->isChecked(), (box >= 1 && box <= 3) || (box >= 11 && box <= 13)) << box;
+    b.CheckBox(7)->setChecked(true);  // beyond the listed files: no job
+    EXPECT_EQ(b.CollectCheckedJobs(), 6);
+    b.ClearBitBtn2Click();
+    EXPECT_TRUE(b.CheckBox(7)->isChecked());
+    EXPECT_EQ(b.CollectCheckedJobs(), 0);
+
+    services.messages.clear();
+    b.PrintBitBtnClick();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Cannot print ... | Save setup first"}));
+
+    platform::testing::RecordingPrinter printer;
+    platform::testing::ScriptedPrintDialog dialog;
+    dialog.Answer(true);
+    circuitapp::Printing().dialog = &dialog;
+    bool handed = false;
+    circuitapp::Printing().printerFor = [&](const std::string& stem) {
+        EXPECT_EQ(stem, "jobs");
+        handed = true;
+        return std::unique_ptr<platform::Printer>(new PrinterProxy(printer));
+    };
+    b.CheckBox(2)->setChecked(true);
+    services.fileDialogs.AnswerSave((root / "batch" / "jobs.cfg").string());
+    ASSERT_TRUE(b.SaveSetup());
+    b.PrintBitBtnClick();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_TRUE(Printed(printer, "Processed Batch Job List - Lumarest 3.20d"));
+    EXPECT_TRUE(Printed(printer, "Job identification"));
+    EXPECT_TRUE(Printed(printer, "b, R(C(RL)).par    : selected..."));
+}

@@ -37,33 +37,6 @@ std::vector<FilePoint> FilePoints(const fs::path& p) {
     return out;
 }
 
-// A job handed to the page routine that prints on a recorder the test keeps.
-struct PrinterProxy final : platform::Printer {
-    platform::Printer& p;
-    explicit PrinterProxy(platform::Printer& to) : p(to) {}
-    std::string GetTitle() const override { return p.GetTitle(); }
-    void SetTitle(const std::string& t) override { p.SetTitle(t); }
-    platform::PrinterOrientation GetOrientation() const override { return p.GetOrientation(); }
-    void SetOrientation(platform::PrinterOrientation o) override { p.SetOrientation(o); }
-    void BeginDoc() override { p.BeginDoc(); }
-    void NewPage() override { p.NewPage(); }
-    void EndDoc() override { p.EndDoc(); }
-    void Abort() override { p.Abort(); }
-    bool GetPrinting() const override { return p.GetPrinting(); }
-    bool GetAborted() const override { return p.GetAborted(); }
-    int PageWidth() const override { return p.PageWidth(); }
-    int PageHeight() const override { return p.PageHeight(); }
-    int LogPixelsX() const override { return p.LogPixelsX(); }
-    int LogPixelsY() const override { return p.LogPixelsY(); }
-    platform::Canvas& GetCanvas() override { return p.GetCanvas(); }
-};
-
-bool Printed(platform::testing::RecordingPrinter& p, const std::string& text) {
-    for (const std::string& t : p.device.CallsStartingWith("TextOut "))
-        if (t.find(text) != std::string::npos) return true;
-    return false;
-}
-
 class ProjectGroupTest : public BatchWindowsTest {
 protected:
     // A batch of R(CR) over the three files; its jobs make the group "g".
@@ -350,12 +323,23 @@ TEST_F(ProjectGroupTest, PrintListWritesAndPrintsTheMemberList) {
     for (const char* member : {"a, R(CR).par", "b, R(CR).par", "c, R(CR).par"})
         EXPECT_TRUE(Printed(*printers[0], member)) << member;
     EXPECT_TRUE(Printed(*printers[0], "= the number of files"));
+    // A printer that cannot begin the job: said, and no "Completed printing".
+    circuitapp::Printing().printerFor = [&](const std::string&) {
+        printers.push_back(std::make_unique<platform::testing::RecordingPrinter>());
+        printers.back()->failBegin = true;
+        return std::unique_ptr<platform::Printer>(new PrinterProxy(*printers.back()));
+    };
+    services.messages.clear();
+    m.PrintBitBtnClick();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].caption, "Cannot print ...");
+    ASSERT_EQ(printers.size(), 2u);
     // In simulate mode nothing is listed: message 35, and no "Completed printing".
     State().Run.SimulateMode = true;
     services.messages.clear();
     m.PrintBitBtnClick();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Cannot print... | Nothing to print!"}));
-    EXPECT_EQ(printers.size(), 1u);
+    EXPECT_EQ(printers.size(), 2u);
     // Before any group: "Get the list of files first".
     State().Batch.GroupDefined = false;
     services.messages.clear();
