@@ -26,6 +26,7 @@
 #include "core/ProgramState.h"
 #include "core/StartUp.h"
 #include "core/WindowHooks.h"
+#include "GapPump.h"
 #include "platform/Services.h"
 
 using namespace pellucor;
@@ -60,18 +61,7 @@ void WriteDataFiles(const std::string& data) {
     }
 }
 
-// Records the longest interval between two messages handled.
-struct GapPump final : platform::MessagePump {
-    std::chrono::steady_clock::time_point last;
-    double worst = 0.0;
-    void Start() { last = std::chrono::steady_clock::now(); }
-    void ProcessOneMessage() override { Mark(); }
-    void Mark() {
-        const auto now = std::chrono::steady_clock::now();
-        worst = std::max(worst, std::chrono::duration<double>(now - last).count());
-        last = now;
-    }
-};
+using bench::GapPump;
 
 void BM_Batch4x10(benchmark::State& state) {
     const std::string root = Folder();

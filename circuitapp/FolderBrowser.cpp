@@ -9,16 +9,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "circuitapp/WindowParts.h"
 #include "circuitapp/batch/BatchFiles.h"
 #include "core/TextHelpers.h"
 
 namespace pellucor::circuitapp {
 
 namespace fs = std::filesystem;
-
-namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
 
 FolderBrowser::FolderBrowser(QWidget* parent, std::vector<std::pair<std::string, std::string>> filters)
     : QObject(parent) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "circuitapp/PagePrinting.h"
+#include "circuitapp/WindowParts.h"
 #include "circuitapp/batch/BatchRun.h"
 #include "circuitapp/batch/ResultPaths.h"
 #include "core/CircuitCode.h"
@@ -26,20 +27,6 @@ namespace pellucor::circuitapp {
 namespace fs = std::filesystem;
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QListWidget* List(QWidget* parent, const char* name) {
-    auto* l = new QListWidget(parent);
-    l->setObjectName(name);
-    return l;
-}
 
 std::vector<std::string> Items(const QListWidget* l) {
     std::vector<std::string> out;
@@ -58,21 +45,11 @@ const char* const kFilters[][2] = {
     {"Sequence (*.0**)", "*.0??"},     {"All files (*.*)", "*"},
 };
 
-bool Refused(const std::string& text, const std::string& caption) {
-    platform::ShowMessage(text, caption);
-    return false;
-}
-
-platform::FileDialogRequest SetupDialog(const char* title) {
-    platform::FileDialogRequest req;
-    req.title = title;
-    req.initialDir = State().Folders.BatchFolder;
-    req.filter = "Configuration (*.cfg);;All files (*)";
-    req.defaultSuffix = "cfg";
-    return req;
-}
-
 }  // namespace
+
+platform::FileDialogRequest TBatchForm::SetupDialog(const char* title) {
+    return FileRequest(title, State().Folders.BatchFolder, "Configuration (*.cfg);;All files (*)", "cfg");
+}
 
 TBatchForm::TBatchForm(QWidget* owner) : QDialog(owner) {
     setObjectName("BatchForm");
@@ -390,7 +367,7 @@ bool TBatchForm::SaveSetup() {
     if (CollectCheckedJobs() == 0) return Refused("Include jobs first before saving...", "No jobs requested!");
     if (!ModelListOk || !FileListOk)
         return Refused("Cannot save setup", ModelListOk ? "File list is not ready!" : "Model list is not ready!");
-    platform::FileDialogRequest req = SetupDialog("Save batch processing setup. ");
+    platform::FileDialogRequest req = TBatchForm::SetupDialog("Save batch processing setup. ");
     const std::optional<std::string> chosen = platform::services().fileDialogs->SaveFile(req);
     if (!chosen) return false;
     BatchSetupState& b = s.Batch;
@@ -500,7 +477,7 @@ void TBatchForm::PassJobsToProjectGroup() {
 
 void TBatchForm::OpenBtnClick() {
     const std::optional<std::string> chosen =
-        platform::services().fileDialogs->OpenFile(SetupDialog("Open batch configuration"));
+        platform::services().fileDialogs->OpenFile(TBatchForm::SetupDialog("Open batch configuration"));
     if (chosen) OpenSetup(*chosen);
 }
 

@@ -17,6 +17,7 @@
 
 #include "circuitapp/FolderBrowser.h"
 #include "circuitapp/batch/BatchFiles.h"
+#include "platform/Dialogs.h"
 
 class QCheckBox;
 class QComboBox;
@@ -31,6 +32,9 @@ class TBatchForm : public QDialog {
     Q_OBJECT
 public:
     explicit TBatchForm(QWidget* owner = nullptr);
+
+    // The open and save dialogs of set-ups, in the batch folder.
+    static platform::FileDialogRequest SetupDialog(const char* title);
 
     // ---- links to the windows around it (set by the main window) ----
     // Runs the model dialog; the chosen code, or nothing when cancelled.

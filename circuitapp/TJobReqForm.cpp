@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "circuitapp/PagePrinting.h"
+#include "circuitapp/WindowParts.h"
 #include "circuitapp/batch/ResultPaths.h"
 #include "core/FileWriting.h"
 #include "core/ProgramState.h"
@@ -18,23 +19,6 @@
 
 namespace pellucor::circuitapp {
 
-namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QListWidget* List(QWidget* parent, const char* name) {
-    auto* l = new QListWidget(parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 TJobReqForm::TJobReqForm(QWidget* owner) : QDialog(owner) {
     setObjectName("JobReqForm");
@@ -196,12 +180,8 @@ bool TJobReqForm::LoadStatistics(const std::string& file) {
 
 void TJobReqForm::OpenStatistics() {
     ProgramState& s = State();
-    platform::FileDialogRequest req;
-    req.title = "View statistics";
-    req.initialDir = s.Folders.BatchFolder;
-    req.filter = "Statistic (*.sta);;Text Files (*.txt);;All files (*)";
-    req.defaultSuffix = "sta";
-    const std::optional<std::string> chosen = platform::services().fileDialogs->OpenFile(req);
+    const std::optional<std::string> chosen = platform::services().fileDialogs->OpenFile(FileRequest(
+        "View statistics", s.Folders.BatchFolder, "Statistic (*.sta);;Text Files (*.txt);;All files (*)", "sta"));
     if (!chosen) return;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*chosen, ec)) {
@@ -229,12 +209,8 @@ void TJobReqForm::SaveBitBtnClick() {
     const bool named = file != "Nothing to show ... " && !file.empty();
     if (!named || platform::ShowMessage(StoredPath(s.Folders.AppFolder, file), "Save statistics to ... ",
                                         platform::MsgButtons::YesNo) != platform::MsgResult::Yes) {
-        platform::FileDialogRequest req;
-        req.title = "Save statistics";
-        req.initialDir = s.Folders.BatchFolder;
-        req.filter = "Statistics file (*.sta);;Text files (*.txt);;All files (*)";
-        req.defaultSuffix = "sta";
-        const std::optional<std::string> chosen = platform::services().fileDialogs->SaveFile(req);
+        const std::optional<std::string> chosen = platform::services().fileDialogs->SaveFile(FileRequest(
+            "Save statistics", s.Folders.BatchFolder, "Statistics file (*.sta);;Text files (*.txt);;All files (*)", "sta"));
         if (!chosen) return;
         file = *chosen;
     }

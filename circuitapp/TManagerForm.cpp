@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "circuitapp/PagePrinting.h"
+#include "circuitapp/WindowParts.h"
 #include "circuitapp/batch/BatchFiles.h"
 #include "circuitapp/batch/BatchRun.h"
 #include "circuitapp/batch/ResultPaths.h"
@@ -32,21 +33,8 @@ const int TManagerForm::ItemCodes[8] = {0, 1, 2, 6, 3, 5, 7, 8};
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 platform::FileDialogRequest GroupDialog(const char* title) {
-    platform::FileDialogRequest req;
-    req.title = title;
-    req.initialDir = State().Folders.ReportFolder;
-    req.filter = "Group files (*.grp);;All files (*)";
-    req.defaultSuffix = "grp";
-    return req;
+    return FileRequest(title, State().Folders.ReportFolder, "Group files (*.grp);;All files (*)", "grp");
 }
 
 }  // namespace

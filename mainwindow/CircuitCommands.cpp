@@ -218,11 +218,8 @@ void TMainForm::LocateBatchResults() {
     batch->SetModels({});
     batch->SetPathLines({});
     batch->UncheckAllJobs();
-    platform::FileDialogRequest req;
-    req.title = "Open batch configuration";
-    req.initialDir = s.Folders.BatchFolder;
-    req.filter = "Configuration (*.cfg);;All files (*)";
-    const std::optional<std::string> chosen = platform::services().fileDialogs->OpenFile(req);
+    const std::optional<std::string> chosen =
+        platform::services().fileDialogs->OpenFile(TBatchForm::SetupDialog("Open batch configuration"));
     if (!chosen) {
         r.BatchResultLoaded = false;
         ShowMessageCode(6);
