@@ -108,4 +108,10 @@ bool LumarestProfile::SavedSimulationKeepsResults() const { return false; }
 
 bool LumarestProfile::SimulationChiSqFromNoise() const { return true; }
 
+// A simulation stays savable in simulate mode when a command marked its
+// results as not computed, and its parameter file names the simulated data
+// file written with it.
+bool LumarestProfile::SavesSimulationAfterResultsCleared() const { return true; }
+bool LumarestProfile::SimulatedParsNameTheirDataFile() const { return true; }
+
 }  // namespace pellucor::apps
