@@ -455,3 +455,28 @@ TEST_F(BatchWindowsTest, CheckAllTicksTheListedPairsAndPrintSetupPrintsTheJobLis
     EXPECT_TRUE(Printed(printer, "Job identification"));
     EXPECT_TRUE(Printed(printer, "b, R(C(RL)).par    : selected..."));
 }
+
+// Without the output folder no job can save its results: every job is shown
+// failed in the monitor and the statistics file, the person is told how many,
+// and none is "Completed".
+TEST_F(BatchWindowsTest, JobsWithoutTheirOutputFolderAreShownFailed) {
+    MakeProgramFolder("batch_windows_failed_jobs");
+    WriteCells();
+    fs::remove_all(root / "par");
+    TMainForm& f = StartLumarest();
+    State().Options.NoiseType = -1;
+    std::vector<circuitapp::JobRow> seen;
+    RunBatch(f, {{"R(CR)"}, {kFiles[0], kFiles[1]}, {1, 2}, (root / "batch" / "nopar.cfg").string(), {}}, &seen);
+    EXPECT_TRUE(Said("2 jobs ended without saved results (see the job monitor)."));
+    ASSERT_EQ(seen.size(), 2u);
+    for (const circuitapp::JobRow& r : seen) {
+        EXPECT_TRUE(r.ticked);
+        EXPECT_TRUE(r.failed);
+        EXPECT_EQ(r.completed, "Failed: no output folder");
+    }
+    const std::string sta = ReadText(root / "batch" / "nopar.sta");
+    EXPECT_EQ(sta.find("Completed."), std::string::npos) << sta;
+    EXPECT_NE(sta.find("Failed.------"), std::string::npos) << sta;
+    EXPECT_FALSE(fs::exists(root / "par"));
+    EXPECT_EQ(Monitor().ListBox2->item(0)->text(), "Failed: no output folder");
+}
