@@ -6,6 +6,7 @@
 #include "circuitapp/TBatchForm.h"
 #include "circuitapp/TJobReqForm.h"
 #include "circuitapp/TManagerForm.h"
+#include "circuitapp/TWordForm1.h"
 #include "core/ProgramState.h"
 #include "dialogs/fit/TCDCForm.h"
 #include "dialogs/fit/TOptForm.h"
@@ -14,6 +15,8 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "kk/windows/CircuitPlots.h"
+#include "kk/windows/TPolyForm.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -33,7 +36,7 @@ WindowList LumarestProfile::OwnedWindows() const {
         {"ParForm", Make<fitwin::TParForm>},
         {"OptForm", Make<fitwin::TOptForm>},
         {"ZrvalueForm", {}},
-        {"PolyForm", {}},
+        {"PolyForm", Make<kkwin::TPolyForm>},
         {"PasteForm", Make<dialogs::TPasteForm>},
         {"JobReqForm", Make<circuitapp::TJobReqForm>},
         {"ManagerForm", Make<circuitapp::TManagerForm>},
@@ -64,7 +67,7 @@ WindowList LumarestProfile::EntryWindows() const {
         {"InstOptionForm", Make<dialogs::TInstOptionForm>},
         {"GraphForm", {}},
         {"HelpKKForm", Make<circuitapp::THelpKKForm>},
-        {"WordForm1", {}},
+        {"WordForm1", Make<circuitapp::TWordForm1>},
         {"InstWordForm", Make<circuitapp::TInstWordForm>},
         {"SelectNdxForm", {}},
         {"CPEForm", {}},
@@ -82,6 +85,8 @@ void LumarestProfile::BuildMechanisticMenu(TMainForm& f, QMenu& m) const {
     f.AddCommand(&m, "RunOtherExamples1", "Mechanistic and Kinetic Analysis ......",
                  &TMainForm::RunOtherExamples1Click);
 }
+
+const mainwindow::PlotExtension* LumarestProfile::Plots() const { return &kkwin::CircuitPlots(); }
 
 void LumarestProfile::AfterDefaultSettings() const { State().Fit.ParamTolerance = 0.02; }
 

@@ -18,6 +18,8 @@ public:
     // LumarestShell.cpp: the Batch and Extrapolate menus, the further Output,
     // Help and popup entries, the second tool bar's buttons.
     void ExtendMainWindow(mainwindow::TMainForm& form) const override;
+    // The ninth plot kind in the three views, and this program's fit texts.
+    const mainwindow::PlotExtension* Plots() const override;
 
     // ---- variants ----
     // The circuit program's parameter tolerance.

@@ -38,6 +38,12 @@ void LumarestProfile::ExtendMainWindow(TMainForm& f) const {
     QMenu* plot = TopMenu(f, "Plot1");
     plot->removeAction(f.Freqlabels1);
     plot->insertAction(f.ReImLog, f.Freqlabels1);
+    // The ninth kind, after the eight: slopes of Z' and -Z'' against 1/sqrt(w).
+    QAction* slopes = new QAction("Slopes vs 1/sqrt(w)", plot);
+    slopes->setObjectName("ZvsSqrtw");
+    const QList<QAction*> entries = plot->actions();
+    plot->insertAction(entries.value(entries.indexOf(f.YReIm) + 1), slopes);
+    QObject::connect(slopes, &QAction::triggered, &f, &TMainForm::ZvsSqrtwClick);
 
     // The batch commands run fits and load results, and the monitor's
     // activation may read older statistics over the rows of a running

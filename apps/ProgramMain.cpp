@@ -6,6 +6,8 @@
 
 #include "mainwindow/MainForm.h"
 #include "platform/Services.h"
+#include "platform/gfx/PdfPrinter.h"
+#include "platform/gfx/PrintServices.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtServices.h"
 
@@ -20,6 +22,10 @@ int RunProgram(int argc, char** argv, const char* programName,
     std::setlocale(LC_NUMERIC, "C");
     platform::qt::QtServices services;
     platform::qt::QtDesktopServices desktop;
+    // Print jobs become PDF files; the desktop's print dialog names the file.
+    platform::PdfPrinter printer("print.pdf");
+    platform::QtPrintDialog printDialog;
+    platform::InstallPrintServices({&printer, &printDialog});
     try {
         mainwindow::TMainForm form(profile);
         form.CreateEntryWindows();
@@ -29,6 +35,7 @@ int RunProgram(int argc, char** argv, const char* programName,
     } catch (const std::exception& e) {
         platform::ShowMessage(e.what(), programName);
     }
+    platform::ResetPrintServices();
     return 0;
 }
 

@@ -2,6 +2,8 @@
 // spectrum, and a full scan of the extrapolation orders 4..8.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "kk/KramersKronig.h"
 #include "kk/OrderScan.h"
 #include "kk/TailExtrapolation.h"
+#include "platform/Services.h"
 
 using namespace pellucor;
 
@@ -72,6 +75,53 @@ void BM_FullOrderScan(benchmark::State& state) {
     state.counters["points"] = State().Spectrum.FilePointCount;
 }
 BENCHMARK(BM_FullOrderScan)->Unit(benchmark::kMillisecond);
+
+// Find as the Extrapolate menu runs it on the largest spectrum a file may
+// hold: the five degrees ranked into the summary, the best shown again. The
+// window repaints only when the scan lets a message through, so the longest
+// time between two messages is measured too.
+class GapPump final : public platform::MessagePump {
+public:
+    using Clock = std::chrono::steady_clock;
+    void ProcessOneMessage() override {
+        const Clock::time_point now = Clock::now();
+        if (started) longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+        started = true;
+    }
+    void Restart() {
+        started = false;
+        longest = 0;
+    }
+    Clock::time_point last;
+    bool started = false;
+    double longest = 0;
+};
+
+void BM_Find199Points(benchmark::State& state) {
+    LoadSpectrum(9, 22);  // 1 MHz .. 1 mHz, 199 points
+    State().Folders.TempFolder = "/tmp/";
+    GapPump pump;
+    platform::Services services = platform::services();
+    services.pump = &pump;
+    platform::InstallServices(services);
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kk::ClearTailSystemCache();
+        kk::ClearTransformCache();
+        pump.Restart();
+        pump.ProcessOneMessage();
+        state.ResumeTiming();
+        kk::ScanExtrapolationOrders("/tmp/bench kk 199.dat");
+        pump.ProcessOneMessage();
+        longest = std::max(longest, pump.longest);
+    }
+    platform::ResetServices();
+    state.counters["points"] = State().Spectrum.FilePointCount;
+    state.counters["longest_gap_ms"] = longest;
+}
+BENCHMARK(BM_Find199Points)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

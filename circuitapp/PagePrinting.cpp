@@ -5,12 +5,13 @@
 #include "core/TextHelpers.h"
 #include "platform/Services.h"
 #include "platform/gfx/PdfPrinter.h"
+#include "platform/gfx/PrintServices.h"
 
 namespace pellucor::circuitapp {
 
-PrintingSeams& Printing() {
-    static PrintingSeams seams;
-    return seams;
+PageChartDrawer& PageChart() {
+    static PageChartDrawer drawer;
+    return drawer;
 }
 
 bool FileLines(const std::string& path, std::vector<std::string>& lines) {
@@ -21,18 +22,25 @@ bool FileLines(const std::string& path, std::vector<std::string>& lines) {
 }
 
 PagePrint PrintPage(const PageContent& page, const std::string& stem, bool askFirst) {
-    std::unique_ptr<platform::Printer> printer;
-    if (Printing().printerFor) {
-        printer = Printing().printerFor(stem);
-    } else {
-        const std::string folder = WithTrailingBackslash(State().Folders.ReportFolder);
-        printer = std::make_unique<platform::PdfPrinter>(folder + stem + ".pdf", 300);
-    }
-    if (askFirst) {
-        platform::QtPrintDialog desktop;
-        platform::PrintDialogService& dialog = Printing().dialog ? *Printing().dialog : desktop;
-        if (!dialog.Execute(*printer)) return PagePrint::Cancelled;
-    }
+    platform::Printer* printer = platform::Printing().printer;
+    if (askFirst && !platform::Printing().dialog->Execute(*printer)) return PagePrint::Cancelled;
+    // Without a dialog nobody names the PDF file: the page is written to the
+    // report folder under its own name, and the printer keeps its file name.
+    auto* pdf = dynamic_cast<platform::PdfPrinter*>(printer);
+    const std::string keptName = pdf ? pdf->FileName() : std::string();
+    if (pdf && !askFirst) pdf->SetFileName(WithTrailingBackslash(State().Folders.ReportFolder) + stem + ".pdf");
+    // The printer is shared: it gets its file name and orientation back.
+    struct Restore {
+        platform::Printer* printer;
+        platform::PdfPrinter* pdf;
+        std::string name;
+        platform::PrinterOrientation orientation;
+        ~Restore() {
+            if (printer->GetPrinting()) return;
+            if (pdf) pdf->SetFileName(name);
+            printer->SetOrientation(orientation);
+        }
+    } restore{printer, pdf && !askFirst ? pdf : nullptr, keptName, printer->GetOrientation()};
     const AppFolders& f = State().Folders;
     try {
         printer->SetOrientation(page.charts.size() > 2 ? platform::PrinterOrientation::Landscape
@@ -56,7 +64,7 @@ PagePrint PrintPage(const PageContent& page, const std::string& stem, bool askFi
         out(page.dataFile);
         y += line;
         for (const std::string& l : page.lines) out(l);
-        if (!page.charts.empty() && Printing().drawChart) {
+        if (!page.charts.empty() && PageChart()) {
             y += line;
             const int n = static_cast<int>(page.charts.size());
             const int columns = n > 2 ? 2 : 1, rows = (n + columns - 1) / columns;
@@ -64,7 +72,7 @@ PagePrint PrintPage(const PageContent& page, const std::string& stem, bool askFi
             const int cw = (w - 2 * x) / columns, ch = (bottom - y) / rows;
             for (int i = 0; i < n && ch > line; ++i) {
                 const int left = x + (i % columns) * cw, top = y + (i / columns) * ch;
-                Printing().drawChart(c, platform::Rect{left, top, left + cw - line, top + ch - line}, page.charts[i]);
+                PageChart()(c, platform::Rect{left, top, left + cw - line, top + ch - line}, page.charts[i]);
             }
         }
         printer->EndDoc();

@@ -2,12 +2,12 @@
 // The result pages the batch, job-monitor and project-group windows print: a
 // portrait page with the page header ("<print title> - <program> <version>"),
 // the date and time, the data file, the lines of a text file and, when asked,
-// the main chart below them. The printer comes through a seam: the program
-// writes each job as a PDF file in the report folder; tests install a
-// recording printer. The pages of a project group are printed without a print
-// dialog; the others ask first.
+// charts of the main window below them. Each page is one job on the
+// program's printer (platform/gfx/PrintServices.h). The pages of a project
+// group are printed without a print dialog: a PDF printer then writes each
+// into the report folder under the name the caller gives; the others ask
+// first.
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,18 +15,11 @@
 
 namespace pellucor::circuitapp {
 
-struct PrintingSeams {
-    // The printer of one job; `stem` names it (the program's PDF file in the
-    // report folder is <stem>.pdf). Empty: that PDF printer.
-    std::function<std::unique_ptr<platform::Printer>(const std::string& stem)> printerFor;
-    // The print dialog of the pages that ask first. Null: the desktop's.
-    platform::PrintDialogService* dialog = nullptr;
-    // Draws the main chart of a plot kind (0: as it is now) into a
-    // rectangle of the page, leaving the chart as it was (set by the main
-    // window); empty: pages have no chart.
-    std::function<void(platform::Canvas&, const platform::Rect&, int kind)> drawChart;
-};
-PrintingSeams& Printing();
+// Draws the main chart of a plot kind (0: as it is now) into a rectangle of
+// the page and leaves the chart as it was; set by the main window. Empty:
+// pages have no chart.
+using PageChartDrawer = std::function<void(platform::Canvas&, const platform::Rect&, int kind)>;
+PageChartDrawer& PageChart();
 
 enum class PagePrint { Printed, Cancelled, Failed };
 
@@ -41,8 +34,9 @@ struct PageContent {
 };
 
 // One page as one job. With `askFirst` the print dialog comes first (a
-// cancel prints nothing). A printer failure aborts the job and is shown in
-// a message box; the result then says Failed.
+// cancel prints nothing); without it a PDF printer writes the job to the
+// report folder as <stem>.pdf. A printer failure aborts the job and is shown
+// in a message box; the result then says Failed.
 PagePrint PrintPage(const PageContent& page, const std::string& stem, bool askFirst);
 
 // The lines of a text file as a page lists them; false when it cannot be read.

@@ -290,17 +290,11 @@ void SaveExtrapolatedData(const SaveExtrapolatedHooks& hooks) {
         req.filter = "Extrapolated data (*.ext);;All files (*)";
         req.defaultSuffix = "ext";
         const std::optional<std::string> chosen = platform::services().fileDialogs->SaveFile(req);
-        if (chosen) {
-            st.Files.ExtFileName = *chosen;
-            named = true;
-        } else {
-            st.Files.ExtFileName = st.Folders.DataFolder + FileNameOfPath(proposed);
-            // A cancelled dialog still saves under the proposed name in the
-            // data folder, but never over a file already there: the person
-            // has just declined to replace it twice.
-            std::error_code ec;
-            if (std::filesystem::exists(std::filesystem::symlink_status(st.Files.ExtFileName, ec))) return;
-        }
+        // Cancel means no file: the person has declined the proposed name
+        // and chosen none.
+        if (!chosen) return;
+        st.Files.ExtFileName = *chosen;
+        named = true;
     }
     if (named && hooks.setCaption)
         hooks.setCaption(ShortDisplayPath(st.Folders.AppFolder, st.Files.ExtFileName) + " - " +

@@ -299,6 +299,8 @@ public slots:
     void Recalc1Click();
     void Saveasdata1Click();
     void TechSupportClick();
+    // The ninth plot kind (slopes against 1/sqrt(w)); the only way to it.
+    void ZvsSqrtwClick();
 
 signals:
     // The window was closed (Exit or the close box) and the program ends.

@@ -30,6 +30,8 @@ public:
     virtual bool SetText(const std::string& text) = 0;
     // The plain text on the clipboard (UTF-8); empty when it holds none.
     virtual std::string Text() const { return {}; }
+    // The bytes of one format (a MIME type); empty when it is not offered.
+    virtual std::string Data(const std::string& /*mimeType*/) const { return {}; }
 };
 
 class MemoryClipboard final : public ClipboardService {
@@ -37,8 +39,7 @@ public:
     bool SetFormats(const std::vector<ClipboardFormat>& formats) override;
     bool SetText(const std::string& text) override;
     std::string Text() const override { return refuse ? std::string() : text; }
-    // The data of one format; empty when it is not offered.
-    std::string Data(const std::string& mimeType) const;
+    std::string Data(const std::string& mimeType) const override;
     std::vector<ClipboardFormat> formats;
     std::string text;
     int writes = 0;

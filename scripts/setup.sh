@@ -7,10 +7,11 @@ set -euo pipefail
 # poppler-utils turns printed PDF pages into pictures in tests; clang and its runtime build the
 # fuzz targets; locales gives tests a decimal-comma locale.
 # gsfonts gives libwmf's renderer its fonts; emf2svg and librsvg2-bin render EMF files
-# independently in tests (EMF -> SVG -> PNG).
+# independently in tests (EMF -> SVG -> PNG); unrtf reads the document window's RTF files
+# independently in tests.
 packages=(g++ cmake ninja-build qt6-base-dev libjpeg-dev libgtest-dev libbenchmark-dev fonts-liberation
           libuemf-dev libwmf-bin poppler-utils clang libclang-rt-dev locales
-          gsfonts emf2svg librsvg2-bin)
+          gsfonts emf2svg librsvg2-bin unrtf)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -418,7 +418,7 @@ void MainPlots::DecadeEnding(int kind, bool logLeft) {
 
 // ---------------------------------------------------------------- common opening
 
-static void MakeLog(TChartAxis* axis) {
+void MakeLogAxis(TChartAxis* axis) {
     // A range the logarithm can take first, so switching never meets an
     // old negative range; the plot sets the real one at its end.
     axis->SetMinMax(1, 10);
@@ -627,12 +627,12 @@ bool SetUpAxes(TCustomChart& chart, int kind, const AxisTitles& t, bool logLeftA
     chart.LeftAxis->Title->SetCaption(t.left);
     if (kind == 2 || kind == 4 || kind == 7) chart.RightAxis->Title->SetCaption(t.right);
     if (PlaneKind(kind)) return false;
-    MakeLog(chart.BottomAxis);
+    MakeLogAxis(chart.BottomAxis);
     if (kind == 4) chart.BottomAxis->SetMinorTickCount(4);
     const RunState& run = State().Run;
     const bool logFlag = (kind == 2 || kind == 7) ? run.LogBodeZ : run.LogReIm;
     if (kind != 4 && logLeftAllowed && logFlag) {
-        MakeLog(chart.LeftAxis);
+        MakeLogAxis(chart.LeftAxis);
         return true;
     }
     return false;
@@ -984,10 +984,10 @@ void MainPlots::PlotGroup(int kind, int setCount) {
         break;
     case 2:
     case 7:
-        MakeLog(bx);
+        MakeLogAxis(bx);
         bx->Title->SetCaption("Frequency,  Hz");
         if (firstHasPoints && run.LogBodeZ) {
-            MakeLog(ly);
+            MakeLogAxis(ly);
             logLeft = true;
         }
         if (kind == 2) {
@@ -1018,10 +1018,10 @@ void MainPlots::PlotGroup(int kind, int setCount) {
         break;
     case 6:
     case 8:
-        MakeLog(bx);
+        MakeLogAxis(bx);
         bx->Title->SetCaption("Frequency,  Hz");
         if (firstHasPoints && run.LogReIm) {
-            MakeLog(ly);
+            MakeLogAxis(ly);
             logLeft = true;
         }
         if (kind == 6) {

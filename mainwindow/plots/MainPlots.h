@@ -83,6 +83,9 @@ bool RectsOverlap(const LabelRect& a, const LabelRect& b);
 // True unless every corner lies strictly inside the plot shrunk by 4 pixels.
 bool LabelOutsidePlotArea(const LabelRect& label, const chart::TRect& plot);
 
+// An axis made logarithmic from a range the logarithm can take, 8 minor ticks.
+void MakeLogAxis(chart::TChartAxis* axis);
+
 // |x| > 200000 or |x| < 0.02.
 bool NeedsExponentFormat(double x);
 
@@ -135,6 +138,11 @@ public:
     // 10^floor(log10(smallest)) .. 10^ceil(log10(largest)) over the shown
     // series; an axis without positive values keeps its automatic range.
     void DecadeLimits(bool leftToo);
+    // The closing step of the kinds on a logarithmic bottom axis: decade
+    // limits, and the exponent formats where the values ask for them.
+    void DecadeEnding(int kind, bool logLeft);
+    // A series on an axis, with its legend text, shown or hidden.
+    void Bind(int number, chart::TVertAxis axis, const std::string& title, bool active);
 
     // ---- decoration (the chart's after-draw event) ----
     void AfterDraw();
@@ -161,12 +169,10 @@ private:
     void SetAxisTitlesOf(int kind);
     void ResetAxes();
     void SetTitleLines(const std::string& line1, const std::string& line2);
-    void Bind(int number, chart::TVertAxis axis, const std::string& title, bool active);
     void LinearEnding();
     // Sets ChartRect to the plot area the chart will have when it is next
     // drawn at its size, by drawing it without decoration on a scratch bitmap.
     void LayOutPlotArea();
-    void DecadeEnding(int kind, bool logLeft);
     bool GridLines() const;
     bool FixedWindow() const;
     bool Maximised() const;

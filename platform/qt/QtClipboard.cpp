@@ -1,5 +1,6 @@
 #include "platform/qt/QtClipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -33,6 +34,26 @@ bool QtClipboard::SetText(const std::string& text) {
 std::string QtClipboard::Text() const {
     const QClipboard* cb = QGuiApplication::clipboard();
     return cb ? cb->text().toStdString() : std::string();
+}
+
+std::string QtClipboard::Data(const std::string& mimeType) const {
+    const QClipboard* cb = QGuiApplication::clipboard();
+    const QMimeData* mime = cb ? cb->mimeData() : nullptr;
+    if (!mime) return {};
+    const QString type = QString::fromStdString(mimeType);
+    if (mime->hasFormat(type)) {
+        const QByteArray bytes = mime->data(type);
+        return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    if (mimeType == kMimePng && mime->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(mime->imageData());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.isNull() && image.save(&buffer, "PNG"))
+            return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    return {};
 }
 
 }  // namespace pellucor::platform::qt

@@ -11,6 +11,9 @@ public:
     bool SetFormats(const std::vector<ClipboardFormat>& formats) override;
     bool SetText(const std::string& text) override;
     std::string Text() const override;
+    // A picture put there by another program as an image only (no PNG bytes
+    // of its own) is offered as PNG too.
+    std::string Data(const std::string& mimeType) const override;
 };
 
 }  // namespace pellucor::platform::qt

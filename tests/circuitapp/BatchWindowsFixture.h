@@ -18,6 +18,7 @@
 #include "circuitapp/TManagerForm.h"
 #include "circuitapp/batch/BatchFiles.h"
 #include "mainwindow/MainRoadFixture.h"
+#include "platform/gfx/PrintServices.h"
 #include "platform/testing/GfxDoubles.h"
 
 namespace pellucor::testing_support {
@@ -25,27 +26,6 @@ namespace pellucor::testing_support {
 using circuitapp::TBatchForm;
 using circuitapp::TJobReqForm;
 using circuitapp::TManagerForm;
-
-// A job handed to the page routine that prints on a recorder the test keeps.
-struct PrinterProxy final : platform::Printer {
-    platform::Printer& p;
-    explicit PrinterProxy(platform::Printer& to) : p(to) {}
-    std::string GetTitle() const override { return p.GetTitle(); }
-    void SetTitle(const std::string& t) override { p.SetTitle(t); }
-    platform::PrinterOrientation GetOrientation() const override { return p.GetOrientation(); }
-    void SetOrientation(platform::PrinterOrientation o) override { p.SetOrientation(o); }
-    void BeginDoc() override { p.BeginDoc(); }
-    void NewPage() override { p.NewPage(); }
-    void EndDoc() override { p.EndDoc(); }
-    void Abort() override { p.Abort(); }
-    bool GetPrinting() const override { return p.GetPrinting(); }
-    bool GetAborted() const override { return p.GetAborted(); }
-    int PageWidth() const override { return p.PageWidth(); }
-    int PageHeight() const override { return p.PageHeight(); }
-    int LogPixelsX() const override { return p.LogPixelsX(); }
-    int LogPixelsY() const override { return p.LogPixelsY(); }
-    platform::Canvas& GetCanvas() override { return p.GetCanvas(); }
-};
 
 inline bool Printed(platform::testing::RecordingPrinter& p, const std::string& text) {
     for (const std::string& t : p.device.CallsStartingWith("TextOut "))
@@ -60,7 +40,7 @@ inline const char* const kModels[] = {"R(CR)", "R(C(RL))"};
 class BatchWindowsTest : public MainRoadTest {
 protected:
     void TearDown() override {
-        circuitapp::Printing() = {};
+        platform::ResetPrintServices();
         MainRoadTest::TearDown();
     }
 

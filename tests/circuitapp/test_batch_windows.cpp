@@ -438,19 +438,13 @@ TEST_F(BatchWindowsTest, CheckAllTicksTheListedPairsAndPrintSetupPrintsTheJobLis
     platform::testing::RecordingPrinter printer;
     platform::testing::ScriptedPrintDialog dialog;
     dialog.Answer(true);
-    circuitapp::Printing().dialog = &dialog;
-    bool handed = false;
-    circuitapp::Printing().printerFor = [&](const std::string& stem) {
-        EXPECT_EQ(stem, "jobs");
-        handed = true;
-        return std::unique_ptr<platform::Printer>(new PrinterProxy(printer));
-    };
+    platform::InstallPrintServices({&printer, &dialog});
     b.CheckBox(2)->setChecked(true);
     services.fileDialogs.AnswerSave((root / "batch" / "jobs.cfg").string());
     ASSERT_TRUE(b.SaveSetup());
     b.PrintBitBtnClick();
-    ASSERT_TRUE(handed);
     EXPECT_EQ(dialog.shown, 1);
+    EXPECT_EQ(std::count(printer.log.begin(), printer.log.end(), "BeginDoc"), 1);
     EXPECT_TRUE(Printed(printer, "Processed Batch Job List - Lumarest 3.20d"));
     EXPECT_TRUE(Printed(printer, "Job identification"));
     EXPECT_TRUE(Printed(printer, "b, R(C(RL)).par    : selected..."));

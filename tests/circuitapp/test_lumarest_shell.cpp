@@ -75,7 +75,8 @@ TEST_F(LumarestShellTest, BothProgramsStartFromOneCodeBaseEachWithItsOwnTitleMen
           "&Help"},
          3,
          {"TechForm1", "TechForm2", "InstForm", "InstEditForm", "HelpPasteForm", "InstHdrForm", "InstModelForm",
-          "InstPHForm", "InstMonitorForm", "InstManagerForm", "InstOptionForm", "HelpKKForm", "InstWordForm",
+          "InstPHForm", "InstMonitorForm", "InstManagerForm", "InstOptionForm", "HelpKKForm", "WordForm1",
+          "InstWordForm",
           "InstCovarForm", "InstGlobalForm"}},
     };
     for (const Case& c : cases) {
@@ -139,8 +140,9 @@ TEST_F(LumarestShellTest, MenusOfTheCircuitProgram) {
                                                     "Move to &Next ", "&Check Progress"}));
     EXPECT_EQ(Entries(menu("Plot1")),
               (std::vector<std::string>{"&Nyquist", "&Bode", "&Real  / Imag", "&Admittance", "&Capacitance", "&Errors",
-                           "Bode (Y)", "Real / Imag (Y)", "-", "Bode in &Logarithm", "Show &Grid Lines",
-                           "Use Large &Fonts", "Fixed &Window", "Freq. labels", "Re/Im in Logarithm"}));
+                           "Bode (Y)", "Real / Imag (Y)", "Slopes vs 1/sqrt(w)", "-", "Bode in &Logarithm",
+                           "Show &Grid Lines", "Use Large &Fonts", "Fixed &Window", "Freq. labels",
+                           "Re/Im in Logarithm"}));
     EXPECT_EQ(Entries(menu("Output1")), (std::vector<std::string>{"Select Items && &Print", "Print &Project Group", "-",
                                                      "Copy &Results", "&Copy Plot", "&Save Plot", "-",
                                                      "MS &Word Document"}));
@@ -260,27 +262,35 @@ TEST_F(LumarestShellTest, SharedEntriesWithoutACommandInTheProgramAreGreyed) {
     }
 }
 
-TEST_F(LumarestShellTest, CommandsOfLaterWindowsSayTheyAreNotAvailableYet) {
+// Every command of Lumarest's own now has its window: none says that it is
+// not available yet (dialogs cancelled, modal windows closed with Cancel).
+TEST_F(LumarestShellTest, EveryOwnCommandHasItsWindow) {
     TMainForm& f = StartLumarest();
     struct Case {
         void (TMainForm::*handler)();
-        const char* text;
+        const char* name;
     } cases[] = {
-        {&TMainForm::InterfaceswithMSWord1Click, "\"MS Word Document\" is not available yet."},
-        {&TMainForm::Extrapolate1Click, "\"Apply Kramers-Kronig\" is not available yet."},
-        {&TMainForm::Addpoints1Click, "\"Add Points\" is not available yet."},
-        {&TMainForm::Removepoints1Click, "\"Remove Points\" is not available yet."},
-        {&TMainForm::Recalc1Click, "\"Calculate Impedance\" is not available yet."},
-        {&TMainForm::Saveasdata1Click, "\"Save Extrapolated\" is not available yet."},
+        {&TMainForm::Batchmode1Click, "Setup & Process"},
+        {&TMainForm::Examinebatchresults1Click, "Locate Results"},
+        {&TMainForm::BeginBtnClick, "Go Home"},
+        {&TMainForm::NextBtnClick, "Move to Next"},
+        {&TMainForm::CheckStatusClick, "Check Progress"},
+        {&TMainForm::PrintMangerClick, "Print Project Group"},
+        {&TMainForm::InterfaceswithMSWord1Click, "MS Word Document"},
+        {&TMainForm::Extrapolate1Click, "Apply Kramers-Kronig"},
+        {&TMainForm::Addpoints1Click, "Add Points"},
+        {&TMainForm::Removepoints1Click, "Remove Points"},
+        {&TMainForm::Recalc1Click, "Calculate Impedance"},
+        {&TMainForm::Saveasdata1Click, "Save Extrapolated"},
     };
     for (const Case& c : cases) {
         services.messages.clear();
+        services.fileDialogs.AnswerOpen(std::nullopt);
+        services.fileDialogs.AnswerSave(std::nullopt);
         (f.*c.handler)();
-        ASSERT_EQ(services.messages.transcript().size(), 1u) << c.text;
-        EXPECT_EQ(services.messages.transcript()[0].text, c.text);
-        EXPECT_EQ(services.messages.transcript()[0].caption, "Not available yet");
+        for (const auto& m : services.messages.transcript())
+            EXPECT_NE(m.caption, "Not available yet") << c.name << ": " << m.text;
     }
-    EXPECT_TRUE(modal.runner.shown.empty());
 }
 
 TEST_F(LumarestShellTest, BatchAndExtrapolationCommandsAreLockedWhileAFitRuns) {

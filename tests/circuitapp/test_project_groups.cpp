@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "BatchWindowsFixture.h"
+#include "platform/gfx/PdfPrinter.h"
+#include "platform/gfx/PrintServices.h"
 #include "platform/testing/GfxDoubles.h"
 
 using namespace pellucor;
@@ -258,58 +260,58 @@ TEST_F(ProjectGroupTest, MembersFindTheirDataFilesInTheExtensionOrder) {
 
 TEST_F(ProjectGroupTest, OnePagePerMemberWithoutAPrintDialog) {
     TMainForm& f = StartWithBatchGroup("groups_pages");
-    std::vector<std::unique_ptr<platform::testing::RecordingPrinter>> printers;
+    platform::testing::RecordingPrinter printer;
     platform::testing::ScriptedPrintDialog dialog;
-    circuitapp::Printing().dialog = &dialog;
-    circuitapp::Printing().printerFor = [&](const std::string&) {
-        printers.push_back(std::make_unique<platform::testing::RecordingPrinter>());
-        auto* p = printers.back().get();
-        return std::unique_ptr<platform::Printer>(new PrinterProxy(*p));
-    };
+    platform::InstallPrintServices({&printer, &dialog});
     services.messages.Answer(MsgResult::Yes);  // " Do you want to print the "
     PrintProjectGroup(f, [](TManagerForm& m) {
         m.SinglePlotBox->setChecked(false);
         m.RadioButton1->setChecked(true);
     });
     EXPECT_EQ(dialog.shown, 0);
-    ASSERT_EQ(printers.size(), 3u) << ::testing::PrintToString(Texts());
-    for (size_t i = 0; i < 3; ++i) {
-        const auto& log = printers[i]->log;
-        EXPECT_EQ(std::count(log.begin(), log.end(), "BeginDoc"), 1) << i;
-        EXPECT_EQ(std::count(log.begin(), log.end(), "NewPage"), 0) << i;
-        EXPECT_EQ(std::count(log.begin(), log.end(), "EndDoc"), 1) << i;
-        // Each page lists its member's parameter file.
-        const std::string member = std::string(1, static_cast<char>('a' + i)) + ", R(CR).par";
-        EXPECT_TRUE(Printed(*printers[i], member)) << member;
+    // Three jobs of one page each, one per member in list order.
+    const auto& log = printer.log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "BeginDoc"), 3) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "NewPage"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "EndDoc"), 3);
+    std::vector<std::string> members, headers;
+    for (const std::string& t : printer.device.CallsStartingWith("TextOut ")) {
+        for (const char* m : {"a, R(CR).par", "b, R(CR).par", "c, R(CR).par"})
+            if (t.find(m) != std::string::npos) members.push_back(m);
+        if (t.find("Group Name : ") != std::string::npos) headers.push_back(t);
     }
+    EXPECT_EQ(members, (std::vector<std::string>{"a, R(CR).par", "b, R(CR).par", "c, R(CR).par"}));
+    EXPECT_EQ(headers.size(), 3u);
     EXPECT_FALSE(State().Group.GroupPlotReady);
 
-    // The program's printer: one PDF file of one page for each member.
-    circuitapp::Printing().printerFor = nullptr;
+    // The program's PDF printer: one file of one page for each member, in
+    // the report folder, and the printer keeps the name it had.
+    platform::PdfPrinter pdf((root / "print.pdf").string());
+    platform::InstallPrintServices({&pdf, &dialog});
     services.messages.Answer(MsgResult::Yes);
     PrintProjectGroup(f, [](TManagerForm& m) {
         m.SinglePlotBox->setChecked(false);
         m.RadioButton2->setChecked(true);
     });
     for (const char* stem : {"a, R(CR)", "b, R(CR)", "c, R(CR)"}) {
-        const std::string pdf = ReadText(root / "report" / (std::string(stem) + ".pdf"));
-        ASSERT_FALSE(pdf.empty()) << stem;
+        const std::string text = ReadText(root / "report" / (std::string(stem) + ".pdf"));
+        ASSERT_FALSE(text.empty()) << stem;
         size_t pages = 0;
-        for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
-            if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+        for (size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1))
+            if (text.compare(at, 12, "/Type /Pages") != 0) ++pages;
         EXPECT_EQ(pages, 1u) << stem;
     }
+    EXPECT_EQ(pdf.FileName(), (root / "print.pdf").string());
+    EXPECT_FALSE(fs::exists(root / "print.pdf"));
     EXPECT_EQ(dialog.shown, 0);
 }
 
 TEST_F(ProjectGroupTest, PrintListWritesAndPrintsTheMemberList) {
     TMainForm& f = StartWithBatchGroup("groups_print_list");
     (void)f;
-    std::vector<std::unique_ptr<platform::testing::RecordingPrinter>> printers;
-    circuitapp::Printing().printerFor = [&](const std::string&) {
-        printers.push_back(std::make_unique<platform::testing::RecordingPrinter>());
-        return std::unique_ptr<platform::Printer>(new PrinterProxy(*printers.back()));
-    };
+    platform::testing::RecordingPrinter printer;
+    platform::testing::ScriptedPrintDialog dialog;
+    platform::InstallPrintServices({&printer, &dialog});
     TManagerForm& m = Manager();
     m.FormActivate();
     m.PrintBitBtnClick();
@@ -318,28 +320,25 @@ TEST_F(ProjectGroupTest, PrintListWritesAndPrintsTheMemberList) {
                                  "/\n\n    3                    = the number of files \n"
                                  "a, R(CR).par\nb, R(CR).par\nc, R(CR).par\n");
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Completed printing ... | " + prj.string()}));
-    ASSERT_EQ(printers.size(), 1u);
-    EXPECT_TRUE(Printed(*printers[0], "List of Group Members "));
+    EXPECT_EQ(std::count(printer.log.begin(), printer.log.end(), "EndDoc"), 1);
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_TRUE(Printed(printer, "List of Group Members "));
     for (const char* member : {"a, R(CR).par", "b, R(CR).par", "c, R(CR).par"})
-        EXPECT_TRUE(Printed(*printers[0], member)) << member;
-    EXPECT_TRUE(Printed(*printers[0], "= the number of files"));
+        EXPECT_TRUE(Printed(printer, member)) << member;
+    EXPECT_TRUE(Printed(printer, "= the number of files"));
     // A printer that cannot begin the job: said, and no "Completed printing".
-    circuitapp::Printing().printerFor = [&](const std::string&) {
-        printers.push_back(std::make_unique<platform::testing::RecordingPrinter>());
-        printers.back()->failBegin = true;
-        return std::unique_ptr<platform::Printer>(new PrinterProxy(*printers.back()));
-    };
+    printer.failBegin = true;
     services.messages.clear();
     m.PrintBitBtnClick();
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].caption, "Cannot print ...");
-    ASSERT_EQ(printers.size(), 2u);
+    printer.failBegin = false;
     // In simulate mode nothing is listed: message 35, and no "Completed printing".
     State().Run.SimulateMode = true;
     services.messages.clear();
     m.PrintBitBtnClick();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Cannot print... | Nothing to print!"}));
-    EXPECT_EQ(printers.size(), 2u);
+    EXPECT_EQ(std::count(printer.log.begin(), printer.log.end(), "EndDoc"), 1);
     // Before any group: "Get the list of files first".
     State().Batch.GroupDefined = false;
     services.messages.clear();

@@ -172,7 +172,10 @@ TEST_F(KkSave, YesSavesUnderTheProposedNameBesideTheDataAndLoadsIt) {
     EXPECT_FALSE(State().Run.ExtrapolatedView);
 }
 
-TEST_F(KkSave, NoOffersTheSaveDialogAndACancelStillSavesInTheDataFolder) {
+// No offers the save dialog; cancelling it saves nothing at all: the person
+// declined the proposed name and chose none.
+TEST_F(KkSave, NoOffersTheSaveDialogAndACancelWritesNothing) {
+    const SpectrumBlock before = State().Spectrum;
     services_.messages.Answer(MsgResult::No);
     services_.fileDialogs.AnswerSave(std::nullopt);
     kk::SaveExtrapolatedData(hooks_);
@@ -180,11 +183,11 @@ TEST_F(KkSave, NoOffersTheSaveDialogAndACancelStillSavesInTheDataFolder) {
     EXPECT_EQ(services_.fileDialogs.requests[0].title, "Save extrapolated data");
     EXPECT_EQ(services_.fileDialogs.requests[0].initialDir, (dir_ / "data").string() + "/");
     EXPECT_EQ(services_.fileDialogs.requests[0].fileName, "cell 7, 6DUO.ext");
-    const std::string saved = (dir_ / "data" / "cell 7, 6DUO.ext").string();
-    EXPECT_EQ(State().Files.ExtFileName, saved);
-    EXPECT_TRUE(fs::exists(saved));
-    EXPECT_EQ(opened_, std::vector<std::string>{saved});
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "cell 7, 6DUO.ext"));
+    EXPECT_FALSE(fs::exists(dir_ / "cell 7, 6DUO.ext"));
+    EXPECT_TRUE(opened_.empty());
     EXPECT_TRUE(captions_.empty());
+    EXPECT_EQ(State().Spectrum.PointCount, before.PointCount);
 }
 
 // The person declined the proposed name and then cancelled the dialog: a file

@@ -220,13 +220,13 @@ protected:
         platform::InstallClipboard(nullptr);
     }
 
-    // A program folder of its own, Lumarest started and the R(CR) data file
-    // `file` opened through the open command; `data` is its path.
+    // A program folder of its own, Lumarest (or Tamberic) started and the
+    // R(CR) data file `file` opened through the open command; `data` is its path.
     TMainForm& StartWithOpenedData(const std::string& folder, const Rcr& c, const std::string& file,
-                                   fs::path& data) {
+                                   fs::path& data, bool inLumarest = true) {
         MakeProgramFolder(folder);
         data = WriteRcrData(c, file);
-        TMainForm& f = StartLumarest();
+        TMainForm& f = inLumarest ? StartLumarest() : Start();
         services.fileDialogs.AnswerOpen(data.string());
         f.Open1Click();
         return f;

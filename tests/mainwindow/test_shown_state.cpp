@@ -185,7 +185,11 @@ protected:
         SCOPED_TRACE(when);
         const double perDof = handChi / dof;
         const std::string texts = FitTexts();
-        if (State().Run.IterateMode || State().Run.ResultsFileSet)
+        // The shared chart shows the fit texts in iterate mode; Lumarest's
+        // whenever results are computed or loaded, whatever the run mode.
+        const RunState& run = State().Run;
+        const bool inLumarest = &form->Profile() == &lumarest;
+        if ((inLumarest ? run.ResultsComputed : run.IterateMode) || run.ResultsFileSet)
             EXPECT_NEAR(NumberIn(texts.substr(texts.find(" | ") + 3)), perDof, 6e-3 * perDof) << texts;
         else
             EXPECT_EQ(texts, "- | -");  // no fit texts in monitor mode
@@ -202,7 +206,8 @@ protected:
 // resize would take them away).
 TEST_F(ShownStateTest, AnEmptyErrorPlotStillTakesTheFitTextsAway) {
     fs::path data;
-    TMainForm& f = StartWithOpenedData("shown_nothing_drawn", Rcr{10, 1e-5, 100}, "good.txt", data);
+    // Tamberic: Lumarest shows no fit texts once the results are gone anyway.
+    TMainForm& f = StartWithOpenedData("shown_nothing_drawn", Rcr{10, 1e-5, 100}, "good.txt", data, false);
     FitRcr(f, false);
     EnterArea(f, "2");  // the results go; the data stay, scaled
     f.Bode1Click();
@@ -308,7 +313,9 @@ TEST_F(ShownStateTest, NewDataShowNoFitOfTheDataBefore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::path data;
-        TMainForm& f = StartWithOpenedData("shown_new_data", Rcr{10, 1e-5, 100}, "good.txt", data);
+        // Tamberic, whose chart shows the zero iteration of new data in iterate
+        // mode (Lumarest shows no fit texts without results).
+        TMainForm& f = StartWithOpenedData("shown_new_data", Rcr{10, 1e-5, 100}, "good.txt", data, false);
         ASSERT_EQ(FitTexts(), "0 | 0.00E+00");  // the first file
         FitRcr(f, false);
         ASSERT_NE(FitTexts(), "0 | 0.00E+00");
@@ -328,7 +335,8 @@ TEST_F(ShownStateTest, NewDataShowNoFitOfTheDataBefore) {
 TEST_F(ShownStateTest, ARefusedFitShowsNoChiSquaredPerNegativeDegreesOfFreedom) {
     MakeProgramFolder("shown_too_few_points");
     const fs::path small = WriteRcrData(Rcr{10, 1e-5, 100}, "fifteen.txt", 15, 3.0);
-    TMainForm& f = StartLumarest();
+    // Tamberic: Lumarest shows no fit texts without results at all.
+    TMainForm& f = Start();
     services.fileDialogs.AnswerOpen(small.string());
     f.Open1Click();
     FitRcr(f, false);
@@ -365,7 +373,8 @@ TEST_F(ShownStateTest, AnInvalidCodeIsShownAsNoModel) {
 // which has no fit texts: the screen shows none either.
 TEST_F(ShownStateTest, ACancelledParameterWindowShowsTheRunModeItLeaves) {
     fs::path data;
-    TMainForm& f = StartWithOpenedData("shown_par_cancelled", Rcr{10, 1e-5, 100}, "good.txt", data);
+    // Tamberic: Lumarest shows the texts of computed results in any run mode.
+    TMainForm& f = StartWithOpenedData("shown_par_cancelled", Rcr{10, 1e-5, 100}, "good.txt", data, false);
     FitRcr(f, false);
     ASSERT_NE(FitTexts(), "- | -");
     (void)Screen();

@@ -34,5 +34,23 @@ TEST(QtClipboard, MetafileAndPictureAreOfferedTogether) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "R(CR)");
 }
 
+// What another program copied is read back by format; a picture it offered
+// only as an image comes back as PNG, so the document window can paste it.
+TEST(QtClipboard, FormatsAreReadBackAndAnImageOnlyPictureAsPng) {
+    QtClipboard clipboard;
+    ASSERT_TRUE(clipboard.SetFormats({{kMimeWmf, std::string("WMF\0bytes", 9)}}));
+    EXPECT_EQ(clipboard.Data(kMimeWmf), std::string("WMF\0bytes", 9));
+    EXPECT_EQ(clipboard.Data(kMimeEmf), "");
+
+    QImage img(6, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(img);
+    const std::string png = clipboard.Data(kMimePng);
+    const QImage back = QImage::fromData(QByteArray(png.data(), static_cast<qsizetype>(png.size())), "PNG");
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.size(), QSize(6, 4));
+    EXPECT_EQ(back.pixel(5, 3), qRgb(0, 0, 255));
+}
+
 }  // namespace
 }  // namespace pellucor::platform::qt

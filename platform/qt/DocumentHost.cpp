@@ -1,0 +1,166 @@
+#include "platform/qt/DocumentHost.h"
+
+#include <QAction>
+#include <QImage>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextImageFormat>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/Clipboard.h"
+#include "platform/gfx/Printer.h"
+#include "platform/qt/RtfWriter.h"
+
+namespace pellucor::platform::qt {
+
+namespace {
+
+// A document page lays out at screen size (96 pixels an inch) on A4-like
+// proportions of the printer's page, with an inch of margin each side, and is
+// drawn onto the page as a picture of at most this resolution: finer gains
+// nothing on paper and costs tens of megabytes a page.
+constexpr double kLayoutDpi = 96.0;
+constexpr double kMaxPictureDpi = 200.0;
+
+class RichTextHost final : public DocumentHost {
+public:
+    explicit RichTextHost(QWidget* parent) : view_(new QWidget(parent)) {
+        view_->setObjectName("DocumentView");
+        auto* layout = new QVBoxLayout(view_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        toolBar_ = new QToolBar(view_);
+        toolBar_->setObjectName("DocumentToolBar");
+        QAction* paste = toolBar_->addAction("Paste");
+        paste->setObjectName("PasteAction");
+        QAction* print = toolBar_->addAction("Print");
+        print->setObjectName("PrintAction");
+        edit_ = new QTextEdit(view_);
+        edit_->setObjectName("DocumentEdit");
+        edit_->setAcceptRichText(true);
+        layout->addWidget(toolBar_);
+        layout->addWidget(edit_, 1);
+        QObject::connect(paste, &QAction::triggered, view_, [this] { Paste(); });
+        QObject::connect(print, &QAction::triggered, view_, [this] {
+            if (PrintRequested) PrintRequested();
+        });
+        // The tool bar comes up hidden, as the object's server starts; the
+        // show verb brings it.
+        toolBar_->setVisible(false);
+        shown_ = false;
+        edit_->document()->setModified(false);
+    }
+    ~RichTextHost() override { delete view_; }
+
+    QWidget* View() override { return view_; }
+    QTextDocument& Document() override { return *edit_->document(); }
+
+    void Show() override {
+        shown_ = !shown_;
+        toolBar_->setVisible(shown_);
+    }
+    bool ToolBarShown() const override { return shown_; }
+
+    void Paste() override {
+        ClipboardService& cb = Clipboard();
+        for (const char* mime : {kMimePng, kMimeBmp}) {
+            const std::string bytes = cb.Data(mime);
+            if (bytes.empty()) continue;
+            const QImage image = QImage::fromData(
+                QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+            if (image.isNull()) continue;
+            const QUrl name(QString("pasted-picture:%1").arg(++pictures_));
+            edit_->document()->addResource(QTextDocument::ImageResource, name, image);
+            QTextImageFormat f;
+            f.setName(name.toString());
+            f.setWidth(image.width());
+            f.setHeight(image.height());
+            edit_->textCursor().insertImage(f);
+            return;
+        }
+        const std::string text = cb.Text();
+        if (!text.empty()) edit_->textCursor().insertText(QString::fromStdString(text));
+    }
+
+    void PrintOn(Printer& printer) override {
+        std::unique_ptr<QTextDocument> doc(edit_->document()->clone());
+        const double dpiX = printer.LogPixelsX(), dpiY = printer.LogPixelsY();
+        const double pageW = printer.PageWidth() * kLayoutDpi / dpiX;
+        const double pageH = printer.PageHeight() * kLayoutDpi / dpiY;
+        const double margin = kLayoutDpi;  // an inch
+        const QSizeF body(std::max(1.0, pageW - 2 * margin), std::max(1.0, pageH - 2 * margin));
+        doc->setPageSize(body);
+        const double scale = std::min(kMaxPictureDpi, std::min(dpiX, dpiY)) / kLayoutDpi;
+        const int pages = std::max(1, doc->pageCount());
+        const QSize picture(static_cast<int>(std::lround(body.width() * scale)),
+                            static_cast<int>(std::lround(body.height() * scale)));
+        const Rect dest{static_cast<int>(std::lround(margin * dpiX / kLayoutDpi)),
+                        static_cast<int>(std::lround(margin * dpiY / kLayoutDpi)),
+                        static_cast<int>(std::lround((margin + body.width()) * dpiX / kLayoutDpi)),
+                        static_cast<int>(std::lround((margin + body.height()) * dpiY / kLayoutDpi))};
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0) printer.NewPage();
+            QImage image(picture, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                p.scale(scale, scale);
+                p.translate(0, -page * body.height());
+                doc->drawContents(&p, QRectF(0, page * body.height(), body.width(), body.height()));
+            }
+            printer.GetCanvas().StretchDraw(dest, image);
+        }
+    }
+
+    bool Modified() const override { return edit_->document()->isModified(); }
+
+    std::string FileBytes() const override { return DocumentToRtf(*edit_->document()); }
+    void MarkSaved() override { edit_->document()->setModified(false); }
+
+private:
+    QWidget* view_;
+    QToolBar* toolBar_ = nullptr;
+    QTextEdit* edit_ = nullptr;
+    bool shown_ = false;
+    int pictures_ = 0;
+};
+
+DocumentHostFactory& Factory() {
+    static DocumentHostFactory f;
+    return f;
+}
+
+std::unique_ptr<DocumentHost> DefaultFactory(const std::string& className, QWidget* parent) {
+    if (className != "Word.Document") throw std::runtime_error("Invalid class string");
+    return MakeRichTextHost(parent);
+}
+
+}  // namespace
+
+std::unique_ptr<DocumentHost> MakeRichTextHost(QWidget* parent) {
+    return std::make_unique<RichTextHost>(parent);
+}
+
+std::unique_ptr<DocumentHost> CreateDocumentHost(const std::string& className, QWidget* parent,
+                                                 std::string& error) {
+    try {
+        auto host = Factory() ? Factory()(className, parent) : DefaultFactory(className, parent);
+        if (!host) error = "Invalid class string";
+        return host;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+void InstallDocumentHostFactory(DocumentHostFactory factory) { Factory() = std::move(factory); }
+
+}  // namespace pellucor::platform::qt

@@ -1,0 +1,318 @@
+// Lumarest's Extrapolate menu driven through the real main window and the
+// extrapolation dialog: the flags after each command (refusals included),
+// Find's summary reloaded best first, Stop between orders, the extended file
+// read back through the data reader, Cancel in its save dialog, and the
+// Kramers-Kronig view of a consistent spectrum against a drifting one.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kk/windows/TPolyForm.h"
+#include "mainwindow/MainRoadFixture.h"
+
+using namespace pellucor;
+using namespace pellucor::mainwindow;
+using namespace pellucor::testing_support;
+namespace fs = std::filesystem;
+using platform::MsgResult;
+
+namespace {
+
+// R(CR)(QR) from 100 kHz down to 0.1 Hz, 10 points a decade; with `drift`
+// the real part grows by that fraction from the first point to the last, as
+// a corroding electrode's does while it is measured: no impedance has such a
+// spectrum, and the transforms tell.
+fs::path WriteRcrqr(const fs::path& p, double drift = 0.0) {
+    std::ofstream out(p);
+    out.precision(12);
+    const int n = 61;
+    for (int k = 0; k < n; ++k) {
+        const double f = 1e5 * std::pow(10.0, -k / 10.0);
+        const std::complex<double> jw(0.0, 2 * M_PI * f);
+        std::complex<double> z = 10.0 + 100.0 / (1.0 + 100.0 * 2e-6 * jw) +
+                                 1000.0 / (1.0 + 1000.0 * 1e-4 * std::pow(jw, 0.8));
+        z = {z.real() * (1.0 + drift * k / (n - 1)), z.imag()};
+        out << std::scientific << f << ' ' << z.real() << ' ' << z.imag() << "\n";
+    }
+    return p;
+}
+
+class ExtrapolateTest : public MainRoadTest {
+protected:
+    kkwin::TPolyForm& Poly() { return *dynamic_cast<kkwin::TPolyForm*>(form->FindWindow("PolyForm")); }
+
+    // Runs "Apply Kramers-Kronig" with the dialog answered: request 1..3 and
+    // OK, or Cancel.
+    void Apply(TMainForm& f, int request, bool ok = true, int degree = 0) {
+        modal.runner.whileOpen = [&](QDialog& d) {
+            auto& poly = dynamic_cast<kkwin::TPolyForm&>(d);
+            poly.show();  // its activation, as the modal loop would show it
+            (request == 1 ? poly.FindButton : request == 3 ? poly.EvaluateButton : poly.ViewButton)->setChecked(true);
+            if (degree) poly.Edit1->setValue(degree);
+            if (ok) poly.OkBitBtn1Click(); else poly.reject();
+        };
+        modal.runner.answers.push_back(ok);
+        f.Extrapolate1Click();
+        modal.runner.whileOpen = nullptr;
+    }
+
+    struct Flags {
+        bool extrapolated, kk;
+        int points;  // PointCount
+        bool operator==(const Flags&) const = default;
+    };
+    static Flags Now() {
+        const ProgramState& s = State();
+        return {s.Run.ExtrapolatedView, s.Run.KKView, s.Spectrum.PointCount};
+    }
+};
+
+TEST_F(ExtrapolateTest, CommandsFollowTheStateTable) {
+    MakeProgramFolder("kk_commands");
+    TMainForm& f = StartLumarest();
+
+    // Without data: message 1 before the dialog opens.
+    f.Extrapolate1Click();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].text, "No file is opened.");
+    EXPECT_TRUE(modal.runner.shown.empty());
+
+    services.fileDialogs.AnswerOpen(WriteRcrqr(root / "data" / "rcrqr.txt").string());
+    f.Open1Click();
+    const int file = State().Spectrum.FilePointCount;
+    ASSERT_EQ(file, 61);
+    services.messages.clear();
+
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        Flags after;          // points: -1 file count, -2 extended count
+        const char* message;  // the one box shown, or ""
+    };
+    const std::vector<Step> steps = {
+        {"Add Points before any extrapolation", [&] { f.Addpoints1Click(); }, {false, false, -1},
+         "No data points to add."},
+        {"Cancel in the dialog", [&] { Apply(f, 2, false); }, {false, false, -1}, ""},
+        {"View", [&] { Apply(f, 2); }, {true, false, -1}, ""},
+        {"View again, No to Try again?",
+         [&] {
+             services.messages.Answer(MsgResult::No);
+             Apply(f, 2);
+         },
+         {true, false, -1}, "Try again?"},
+        {"Evaluate", [&] { Apply(f, 3); }, {false, true, -2}, ""},
+        {"Remove Points", [&] { f.Removepoints1Click(); }, {false, true, -1}, ""},
+        {"Calculate Impedance", [&] { f.Recalc1Click(); }, {false, true, -1}, ""},
+        {"View", [&] { Apply(f, 2); }, {true, false, -1}, ""},
+        {"Add Points", [&] { f.Addpoints1Click(); }, {false, false, -2}, ""},
+        {"Add Points again: nothing left to add", [&] { f.Addpoints1Click(); }, {false, false, -2},
+         "No data points to add."},
+    };
+    for (const Step& s : steps) {
+        services.messages.clear();
+        s.run();
+        Flags want = s.after;
+        want.points = want.points == -1 ? file : State().Spectrum.ExtendedPointCount;
+        EXPECT_EQ(Now(), want) << s.name << ": extrapolated " << Now().extrapolated << " kk " << Now().kk
+                               << " points " << Now().points;
+        const auto& t = services.messages.transcript();
+        if (*s.message) {
+            ASSERT_EQ(t.size(), 1u) << s.name;
+            EXPECT_EQ(t[0].text, s.message) << s.name;
+        } else {
+            EXPECT_TRUE(t.empty()) << s.name << ": " << (t.empty() ? "" : t[0].text);
+        }
+    }
+    EXPECT_GT(State().Spectrum.ExtendedPointCount, file);
+    // The dialog chose the first of the default degrees when it opened.
+    EXPECT_EQ(State().Files.SelectedSpecName, "6DUO");
+}
+
+TEST_F(ExtrapolateTest, FindWritesASummaryThatTheDialogReloadsBestFirst) {
+    MakeProgramFolder("kk_find");
+    TMainForm& f = StartLumarest();
+    services.fileDialogs.AnswerOpen(WriteRcrqr(root / "data" / "rcrqr.txt").string());
+    f.Open1Click();
+    Apply(f, 1);
+    EXPECT_TRUE(State().Extrap.OrderScanDone);
+    EXPECT_TRUE(State().Run.ExtrapolatedView);
+    const fs::path sum = root / "temp" / "rcrqr.sum";
+    ASSERT_TRUE(fs::exists(sum));
+
+    // The summary's rows rank the five degrees by the product column.
+    std::ifstream in(sum);
+    std::string line;
+    for (int i = 0; i < 5; ++i) std::getline(in, line);
+    std::vector<std::string> labels;
+    std::vector<double> products;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        int rank;
+        std::string label;
+        double zr, cont, dev, product;
+        if (row >> rank >> label >> zr >> cont >> dev >> product) {
+            labels.push_back(label);
+            products.push_back(product);
+        }
+    }
+    ASSERT_EQ(labels.size(), 5u);
+    for (size_t i = 1; i < products.size(); ++i) EXPECT_LE(products[i - 1], products[i]);
+
+    // Opened again, the dialog shows them best first, the best chosen.
+    kkwin::TPolyForm& poly = Poly();
+    poly.show();
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(poly.OrderButtons[k]->text().toStdString(), labels[k]) << k;
+    EXPECT_TRUE(poly.OrderButtons[0]->isChecked());
+    EXPECT_EQ(poly.OrderButtons[0]->palette().color(QPalette::Window), QColor(Qt::yellow));
+    EXPECT_NE(poly.OrderButtons[1]->palette().color(QPalette::Window), QColor(Qt::yellow));
+    EXPECT_EQ(poly.Edit1->value(), labels[0][0] - '0');
+    EXPECT_FALSE(poly.Memo1->toPlainText().isEmpty());
+    poly.hide();
+}
+
+TEST_F(ExtrapolateTest, DialogLabelsFollowTheFrequencyLimitButOnlyOkTakesIt) {
+    MakeProgramFolder("kk_limits");
+    TMainForm& f = StartLumarest();
+    (void)f;
+    kkwin::TPolyForm& poly = Poly();
+    State().Extrap.ExtrapDivisor = 100;
+    poly.show();
+    poly.RadioButton6->click();
+    std::vector<std::string> captions;
+    for (auto* b : poly.OrderButtons) captions.push_back(b->text().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"6TRIO", "5TRIO", "7TRIO", "4TRIO", "8TRIO"}));
+    EXPECT_EQ(State().Extrap.ExtrapDivisor, 100);
+    poly.OrderButtons[3]->click();  // "4TRIO"
+    EXPECT_EQ(poly.Edit1->value(), 4);
+    poly.OkBitBtn1Click();
+    EXPECT_EQ(State().Extrap.ExtrapDivisor, 1000);
+    EXPECT_EQ(State().Extrap.ExtrapolationOrder, 4);
+    EXPECT_EQ(State().Files.SelectedSpecName, "4TRIO");
+
+    // Print with nothing in the memo; Copy puts the memo on the clipboard.
+    poly.show();
+    poly.PrintPlusBtnClick();
+    ASSERT_FALSE(services.messages.transcript().empty());
+    EXPECT_EQ(services.messages.transcript().back().text, "Cannot print");
+    EXPECT_EQ(services.messages.transcript().back().caption, "Nothing to print...");
+    poly.hide();
+}
+
+TEST_F(ExtrapolateTest, StopEndsTheOrderScanBetweenOrders) {
+    MakeProgramFolder("kk_stop");
+    TMainForm& f = StartLumarest();
+    services.fileDialogs.AnswerOpen(WriteRcrqr(root / "data" / "rcrqr.txt").string());
+    f.Open1Click();
+    const size_t replots = f.ReplotLog.size();
+    // The stop comes with the second message let through, early in the first degree.
+    services.pump.calls = 0;
+    services.pump.stopAfter = 2;
+    services.pump.onStop = [] { State().Run.StopRequested = true; };
+    Apply(f, 1);
+    services.pump.stopAfter = -1;
+    EXPECT_TRUE(State().Run.StopRequested);
+    // No summary of a half scan, and no closing replot.
+    std::ifstream in(root / "temp" / "rcrqr.sum");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(f.ReplotLog.size(), replots);
+    // A stop during the first degree leaves the later ones unevaluated: the
+    // scan let far fewer messages through than a whole one.
+    EXPECT_LT(services.pump.calls, 40);
+}
+
+TEST_F(ExtrapolateTest, TheExtendedFileReadsBackAndCancelWritesNothing) {
+    MakeProgramFolder("kk_save");
+    TMainForm& f = StartLumarest();
+    const fs::path data = WriteRcrqr(root / "data" / "rcrqr.txt");
+    services.fileDialogs.AnswerOpen(data.string());
+    f.Open1Click();
+    Apply(f, 2, true, 6);
+    ASSERT_TRUE(State().Run.ExtrapolatedView);
+    const int extended = State().Spectrum.ExtendedPointCount;
+    ASSERT_GT(extended, 61);
+
+    // No to the proposed name, then Cancel: nothing is written anywhere.
+    services.messages.Answer(MsgResult::No);
+    services.fileDialogs.AnswerSave(std::nullopt);
+    f.Saveasdata1Click();
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        EXPECT_NE(e.path().extension(), ".ext") << e.path();
+    EXPECT_EQ(State().Files.DataFileName, data.string());
+
+    // Yes: the file is written and read back as the data set, every point.
+    Apply(f, 2, true, 5);
+    std::vector<std::array<double, 3>> rows;
+    const SpectrumBlock& sp = State().Spectrum;
+    for (int i = 1; i <= sp.ExtendedPointCount; ++i) rows.push_back({sp.Frequency[i], sp.ZReal[i], sp.ZImag[i]});
+    services.messages.Answer(MsgResult::Yes);
+    f.Saveasdata1Click();
+    const fs::path ext = root / "data" / "rcrqr, 5DUO.ext";
+    ASSERT_TRUE(fs::exists(ext));
+    EXPECT_EQ(State().Files.DataFileName, ext.string());
+    ASSERT_EQ(State().Spectrum.PointCount, static_cast<int>(rows.size()));
+    EXPECT_FALSE(State().Run.KKView);
+    EXPECT_FALSE(State().Run.ExtrapolatedView);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        EXPECT_NEAR(sp.Frequency[r], rows[i][0], 1e-6 * rows[i][0]) << r;
+        EXPECT_NEAR(sp.ZReal[r], rows[i][1], 1e-6 * std::fabs(rows[i][1])) << r;
+        EXPECT_NEAR(sp.ZImag[r], rows[i][2], 1e-6 * std::fabs(rows[i][2]) + 1e-12) << r;
+    }
+}
+
+TEST_F(ExtrapolateTest, TheTransformsLieOnConsistentDataAndApartFromDriftingData) {
+    struct Case {
+        const char* name;
+        double drift;
+    } cases[] = {{"consistent", 0.0}, {"drifting", 0.3}};
+    double residual[2] = {0, 0}, offset[2] = {0, 0};
+    for (int c = 0; c < 2; ++c) {
+        MakeProgramFolder(std::string("kk_view_") + cases[c].name);
+        TMainForm& f = StartLumarest();
+        f.resize(664, 494);
+        f.show();
+        services.fileDialogs.AnswerOpen(WriteRcrqr(root / "data" / "rcrqr.txt", cases[c].drift).string());
+        f.Open1Click();
+        Apply(f, 2, true, 6);
+        if (c == 0) {
+            f.grab().save(PELLUCOR_TEST_OUTPUT_DIR "/Lumarest_extrapolated_view.png");
+            Poly().show();
+            Poly().grab().save(PELLUCOR_TEST_OUTPUT_DIR "/PolyForm.png");
+            Poly().hide();
+        }
+        Apply(f, 3, true, 6);
+        ASSERT_TRUE(State().Run.KKView) << cases[c].name;
+        f.grab().save(QString(PELLUCOR_TEST_OUTPUT_DIR "/Lumarest_kk_view_") + cases[c].name + ".png");
+        if (c == 0) {
+            // The ninth kind in this view: the slopes of data and transforms.
+            f.ZvsSqrtwClick();
+            EXPECT_EQ(State().Run.PlotKind, 9);
+            f.grab().save(PELLUCOR_TEST_OUTPUT_DIR "/Lumarest_kk_view_kind9.png");
+            f.Nyquist1Click();
+        }
+        residual[c] = State().Extrap.KKResidual;
+        // The largest gap between the data and the transform of Z'', relative to |Z|.
+        const SpectrumBlock& sp = State().Spectrum;
+        for (int i = 1; i <= sp.FilePointCount; ++i) {
+            const double mod = std::hypot(sp.ZReal[i], sp.ZImag[i]);
+            offset[c] = std::max(offset[c], std::fabs(sp.KKImag[i] - sp.ZImag[i]) / mod);
+        }
+        EndCase();
+    }
+    EXPECT_LT(offset[0], 0.02);
+    EXPECT_GT(offset[1], 5 * offset[0]);
+    EXPECT_GT(residual[1], 10 * residual[0]);
+}
+
+}  // namespace
