@@ -48,6 +48,18 @@ protected:
     }
 
     fitwin::TParForm& Par() { return *dynamic_cast<fitwin::TParForm*>(form->FindWindow("ParForm")); }
+
+    // The program started anew in a folder of its own, in simulate mode with
+    // the R(CR) of SimulateRcrWithReversedSign simulated.
+    TMainForm& StartSimulatedRcr(const Program& p, const std::string& folder) {
+        ResetProgramState();
+        ResetWindows();
+        MakeProgramFolder(folder + p.name);
+        TMainForm& f = StartProgram(p);
+        SimulateRcrWithReversedSign(f, 1.0);
+        modal.runner.whileOpen = nullptr;
+        return f;
+    }
 };
 
 }  // namespace
@@ -314,12 +326,7 @@ TEST_F(LumarestRoadTest, SavedSimulationOpensAsDataWithoutResultsOnlyInLumarest)
     ASSERT_NE(m31, nullptr);
     for (const Program& p : kPrograms) {
         SCOPED_TRACE(p.name);
-        ResetProgramState();
-        ResetWindows();
-        MakeProgramFolder(std::string("lumarest_road_saved_simulation_") + p.name);
-        TMainForm& f = StartProgram(p);
-        SimulateRcrWithReversedSign(f, 1.0);
-        modal.runner.whileOpen = nullptr;
+        TMainForm& f = StartSimulatedRcr(p, "lumarest_road_saved_simulation_");
         ASSERT_TRUE(State().Run.SimulateMode);
         ASSERT_TRUE(State().Run.ResultsComputed);
 
@@ -421,12 +428,7 @@ TEST_F(LumarestRoadTest, SimulationIsSavedAfterItsResultsWereClearedOnlyInLumare
     ASSERT_NE(m31, nullptr);
     for (const Program& p : kPrograms) {
         SCOPED_TRACE(p.name);
-        ResetProgramState();
-        ResetWindows();
-        MakeProgramFolder(std::string("lumarest_road_simulation_cleared_") + p.name);
-        TMainForm& f = StartProgram(p);
-        SimulateRcrWithReversedSign(f, 1.0);
-        modal.runner.whileOpen = nullptr;
+        TMainForm& f = StartSimulatedRcr(p, "lumarest_road_simulation_cleared_");
         ASSERT_TRUE(State().Run.SimulatedResults);
         State().Run.ResultsComputed = false;
         services.messages.clear();
