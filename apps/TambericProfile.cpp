@@ -9,6 +9,8 @@
 #include "dialogs/help/HelpWindows.h"
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
+#include "kinetics/windows/OptimWindows.h"
+#include "kinetics/windows/TPrimitForm.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -35,15 +37,15 @@ WindowList TambericProfile::OwnedWindows() const {
         {"ProsimForm", Make<fitwin::TProsimForm>},
         {"SimulatorForm", {}},
         {"OneAdsForm", {}},
-        {"PrimitForm", {}},
+        {"PrimitForm", Make<kinwin::TPrimitForm>},
         {"NickelForm", {}},
         {"CrModelForm", {}},
         {"NiCrForm", {}},
         {"FeModelForm", {}},
         {"ZnWinForm", {}},
-        {"OptimA2Form", {}},
-        {"OptB2Form", {}},
-        {"OptimDForm", {}},
+        {"OptimA2Form", Make<kinwin::TOptimA2Form>},
+        {"OptB2Form", Make<kinwin::TOptB2Form>},
+        {"OptimDForm", Make<kinwin::TOptimDForm>},
         {"ZnModelForm", {}},
         {"IronModelForm", {}},
         {"ZnDisolveForm", {}},

@@ -143,6 +143,8 @@ public:
     virtual void SetChartFontSizes() {}
     virtual void ShowSampleArea() {}
     virtual void SetModelComboText(const std::string&) {}
+    // The quick simulator's code label (a model window has sent a circuit).
+    virtual void ShowSimulatorCode(const std::string&) {}
     // Switches off the measured and calculated phase-angle series of the
     // main chart (after parameters were loaded).
     virtual void HidePhaseAngleSeries() {}

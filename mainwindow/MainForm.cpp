@@ -99,6 +99,10 @@ public:
             if (auto* combo = w->findChild<QComboBox*>("ComboBox1"))
                 combo->setEditText(QString::fromStdString(code));
     }
+    void ShowSimulatorCode(const std::string& code) override {
+        if (QWidget* w = f_.FindWindow("ProsimForm"))
+            if (auto* label = w->findChild<QLabel*>("Label1")) label->setText(QString::fromStdString(code));
+    }
     void HidePhaseAngleSeries() override { f_.chart_->HidePhaseAngleSeries(); }
     void SetChartBackground(bool white) override { f_.chart_->SetBackground(white); }
     void ShowDecimalSeparator(bool periodDecimal) override { f_.ShowDecimalSeparator(periodDecimal); }

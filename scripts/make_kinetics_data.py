@@ -170,7 +170,8 @@ def optim_b(p, E):
     J = [[-x / gamma for x in row] for row in J]
     u = [(b1 * k1 * t0 - b2 * k2 * t1) / gamma, (b3 * k3 * t0 - b4 * k4 * t2) / gamma,
          (b5 * k5 * t0 + b4 * k4 * t2 - b6 * k6 * t3) / gamma]
-    w = [F * (k1 + k5 - k2), F * (k1 + k5 - k4), F * (k1 + k5 - k6)]
+    # The derivatives of the current itself (theta0 = 1 - theta1 - theta2 - theta3).
+    w = [F * (k2 - k1 - k5), F * (k4 - k1 - k5), F * (k6 - k1 - k5)]
     return (t1, t2, t3), I, g, J, u, w
 
 
@@ -293,7 +294,13 @@ def make_optim_a(folder):
 def make_optim_bc(folder):
     pots = [-0.25, -0.30, -0.35, -0.40, -0.45]
     names = ["k01", "b1", "k02", "b2", "k03", "b3", "k04", "b4", "k05", "b5", "k06", "b6", "Gamma", "Cdl"]
-    types = [1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 0]
+    # Free: the six k0 and Gamma; the potential coefficients (the Tafel slopes,
+    # known from the polarization curve) and Cdl are fixed at their true
+    # values. With all thirteen free the misfit's Jacobian has singular values
+    # down to 2e-3 (condition 1e4 to 6e4) and the simplex stalls 20 to 40
+    # percent off; with these seven it recovers them from starts up to a
+    # factor of 5 off.
+    types = [1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0]
     cases = {
         # Every step is an anodic electron transfer (the current counts each
         # with a plus sign), so every b is positive, 8 to 22 1/V (Tafel slopes
@@ -307,7 +314,7 @@ def make_optim_bc(folder):
     }
     truths = {}
     for case, truth in cases.items():
-        start = moved(truth, [1.3, 0.9, 0.7, 1.1, 1.3, 0.9, 0.7, 1.1, 1.3, 0.9, 0.7, 1.1, 1.2, 1.0])
+        start = moved(truth, [1.3, 1.0, 0.7, 1.0, 1.3, 1.0, 0.7, 1.0, 1.3, 1.0, 0.7, 1.0, 1.2, 1.0])
         for suffix, cr in (("1", False), ("2", True)):
             rows = []
             for E in pots:
@@ -440,8 +447,14 @@ def make_optim_d(folder):
         truth += [k0, b]
     names += ["Gamma", "Cdl"]
     truth += [2e-9, 3e-5]
-    types = [1, 2] * 12 + [1, 0]
-    factors = [1.3, 0.9, 0.7, 1.1] * 6 + [1.2, 1.0]
+    # Free: k02, k04, k05, k06 and k07; everything else is fixed at its true
+    # value. With all 25 free the misfit's Jacobian has singular values of
+    # 1e-7, 2e-5 and 3e-4 (three combinations the four potentials leave
+    # undetermined); these five are determined (the simplex recovers them from
+    # starts up to a factor of 2 off).
+    free = {3, 7, 9, 11, 13}
+    types = [(1 if i % 2 else 2) if i in free else 0 for i in range(1, 27)]
+    factors = [([1.3, 0.7][len([j for j in free if j < i]) % 2] if i in free else 1.0) for i in range(1, 27)]
     start = moved(truth, factors)
     pots = [-1.50, -1.472, -1.44, -1.41]
     rows = []

@@ -39,12 +39,14 @@ public:
             if (p.free[static_cast<size_t>(i - 1)]) freeIdx_.push_back(i);
         }
         m_ = static_cast<int>(freeIdx_.size());
+        limit_ = p.evaluationLimit > 0 ? p.evaluationLimit : mem_.evaluationLimit;
         trace_.imbue(std::locale::classic());
     }
 
     // The objective at the free log coordinates x[0..m-1]; fixed parameters
     // keep their exact values.
     double objective(const std::vector<double>& x) {
+        answered_ = false;
         for (int j = 0; j < m_; ++j) params_[freeIdx_[static_cast<size_t>(j)]] = std::exp(x[static_cast<size_t>(j)]);
         int over = 0;
         for (int i : mem_.penalised)
@@ -57,7 +59,9 @@ public:
             if (!p_.model(params_, p_.potentials[k], static_cast<int>(k), q)) return kBad;
             sum += CoefficientMisfit(mem_.compared, q, targets_[k]);
         }
-        return std::isfinite(sum) ? sum : kBad;
+        if (!std::isfinite(sum) || sum >= kBad) return kBad;
+        answered_ = true;
+        return sum;
     }
 
     double logOf(int i, const std::vector<double>* x) const {
@@ -112,13 +116,26 @@ public:
         for (size_t v = 1; v < y.size(); ++v)
             if (y[v] < y[best]) best = v;
         r.minimum = objective(x[best]);
-        r.misfit = r.minimum / static_cast<double>(mem_.compared.size());
         if (mem_.trace == SimplexTraceLayout::Columned) trace_ << "minimum chi-squared =  " << r.minimum << '\n';
-        r.values = params_;
-        for (int i = 1; i <= n_; ++i) trace_ << i << "  " << r.values[i] << '\n';
         r.targets = targets_;
-        r.model = model_;
-        r.ran = true;
+        if (answered_) {
+            r.misfit = r.minimum / static_cast<double>(mem_.compared.size());
+            r.values = params_;
+            // A free value that went below 1e-30 is shown as 0 (the next run
+            // starts it from 1e-32 again).
+            for (int i : freeIdx_)
+                if (r.values[i] < 1e-30) r.values[i] = 0.0;
+            r.model = model_;
+            r.ran = true;
+        } else {
+            // Every vertex was penalised or had no steady state: there is no
+            // optimum to show, and the start values stay as they were.
+            r.noAnswer = true;
+            r.message = "No trial of the parameters gave an answer: the mechanism has no steady state or its "
+                        "potential factors are out of range near these start values. Nothing was changed.";
+            r.values = p_.values;
+        }
+        for (int i = 1; i <= n_; ++i) trace_ << i << "  " << r.values[i] << '\n';
         if (!p_.tracePath.empty()) {
             std::string why;
             if (!WriteFileAtomically(p_.tracePath, trace_.str(), &why, false))
@@ -179,11 +196,11 @@ private:
                 }
             }
             const double hi = y[static_cast<size_t>(ihi)], lo = y[static_cast<size_t>(ilo)];
-            const double denom = std::fabs(hi) + std::fabs(lo);
-            // All values zero: a perfect fit, nothing left to improve (0/0 otherwise).
-            const double rtol = denom > 0 ? 2.0 * std::fabs(hi - lo) / denom : 0.0;
-            if (rtol < mem_.tolerance) break;
-            if (count >= mem_.evaluationLimit) {
+            // The absolute floor ends a run whose values all near zero, where
+            // a relative test alone would chase round-off up to the limit.
+            if (2.0 * std::fabs(hi - lo) < mem_.tolerance * (std::fabs(hi) + std::fabs(lo) + mem_.absoluteFloor))
+                break;
+            if (count >= limit_) {
                 reachedLimit = true;
                 break;
             }
@@ -217,6 +234,8 @@ private:
     std::vector<FitQuantities> model_;
     std::vector<int> freeIdx_;
     int m_ = 0;
+    int limit_ = 0;
+    bool answered_ = false;
     std::ostringstream trace_;
 };
 

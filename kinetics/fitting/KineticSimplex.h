@@ -16,9 +16,11 @@
 // Guarded where a bare simplex would divide by zero or read past its tables:
 // a run without a free parameter, a free start value of zero or below, input
 // beyond the tables or a zero measured element is refused with a message and
-// changes nothing; a simplex whose values are all zero stops (a perfect fit)
-// instead of forming 0/0; fixed parameters enter the mechanism with exactly
-// the value given, whatever its sign.
+// changes nothing; the stop test has an absolute floor, so a misfit near zero
+// (or all zero) ends the run instead of running to the limit or forming 0/0;
+// a run in which even the best vertex has no answer (no steady state, or
+// penalised) ends with a message instead of a result; fixed parameters enter
+// the mechanism with exactly the value given, whatever its sign.
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +50,10 @@ struct SimplexMember {
     std::vector<int> penalised;    // parameter indices whose value above penaltyLimit costs
     double penaltyLimit = 0;
     double penaltyPerValue = 0;    // ... this much each; the mechanism is then not computed
+    // The stop test is 2|y_hi - y_lo| < tolerance (|y_hi| + |y_lo| + absoluteFloor): a
+    // relative test alone cannot be met once the misfit nears zero, where the
+    // values' round-off makes their relative differences large.
+    double absoluteFloor = 1e-10;
 };
 
 const SimplexMember& OptimAMember();   // two species, 1 2 5 6 9, 400000 evaluations
@@ -76,11 +82,13 @@ struct SimplexProblem {
     std::function<bool(const DVector& p, double E, int k, FitQuantities& model)> model;
     std::string tracePath;           // "" = no trace file
     SimplexLimits limits;
+    int evaluationLimit = 0;         // above 0: replaces the member's limit (tests, bounded runs)
 };
 
 struct SimplexResult {
     bool ran = false;
-    std::string message;           // why the run was refused (ran false)
+    std::string message;           // why the run was refused or found no answer (ran false)
+    bool noAnswer = false;         // it ran, but no vertex had an answer (values stay the start)
     DVector values;                // [1..N] parameter values at the optimum
     double minimum = 0;            // objective of the best vertex
     double misfit = 0;             // minimum / number of compared quantities

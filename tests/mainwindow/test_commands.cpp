@@ -383,7 +383,7 @@ TEST_F(CommandsTest, CommandsOfLaterWindowsSayTheyAreNotAvailableYet) {
         void (TMainForm::*handler)();
         const char* text;
     } cases[] = {
-        {&TMainForm::PrimitivePassivation1Click, "\"Simple Passivation Model (1 adsorbed)\" is not available yet."},
+        {&TMainForm::SimulationModeRunExamples1Click, "\"Simulate Mode Run Examples\" is not available yet."},
         {&TMainForm::PseudocapacitanceCalculator1Click, "\"Get Pseudocapacitance\" is not available yet."},
         {&TMainForm::Headerlines1Click, "\"Append Header Lines\" is not available yet."},
     };

@@ -224,7 +224,8 @@ TEST(KineticSimplex, EvaluationLimitEndsTheRunNearItsLimit) {
 
 TEST(KineticSimplex, PenaltyForPotentialFactorsAboveTheLimit) {
     // Four-species member, 26 parameters; b of steps 1 and 2 above 200 cost
-    // 500 each and the mechanism is not asked.
+    // 500 each and the mechanism is not asked. Both are fixed, so every
+    // vertex is penalised: the run has no answer, says so and changes nothing.
     SimplexProblem pr;
     pr.member = &OptimDMember();
     pr.values = DVector(1, 26);
@@ -240,10 +241,12 @@ TEST(KineticSimplex, PenaltyForPotentialFactorsAboveTheLimit) {
     pr.model = [&](const DVector&, double, int, FitQuantities&) { return called = true; };
     pr.tracePath = OutPath("penalty_simpkbs.dat");
     const SimplexResult r = RunSimplexFit(pr);
-    ASSERT_TRUE(r.ran) << r.message;
+    EXPECT_FALSE(r.ran);
+    EXPECT_TRUE(r.noAnswer);
+    EXPECT_FALSE(r.message.empty());
     EXPECT_FALSE(called);
     EXPECT_EQ(r.minimum, 1000.0);
-    EXPECT_DOUBLE_EQ(r.misfit, 1000.0 / 9);
+    for (int i = 1; i <= 26; ++i) EXPECT_EQ(r.values[i], pr.values[i]);
     // Plain layout: (m+1)(N+1) + N lines; vertex 1's value line after its 26 lines.
     const auto lines = Lines(pr.tracePath);
     EXPECT_EQ(lines.size(), static_cast<size_t>(3 * 27 + 26));

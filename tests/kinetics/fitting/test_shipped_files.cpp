@@ -129,9 +129,10 @@ Linear OptimBAt(const DVector& p, double E) {
     l.u[1] = (b[1] * k[1] * t0 - b[2] * k[2] * t1) / gamma;
     l.u[2] = (b[3] * k[3] * t0 - b[4] * k[4] * t2) / gamma;
     l.u[3] = (b[5] * k[5] * t0 + b[4] * k[4] * t2 - b[6] * k[6] * t3) / gamma;
-    l.w[1] = F * (k[1] + k[5] - k[2]);
-    l.w[2] = F * (k[1] + k[5] - k[4]);
-    l.w[3] = F * (k[1] + k[5] - k[6]);
+    // dI/dtheta_j with theta0 = 1 - theta1 - theta2 - theta3.
+    l.w[1] = F * (k[2] - k[1] - k[5]);
+    l.w[2] = F * (k[4] - k[1] - k[5]);
+    l.w[3] = F * (k[6] - k[1] - k[5]);
     return l;
 }
 
@@ -275,7 +276,8 @@ TEST(ShippedKineticFiles, OptimisationExampleADataFollowTheMechanism) {
 }
 
 // The values the B and C data were made from (scripts/make_kinetics_data.py);
-// the files start 10 to 30 percent away from them.
+// the files start the free k0 and Gamma 20 to 30 percent away from them and
+// fix the potential coefficients and Cdl at them.
 const std::vector<double> kTruthB = {2e-4, 18.0, 4e-5, 10.0, 1.5e-5, 16.0, 3e-6, 8.0, 1e-6, 14.0, 5e-7, 12.0, 1e-8, 4e-5};
 const std::vector<double> kTruthC = {6e-5, 20.0, 8e-5, 14.0, 5e-6, 22.0, 6e-6, 12.0, 3e-7, 18.0, 9e-7, 15.0, 2e-8, 3e-5};
 
@@ -283,12 +285,11 @@ TEST(ShippedKineticFiles, OptimisationExamplesBAndCDataFollowTheMechanism) {
     for (const char* file : {"optimB1.dat", "optimB2.dat", "optimC1.dat", "optimC2.dat"}) {
         const KineticFitData d = ReadShipped(file, FitDataLayout::Basic);
         const DVector start = StartValues(d);
-        // The window's current-derivative vector is F (k1 + k5 - k_j), the
-        // negative of dI/dtheta_j, and its 1/Rt takes off the same 0.001 as
-        // the current: so 1/Rt - Y_F(0) = dI/dE - 0.001.
+        // The current-derivative vector is dI/dtheta_j, and 1/Rt takes off
+        // the same 0.001 as the current: so 1/Rt + Y_F(0) = dI/dE - 0.001.
         for (double E : d.potentials) {
             const Linear l = OptimBAt(start, E);
-            const double y0 = l.g - AdmittanceAtZero(3, l);
+            const double y0 = l.g + AdmittanceAtZero(3, l);
             EXPECT_NEAR(y0, Slope([&](double e) { return OptimBAt(start, e).I; }, E) - 0.001, 1e-6 * std::fabs(y0))
                 << file;
         }
@@ -313,10 +314,11 @@ TEST(ShippedKineticFiles, OptimisationExamplesBAndCDataFollowTheMechanism) {
             atTruth += CoefficientMisfit(OptimBCMember().compared, model, target);
         }
         EXPECT_LT(atTruth, 1e-16) << file;  // ten digits in the file
-        // ... and the window's four runs from the file's values come close.
+        // ... and the window's four runs from the file's values find them.
         const SimplexResult r = FitRuns(pr, 4);
         ASSERT_TRUE(r.ran) << r.message;
-        EXPECT_LT(r.misfit, 1e-5) << file;
+        EXPECT_LT(r.misfit, 1e-16) << file;
+        for (int i = 1; i <= 14; ++i) EXPECT_NEAR(r.values[i] / t[i], 1.0, 1e-6) << file << " parameter " << i;
     }
 }
 
@@ -468,8 +470,9 @@ Linear OptimDAt(const DVector& p, double E) {
 }  // namespace
 
 // Example D is the zinc electrowinning mechanism: its data are those of the
-// "None (OptimD)" set of "znwin.dat", which the file starts 10 to 30 percent
-// away from.
+// "None (OptimD)" set of "znwin.dat". The file frees the five rate constants
+// k02, k04, k05, k06 and k07 (20 to 30 percent off) and fixes the rest at the
+// true values: with all 25 free, three combinations are undetermined.
 TEST(ShippedKineticFiles, OptimisationExampleDDataAreTheElectrowinningMechanism) {
     const KineticFitData d = ReadShipped("optimD1.dat", FitDataLayout::NameFirst);
     ASSERT_EQ(d.paramCount(), 26);
@@ -477,8 +480,9 @@ TEST(ShippedKineticFiles, OptimisationExampleDDataAreTheElectrowinningMechanism)
     EXPECT_EQ(d.potentials, (std::vector<double>{-1.50, -1.472, -1.44, -1.41}));
     EXPECT_EQ(d.elementCount, 10);
     for (int i = 1; i <= 12; ++i) {
-        EXPECT_EQ(d.params[static_cast<size_t>(2 * i - 2)].type, 1);
-        EXPECT_EQ(d.params[static_cast<size_t>(2 * i - 1)].type, 2);
+        const bool freeK0 = i == 2 || i == 4 || i == 5 || i == 6 || i == 7;
+        EXPECT_EQ(d.params[static_cast<size_t>(2 * i - 2)].type, freeK0 ? 1 : 0) << "k0 of step " << i;
+        EXPECT_EQ(d.params[static_cast<size_t>(2 * i - 1)].type, 0) << "b of step " << i;
         EXPECT_LT(d.params[static_cast<size_t>(2 * i - 1)].value, 200.0);  // no penalty at the start
     }
     const RateConstantData zw = ReadRates(RateConstantKind::ZnWinning);
@@ -500,4 +504,10 @@ TEST(ShippedKineticFiles, OptimisationExampleDDataAreTheElectrowinningMechanism)
         EXPECT_NEAR(d.measured[m][0], truth[26], 1e-15);
     }
     EXPECT_LT(atTruth, 1e-16);
+    // The fixed values are the true ones.
+    for (int i = 1; i <= 26; ++i) {
+        if (d.params[static_cast<size_t>(i - 1)].type == 0) {
+            EXPECT_DOUBLE_EQ(d.params[static_cast<size_t>(i - 1)].value, truth[i]) << "parameter " << i;
+        }
+    }
 }

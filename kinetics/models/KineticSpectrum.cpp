@@ -1,0 +1,129 @@
+#include "kinetics/models/KineticSpectrum.h"
+
+#include <cmath>
+
+#include "core/Complex.h"
+#include "core/TextHelpers.h"
+
+namespace pellucor::kinmodels {
+
+void SpectrumRows::clear() {
+    frequency.clear();
+    omega.clear();
+    zReal.clear();
+    zImag.clear();
+}
+
+namespace {
+
+// The frequencies of the options, the loop of every window: the first
+// always, then 0.8 times the last while it stays above the minimum.
+std::vector<double> Frequencies(int minExponent, int maxExponent) {
+    const double fMin = std::pow(10.0, minExponent);
+    std::vector<double> out;
+    double f = std::pow(10.0, maxExponent);
+    do {
+        out.push_back(f);
+        f *= KineticFrequencyStep;
+    } while (f > fMin && static_cast<int>(out.size()) < MaxKineticPoints);
+    return out;
+}
+
+}  // namespace
+
+int KineticPointCount(int minExponent, int maxExponent) {
+    return static_cast<int>(Frequencies(minExponent, maxExponent).size());
+}
+
+bool AllFinite(const std::vector<double>& values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+std::string BuildKineticSpectrum(const KineticAdmittance& kin, int minExponent, int maxExponent, double area,
+                                 bool perArea, SpectrumRows& rows) {
+    rows.clear();
+    for (int i = 1; i <= 8; ++i)
+        if (!std::isfinite(kin.a[i])) return "The admittance coefficients are not finite numbers.";
+    if (!std::isfinite(kin.invRt) || !std::isfinite(kin.cdl) || !std::isfinite(kin.rs))
+        return "The charge-transfer conductance or the double-layer capacitance is not a finite number.";
+    if (!perArea && !(std::isfinite(area) && area != 0)) return "The electrode area is zero.";
+    SpectrumRows out;
+    for (double f : Frequencies(minExponent, maxExponent)) {
+        const double w = KineticOmegaFactor * f;
+        KineticStatus st = KineticStatus::Ok;
+        const Complex yf = FaradaicAdmittance(kin.n, w, kin.a, &st);
+        if (st == KineticStatus::BadOrder || st == KineticStatus::NotFinite)
+            return "The faradaic admittance is not a finite number.";
+        const Complex y{yf.re + kin.invRt, yf.im + w * kin.cdl};
+        const double m2 = y.re * y.re + y.im * y.im;
+        if (!(m2 > 0) || !std::isfinite(m2))
+            return "The admittance is zero or not finite at " + std::to_string(f) + " Hz.";
+        double zr = kin.rs + y.re / m2, zi = -y.im / m2;
+        if (!perArea) {
+            zr /= area;
+            zi /= area;
+        }
+        out.frequency.push_back(f);
+        out.omega.push_back(w);
+        out.zReal.push_back(zr);
+        // Stored turned over: positive for capacitive behaviour.
+        out.zImag.push_back(-zi);
+    }
+    if (!AllFinite(out.zReal) || !AllFinite(out.zImag)) return "The impedance is not a finite number.";
+    rows = std::move(out);
+    return "";
+}
+
+bool CommitKineticSpectrum(const SpectrumRows& rows, const KineticCommit& c, std::string& error) {
+    const int n = rows.count();
+    if (n < 1) {
+        error = "There is no kinetic spectrum to show.";
+        return false;
+    }
+    if (n > MaxKineticPoints) {
+        error = "The kinetic spectrum has " + std::to_string(n) + " points; at most " +
+                std::to_string(MaxKineticPoints) + " can be held.";
+        return false;
+    }
+    if (static_cast<int>(rows.omega.size()) != n || static_cast<int>(rows.zReal.size()) != n ||
+        static_cast<int>(rows.zImag.size()) != n) {
+        error = "The kinetic spectrum is incomplete.";
+        return false;
+    }
+    if (!AllFinite(rows.frequency) || !AllFinite(rows.omega) || !AllFinite(rows.zReal) || !AllFinite(rows.zImag) ||
+        !std::isfinite(c.potential) || (c.useArea && !std::isfinite(c.area))) {
+        error = "The kinetic spectrum holds values that are not finite numbers.";
+        return false;
+    }
+    ProgramState& s = State();
+    SpectrumBlock& sp = s.Spectrum;
+    for (int i = 1; i <= n; ++i) {
+        sp.Frequency[i] = rows.frequency[i - 1];
+        sp.Omega[i] = rows.omega[i - 1];
+        sp.ZReal[i] = rows.zReal[i - 1];
+        sp.ZImag[i] = rows.zImag[i - 1];
+    }
+    sp.PointCountReal = sp.PointCount;
+    sp.PointCount = n;
+    s.Fit.FreqMin = std::pow(10.0, c.minExponent);
+    s.Fit.FreqMax = std::pow(10.0, c.maxExponent);
+    s.Params.FreeCount = 0;
+    RunState& r = s.Run;
+    if (c.useArea) s.Fit.SampleArea = c.area;
+    r.PerAreaUnits = c.useArea;
+    s.Model.CustomTitles = false;
+    s.Files.ModelTitle = c.modelTitle;
+    s.Model.ChartTitle1 = c.modelTitle;
+    s.Model.Potential = c.potential;
+    s.Model.ChartTitle2 = "E (V) = " + FormatGeneral(c.potential, 4);
+    s.Group.GroupMode = false;
+    r.DataLoaded = true;
+    r.KineticData = true;
+    r.ModelValid = r.ParamsValid = r.SimulateMode = r.ResultsComputed = r.SimulatedResults = false;
+    error.clear();
+    return true;
+}
+
+}  // namespace pellucor::kinmodels

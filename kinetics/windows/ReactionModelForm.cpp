@@ -1,0 +1,214 @@
+#include "kinetics/windows/ReactionModelForm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QShowEvent>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "core/CircuitCode.h"
+#include "core/NumberText.h"
+#include "core/TextHelpers.h"
+#include "core/WindowHooks.h"
+#include "kinetics/algebra/KineticStatus.h"
+#include "platform/Services.h"
+
+namespace pellucor::kinwin {
+
+using namespace chart;
+
+QString ShowValue(double value) { return QString::fromStdString(FormatGeneral(value, 4)); }
+
+double ReadValue(const QLineEdit* edit) { return ReadTypedNumber(edit->text().toStdString()); }
+
+void SetValue(QLineEdit* edit, double value) { edit->setText(ShowValue(value)); }
+
+std::string ModelPicturePath(const std::string& fileName) {
+    const std::string folder = WithTrailingBackslash(State().Folders.BmpFolder);
+    const std::string own = folder + fileName;
+    std::error_code ec;
+    if (!fileName.empty() && std::filesystem::is_regular_file(own, ec)) return own;
+    return folder + "NONE.BMP";
+}
+
+TReactionModelForm::TReactionModelForm(QWidget* owner, const QString& globalName) : QDialog(owner) {
+    setObjectName(globalName);
+    // A dialog's border, but beside the main window: never modal.
+    setModal(false);
+}
+
+TReactionModelForm::~TReactionModelForm() {
+    for (auto& s : series_) s.reset();
+}
+
+void TReactionModelForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormActivate();
+}
+
+bool TReactionModelForm::RefusedWhileRunning(const QString& command) const {
+    return Windows().Main->RefusedWhileRunning(command.toStdString());
+}
+
+bool TReactionModelForm::ComputeOwnSpectrum(const kinmodels::KineticAdmittance& kin, double area, bool perArea) {
+    const ProgramOptions& o = State().Options;
+    const std::string why = kinmodels::BuildKineticSpectrum(kin, o.MinFreqExponent, o.MaxFreqExponent, area, perArea, rows_);
+    if (why.empty()) return true;
+    platform::ShowMessage(why + " Nothing was plotted.", "Cannot compute the kinetic spectrum",
+                          platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    return false;
+}
+
+bool TReactionModelForm::WriteKineticSpectrum(const kinmodels::KineticAdmittance& kin,
+                                              const kinmodels::KineticCommit& commit) {
+    kinmodels::KineticCommit c = commit;
+    const ProgramOptions& o = State().Options;
+    c.minExponent = o.MinFreqExponent;
+    c.maxExponent = o.MaxFreqExponent;
+    if (!ComputeOwnSpectrum(kin, c.area, c.useArea)) return false;
+    std::string why;
+    if (!kinmodels::CommitKineticSpectrum(rows_, c, why)) {
+        platform::ShowMessage(why + " Nothing was plotted.", "Cannot compute the kinetic spectrum",
+                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        return false;
+    }
+    State().Run.PlotKind = 1;
+    Windows().Main->Replot();
+    return true;
+}
+
+void TReactionModelForm::SendElementsToSimulator(const std::string& code, const std::vector<QString>& elementTexts,
+                                                 int passes, const std::function<void()>& beforeSimulate) {
+    Windows().Main->UndoneWhenSimulationRefused([&] {
+        for (int pass = 0; pass < passes; ++pass) {
+            ProgramState& s = State();
+            RunState& r = s.Run;
+            r.SimulateMode = true;
+            r.KineticData = false;
+            r.ModelValid = r.ParamsValid = true;
+            Windows().Main->SetModelComboText(code);
+            s.Circuit.Code = code;
+            Windows().Main->ShowSimulatorCode(code);
+            s.Params.ParamCount = ParseCircuitCode(s.Circuit.Code);
+            s.Model.ModelFormFlag = true;
+            r.DataLoaded = false;
+            ParamWindow& par = *Windows().Par;
+            par.ShowSignBoxes();
+            for (int i = 0; i < static_cast<int>(elementTexts.size()) && i < MaxParams; ++i)
+                par.SetStartText(i + 1, elementTexts[i].toStdString());
+            if (beforeSimulate) beforeSimulate();
+            r.ModelValid = r.ParamsValid = true;
+            Windows().Main->SimulateCurrentModel(true);
+        }
+    });
+}
+
+bool TReactionModelForm::ReportKinetics(KineticStatus status, const QString& what) const {
+    if (status == KineticStatus::Ok) return false;
+    platform::ShowMessage(what.toStdString() + " (" + KineticStatusName(status) + ").",
+                          windowTitle().trimmed().toStdString(), platform::MsgButtons::Ok,
+                          platform::MsgIcon::Warning);
+    return true;
+}
+
+void TReactionModelForm::LoadPicture(QLabel* image, const std::string& fileName) {
+    const std::string path = ModelPicturePath(fileName);
+    QPixmap pic;
+    if (!pic.load(QString::fromStdString(path))) {
+        static std::set<std::string> reported;
+        if (reported.insert(path).second) platform::ReportError("Picture not found: " + path);
+    }
+    image->setPixmap(pic);
+}
+
+void TReactionModelForm::CopyBitBtnClick() {
+    Chart1->SetColor(clWhite);
+    Chart1->CopyToClipboardMetafile(true);
+    platform::ShowMessage("Copied plot to clipboard.", "Ready to paste!!!");
+    Chart1->SetColor(clBtnFace);
+    Chart1->Invalidate();
+}
+
+void TReactionModelForm::MakeChart(const QRect& geometry, int seriesCount, bool legend) {
+    Chart1 = new TChartWidget(this);
+    Chart1->setObjectName("Chart1");
+    Chart1->setGeometry(geometry);
+    Chart1->SetView3D(false);
+    Chart1->BackWall->SetColor(clWhite);
+    Chart1->SetColor(clBtnFace);
+    Chart1->Legend->SetVisible(legend);
+    Chart1->Legend->SetLegendStyle(lsSeries);
+    for (TChartAxis* axis : {Chart1->BottomAxis, Chart1->LeftAxis}) {
+        axis->Grid->SetColor(clSilver);
+        axis->Grid->SetStyle(TPenStyle::Solid);
+        axis->Title->GetFont().SetStyle(platform::fsBold);
+    }
+    struct Look {
+        TColor color;
+        TSeriesPointerStyle style;
+    };
+    static const Look looks[] = {{clRed, psCircle}, {clGreen, psRectangle}, {clYellow, psTriangle}, {clBlue, psDiamond}};
+    for (int i = 0; i < seriesCount && i < 4; ++i) {
+        auto s = std::make_unique<TPointSeries>();
+        s->Name = "Series" + std::to_string(i + 1);
+        s->SetParentChart(Chart1);
+        s->SetSeriesColor(looks[i].color);
+        s->Pointer->SetStyle(looks[i].style);
+        s->Pointer->SetHorizSize(3);
+        s->Pointer->SetVertSize(3);
+        s->Pointer->SetVisible(true);
+        s->MarksVisible = false;
+        s->SetActive(false);
+        series_.push_back(std::move(s));
+    }
+}
+
+TPointSeries& TReactionModelForm::Series(int number) { return *series_.at(number - 1); }
+
+void TReactionModelForm::StartCurves(const std::vector<std::string>& titleLines) {
+    Chart1->Title->Clear();
+    for (auto& s : series_) {
+        s->Clear();
+        s->SetActive(false);
+    }
+    Chart1->Title->SetText(titleLines);
+}
+
+void TReactionModelForm::SetAxis(TChartAxis* axis, bool logarithmic, const std::string& title) {
+    axis->SetAutomatic(true);
+    axis->SetLogarithmic(logarithmic);
+    axis->SetValuesFormat(logarithmic ? "0E+00" : "#,##0.###");
+    axis->Title->SetCaption(title);
+}
+
+void TReactionModelForm::AddCurve(int number, const std::string& title, const std::vector<double>& x,
+                                  const std::vector<double>& y) {
+    TPointSeries& s = Series(number);
+    s.SetTitle(title);
+    s.SetActive(true);
+    const bool logX = Chart1->BottomAxis->Logarithmic(), logY = Chart1->LeftAxis->Logarithmic();
+    for (size_t i = 0; i < x.size() && i < y.size(); ++i) {
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i])) continue;
+        if ((logX && !(x[i] > 0)) || (logY && !(y[i] > 0))) continue;
+        s.AddXY(x[i], y[i], "", UseSeriesColor);
+    }
+    Chart1->Invalidate();
+}
+
+QLineEdit* TReactionModelForm::MakeEdit(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(geometry);
+    return e;
+}
+
+QLabel* TReactionModelForm::MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+    auto* l = new QLabel(text, parent);
+    if (name && *name) l->setObjectName(name);
+    l->setGeometry(geometry);
+    return l;
+}
+
+}  // namespace pellucor::kinwin

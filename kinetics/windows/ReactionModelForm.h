@@ -1,0 +1,146 @@
+#pragma once
+// TReactionModelForm: the frame every reaction-model window of Tamberic is
+// built on. A window derives from it, lays out its own controls, keeps its
+// mechanism's numbers in kinetics/models (no Qt) and uses the frame for
+// everything the windows share:
+//
+//   - number display and reading (4 significant digits, the decimal-comma
+//     option; typed text read as its longest leading number);
+//   - "Kinetics + E": WriteKineticSpectrum builds the spectrum into the
+//     window's own rows, refuses values that are not finite and spectra past
+//     the point limit with a message, writes the rows into the shared
+//     spectrum whole (with the flags of a kinetic spectrum) and replots the
+//     main chart as plot kind 1;
+//   - "Elements": SendElementsToSimulator puts the circuit code into the
+//     model dialog, the quick simulator and the state, the element texts
+//     into the parameter window's Start column, and simulates (twice when
+//     asked, so the sign boxes follow the values sent); a refused simulation
+//     puts the program back as it was;
+//   - the run lock: while a fit pumps messages, a road is refused with a
+//     message (RefusedWhileRunning) and nothing shared changes;
+//   - the chart (Chart1 with point series Series1..), Copy, the circuit and
+//     mechanism pictures (a missing one falls back to "NONE.BMP"), close =
+//     hide.
+//
+// Showing or activating a window never touches the shared spectrum or the
+// data flags: a window's first computations go into its own rows.
+// FormActivate runs at every showing; a window keeps its own first-showing
+// flag for the work it does only once.
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/Series.h"
+#include "chart/widget/ChartWidget.h"
+#include "kinetics/algebra/KineticStatus.h"
+#include "kinetics/models/KineticSpectrum.h"
+
+class QLabel;
+class QLineEdit;
+class QShowEvent;
+class QWidget;
+
+namespace pellucor::kinwin {
+
+// A value as the windows show it: general format, 4 significant digits,
+// the decimal-comma option's separator.
+QString ShowValue(double value);
+// An edit's number: decimal comma or point, the longest leading number of
+// the text; text without a number reads 0.
+double ReadValue(const QLineEdit* edit);
+void SetValue(QLineEdit* edit, double value);
+
+// BmpFolder + name when that file exists, else BmpFolder + "NONE.BMP".
+std::string ModelPicturePath(const std::string& fileName);
+
+class TReactionModelForm : public QDialog {
+    Q_OBJECT
+public:
+    ~TReactionModelForm() override;
+
+    // Runs at every showing of the window (the activation of the window
+    // family). Leaves the shared state alone.
+    virtual void FormActivate() {}
+
+    // The window's own kinetic spectrum: the last one computed, written to
+    // the shared spectrum or not.
+    const kinmodels::SpectrumRows& KineticRows() const { return rows_; }
+
+    chart::TChartWidget* Chart1 = nullptr;
+    // Series1.. of Chart1.
+    chart::TPointSeries& Series(int number);
+    int SeriesCount() const { return static_cast<int>(series_.size()); }
+
+    // "Copy": the chart on a white background to the clipboard as an
+    // enhanced metafile, "Copied plot to clipboard.", background back.
+    void CopyBitBtnClick();
+
+protected:
+    // `globalName` becomes the objectName ("PrimitForm").
+    TReactionModelForm(QWidget* owner, const QString& globalName);
+
+    void showEvent(QShowEvent* event) override;
+
+    // ---- the roads ----
+    // True, after a message, while a fit runs: the command must not change
+    // the data under it.
+    bool RefusedWhileRunning(const QString& command) const;
+
+    // "Kinetics + E": the spectrum of `kin` into the window's own rows, then
+    // into the shared spectrum with `commit`, then the main chart replots as
+    // plot kind 1. A spectrum that cannot be built or committed is reported
+    // with a message and changes nothing shared; returns false then.
+    bool WriteKineticSpectrum(const kinmodels::KineticAdmittance& kin, const kinmodels::KineticCommit& commit);
+    // The spectrum into the window's own rows only (a first showing).
+    bool ComputeOwnSpectrum(const kinmodels::KineticAdmittance& kin, double area, bool perArea);
+
+    // "Elements": `passes` times (two in most windows): SimulateMode on,
+    // KineticData off, the code into the model dialog's combo box, the state
+    // and the quick simulator's label, ParamCount from the code, DataLoaded
+    // off, the sign boxes from the current values, the element texts into
+    // the Start edits 1.., ModelValid and ParamsValid on, and the simulation
+    // of the code. `beforeSimulate` runs before each simulation (a window
+    // that takes E from its edit there). All of it inside the main window's
+    // undo of a refused simulation.
+    void SendElementsToSimulator(const std::string& code, const std::vector<QString>& elementTexts, int passes,
+                                 const std::function<void()>& beforeSimulate = {});
+
+    // A message for kinetics without an answer at E (the window's caption
+    // as the message's caption). Returns true when `status` is not Ok.
+    bool ReportKinetics(KineticStatus status, const QString& what) const;
+
+    // ---- pictures ----
+    // The picture named `fileName` from the bmp folder, or "NONE.BMP"
+    // there; an image without either is left empty (reported to the error
+    // sink once per file).
+    static void LoadPicture(QLabel* image, const std::string& fileName);
+
+    // ---- the chart ----
+    // Chart1 at `geometry` with `seriesCount` point series: Series1 red
+    // circles, Series2 green squares, Series3 yellow triangles, Series4
+    // blue diamonds.
+    void MakeChart(const QRect& geometry, int seriesCount, bool legend);
+    // Clears the title lines and every series, deactivates the series, then
+    // sets the title lines.
+    void StartCurves(const std::vector<std::string>& titleLines);
+    // One axis: logarithmic or linear, its format ("0E+00" on a logarithmic
+    // axis, "#,##0.###" else) and title.
+    static void SetAxis(chart::TChartAxis* axis, bool logarithmic, const std::string& title);
+    // Activates series `number` under `title` and adds its points (points
+    // that are no finite numbers, or not positive on a logarithmic axis,
+    // are left out).
+    void AddCurve(int number, const std::string& title, const std::vector<double>& x, const std::vector<double>& y);
+
+    // Builders of the window's controls (objectName = name).
+    QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry);
+    QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
+
+private:
+    kinmodels::SpectrumRows rows_;
+    std::vector<std::unique_ptr<chart::TPointSeries>> series_;
+};
+
+}  // namespace pellucor::kinwin

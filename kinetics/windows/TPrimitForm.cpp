@@ -1,0 +1,286 @@
+#include "kinetics/windows/TPrimitForm.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "core/ProgramState.h"
+#include "dialogs/help/HelpWindows.h"
+#include "platform/qt/ModalDialogs.h"
+
+namespace pellucor::kinwin {
+
+using namespace kinmodels;
+
+namespace {
+constexpr const char* kTitle = "Simple Passivation Model";
+constexpr const char* kCode = "(CR(CR))";
+}  // namespace
+
+TPrimitForm::TPrimitForm(QWidget* owner) : TReactionModelForm(owner, "PrimitForm") {
+    setWindowTitle(" Simple Passivation Model. Ref: a metal passivated by one adsorbed anion, dissolving on "
+                   "the free sites");
+    setFixedSize(930, 560);
+    MakeChart(QRect(8, 8, 420, 400), 1, false);
+
+    auto* kin = new QGroupBox("Kinetic parameters", this);
+    kin->setGeometry(436, 150, 250, 250);
+    const char* kinNames[] = {"k10", "k-10", "k20", "b1", "b-1", "b2", "[A-]", "beta"};
+    for (int i = 1; i <= 8; ++i) {
+        MakeLabel(kin, "", kinNames[i - 1], QRect(10, 22 + (i - 1) * 27, 50, 22));
+        Edit[i] = MakeEdit(kin, ("Edit" + std::to_string(i)).c_str(), QRect(70, 22 + (i - 1) * 27, 110, 22));
+    }
+
+    auto* el = new QGroupBox("Element values", this);
+    el->setGeometry(436, 405, 250, 145);
+    const std::pair<int, const char*> els[] = {{9, "Cdl"}, {11, "Rp"}, {12, "Cpass"}, {13, "Rpass"}};
+    for (int r = 0; r < 4; ++r) {
+        MakeLabel(el, "", els[r].second, QRect(10, 22 + r * 28, 50, 22));
+        Edit[els[r].first] =
+            MakeEdit(el, ("Edit" + std::to_string(els[r].first)).c_str(), QRect(70, 22 + r * 28, 110, 22));
+    }
+
+    Image2 = MakeLabel(this, "Image2", "", QRect(436, 8, 250, 136));
+    Image2->setScaledContents(true);
+    Label27 = MakeLabel(this, "Label27", kCode, QRect(694, 8, 110, 22));
+    Label27->setStyleSheet("background-color: yellow;");
+    Image1 = MakeLabel(this, "Image1", "", QRect(694, 34, 228, 110));
+    Image1->setScaledContents(true);
+    MakeLabel(this, "", "M-A_ad", QRect(694, 150, 60, 22));
+    Label29 = MakeLabel(this, "Label29", "", QRect(756, 150, 90, 22));
+    Label29->setStyleSheet("background-color: yellow;");
+
+    auto* yf = new QGroupBox("Electrochemical pars in YF", this);
+    yf->setGeometry(8, 415, 420, 135);
+    MakeLabel(yf, "", "A1", QRect(10, 25, 30, 22));
+    Edit[14] = MakeEdit(yf, "Edit14", QRect(45, 25, 110, 22));
+    MakeLabel(yf, "", "D1", QRect(170, 25, 30, 22));
+    Edit[15] = MakeEdit(yf, "Edit15", QRect(205, 25, 110, 22));
+    Label13 = MakeLabel(yf, "Label13", "Kinetics + E", QRect(10, 60, 200, 22));
+
+    auto* style = new QGroupBox("Plot style", this);
+    style->setGeometry(694, 180, 228, 100);
+    RadioButton2 = new QRadioButton("E - LOG (I)", style);
+    RadioButton2->setObjectName("RadioButton2");
+    RadioButton2->setGeometry(10, 20, 200, 22);
+    RadioButton1 = new QRadioButton("LOG (I) - E", style);
+    RadioButton1->setObjectName("RadioButton1");
+    RadioButton1->setGeometry(10, 45, 200, 22);
+    RadioButton1->setChecked(true);
+    RadioButton3 = new QRadioButton("Coverage", style);
+    RadioButton3->setObjectName("RadioButton3");
+    RadioButton3->setGeometry(10, 70, 200, 22);
+    MakeLabel(this, "", "[A-] = conc. of A[-]", QRect(694, 284, 228, 20));
+    MakeLabel(this, "", "beta = moles/cm2", QRect(694, 304, 228, 20));
+
+    InitBitBtn = new QPushButton("Reset", this);
+    InitBitBtn->setObjectName("InitBitBtn");
+    InitBitBtn->setGeometry(694, 330, 100, 28);
+    MakeLabel(this, "", "E (V)", QRect(694, 368, 50, 22));
+    Edit[10] = MakeEdit(this, "Edit10", QRect(746, 368, 100, 22));
+    CheckBox1 = new QCheckBox("Reac. model", this);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->setGeometry(694, 398, 150, 22);
+    CheckBox1->setChecked(true);
+    Calculate = new QPushButton("Plot Z", this);
+    Calculate->setObjectName("Calculate");
+    Calculate->setGeometry(694, 428, 100, 28);
+    CopyBitBtn = new QPushButton("Copy", this);
+    CopyBitBtn->setObjectName("CopyBitBtn");
+    CopyBitBtn->setGeometry(806, 428, 100, 28);
+    CloseBtn = new QPushButton("Close", this);
+    CloseBtn->setObjectName("CloseBtn");
+    CloseBtn->setGeometry(694, 466, 100, 28);
+    BitBtn1 = new QPushButton("Help", this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setGeometry(806, 466, 100, 28);
+
+    connect(Calculate, &QPushButton::clicked, this, [this] { CalculateClick(); });
+    connect(InitBitBtn, &QPushButton::clicked, this, [this] { InitBitBtnClick(); });
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
+    connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2Click(); });
+    connect(RadioButton3, &QRadioButton::clicked, this, [this] { RadioButton3Click(); });
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
+    connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    FormCreate();
+}
+
+void TPrimitForm::FormCreate() {
+    SetDefaultParameters();
+    plotStyle = 2;
+    SteadyState(E);
+    ShowParameters();
+    ComputePolarizationCurve(2);
+}
+
+void TPrimitForm::FormActivate() {
+    Label13->setText("Kinetics + E");
+    LoadPicture(Image1, Label27->text().toStdString() + ".BMP");
+    LoadPicture(Image2, "PassModel.BMP");
+}
+
+void TPrimitForm::SetDefaultParameters() {
+    params = PassivationParams{};
+    E = 0.1;
+    SetValue(Edit[10], E);
+}
+
+void TPrimitForm::ReadParameters() {
+    PassivationParams& p = params;
+    p.k10 = ReadValue(Edit[1]);
+    p.km10 = ReadValue(Edit[2]);
+    p.k20 = ReadValue(Edit[3]);
+    p.b1 = ReadValue(Edit[4]);
+    p.bm1 = ReadValue(Edit[5]);
+    p.b2 = ReadValue(Edit[6]);
+    p.anion = ReadValue(Edit[7]);
+    p.beta = ReadValue(Edit[8]);
+    E = ReadValue(Edit[10]);
+    p.cdl = ReadValue(Edit[9]);
+}
+
+void TPrimitForm::ShowParameters() {
+    const PassivationParams& p = params;
+    const double values[] = {p.k10, p.km10, p.k20, p.b1, p.bm1, p.b2, p.anion, p.beta, p.cdl, E};
+    for (int i = 1; i <= 10; ++i) SetValue(Edit[i], values[i - 1]);
+    SetValue(Edit[11], point.Rp);
+    SetValue(Edit[12], point.Cpass);
+    SetValue(Edit[13], point.Rpass);
+    SetValue(Edit[14], point.A1);
+    SetValue(Edit[15], point.D1);
+    Label29->setText(ShowValue(point.theta));
+}
+
+void TPrimitForm::SteadyState(double potential) { point = PassivationSteadyState(params, potential); }
+
+void TPrimitForm::ComputePolarizationCurve(int style) {
+    curveE.clear();
+    curveI.clear();
+    curveTheta.clear();
+    PassivationPoint last;
+    for (int i = 1; i <= PassivationCurvePoints; ++i) {
+        const double e = PassivationCurvePotential(i);
+        last = PassivationSteadyState(params, e);
+        curveE.push_back(e);
+        curveI.push_back(last.current);
+        curveTheta.push_back(last.theta);
+    }
+    PlotCurves(style);
+}
+
+void TPrimitForm::PlotCurves(int style) {
+    using chart::TChartAxis;
+    switch (style) {
+        case 1:
+            StartCurves({"log(I) vs E"});
+            SetAxis(Chart1->BottomAxis, false, "POTENTIAL, V");
+            SetAxis(Chart1->LeftAxis, true, "CURRENT, A/SQCM");
+            AddCurve(1, "", curveE, curveI);
+            break;
+        case 2:
+            StartCurves({"E vs log(I)"});
+            SetAxis(Chart1->BottomAxis, true, "CURRENT, A/SQCM");
+            SetAxis(Chart1->LeftAxis, false, "POTENTIAL, V");
+            AddCurve(1, "", curveI, curveE);
+            break;
+        default:
+            StartCurves({"Surface coverage"});
+            SetAxis(Chart1->BottomAxis, false, "POTENTIAL");
+            SetAxis(Chart1->LeftAxis, false, "SURFACE COVERAGE");
+            AddCurve(1, "THETA", curveE, curveTheta);
+            break;
+    }
+}
+
+void TPrimitForm::ShowYFParameters() {
+    CircuitElements e{};
+    e[1] = ReadValue(Edit[9]);
+    e[2] = ReadValue(Edit[11]);
+    e[3] = ReadValue(Edit[12]);
+    e[4] = ReadValue(Edit[13]);
+    TransferCoefficients a{};
+    if (ReportKinetics(TransferFunctionFromElements(CircuitType::CRBased, 1, e, a),
+                       "The element values give no admittance coefficients"))
+        return;
+    SetValue(Edit[14], a[1]);
+    SetValue(Edit[15], a[5]);
+}
+
+bool TPrimitForm::KineticsAndE() {
+    ReadParameters();
+    ComputePolarizationCurve(plotStyle);
+    SteadyState(E);
+    if (ReportKinetics(point.status, "The kinetics have no finite steady state at E = " + ShowValue(E))) return false;
+    ShowParameters();
+    // G = 1/Rp - A1/D1, which is 1/Rt.
+    KineticAdmittance kin;
+    kin.n = 1;
+    kin.a[1] = point.A1;
+    kin.a[5] = point.D1;
+    kin.invRt = 1 / point.Rp - point.A1 / point.D1;
+    kin.cdl = params.cdl;
+    KineticCommit commit;
+    commit.modelTitle = kTitle;
+    commit.potential = E;
+    commit.area = 1.0;
+    commit.useArea = false;  // area 1: Z as computed, PerAreaUnits cleared
+    if (!WriteKineticSpectrum(kin, commit)) return false;
+    Label13->setText("Kinetics + E");
+    return true;
+}
+
+void TPrimitForm::CalculateClick() {
+    if (RefusedWhileRunning("Plot Z")) return;
+    if (CheckBox1->isChecked()) {
+        KineticsAndE();
+        return;
+    }
+    ReadParameters();
+    SendElementsToSimulator(kCode, {Edit[9]->text(), Edit[11]->text(), Edit[12]->text(), Edit[13]->text()}, 2,
+                            [this] {
+                                State().Model.Potential =
+                                    std::clamp(ReadValue(Edit[10]), PassivationEMin, PassivationEMax);
+                            });
+    Label13->setText("Elements");
+    ShowYFParameters();
+}
+
+void TPrimitForm::InitBitBtnClick() {
+    SetDefaultParameters();
+    SteadyState(E);
+    ShowParameters();
+    ComputePolarizationCurve(plotStyle);
+}
+
+void TPrimitForm::RadioButton1Click() {
+    plotStyle = 1;
+    ComputePolarizationCurve(1);
+}
+void TPrimitForm::RadioButton2Click() {
+    plotStyle = 2;
+    ComputePolarizationCurve(2);
+}
+void TPrimitForm::RadioButton3Click() {
+    plotStyle = 3;
+    ComputePolarizationCurve(3);
+}
+
+void TPrimitForm::CloseBtnClick() {
+    // The window's E is held to its range; the shared potential belongs to
+    // the spectrum the main window shows and stays as it is.
+    E = std::clamp(ReadValue(Edit[10]), PassivationEMin, PassivationEMax);
+    SetValue(Edit[10], E);
+    close();
+}
+
+void TPrimitForm::BitBtn1Click() {
+    dialogs::TInstPassvnForm help(this);
+    platform::qt::RunModal(help);
+}
+
+}  // namespace pellucor::kinwin
