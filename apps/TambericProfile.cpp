@@ -10,7 +10,11 @@
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
 #include "kinetics/windows/OptimWindows.h"
+#include "kinetics/windows/TFeModelForm.h"
+#include "kinetics/windows/TIronModelForm.h"
+#include "kinetics/windows/TNiCrForm.h"
 #include "kinetics/windows/TPrimitForm.h"
+#include "kinetics/windows/TZnDisolveForm.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -40,15 +44,15 @@ WindowList TambericProfile::OwnedWindows() const {
         {"PrimitForm", Make<kinwin::TPrimitForm>},
         {"NickelForm", {}},
         {"CrModelForm", {}},
-        {"NiCrForm", {}},
-        {"FeModelForm", {}},
+        {"NiCrForm", Make<kinwin::TNiCrForm>},
+        {"FeModelForm", Make<kinwin::TFeModelForm>},
         {"ZnWinForm", {}},
         {"OptimA2Form", Make<kinwin::TOptimA2Form>},
         {"OptB2Form", Make<kinwin::TOptB2Form>},
         {"OptimDForm", Make<kinwin::TOptimDForm>},
         {"ZnModelForm", {}},
-        {"IronModelForm", {}},
-        {"ZnDisolveForm", {}},
+        {"IronModelForm", Make<kinwin::TIronModelForm>},
+        {"ZnDisolveForm", Make<kinwin::TZnDisolveForm>},
         {"CovarForm", {}},
     };
 }

@@ -1,6 +1,7 @@
 #include "kinetics/algebra/TransferFunction.h"
 
 #include <cmath>
+#include <utility>
 
 #include "kinetics/algebra/ElementsFromTransfer.h"
 #include "kinetics/algebra/Quotient.h"
@@ -35,36 +36,100 @@ double SubDet(const Kinetics& k, const int* r, const int* c, int m) {
     return sum;
 }
 
-// Sum of the principal minors of order m of J (n x n).
-double PrincipalMinorSum(const Kinetics& k, int m) {
-    double sum = 0.0;
-    int idx[4];
-    for (int mask = 0; mask < (1 << k.n); ++mask) {
-        int q = 0;
-        for (int i = 0; i < k.n; ++i)
-            if (mask & (1 << i)) idx[q++] = i;
-        if (q == m) sum += SubDet(k, idx, idx, m);
+// det(A_S) and w_S^T adj(A_S) u_S for the principal submatrix A_S of
+// A = -J on the m indices S: LU with partial pivoting (backward stable, so
+// each term keeps its digits however stiff J is); a zero pivot (A_S
+// singular) takes the adjugate by cofactors instead.
+void SubsetTerms(const Kinetics& k, const int* S, int m, double& det, double& numer) {
+    double L[4][5];
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j < m; ++j) L[i][j] = -k.J[S[i]][S[j]];
+        L[i][m] = k.u[S[i]];
     }
-    return sum;
+    det = 1.0;
+    bool singular = false;
+    for (int c = 0; c < m && !singular; ++c) {
+        int p = c;
+        for (int i = c + 1; i < m; ++i)
+            if (std::abs(L[i][c]) > std::abs(L[p][c])) p = i;
+        if (L[p][c] == 0.0) {
+            singular = true;
+            break;
+        }
+        if (p != c) {
+            for (int j = 0; j <= m; ++j) std::swap(L[p][j], L[c][j]);
+            det = -det;
+        }
+        det *= L[c][c];
+        for (int i = c + 1; i < m; ++i) {
+            const double f = L[i][c] / L[c][c];
+            for (int j = c; j <= m; ++j) L[i][j] -= f * L[c][j];
+        }
+    }
+    if (!singular) {
+        double x[4];
+        double wx = 0.0;
+        for (int i = m - 1; i >= 0; --i) {
+            double r = L[i][m];
+            for (int j = i + 1; j < m; ++j) r -= L[i][j] * x[j];
+            x[i] = r / L[i][i];
+        }
+        for (int i = 0; i < m; ++i) wx += k.w[S[i]] * x[i];
+        numer = det * wx;
+        return;
+    }
+    // Singular: det 0, adj(A_S)[i][j] = (-1)^(i+j) times the minor without row j and column i.
+    det = 0.0;
+    numer = 0.0;
+    if (m == 1) {
+        numer = k.w[S[0]] * k.u[S[0]];
+        return;
+    }
+    Kinetics minusJ = k;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) minusJ.J[i][j] = -k.J[i][j];
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j) {
+            int rows[3], cols[3], q = 0, t = 0;
+            for (int r = 0; r < m; ++r)
+                if (r != j) rows[q++] = S[r];
+            for (int c = 0; c < m; ++c)
+                if (c != i) cols[t++] = S[c];
+            const double minor = SubDet(minusJ, rows, cols, m - 1);
+            numer += k.w[S[i]] * ((i + j) % 2 == 0 ? minor : -minor) * k.u[S[j]];
+        }
 }
 
-void MatVec(const Kinetics& k, const double* x, double* y) {
-    for (int i = 0; i < k.n; ++i) {
-        double s = 0.0;
-        for (int j = 0; j < k.n; ++j) s += k.J[i][j] * x[j];
-        y[i] = s;
+// Coefficients of D(s) = det(sI - J) and N(s) = w^T adj(sI - J) u for n = 3
+// and 4. With A = -J, det(sI + A) = sum over m of s^(n-m) E_m, E_m the sum of
+// the principal minors of order m of A; by the determinant lemma the
+// numerator's coefficient of s^(n-m) is the sum over the same index sets S
+// of w_S^T adj(A_S) u_S. Every term is one small pivoted elimination, so a
+// stiff, non-normal Jacobian (relaxations over many decades) keeps its
+// digits; the expansions in powers of J lose them to cancellation.
+void CoefficientsBySubsets(const Kinetics& k, TransferCoefficients& a) {
+    const int n = k.n;
+    for (int m = 1; m <= n; ++m) {
+        double dsum = 0.0, nsum = 0.0;
+        for (int mask = 0; mask < (1 << n); ++mask) {
+            int S[4], q = 0;
+            for (int i = 0; i < n; ++i)
+                if (mask & (1 << i)) S[q++] = i;
+            if (q != m) continue;
+            double det = 0.0, numer = 0.0;
+            SubsetTerms(k, S, m, det, numer);
+            dsum += det;
+            nsum += numer;
+        }
+        // s^(n-m): a(5 + n - m) in the denominator (a(4 + n) would be the
+        // monic s^n), a(1 + n - m) in the numerator.
+        a[5 + n - m] = dsum;
+        a[1 + n - m] = nsum;
     }
 }
 
-double Dot(int n, const double* x, const double* y) {
-    double s = 0.0;
-    for (int i = 0; i < n; ++i) s += x[i] * y[i];
-    return s;
-}
-
-// Coefficients in the closed forms per n: the denominator is det(sI - J) from
-// the trace and principal minors, the numerator w^T adj(sI - J) u from the
-// recurrence B(n-1) = I, B(k-1) = J B(k) + c(k) I.
+// Coefficients per n: closed forms for one and two species, the subset sums
+// for three and four.
 KineticStatus Coefficients(const Kinetics& k, TransferCoefficients& a) {
     a.fill(0.0);
     const int n = k.n;
@@ -87,33 +152,9 @@ KineticStatus Coefficients(const Kinetics& k, TransferCoefficients& a) {
             a[5] = J0[0] * J1[1] - J0[1] * J1[0];
             a[6] = -(J0[0] + J1[1]);
             break;
-        default: {
-            double Ju[4], J2u[4], J3u[4];
-            MatVec(k, k.u, Ju);
-            MatVec(k, Ju, J2u);
-            MatVec(k, J2u, J3u);
-            const double wu = Dot(n, k.w, k.u), wJu = Dot(n, k.w, Ju), wJ2u = Dot(n, k.w, J2u);
-            const int all[4] = {0, 1, 2, 3};
-            double trace = 0.0;
-            for (int i = 0; i < n; ++i) trace += k.J[i][i];
-            if (n == 3) {
-                a[7] = -trace;
-                a[6] = PrincipalMinorSum(k, 2);
-                a[5] = -SubDet(k, all, all, 3);
-                a[3] = wu;
-                a[2] = wJu + a[7] * wu;
-                a[1] = wJ2u + a[7] * wJu + a[6] * wu;
-            } else {
-                a[8] = -trace;
-                a[7] = PrincipalMinorSum(k, 2);
-                a[6] = -PrincipalMinorSum(k, 3);
-                a[5] = SubDet(k, all, all, 4);
-                a[4] = wu;
-                a[3] = wJu + a[8] * wu;
-                a[2] = wJ2u + a[8] * wJu + a[7] * wu;
-                a[1] = Dot(n, k.w, J3u) + a[8] * wJ2u + a[7] * wJu + a[6] * wu;
-            }
-        }
+        default:
+            CoefficientsBySubsets(k, a);
+            break;
     }
     for (double v : a)
         if (!std::isfinite(v)) {

@@ -31,8 +31,67 @@ std::vector<double> Frequencies(int minExponent, int maxExponent) {
 
 }  // namespace
 
+void StepsAndConstants(kinfit::RateConstantKind kind, const kinfit::RateConstantData& data, int set, int count,
+                       double* k0, double* b, double* s, double& beta, double& cdl) {
+    const std::vector<kinfit::RateStep> steps = kinfit::StepsOfSet(kind, data, set);
+    for (int i = 0; i < count && i < static_cast<int>(steps.size()); ++i) {
+        k0[i] = steps[i].k0;
+        b[i] = steps[i].b;
+        s[i] = steps[i].s;
+    }
+    if (data.constants.size() >= 2) {
+        beta = data.constants[0];
+        cdl = data.constants[1];
+    }
+}
+
+void Linearisation::Allocate(int n) {
+    J = AllocMatrix(1, n, 1, n);
+    u = AllocVector(1, n);
+    w = AllocVector(1, n);
+    for (int i = 1; i <= n; ++i) {
+        u[i] = w[i] = 0;
+        for (int j = 1; j <= n; ++j) J[i][j] = 0;
+    }
+}
+
+void Linearisation::Solve(CircuitType type, int n) {
+    if (status != KineticStatus::Ok || !std::isfinite(invRt)) {
+        status = KineticStatus::NotFinite;
+        return;
+    }
+    status = TransferFunctionFromRealJacobian(type, n, J, u, w, a, e);
+}
+
 int KineticPointCount(int minExponent, int maxExponent) {
     return static_cast<int>(Frequencies(minExponent, maxExponent).size());
+}
+
+std::string BranchCircuitCode(int n, bool crBased) {
+    std::string code = "(CR";
+    for (int k = 0; k < n; ++k) code += crBased ? "(CR)" : "(LR)";
+    return code + ")";
+}
+
+double ChargeTransferElement(double invRt, const BranchElements& e, int n, bool crBased) {
+    double g = invRt;
+    if (crBased)
+        for (int k = 1; k <= n; ++k) g -= 1 / e[2 * k];
+    return 1 / g;
+}
+
+bool CoefficientsUsable(KineticStatus status) {
+    switch (status) {
+        case KineticStatus::Ok:
+        case KineticStatus::ComplexPoles:
+        case KineticStatus::RepeatedPoles:
+        case KineticStatus::ZeroPole:
+        case KineticStatus::ZeroResidue:
+        case KineticStatus::NoConvergence:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool AllFinite(const std::vector<double>& values) {

@@ -20,6 +20,7 @@
 
 #include "core/ProgramState.h"
 #include "kinetics/algebra/TransferFunction.h"
+#include "kinetics/fitting/RateConstantFile.h"
 
 namespace pellucor::kinmodels {
 
@@ -38,6 +39,31 @@ struct KineticAdmittance {
     double cdl = 0;            // F/cm2
     double rs = 0;             // series resistance, ohm cm2 (0 unless the mechanism has one)
 };
+
+// The linearised kinetics of a mechanism at one potential: 1/Rt, the
+// Jacobian (divided by the site density), the potential derivatives of the
+// rates u, the coverage derivatives of the current w, and what the kinetic
+// algebra makes of them. The mechanisms' points derive from it.
+struct Linearisation {
+    double invRt = 0;
+    DMatrix J;
+    DVector u, w;
+    TransferCoefficients a{};
+    BranchElements e{};
+    KineticStatus status = KineticStatus::Ok;
+    // J, u, w of n species, zero.
+    void Allocate(int n);
+    // Coefficients and branch elements of n species; NotFinite (nothing
+    // computed) when the steady state before it failed or 1/Rt is not finite.
+    void Solve(CircuitType type, int n);
+};
+
+// A rate-constant file's steps of parameter set `set` into k0[0..count-1],
+// b[..] and s[..] (steps the file lacks keep their values), and its first
+// two constants into beta and cdl (the site density and the double-layer
+// capacitance of every file but "zndep.dat").
+void StepsAndConstants(kinfit::RateConstantKind kind, const kinfit::RateConstantData& data, int set, int count,
+                       double* k0, double* b, double* s, double& beta, double& cdl);
 
 // The window's own rows, 0-based (point i of the shared spectrum is index i-1).
 struct SpectrumRows {
@@ -75,6 +101,18 @@ struct KineticCommit {
 // changed, when the rows are empty, longer than MaxKineticPoints, unequal or
 // hold a value that is not finite.
 bool CommitKineticSpectrum(const SpectrumRows& rows, const KineticCommit& commit, std::string& error);
+
+// The circuit of n relaxation branches: "(CR(LR)(LR))" or "(CR(CR)(CR))".
+std::string BranchCircuitCode(int n, bool crBased);
+// Element 2 of that circuit: Rt = 1/(1/Rt) (LR) or Rp = 1/(1/Rt - sum 1/R_k) (CR),
+// R_k = e[2k] of the branch elements.
+double ChargeTransferElement(double invRt, const BranchElements& e, int n, bool crBased);
+
+// True when the coefficients of a Jacobian function's result can be used
+// for a spectrum: Ok, or a status that concerns only the drawing of the
+// relaxations as branches (complex, repeated or zero poles, a zero residue,
+// no convergence).
+bool CoefficientsUsable(KineticStatus status);
 
 // True when every value is a finite number.
 bool AllFinite(const std::vector<double>& values);

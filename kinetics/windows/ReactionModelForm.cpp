@@ -1,8 +1,10 @@
 #include "kinetics/windows/ReactionModelForm.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QShowEvent>
 #include <cmath>
 #include <filesystem>
@@ -195,6 +197,116 @@ void TReactionModelForm::AddCurve(int number, const std::string& title, const st
         s.AddXY(x[i], y[i], "", UseSeriesColor);
     }
     Chart1->Invalidate();
+}
+
+CircuitPanel TReactionModelForm::MakeCircuitPanel(QWidget* parent, const QRect& geometry, int n,
+                                                 const std::vector<std::string>& editNames,
+                                                 const std::vector<std::string>& labelNames) {
+    CircuitPanel p;
+    p.n = n;
+    auto* box = new QGroupBox("Equivalent circuit", parent);
+    box->setGeometry(geometry);
+    p.code = MakeLabel(box, "", "", QRect(10, 20, 200, 20));
+    p.code->setStyleSheet("background-color: yellow;");
+    p.image = MakeLabel(box, "Image1", "", QRect(10, 44, geometry.width() - 20, 96));
+    p.image->setScaledContents(true);
+    MakeLabel(box, "", "Element values  (ohms-cm2)", QRect(10, 144, 200, 18));
+    auto edit = [&](int i, int x, int y) {
+        p.edits.push_back(MakeEdit(box, i < static_cast<int>(editNames.size()) ? editNames[i].c_str() : "",
+                                   QRect(x, y, 88, 22)));
+    };
+    MakeLabel(box, "", "Cdl", QRect(10, 166, 34, 22));
+    edit(0, 44, 166);
+    p.element2Label = MakeLabel(box, labelNames.empty() ? "" : labelNames[0].c_str(), "Rt", QRect(138, 166, 30, 22));
+    edit(1, 170, 166);
+    for (int k = 1; k <= n; ++k) {
+        const int y = 166 + 28 * k;
+        p.branchLabels.push_back(MakeLabel(box, k < static_cast<int>(labelNames.size()) ? labelNames[k].c_str() : "",
+                                           "L" + QString::number(k), QRect(10, y, 34, 22)));
+        edit(2 * k, 44, y);
+        MakeLabel(box, "", "R" + QString::number(k), QRect(138, y, 30, 22));
+        edit(2 * k + 1, 170, y);
+    }
+    return p;
+}
+
+void TReactionModelForm::ShowCircuitType(CircuitPanel& panel, bool crBased) {
+    panel.code->setText(QString::fromStdString(kinmodels::BranchCircuitCode(panel.n, crBased)));
+    panel.element2Label->setText(crBased ? "Rp" : "Rt");
+    for (int k = 1; k <= panel.n; ++k)
+        panel.branchLabels[k - 1]->setText((crBased ? "C" : "L") + QString::number(k));
+    LoadPicture(panel.image, panel.code->text().toStdString() + ".BMP");
+}
+
+void TReactionModelForm::ShowElements(CircuitPanel& panel, double invRt, const BranchElements& e, bool crBased) {
+    SetValue(panel.edits[1], kinmodels::ChargeTransferElement(invRt, e, panel.n, crBased));
+    for (int i = 1; i <= 2 * panel.n; ++i) SetValue(panel.edits[1 + i], e[i]);
+}
+
+std::vector<QString> TReactionModelForm::ElementTexts(const CircuitPanel& panel) {
+    std::vector<QString> texts;
+    for (QLineEdit* e : panel.edits) texts.push_back(e->text());
+    return texts;
+}
+
+void TReactionModelForm::ShowCoefficients(const std::vector<QLineEdit*>& edits, int n, const TransferCoefficients& a) {
+    std::vector<int> order;
+    for (int i = 1; i <= n; ++i) order.push_back(i);
+    for (int i = 5; i < 5 + n; ++i) order.push_back(i);
+    if (n == 1) order = {1, 5};
+    for (size_t i = 0; i < edits.size() && i < order.size(); ++i) SetValue(edits[i], a[order[i]]);
+}
+
+bool TReactionModelForm::ShowYFFromElements(const CircuitPanel& panel, bool crBased,
+                                            const std::vector<QLineEdit*>& coefficientEdits) {
+    CircuitElements e{};
+    for (int i = 0; i < static_cast<int>(panel.edits.size()) && i < 10; ++i) e[i + 1] = ReadValue(panel.edits[i]);
+    TransferCoefficients a{};
+    if (ReportKinetics(TransferFunctionFromElements(CircuitTypeFromFlag(crBased), panel.n, e, a),
+                       "The element values give no admittance coefficients"))
+        return false;
+    ShowCoefficients(coefficientEdits, panel.n, a);
+    return true;
+}
+
+bool TReactionModelForm::ReadRateFile(const char* fileName, kinfit::RateConstantKind kind,
+                                      kinfit::RateConstantData& data) {
+    std::string error;
+    kinfit::RateConstantData read;
+    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + fileName;
+    if (!kinfit::ReadRateConstantFile(path, kind, read, error)) {
+        platform::ShowMessage(error, "Cannot read the rate constants", platform::MsgButtons::Ok,
+                              platform::MsgIcon::Warning);
+        return false;
+    }
+    data = std::move(read);
+    return true;
+}
+
+std::vector<QLineEdit*> TReactionModelForm::MakeYFPanel(const QRect& geometry, const std::vector<const char*>& captions,
+                                                        const std::vector<std::string>& editNames, const char* hint,
+                                                        const char* roadLabelName, QLabel*& road) {
+    auto* yf = new QGroupBox("Electrochemical pars in YF", this);
+    yf->setGeometry(geometry);
+    std::vector<QLineEdit*> edits;
+    const int rows = (static_cast<int>(captions.size()) + 1) / 2;
+    for (int i = 0; i < static_cast<int>(captions.size()); ++i) {
+        const int x = 10 + (i / rows) * 190, y = 25 + (i % rows) * 30;
+        MakeLabel(yf, "", captions[i], QRect(x, y, 30, 22));
+        edits.push_back(MakeEdit(yf, editNames[i].c_str(), QRect(x + 35, y, 120, 22)));
+    }
+    const int y = 30 + rows * 30;
+    if (hint && *hint) MakeLabel(yf, "", hint, QRect(10, y, 150, 22))->setStyleSheet("color: red;");
+    road = MakeLabel(yf, roadLabelName, "Kinetics + E", QRect(200, y, 180, 22));
+    return edits;
+}
+
+QRadioButton* TReactionModelForm::MakeRadio(QWidget* parent, const QString& name, const QString& text,
+                                            const QRect& geometry) {
+    auto* r = new QRadioButton(text, parent);
+    r->setObjectName(name);
+    r->setGeometry(geometry);
+    return r;
 }
 
 QLineEdit* TReactionModelForm::MakeEdit(QWidget* parent, const char* name, const QRect& geometry) {

@@ -36,14 +36,28 @@
 #include "chart/Series.h"
 #include "chart/widget/ChartWidget.h"
 #include "kinetics/algebra/KineticStatus.h"
+#include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/KineticSpectrum.h"
 
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QShowEvent;
 class QWidget;
 
 namespace pellucor::kinwin {
+
+// The "Equivalent circuit" panel of the windows with n relaxation branches:
+// the circuit label, its picture, "Cdl", element 2 ("Rt" or "Rp") and
+// L_k/C_k, R_k per branch; the edits in element order.
+struct CircuitPanel {
+    int n = 0;
+    QLabel* code = nullptr;
+    QLabel* image = nullptr;
+    QLabel* element2Label = nullptr;
+    std::vector<QLabel*> branchLabels;  // "L1"/"C1", ... (one per branch)
+    std::vector<QLineEdit*> edits;      // Cdl, element 2, L1/C1, R1, ... (2n + 2)
+};
 
 // A value as the windows show it: general format, 4 significant digits,
 // the decimal-comma option's separator.
@@ -134,9 +148,40 @@ protected:
     // are left out).
     void AddCurve(int number, const std::string& title, const std::vector<double>& x, const std::vector<double>& y);
 
+    // The circuit panel at `geometry` with its edits named `editNames`
+    // (2n + 2 names, element order) and the labels of element 2 and the
+    // branches named `labelNames` (n + 1 names, element 2 first).
+    CircuitPanel MakeCircuitPanel(QWidget* parent, const QRect& geometry, int n,
+                                  const std::vector<std::string>& editNames,
+                                  const std::vector<std::string>& labelNames);
+    // The circuit type's code, labels and picture.
+    static void ShowCircuitType(CircuitPanel& panel, bool crBased);
+    // Element 2 and the branch elements of a linearisation.
+    static void ShowElements(CircuitPanel& panel, double invRt, const BranchElements& e, bool crBased);
+    static std::vector<QString> ElementTexts(const CircuitPanel& panel);
+    // The coefficients of the panel's elements into `coefficientEdits` (the
+    // ones of n in the order a1.., a5..); false after a message when the
+    // elements give none.
+    bool ShowYFFromElements(const CircuitPanel& panel, bool crBased, const std::vector<QLineEdit*>& coefficientEdits);
+    // The coefficients of n into their edits (n = 2: a1, a2, a5, a6; n = 3:
+    // a1, a2, a3, a5, a6, a7; n = 4: all eight).
+    static void ShowCoefficients(const std::vector<QLineEdit*>& edits, int n, const TransferCoefficients& a);
+
+    // The window's rate-constant file from the kinetics folder into `data`;
+    // a missing or short file is named in a message and `data` stays.
+    static bool ReadRateFile(const char* fileName, kinfit::RateConstantKind kind, kinfit::RateConstantData& data);
+
+    // "Electrochemical pars in YF": captioned coefficient edits named
+    // `editNames` in two columns, the hint in red and the road label (named
+    // `roadLabelName`). Returns the edits; the road label in `road`.
+    std::vector<QLineEdit*> MakeYFPanel(const QRect& geometry, const std::vector<const char*>& captions,
+                                        const std::vector<std::string>& editNames, const char* hint,
+                                        const char* roadLabelName, QLabel*& road);
+
     // Builders of the window's controls (objectName = name).
     QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry);
     QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
+    static QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
 
 private:
     kinmodels::SpectrumRows rows_;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "OffscreenAppEnvironment.h"
+#include "core/NumberText.h"
 #include "core/ProgramState.h"
 #include "core/WindowHooks.h"
 #include "platform/testing/Doubles.h"

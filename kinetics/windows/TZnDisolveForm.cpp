@@ -1,0 +1,315 @@
+#include "kinetics/windows/TZnDisolveForm.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
+#include "dialogs/help/HelpWindow.h"
+#include "platform/Services.h"
+#include "platform/qt/ModalDialogs.h"
+
+namespace pellucor::kinwin {
+
+using namespace kinmodels;
+
+// The window's help: how to use it, shown modally and freed.
+class TInstZnDisForm : public dialogs::HelpWindow {
+public:
+    explicit TInstZnDisForm(QWidget* owner) : HelpWindow(owner, Spec()) {}
+    static const dialogs::HelpWindowSpec& Spec() {
+        static const dialogs::HelpWindowSpec s{
+            "InstZnDisForm", " Reaction Model : Zinc dissolution in sulfate medium ", 400, 330, false, true,
+            {"Reaction Model", "1.  Zinc is dissolved in three paths.",
+             "2.  Adsorbed intermediates, Zn(I)_ad, Zn(II)_ad, .ZnOH_ad.", "What to do?",
+             "Enter a current density,  0.35, 0.55, or 1.6 ma/cm2.", "Examine the effects of exposure time on the",
+             "surface coverages,  relative current contributions, and Z.",
+             "After selecting a condition, Click [Plot Z].", "Edit the values of the kinetic parameters.  Click [Plot Z].",
+             "Reference.  Zinc dissolution through three adsorbed intermediates; rate constants of four surface "
+             "conditions."}};
+        return s;
+    }
+};
+
+namespace {
+const char* const kConditionPrefix[4] = {"C1, initial,  I = ", "C2, 1 hr,  I = ", "C3, extended,  I = ",
+                                         "C4, prelim,  I = "};
+}
+
+TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDisolveForm") {
+    setWindowTitle(" Zinc Dissolution, Ref: dissolution of zinc in sulfate medium through Zn(I)_ad, Zn(II)_ad "
+                   "and ZnOH_ad");
+    setFixedSize(1010, 620);
+    MakeChart(QRect(8, 8, 400, 420), 3, true);
+    Chart1->Title->SetText({"Electrode Polarization Curve "});
+    Chart1->BottomAxis->Title->SetCaption("Potential (V)");
+    Chart1->LeftAxis->Title->SetCaption("Current density (mA/cm2)");
+
+    yfEdits_ = MakeYFPanel(QRect(8, 435, 400, 175), {"A3", "B3", "G3", "D3", "T3", "V3"},
+                           {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27"}, "D3 > 0,  T3 > 0", "Label5",
+                           Label5);
+    for (int i = 0; i < 6; ++i) Edit[22 + i] = yfEdits_[i];
+
+    auto* kin = new QGroupBox("Kinetic parameters", this);
+    kin->setGeometry(416, 8, 300, 602);
+    MakeLabel(kin, "", "Eo = -1.50 V", QRect(10, 20, 120, 20));
+    MakeLabel(kin, "", "A = 0.20 cm2", QRect(150, 20, 120, 20));
+    MakeLabel(kin, "", "moles/cm2-s", QRect(50, 44, 100, 20));
+    MakeLabel(kin, "", "1/ V", QRect(200, 44, 60, 20));
+    const char* names[8] = {"1", "-1", "2", "3", "4", "5", "6", "O2"};
+    for (int i = 0; i < 8; ++i) {
+        const int y = 68 + i * 30;
+        MakeLabel(kin, "", QString("a") + names[i], QRect(10, y, 36, 22));
+        Edit[kAEdit[i]] = MakeEdit(kin, ("Edit" + std::to_string(kAEdit[i])).c_str(), QRect(48, y, 100, 22));
+        MakeLabel(kin, "", QString("b") + names[i], QRect(160, y, 36, 22));
+        Edit[kBEdit[i]] = MakeEdit(kin, ("Edit" + std::to_string(kBEdit[i])).c_str(), QRect(198, y, 80, 22));
+    }
+    MakeLabel(kin, "", "beta", QRect(10, 314, 36, 22));
+    Edit[12] = MakeEdit(kin, "Edit12", QRect(48, 314, 100, 22));
+    MakeLabel(kin, "", "moles/cm2", QRect(160, 314, 100, 22));
+    MakeLabel(kin, "", "Cdl", QRect(10, 344, 36, 22));
+    Edit[13] = MakeEdit(kin, "Edit13", QRect(48, 344, 100, 22));
+    MakeLabel(kin, "", "F/cm2", QRect(160, 344, 100, 22));
+    MakeLabel(kin, "", "Zn++_ad", QRect(10, 384, 80, 22));
+    Label2 = MakeLabel(kin, "Label2", "", QRect(100, 384, 100, 22));
+    MakeLabel(kin, "", "ZnOH_ad", QRect(10, 412, 80, 22));
+    Label3 = MakeLabel(kin, "Label3", "", QRect(100, 412, 100, 22));
+    for (QLabel* l : {Label2, Label3}) l->setStyleSheet("background-color: yellow;");
+
+    circuit = MakeCircuitPanel(this, QRect(724, 8, 278, 280), 3,
+                               {"Edit34", "Edit21", "Edit28", "Edit29", "Edit30", "Edit31", "Edit32", "Edit33"},
+                               {"Label23", "Label24", "Label26", "Label28"});
+    circuit.code->setObjectName("Label31");
+    Edit[34] = circuit.edits[0];
+    Edit[21] = circuit.edits[1];
+    for (int i = 0; i < 6; ++i) Edit[28 + i] = circuit.edits[2 + i];
+
+    auto radio = [this](QWidget* parent, int number, const char* text, int y) {
+        return RadioButton[number] = MakeRadio(parent, "RadioButton" + QString::number(number), text, QRect(8, y, 120, 20));
+    };
+    auto* style = new QGroupBox("Plot style", this);
+    style->setGeometry(724, 294, 135, 92);
+    radio(style, 5, "I - E", 20)->setChecked(true);
+    radio(style, 6, "Coverages", 44);
+    radio(style, 7, "Partials", 68);
+    auto* type = new QGroupBox("Circuit type", this);
+    type->setGeometry(867, 294, 135, 70);
+    radio(type, 9, "(LR) based", 20)->setChecked(true);
+    radio(type, 8, "(CR) based", 44);
+    auto* cond = new QGroupBox("Condition", this);
+    cond->setGeometry(724, 392, 135, 118);
+    radio(cond, 1, "C1, initial", 20)->setChecked(true);
+    radio(cond, 2, "C2, 1 hr", 44);
+    radio(cond, 3, "C3, extended", 68);
+    radio(cond, 4, "C4, prelim.", 92);
+
+    MakeLabel(this, "", "E (V)", QRect(867, 372, 52, 22));
+    Edit[14] = MakeEdit(this, "Edit14", QRect(922, 372, 80, 22));
+    MakeLabel(this, "", "ma/cm2", QRect(867, 400, 52, 22));
+    Edit[9] = MakeEdit(this, "Edit9", QRect(922, 400, 80, 22));
+    Edit[9]->setText("0");
+    MakeLabel(this, "", "0.35, 0.55 or 1.6", QRect(867, 424, 135, 18));
+    CheckBox1 = new QCheckBox("Use Area", this);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->setGeometry(867, 446, 135, 20);
+    CheckBox1->setChecked(true);
+    CheckBox2 = new QCheckBox("Reac. model", this);
+    CheckBox2->setObjectName("CheckBox2");
+    CheckBox2->setGeometry(867, 470, 135, 20);
+    CheckBox2->setChecked(true);
+    SimulateZBtn = new QPushButton("Plot Z", this);
+    SimulateZBtn->setObjectName("SimulateZBtn");
+    SimulateZBtn->setGeometry(724, 520, 135, 28);
+    CopyBitBtn = new QPushButton("Copy", this);
+    CopyBitBtn->setObjectName("CopyBitBtn");
+    CopyBitBtn->setGeometry(867, 520, 135, 28);
+    CloseBtn = new QPushButton("Close", this);
+    CloseBtn->setObjectName("CloseBtn");
+    CloseBtn->setGeometry(867, 556, 135, 28);
+    HelpBitBtn = new QPushButton("Help", this);
+    HelpBitBtn->setObjectName("HelpBitBtn");
+    HelpBitBtn->setGeometry(724, 556, 135, 28);
+    connect(HelpBitBtn, &QPushButton::clicked, this, [this] {
+        TInstZnDisForm help(this);
+        platform::qt::RunModal(help);
+    });
+
+    connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
+    connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
+    for (int c = 1; c <= 4; ++c) connect(RadioButton[c], &QRadioButton::clicked, this, [this] { LoadCase(); });
+    for (int st = 5; st <= 7; ++st)
+        connect(RadioButton[st], &QRadioButton::clicked, this, [this, st] {
+            plotStyle = st - 4;
+            PlotCurves(plotStyle);
+        });
+    connect(RadioButton[8], &QRadioButton::clicked, this, [this] {
+        crBased = true;
+        ShowCircuitType(circuit, true);
+    });
+    connect(RadioButton[9], &QRadioButton::clicked, this, [this] {
+        crBased = false;
+        ShowCircuitType(circuit, false);
+    });
+    connect(Edit[9], &QLineEdit::textEdited, this, [this] { Edit9Change(); });
+}
+
+int TZnDisolveForm::Condition() const {
+    for (int c = 1; c <= 4; ++c)
+        if (RadioButton[c]->isChecked()) return c - 1;
+    return 0;
+}
+
+void TZnDisolveForm::FormActivate() {
+    Label5->setText("Kinetics + E");
+    ShowCircuitType(circuit, crBased);
+    if (caseLoaded) return;
+    if (!ReadModelData()) return;
+    ShowParameters(false);
+    ComputeConditionCurves();
+    plotStyle = 1;
+    PlotCurves(1);
+    E = ZnEo;
+    ComputeKineticSpectrum(true);
+    ShowParameters(true);
+    caseLoaded = true;
+}
+
+bool TZnDisolveForm::ReadModelData() {
+    if (!ReadRateFile("zn_diss.dat", kinfit::RateConstantKind::ZnDissolution, data)) return false;
+    dataRead = true;
+    params = ZnConditionParams(data, Condition());
+    return true;
+}
+
+void TZnDisolveForm::ShowParameters(bool withCoverages) {
+    for (int i = 0; i < ZnSteps; ++i) {
+        SetValue(Edit[kAEdit[i]], params.a[i]);
+        SetValue(Edit[kBEdit[i]], params.b[i]);
+    }
+    SetValue(Edit[12], params.beta);
+    SetValue(Edit[13], params.cdl);
+    Edit[34]->setText(Edit[13]->text());
+    if (!withCoverages) return;
+    E = PotentialFromCurrentDensity();
+    const ZnPoint z = ZnSteadyState(params, E);
+    Label2->setText(ShowValue(z.thetaZnII));
+    Label3->setText(ShowValue(z.thetaZnOH));
+}
+
+void TZnDisolveForm::ReadParameters() {
+    for (int i = 0; i < ZnSteps; ++i) {
+        params.a[i] = ReadValue(Edit[kAEdit[i]]);
+        params.b[i] = ReadValue(Edit[kBEdit[i]]);
+    }
+    params.beta = ReadValue(Edit[12]);
+    params.cdl = ReadValue(Edit[13]);
+    E = ReadValue(Edit[14]);
+}
+
+void TZnDisolveForm::ComputeConditionCurves() {
+    for (int c = 0; c < ZnConditionCount; ++c) {
+        const ZnParams p = ZnConditionParams(data, c);
+        for (auto* v : {&curveE[c], &curveI[c], &curveZnII[c], &curveZnOH[c], &curveP1[c], &curveP2[c], &curveP3[c]})
+            v->clear();
+        for (int i = 1; i <= ZnCurvePoints; ++i) {
+            const double e = ZnCurvePotential(i);
+            const ZnPoint z = ZnSteadyState(p, e);
+            curveE[c].push_back(e);
+            curveI[c].push_back(z.current);
+            curveZnII[c].push_back(z.thetaZnII);
+            curveZnOH[c].push_back(z.thetaZnOH);
+            curveP1[c].push_back(z.percent[0]);
+            curveP2[c].push_back(z.percent[1]);
+            curveP3[c].push_back(z.percent[2]);
+        }
+    }
+}
+
+void TZnDisolveForm::PlotCurves(int style) {
+    const int c = Condition();
+    const std::string line2 = "Condition C" + std::to_string(c + 1);
+    std::vector<double> mA;
+    for (double i : curveI[c]) mA.push_back(1000 * i);
+    if (style == 1) {
+        StartCurves({"Current Density", line2});
+        SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
+        SetAxis(Chart1->LeftAxis, false, "CURRENT DENSITY (MA/SQCM)");
+        AddCurve(1, "cd", curveE[c], mA);
+    } else if (style == 2) {
+        StartCurves({"Surface coverages", line2});
+        SetAxis(Chart1->BottomAxis, false, "CURRENT DENSITY (MA/SQCM)");
+        SetAxis(Chart1->LeftAxis, false, "COVERAGE");
+        AddCurve(1, "Zn++_ad", mA, curveZnII[c]);
+        AddCurve(2, "Zn(OH)_ad", mA, curveZnOH[c]);
+    } else {
+        StartCurves({"Partial current densities", line2});
+        SetAxis(Chart1->BottomAxis, false, "CURRENT DENSITY (MA/SQCM)");
+        SetAxis(Chart1->LeftAxis, false, "PARTIAL CURRENT (PERCENT)");
+        AddCurve(1, "Zn+_ad", mA, curveP1[c]);
+        AddCurve(2, "Zn++_ad", mA, curveP2[c]);
+        AddCurve(3, "Zn(OH)_ad", mA, curveP3[c]);
+    }
+}
+
+double TZnDisolveForm::PotentialFromCurrentDensity() {
+    const int c = Condition();
+    const double e = ZnPotentialFromCurrent(curveE[c], curveI[c], ReadValue(Edit[9]) * 0.001);
+    SetValue(Edit[14], e);
+    return e;
+}
+
+void TZnDisolveForm::Edit9Change() {
+    if (!dataRead) return;
+    E = PotentialFromCurrentDensity();
+}
+
+void TZnDisolveForm::LoadCase() {
+    if (!ReadModelData()) return;
+    ShowParameters(true);
+    PlotCurves(plotStyle);
+}
+
+bool TZnDisolveForm::ComputeKineticSpectrum(bool ownRowsOnly) {
+    point = ZnKinetics(params, E, CircuitTypeFromFlag(crBased));
+    if (!CoefficientsUsable(point.status)) {
+        if (!ownRowsOnly) ReportKinetics(point.status, "The kinetics have no finite steady state at E = " + ShowValue(E));
+        return false;
+    }
+    ShowCoefficients(yfEdits_, 3, point.a);
+    ShowElements(circuit, point.invRt, point.e, crBased);
+    KineticAdmittance kin;
+    kin.n = 3;
+    kin.a = point.a;
+    kin.invRt = point.invRt;
+    kin.cdl = params.cdl;
+    if (ownRowsOnly) return ComputeOwnSpectrum(kin, ZnArea, CheckBox1->isChecked());
+    if (point.status != KineticStatus::Ok)
+        ReportKinetics(point.status, "The relaxations cannot be drawn as branches; the spectrum is computed all the same");
+    KineticCommit commit;
+    commit.modelTitle = kConditionPrefix[Condition()] + ShowValue(ReadValue(Edit[9])).toStdString() + " ma per sqcm";
+    commit.potential = E;
+    commit.area = ZnArea;
+    commit.useArea = CheckBox1->isChecked();
+    return WriteKineticSpectrum(kin, commit);
+}
+
+void TZnDisolveForm::SimulateZBtnClick() {
+    if (RefusedWhileRunning("Plot Z")) return;
+    if (CheckBox2->isChecked()) {
+        // Without its file the window has no curves to find E on: say which file.
+        if (!dataRead && !ReadModelData()) return;
+        ReadParameters();
+        if (ComputeKineticSpectrum(false)) Label5->setText("Kinetics + E");
+        return;
+    }
+    SendElementsToSimulator(circuit.code->text().toStdString(), ElementTexts(circuit), 2);
+    Label5->setText("Elements");
+    ShowYFFromElements(circuit, crBased, yfEdits_);
+}
+
+}  // namespace pellucor::kinwin

@@ -1,0 +1,70 @@
+#pragma once
+// TZnDisolveForm ("ZnDisolveForm"): zinc dissolution under four surface
+// conditions (three adsorbed species; numbers in kinetics/models/
+// ZnDissolution, rate constants from "zn_diss.dat"). A typed current
+// density gives the potential on the chosen condition's curve; "Plot Z"
+// writes the kinetic spectrum there, or sends the three-branch circuit.
+#include <array>
+#include <vector>
+
+#include "kinetics/fitting/RateConstantFile.h"
+#include "kinetics/models/ZnDissolution.h"
+#include "kinetics/windows/ReactionModelForm.h"
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+namespace pellucor::kinwin {
+
+class TZnDisolveForm : public TReactionModelForm {
+    Q_OBJECT
+public:
+    explicit TZnDisolveForm(QWidget* owner = nullptr);
+
+    void FormActivate() override;
+    // Reads "zn_diss.dat" from the kinetics folder; false after a message
+    // naming the file when it is missing or short (values kept).
+    bool ReadModelData();
+    void ShowParameters(bool withCoverages);
+    void ReadParameters();
+    void ComputeConditionCurves();
+    void PlotCurves(int style);
+    double PotentialFromCurrentDensity();
+    bool ComputeKineticSpectrum(bool ownRowsOnly);
+    int Condition() const;  // 0..3 from the radios
+
+    void SimulateZBtnClick();
+    void LoadCase();  // condition radios
+    void Edit9Change();
+
+    std::array<QLineEdit*, 35> Edit{};  // the named edits Edit1..Edit34 (parameters, E, current density, YF)
+    CircuitPanel circuit;  // Edit34 (Cdl), Edit21, Edit28..Edit33
+    QLabel* Label2 = nullptr;  // Zn++_ad
+    QLabel* Label3 = nullptr;  // ZnOH_ad
+    QLabel* Label5 = nullptr;  // the road
+    std::array<QRadioButton*, 10> RadioButton{};  // 1..4 conditions, 5..7 style, 8 (CR), 9 (LR)
+    QCheckBox* CheckBox1 = nullptr;  // "Use Area"
+    QCheckBox* CheckBox2 = nullptr;  // "Reac. model"
+    QPushButton* SimulateZBtn = nullptr;
+    QPushButton* CopyBitBtn = nullptr;
+    QPushButton* CloseBtn = nullptr;
+    QPushButton* HelpBitBtn = nullptr;
+
+    kinfit::RateConstantData data;
+    kinmodels::ZnParams params;
+    kinmodels::ZnPoint point;
+    bool dataRead = false, caseLoaded = false, crBased = false;
+    int plotStyle = 1;
+    double E = kinmodels::ZnEo;
+    // Per condition: potentials, currents, coverages and partial percentages.
+    std::array<std::vector<double>, 4> curveE, curveI, curveZnII, curveZnOH, curveP1, curveP2, curveP3;
+
+private:
+    std::vector<QLineEdit*> yfEdits_;
+    // The edits of a_i and b_i of step i (0-based, file order).
+    static constexpr int kAEdit[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    static constexpr int kBEdit[8] = {10, 11, 15, 16, 17, 18, 19, 20};
+};
+
+}  // namespace pellucor::kinwin

@@ -1,0 +1,254 @@
+// The zinc-dissolution and the two iron mechanisms: their coverage balances
+// at random potentials of their ranges, the zero-frequency admittance
+// against the slope of the steady-state current, the shipped rate-constant
+// files with the conditions, cases and pH values laid over them, the
+// potential search of the zinc window, and the current floors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "kinetics/fitting/RateConstantFile.h"
+#include "kinetics/models/FeChloride.h"
+#include "kinetics/models/IronAcid.h"
+#include "kinetics/models/KineticSpectrum.h"
+#include "kinetics/models/ZnDissolution.h"
+
+namespace pellucor::kinmodels {
+namespace {
+
+using kinfit::RateConstantData;
+using kinfit::RateConstantKind;
+
+RateConstantData Shipped(RateConstantKind kind, const char* name) {
+    RateConstantData d;
+    std::string error;
+    EXPECT_TRUE(kinfit::ReadRateConstantFile(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + name, kind, d, error))
+        << error;
+    return d;
+}
+
+double Y0(const TransferCoefficients& a, double invRt) { return invRt + a[1] / a[5]; }
+
+// ---- zinc dissolution ----
+
+TEST(ZnDissolution, ConditionsComeFromTheirFile) {
+    const RateConstantData d = Shipped(RateConstantKind::ZnDissolution, "zn_diss.dat");
+    const double k1[4] = {3e-9, 3.6e-9, 4.2e-9, 3.3e-9};
+    for (int c = 0; c < ZnConditionCount; ++c) {
+        const ZnParams p = ZnConditionParams(d, c);
+        EXPECT_DOUBLE_EQ(p.a[0], k1[c]) << c;
+        EXPECT_DOUBLE_EQ(p.b[0], 60) << c;
+        EXPECT_DOUBLE_EQ(p.b[1], -20) << c;  // k-1 cathodic
+        EXPECT_DOUBLE_EQ(p.a[4], 1.2e-9) << c;  // k4 the same in every condition
+        EXPECT_DOUBLE_EQ(p.beta, 2e-9);
+        EXPECT_DOUBLE_EQ(p.cdl, 4e-5);
+    }
+}
+
+TEST(ZnDissolution, BalancesPartialsAndZeroFrequencyAtRandomPotentials) {
+    const RateConstantData d = Shipped(RateConstantKind::ZnDissolution, "zn_diss.dat");
+    std::mt19937 rng(44);
+    std::uniform_real_distribution<double> pick(-1.5, -1.46);
+    for (int c = 0; c < ZnConditionCount; ++c) {
+        const ZnParams p = ZnConditionParams(d, c);
+        for (int trial = 0; trial < 10; ++trial) {
+            const double E = pick(rng);
+            for (CircuitType type : {CircuitType::LRBased, CircuitType::CRBased}) {
+                const ZnPoint z = ZnKinetics(p, E, type);
+                ASSERT_TRUE(CoefficientsUsable(z.status)) << KineticStatusName(z.status);
+                const auto& k = z.k;
+                const double t1 = z.thetaZnI, t2 = z.thetaZnII, t3 = z.thetaZnOH, t0 = 1 - t1 - t2 - t3;
+                // Zn(I) from free sites (1, back -1) and on to Zn(II) (3);
+                // Zn(II) from Zn(I), lost by 4; ZnOH from free sites (5), lost by 6.
+                const double scale = k[0] + k[1] + k[3] + k[4] + k[5] + k[6];
+                EXPECT_LE(std::abs(k[0] * t0 - (k[1] + k[3]) * t1), 1e-14 * scale);
+                EXPECT_LE(std::abs(k[3] * t1 - k[4] * t2), 1e-14 * scale);
+                EXPECT_LE(std::abs(k[5] * t0 - k[6] * t3), 1e-14 * scale);
+                EXPECT_NEAR(z.percent[0] + z.percent[1] + z.percent[2], 100.0, 1e-10);
+                EXPECT_NEAR(z.i1 + z.i2 + z.i3 - 4 * ZnFaraday * k[7], z.current, 1e-15);
+                const double h = 1e-6;
+                const double slope = (ZnSteadyState(p, E + h).current - ZnSteadyState(p, E - h).current) / (2 * h);
+                EXPECT_NEAR(Y0(z.a, z.invRt), slope, 1e-6 * std::abs(slope)) << c << " " << E;
+            }
+        }
+    }
+}
+
+TEST(ZnDissolution, PotentialFromCurrentDensity) {
+    const std::vector<double> E = {-1.5, -1.499, -1.498, -1.497};
+    const std::vector<double> I = {1e-4, 2e-4, 2e-4, 4e-4};
+    struct Case {
+        const char* name;
+        double target, expected;
+    } cases[] = {
+        {"below the curve", 5e-5, -1.5},
+        {"at the first point", 1e-4, -1.5},
+        {"between points 1 and 2", 1.5e-4, -1.4995},
+        {"at a tabulated point", 2e-4, -1.499},
+        {"past the flat segment", 3e-4, -1.4975},
+        {"above the curve", 1e-3, -1.497},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(ZnPotentialFromCurrent(E, I, c.target), c.expected, 1e-12) << c.name;
+    // A flat segment reached exactly: the lower point, no division by zero.
+    const std::vector<double> flat = {1e-4, 1e-4, 1e-4, 1e-4};
+    EXPECT_DOUBLE_EQ(ZnPotentialFromCurrent(E, flat, 1e-4), -1.5);
+    EXPECT_DOUBLE_EQ(ZnPotentialFromCurrent(E, flat, 2e-4), -1.497);
+    EXPECT_TRUE(std::isfinite(ZnPotentialFromCurrent(E, flat, 1e-4)));
+    // On the shipped curve of C1, 0.55 mA/cm2 lies inside.
+    const ZnParams p = ZnConditionParams(Shipped(RateConstantKind::ZnDissolution, "zn_diss.dat"), 0);
+    std::vector<double> ce, ci;
+    for (int i = 1; i <= ZnCurvePoints; ++i) {
+        ce.push_back(ZnCurvePotential(i));
+        ci.push_back(ZnSteadyState(p, ce.back()).current);
+    }
+    const double e = ZnPotentialFromCurrent(ce, ci, 0.55e-3);
+    EXPECT_GT(e, ce.front());
+    EXPECT_LT(e, ce.back());
+    EXPECT_NEAR(ZnSteadyState(p, e).current, 0.55e-3, 0.01e-3);
+}
+
+// ---- iron with chlorides ----
+
+TEST(FeChloride, CasesLayTheirConstantsOverTheFile) {
+    const RateConstantData d = Shipped(RateConstantKind::FeDissolution, "fedisolv.dat");
+    struct Case {
+        int c;
+        double k01, k03, k05;
+        int n;
+    } cases[] = {{1, 0.1, 1e-12, 0.005, 1}, {2, 0.1, 1e-12, 0.005, 3}, {3, 0.1, 1e-11, 0.05, 3},
+                 {4, 0.1, 1e-7, 0.1, 3}, {5, 10, 1e-8, 10, 3}};
+    for (const auto& c : cases) {
+        const FeChlorideParams p = FeChlorideParamsOf(d, c.c);
+        EXPECT_DOUBLE_EQ(p.k0[1], c.k01) << c.c;
+        EXPECT_DOUBLE_EQ(p.k0[3], c.k03) << c.c;
+        EXPECT_DOUBLE_EQ(p.k0[5], c.k05) << c.c;
+        EXPECT_DOUBLE_EQ(p.b[2], 23) << c.c;  // from the file in every case
+        EXPECT_EQ(FeChlorideSteadyState(p, c.c, -0.4).n, c.n) << c.c;
+    }
+    EXPECT_STREQ(FeChlorideCaseOf(3)->modelTitle, "Fe in Na2SO4 + K3Fe(Cn)6 + 1 M Chloride ");
+    EXPECT_EQ(FeChlorideCaseOf(6), nullptr);
+}
+
+TEST(FeChloride, BalancesAndZeroFrequencyLessTheCathodicCurrent) {
+    const RateConstantData d = Shipped(RateConstantKind::FeDissolution, "fedisolv.dat");
+    std::mt19937 rng(45);
+    std::uniform_real_distribution<double> pick(-0.6, -0.21);
+    for (int c = 1; c <= FeChlorideCaseCount; ++c) {
+        const FeChlorideParams p = FeChlorideParamsOf(d, c);
+        for (int trial = 0; trial < 10; ++trial) {
+            const double E = pick(rng);
+            const FeChloridePoint r = FeChlorideKinetics(p, c, E, CircuitType::LRBased);
+            ASSERT_TRUE(CoefficientsUsable(r.status)) << c << " " << KineticStatusName(r.status);
+            const auto& k = r.k;
+            const double t1 = r.theta[1], t2 = r.theta[2], t3 = r.theta[3], t0 = 1 - t1 - t2 - t3;
+            const double scale = k[1] + k[2] + k[3] + k[4] + k[5] + k[6];
+            EXPECT_LE(std::abs(k[1] * t0 - k[2] * t1), 1e-14 * scale);
+            if (c > 1) {
+                EXPECT_LE(std::abs(k[3] * t0 - k[4] * t2), 1e-14 * scale);
+                EXPECT_LE(std::abs(k[5] * t0 + k[4] * t2 - k[6] * t3), 1e-14 * scale);
+            }
+            const double h = 1e-6;
+            const double slope =
+                (FeChlorideSteadyState(p, c, E + h).current - FeChlorideSteadyState(p, c, E - h).current) / (2 * h);
+            // The model's 0.001 taken from 1/Rt as from the current.
+            EXPECT_NEAR(Y0(r.a, r.invRt) + FeCathodicCurrent, slope, 1e-6 * std::abs(slope) + 1e-12) << c << " " << E;
+        }
+    }
+}
+
+TEST(FeChloride, HandValuesOfCaseOneAndTheFloor) {
+    FeChlorideParams p;
+    p.k0 = {0, 1e-8, 2e-8, 0, 0, 0, 0};
+    p.b = {0, 10, 5, 0, 0, 0, 0};
+    p.s = {0, 1, 1, 1, 1, 1, 1};
+    p.beta = 1e-9;
+    p.cdl = 1e-5;
+    // At E = 0: theta = 1/3, I = F (1e-8 * 2/3 + 2e-8/3) - 0.001.
+    const FeChloridePoint r = FeChlorideKinetics(p, 1, 0.0, CircuitType::LRBased);
+    EXPECT_EQ(r.n, 1);
+    EXPECT_NEAR(r.theta[1], 1.0 / 3, 1e-15);
+    EXPECT_NEAR(r.current, 96489.0 * (4e-8 / 3) - 0.001, 1e-15);
+    // 1/Rt = F (10e-8 * 2/3 + 5 * 2e-8 / 3) - 0.001; w = F (k2 - k1); u = (10e-8 2/3 - 10e-8/3)/beta.
+    EXPECT_NEAR(r.invRt, 96489.0 * (1e-7 * 2 / 3 + 1e-7 / 3) - 0.001, 1e-15);
+    EXPECT_NEAR(r.w[1], 96489.0 * 1e-8, 1e-12);
+    EXPECT_NEAR(r.a[1], 96489.0 * 1e-8 * (1e-7 / 3) / 1e-9, 1e-9);
+    EXPECT_NEAR(r.a[5], 3e-8 / 1e-9, 1e-12);
+    // A current that would vanish is held at +1e-20.
+    FeChlorideParams zero = p;
+    zero.k0[1] = zero.k0[2] = 0.001 / 96489.0;
+    const FeChloridePoint f = FeChlorideSteadyState(zero, 1, 0.0);
+    EXPECT_EQ(f.current, 1e-20);
+}
+
+// ---- iron in acidic sulfate ----
+
+TEST(IronAcid, PHTableOverridesFiveRateConstants) {
+    const RateConstantData d = Shipped(RateConstantKind::FeInAcid, "FeinAcid.dat");
+    const IronParams p0 = IronParamsOf(d, 0), p5 = IronParamsOf(d, 5);
+    EXPECT_DOUBLE_EQ(p0.k0[1], 4.8e6);
+    EXPECT_DOUBLE_EQ(p0.k0[3], 1e-14);
+    EXPECT_DOUBLE_EQ(p0.k0[5], 1e-4);
+    EXPECT_DOUBLE_EQ(p0.k0[6], 1e4);
+    EXPECT_DOUBLE_EQ(p0.k0[9], 4e-16);
+    EXPECT_DOUBLE_EQ(p5.k0[9], 4e-6);
+    // The others come from the file whatever the pH.
+    for (int i : {2, 4, 7, 8, 10}) EXPECT_DOUBLE_EQ(p0.k0[i], p5.k0[i]) << i;
+    EXPECT_DOUBLE_EQ(p0.k0[2], 0.7);
+    EXPECT_DOUBLE_EQ(p0.s[4], -1);
+    EXPECT_STREQ(IronCaseTitle(2), "Fe in acidic solution, pH = 2 ");
+}
+
+TEST(IronAcid, BalancesAndZeroFrequencyAtRandomPotentials) {
+    const RateConstantData d = Shipped(RateConstantKind::FeInAcid, "FeinAcid.dat");
+    std::mt19937 rng(46);
+    std::uniform_real_distribution<double> pick(-1.2, -0.62);
+    for (int pH = 0; pH <= 5; ++pH) {
+        const IronParams p = IronParamsOf(d, pH);
+        for (int trial = 0; trial < 8; ++trial) {
+            const double E = pick(rng);
+            const IronPoint r = IronKinetics(p, E, CircuitType::LRBased);
+            ASSERT_TRUE(CoefficientsUsable(r.status)) << pH << " " << KineticStatusName(r.status);
+            const auto& k = r.k;
+            const auto& t = r.theta;
+            const double t0 = 1 - t[1] - t[2] - t[3] - t[4];
+            double scale = 0;
+            for (int i = 1; i <= 10; ++i) scale += k[i];
+            EXPECT_LE(std::abs(k[1] * t0 - (k[2] + k[3] + k[6]) * t[1] + k[4] * t[2] + k[7] * t[3]), 1e-13 * scale);
+            EXPECT_LE(std::abs(k[3] * t[1] - k[4] * t[2]), 1e-13 * scale);
+            EXPECT_LE(std::abs(k[6] * t[1] - (k[7] + k[9]) * t[3] + k[10] * t[4]), 1e-13 * scale);
+            EXPECT_LE(std::abs(k[9] * t[3] - k[10] * t[4]), 1e-13 * scale);
+            if (r.current <= 1e-10) continue;  // held at the floor: no slope
+            const double h = 1e-6;
+            const double slope = (IronSteadyState(p, E + h).current - IronSteadyState(p, E - h).current) / (2 * h);
+            EXPECT_NEAR(Y0(r.a, r.invRt), slope, 1e-5 * std::abs(slope)) << pH << " " << E;
+        }
+    }
+}
+
+TEST(IronAcid, SeriesResistanceAndCurrentFloor) {
+    const IronParams p = IronParamsOf(Shipped(RateConstantKind::FeInAcid, "FeinAcid.dat"), 3);
+    const IronPoint r = IronKinetics(p, -0.9, CircuitType::LRBased);
+    KineticAdmittance kin;
+    kin.n = 4;
+    kin.a = r.a;
+    kin.invRt = r.invRt;
+    kin.cdl = p.cdl;
+    SpectrumRows bare, perArea, ohms;
+    ASSERT_EQ(BuildKineticSpectrum(kin, -2, 6, IronArea, true, bare), "");
+    kin.rs = IronSeriesResistance * IronArea;
+    ASSERT_EQ(BuildKineticSpectrum(kin, -2, 6, IronArea, true, perArea), "");
+    ASSERT_EQ(BuildKineticSpectrum(kin, -2, 6, IronArea, false, ohms), "");
+    for (int i = 0; i < bare.count(); i += 10) {
+        EXPECT_NEAR(perArea.zReal[i] - bare.zReal[i], 0.00144, 1e-12);
+        EXPECT_NEAR(ohms.zReal[i], bare.zReal[i] / IronArea + 10.0, 1e-9 * std::abs(ohms.zReal[i]));
+    }
+    // No current at all: held at 1e-10.
+    IronParams none = p;
+    none.k0[2] = none.k0[5] = none.k0[8] = 0;
+    EXPECT_EQ(IronSteadyState(none, -0.9).current, 1e-10);
+}
+
+}  // namespace
+}  // namespace pellucor::kinmodels

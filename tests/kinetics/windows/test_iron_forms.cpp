@@ -1,0 +1,117 @@
+// The two iron windows: their files with cases and pH laid over them, the
+// spectra (series resistance, area rule), the one-branch circuit of the
+// chloride-free case, and a missing file.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+
+#include "ModelWindowTest.h"
+#include "kinetics/windows/TFeModelForm.h"
+#include "kinetics/windows/TIronModelForm.h"
+
+namespace pellucor::kinwin {
+namespace {
+
+using testing::ModelWindowTest;
+
+class IronFormsTest : public ModelWindowTest {
+protected:
+    void Ship(const char* name) {
+        std::filesystem::create_directories(State().Folders.KineticsFolder);
+        std::filesystem::copy_file(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + name,
+                                   State().Folders.KineticsFolder + name);
+    }
+};
+
+TEST_F(IronFormsTest, ChlorideWindowCasesAndSpectrum) {
+    Ship("fedisolv.dat");
+    TFeModelForm w;
+    w.show();
+    EXPECT_EQ(State().Spectrum.PointCount, 0);
+    EXPECT_EQ(w.Series(1).Count(), 60);
+    EXPECT_EQ(w.Edit[15]->text(), "-0.4");
+    EXPECT_EQ(w.Edit[5]->text(), "0.005");  // case "None": k05
+    EXPECT_EQ(w.Coverage[2]->text(), "0");   // one adsorbate only
+    testing::SaveScreenshot(w, "FeModelForm");
+    w.RadioButton[11]->click();  // OptimC
+    EXPECT_EQ(w.Edit[1]->text(), "10");
+    EXPECT_EQ(w.Edit[7]->text(), "40");  // b1 from the file
+    w.SimulateZBtn->click();
+    const ProgramState& s = State();
+    EXPECT_EQ(s.Spectrum.PointCount, 83);
+    EXPECT_EQ(s.Files.ModelTitle, "Optim C");
+    EXPECT_DOUBLE_EQ(s.Fit.SampleArea, 4e-4);
+    EXPECT_EQ(main.replots, 1);
+}
+
+TEST_F(IronFormsTest, ChlorideFreeCaseSendsOneBranch) {
+    Ship("fedisolv.dat");
+    TFeModelForm w;
+    w.show();
+    w.CheckBox1->setChecked(false);
+    w.SimulateZBtn->click();
+    EXPECT_EQ(State().Circuit.Code, "(CR(LR))");
+    EXPECT_EQ(State().Params.ParamCount, 4);
+    EXPECT_EQ(Windows().Par->StartText(3), w.circuit.edits[2]->text().toStdString());
+    EXPECT_NE(w.circuit.edits[2]->text(), "0");
+    w.RadioButton[2]->click();  // 0.1 M: three adsorbates
+    w.CheckBox1->setChecked(true);
+    w.SimulateZBtn->click();
+    w.CheckBox1->setChecked(false);
+    w.SimulateZBtn->click();
+    EXPECT_EQ(State().Circuit.Code, "(CR(LR)(LR)(LR))");
+    EXPECT_EQ(State().Params.ParamCount, 8);
+}
+
+TEST_F(IronFormsTest, AcidWindowPHAndSeriesResistance) {
+    Ship("FeinAcid.dat");
+    TIronModelForm w;
+    w.show();
+    EXPECT_EQ(w.Edit[1]->text(), "5.1E8");  // pH 3
+    EXPECT_EQ(w.Series(4).Count(), 30);
+    EXPECT_EQ(w.Edit[23]->text(), "-0.9");
+    testing::SaveScreenshot(w, "IronModelForm");
+    w.RadioButton[1]->click();  // pH 0
+    EXPECT_EQ(w.Edit[1]->text(), "4.8E6");
+    EXPECT_EQ(w.Edit[2]->text(), "0.7");
+    w.SimulateZBtn->click();
+    const ProgramState& s = State();
+    ASSERT_EQ(s.Spectrum.PointCount, 83);
+    EXPECT_EQ(s.Files.ModelTitle, "Fe in acidic solution, pH = 0");
+    // At 1 MHz the double layer shorts the interface: Z' is Rs A + a little.
+    EXPECT_NEAR(s.Spectrum.ZReal[1], 10 * 1.44e-4, 1e-5);
+    w.CheckBox1->setChecked(false);
+    w.SimulateZBtn->click();
+    EXPECT_NEAR(s.Spectrum.ZReal[1], 10.0, 0.07);
+    EXPECT_FALSE(s.Run.PerAreaUnits);
+}
+
+TEST_F(IronFormsTest, AcidWindowElementsClampThePotential) {
+    Ship("FeinAcid.dat");
+    TIronModelForm w;
+    w.show();
+    w.RadioButton[12]->click();
+    w.Edit[23]->setText("-0.3");
+    w.SimulateZBtn->click();
+    EXPECT_EQ(State().Circuit.Code, "(CR(LR)(LR)(LR)(LR))");
+    EXPECT_EQ(State().Params.ParamCount, 10);
+    EXPECT_DOUBLE_EQ(State().Model.Potential, -0.6);
+    EXPECT_EQ(w.Edit[23]->text(), "-0.3");
+}
+
+TEST_F(IronFormsTest, MissingFilesAreNamed) {
+    TFeModelForm fe;
+    fe.show();
+    TIronModelForm acid;
+    acid.show();
+    ASSERT_EQ(services.messages.transcript().size(), 2u);
+    EXPECT_NE(services.messages.transcript()[0].text.find("fedisolv.dat"), std::string::npos);
+    EXPECT_NE(services.messages.transcript()[1].text.find("FeinAcid.dat"), std::string::npos);
+    EXPECT_EQ(State().Spectrum.PointCount, 0);
+}
+
+}  // namespace
+}  // namespace pellucor::kinwin
