@@ -10,11 +10,15 @@
 #include "dialogs/input/SmallInputForms.h"
 #include "dialogs/paste/TPasteForm.h"
 #include "kinetics/windows/OptimWindows.h"
+#include "kinetics/windows/TCrModelForm.h"
 #include "kinetics/windows/TFeModelForm.h"
 #include "kinetics/windows/TIronModelForm.h"
 #include "kinetics/windows/TNiCrForm.h"
+#include "kinetics/windows/TNickelForm.h"
 #include "kinetics/windows/TPrimitForm.h"
 #include "kinetics/windows/TZnDisolveForm.h"
+#include "kinetics/windows/TZnModelForm.h"
+#include "kinetics/windows/TZnWinForm.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -42,15 +46,15 @@ WindowList TambericProfile::OwnedWindows() const {
         {"SimulatorForm", {}},
         {"OneAdsForm", {}},
         {"PrimitForm", Make<kinwin::TPrimitForm>},
-        {"NickelForm", {}},
-        {"CrModelForm", {}},
+        {"NickelForm", Make<kinwin::TNickelForm>},
+        {"CrModelForm", Make<kinwin::TCrModelForm>},
         {"NiCrForm", Make<kinwin::TNiCrForm>},
         {"FeModelForm", Make<kinwin::TFeModelForm>},
-        {"ZnWinForm", {}},
+        {"ZnWinForm", Make<kinwin::TZnWinForm>},
         {"OptimA2Form", Make<kinwin::TOptimA2Form>},
         {"OptB2Form", Make<kinwin::TOptB2Form>},
         {"OptimDForm", Make<kinwin::TOptimDForm>},
-        {"ZnModelForm", {}},
+        {"ZnModelForm", Make<kinwin::TZnModelForm>},
         {"IronModelForm", Make<kinwin::TIronModelForm>},
         {"ZnDisolveForm", Make<kinwin::TZnDisolveForm>},
         {"CovarForm", {}},

@@ -75,7 +75,9 @@ void TCustomAxisPanel::AddSeries(TChartSeries* series) { series->SetParentChart(
 
 void TCustomAxisPanel::InternalAddSeries(TChartSeries* series) {
     if (SeriesList.IndexOf(series) >= 0) return;
-    if (series->SeriesColor == UseSeriesColor) series->SeriesColor = GetFreeSeriesColor(true);
+    // Through the setter: a series whose pen carries its colour (the fast
+    // line) takes it too.
+    if (series->SeriesColor == UseSeriesColor) series->SetSeriesColor(GetFreeSeriesColor(true));
     series->ParentChart = this;
     series->RecalcGetAxis();
     SeriesList.Add(series);

@@ -572,19 +572,36 @@ void TCustomChart::CalcAxisRect() {
         ChartRect.Top += std::abs(VertDepth3D) + w;
     }
     ReCalcWidthHeight();
-    TRect r = ChartRect;
-    for (std::size_t i = 0; i < PanelAxes.size(); ++i) {
-        auto* axis = PanelAxes[i].get();
-        if (!IsAxisVisible(axis)) continue;
-        TRect t = r;
-        axis->CalcRect(t, i < 5);
-        const TRect both{std::max(t.Left, r.Left), std::max(t.Top, r.Top), std::min(t.Right, r.Right),
-                         std::min(t.Bottom, r.Bottom)};
-        if (both.Left < both.Right && both.Top < both.Bottom) r = both;
+    // The width of an axis's labels depends on its label step, and the step
+    // on the axis's length, known only once the axes are laid out: a layout
+    // measures with the lengths of the one before. So the layout is repeated
+    // until the lengths stand (one pass when nothing changed since the last
+    // draw, two or three on the first draw of a chart): the same input gives
+    // the same picture, whether it is the first draw or a later one.
+    const TRect start = ChartRect;
+    std::vector<int> lengths;
+    for (int pass = 0; pass < 4; ++pass) {
+        lengths.clear();
+        for (auto& a : PanelAxes) lengths.push_back(a->PixelSize);
+        ChartRect = start;
+        ReCalcWidthHeight();
+        TRect r = ChartRect;
+        for (std::size_t i = 0; i < PanelAxes.size(); ++i) {
+            auto* axis = PanelAxes[i].get();
+            if (!IsAxisVisible(axis)) continue;
+            TRect t = r;
+            axis->CalcRect(t, i < 5);
+            const TRect both{std::max(t.Left, r.Left), std::max(t.Top, r.Top), std::min(t.Right, r.Right),
+                             std::min(t.Bottom, r.Bottom)};
+            if (both.Left < both.Right && both.Top < both.Bottom) r = both;
+        }
+        ChartRect = r;
+        ReCalcWidthHeight();
+        for (auto& a : PanelAxes) a->InternalCalcPositions();
+        bool settled = true;
+        for (std::size_t i = 0; i < PanelAxes.size(); ++i) settled = settled && PanelAxes[i]->PixelSize == lengths[i];
+        if (settled) break;
     }
-    ChartRect = r;
-    ReCalcWidthHeight();
-    for (auto& a : PanelAxes) a->InternalCalcPositions();
 }
 
 void TCustomChart::CalcSeriesRect() {
@@ -1108,9 +1125,7 @@ void TCustomChart::RestoreScales(const TAllAxisSavedScales& scales) {
 }
 
 void TCustomChart::DrawZoomRectangleOnScreen() {
-    auto* canvas = dynamic_cast<TChartCanvas3D*>(Canvas.get());
-    TCanvas* target = canvas && canvas->UseBuffer && canvas->BufferBitmap ? &canvas->BufferBitmap->GetCanvas()
-                                                                          : WindowCanvas;
+    TCanvas* target = PictureCanvas();
     if (!target) return;
     TCanvas* saved = Canvas->ReferenceCanvas;
     Canvas->SetCanvas(target);

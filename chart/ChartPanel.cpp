@@ -57,13 +57,22 @@ void TCustomChartPanel::Draw(TCanvas* userCanvas, const TRect& userRect) {
                       r.Bottom - BorderWidth - MulDiv(MarginBottom, h, 100)};
     ReCalcWidthHeight();
     InternalDraw(PanelRect);
+    drawnOnce_ = true;
     Canvas->ShowImage(userCanvas, WindowCanvas, userRect);
 }
 
 void TCustomChartPanel::Paint() {
     if (Printing) return;
     if (Canvas->ReDrawBitmap()) return;
+    // Without a window and without a buffer there is nothing to paint on
+    // (an animated zoom repaints every step, window or not).
+    if (!WindowCanvas && !Canvas->GetUseBuffer()) return;
     Draw(WindowCanvas, GetRectangle());
+}
+
+TCanvas* TCustomChartPanel::PictureCanvas() const {
+    auto* canvas = dynamic_cast<TChartCanvas3D*>(Canvas.get());
+    return canvas && canvas->UseBuffer && canvas->BufferBitmap ? &canvas->BufferBitmap->GetCanvas() : WindowCanvas;
 }
 
 void TCustomChartPanel::ReCalcWidthHeight() {

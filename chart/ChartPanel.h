@@ -65,6 +65,12 @@ public:
     int ChartRectWidth = 0, ChartRectHeight = 0;
     int ChartRectXCenter = 0, ChartRectYCenter = 0;
     TCanvas* WindowCanvas = nullptr;  // the window's own canvas (may be none)
+    // The canvas the picture on the screen lives on between draws: the
+    // buffer when the chart draws into one, else the window's canvas (none
+    // without a window). Drawing onto it outside a draw changes what shows.
+    TCanvas* PictureCanvas() const;
+    // Whether the chart has been drawn: only then do its axes place points.
+    bool DrawnOnce() const { return drawnOnce_; }
     int VertDepth3D = 0;
     int MarginLeft = 3, MarginTop = 4, MarginRight = 3, MarginBottom = 4;
     int SavedCursor = 0;
@@ -124,6 +130,9 @@ public:
 
     // Copies buffering, print settings, margins, monochrome, 3-D settings and colour.
     void Assign(const TCustomChartPanel& source);
+
+private:
+    bool drawnOnce_ = false;
 };
 
 class TCustomChartPanelExtended : public TCustomChartPanel {

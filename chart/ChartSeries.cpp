@@ -402,10 +402,12 @@ bool TChartSeries::DoSeriesClick(TChartSeries* sender, int valueIndex, TMouseBut
 
 // ----- legend -----
 
-TColor TChartSeries::LegendItemColor(int legendIndex) {
-    const int i = LegendToValueIndex(legendIndex);
-    if (i >= 0 && i < Count() && IsNull(i)) return clNone;
-    return GetValueColor(i);
+// The legend passes the index of the point (LegendToValueIndex of its
+// item) already: mapped again, a pie with merged points took the colour of
+// a point further on.
+TColor TChartSeries::LegendItemColor(int valueIndex) {
+    if (valueIndex >= 0 && valueIndex < Count() && IsNull(valueIndex)) return clNone;
+    return GetValueColor(valueIndex);
 }
 
 std::string TChartSeries::LegendString(int legendIndex, TLegendTextStyle style) {

@@ -232,7 +232,7 @@ public:
     virtual int CountLegendItems() { return Count(); }
     virtual int LegendToValueIndex(int legendIndex) { return legendIndex; }
     // clNone for a null point.
-    virtual TColor LegendItemColor(int legendIndex);
+    virtual TColor LegendItemColor(int valueIndex);
     virtual std::string LegendString(int legendIndex, TLegendTextStyle style);
     virtual double GetMarkValue(int valueIndex) { return MandatoryValueList().GetValue(valueIndex); }
     // The symbol box of a legend item; valueIndex -1 is the whole series.

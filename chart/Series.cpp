@@ -6,6 +6,7 @@
 
 #include "chart/AxisPanel.h"
 #include "chart/Chart.h"
+#include "chart/series/SeriesMarks.h"
 
 namespace pellucor::chart {
 
@@ -285,6 +286,8 @@ void TCustomSeries::DrawSegment(const PixelPos& p, TColor color, bool withPointe
             c.AssignVisiblePen(*AreaLinesPen);
             if (c.Pen->GetColor() == UseSeriesColor || !AreaLinesPen->GetVisible()) c.Pen->SetColor(color);
             ParentChart->SetBrushCanvas(fill, AreaBrush, SeriesColor);
+            // The right face closes the area's solid at its last point.
+            if (ParentChart->View3D && isLast) c.RectangleZ(p.x, p.y, BaseLineY, FrontZ, BackZ);
             if (Stairs) {
                 const int level = InvertedStairs ? p.y : PrevY;
                 c.RectangleWithZ(TRect{PrevX, std::min(BaseLineY, level), p.x + 1, std::max(BaseLineY, level)},
@@ -580,6 +583,15 @@ void TLineSeries::Assign(const TChartSeries& source) {
 TPointSeries::TPointSeries() {
     ConnectPoints = false;
     SegmentsClickable = false;
+    // Point marks sit right on their point, without an arrow.
+    Marks->ArrowLength = 0;
+}
+
+void TCustomSeries::DrawMark(int valueIndex, const std::string& text, TSeriesMarkPosition& position) {
+    Marks->ZPosition = FrontZ;
+    position.ArrowTo.y -= Marks->ArrowLength;
+    position.LeftTop.y -= Marks->ArrowLength;
+    TChartSeries::DrawMark(valueIndex, text, position);
 }
 
 void TPointSeries::SetColorEachPoint(bool value) {

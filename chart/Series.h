@@ -95,6 +95,8 @@ public:
     void SetAreaBrush(TBrushStyle v);
 
     void DrawValue(int valueIndex) override;
+    // At the front depth, arrow end and label moved up by the arrow length.
+    void DrawMark(int valueIndex, const std::string& text, TSeriesMarkPosition& position) override;
     bool DrawEveryValue() const override { return true; }
     int Clicked(int x, int y) override;
     void DrawLegendShape(int valueIndex, const TRect& rect) override;

@@ -128,18 +128,24 @@ void EstimateCovariance(DVector& scale) {
     DMatrix alpha = AllocMatrix(1, MaxParams, 1, MaxParams);
     alpha.fill(0.0);
     DVector gradient = AllocVector(1, MaxParams);
+    DMatrix engineAlpha;
     double sum = 0.0;
     bool defined = BuildCurvatureMatrix(s.Spectrum.Frequency, s.Spectrum.ZReal, sum, gradient, alpha, mfit,
                                         lista, P, magnitudes, s.Spectrum.PointCount, s.Spectrum.ZImag);
     if (mfit > 0) {
         DMatrix b = AllocMatrix(1, mfit, 1, 1);
         for (int l = 1; l <= mfit; ++l) b[l][1] = gradient[l];
-        if (defined && GaussJordanSolve(alpha, mfit, b, 1) != SolveStatus::Ok) defined = false;
-        if (defined) {
-            for (int l = 1; l <= mfit && defined; ++l)
+        bool residueOnly = false;
+        if (defined && GaussJordanSolve(alpha, mfit, b, 1, &residueOnly) != SolveStatus::Ok) defined = false;
+        if (defined || residueOnly) {
+            for (int l = 1; l <= mfit; ++l)
                 for (int m = 1; m <= mfit; ++m)
-                    if (!std::isfinite(alpha[l][m])) defined = false;
+                    if (!std::isfinite(alpha[l][m])) defined = residueOnly = false;
         }
+        // A pivot of rounding residue leaves an inverse whose degenerate
+        // direction is noise: reported as undefined, but its figures still
+        // steer the engine as they always did (see ParamSet::EngineError).
+        if (residueOnly) engineAlpha = alpha;
         if (!defined) {
             // A failed inversion leaves numbers of no meaning: mark the free
             // block as undefined rather than pass them on.
@@ -157,20 +163,30 @@ void EstimateCovariance(DVector& scale) {
     if (!(divisor > 0)) defined = false;
     s.Fit.ErrorsUndefined = mfit > 0 && !defined;
 
-    for (int k = 1; k <= MaxParams; ++k) par.Error[k] = 0.0;
+    // The error of parameter k from the diagonal entry of its covariance.
+    auto errorOf = [&](int k, double diagonal) {
+        double e = std::sqrt(std::fabs(diagonal * chi2dof));
+        if (par.Reciprocal[k]) e = scale[k] * scale[k] * e;
+        if (!s.Options.ErrorAsStdDev) {
+            if (std::fabs(scale[k]) < 1e-32) scale[k] = 1e-32;
+            if (std::fabs(scale[k]) > 1e32) scale[k] = 1e32;
+            e = 100.0 / scale[k] * e;
+        }
+        return e;
+    };
+    if (!engineAlpha.empty()) SortCovariance(engineAlpha, P, lista, mfit);
+    for (int k = 1; k <= MaxParams; ++k) {
+        par.Error[k] = 0.0;
+        par.ResidueError[k] = undefined;
+    }
     for (int k = 1; k <= P; ++k) {
         if (par.Fixed[k]) continue;  // its row and column are 0
         if (s.Fit.ErrorsUndefined) {
             par.Error[k] = undefined;
+            if (!engineAlpha.empty() && divisor > 0) par.ResidueError[k] = errorOf(k, engineAlpha[k][k]);
             continue;
         }
-        par.Error[k] = std::sqrt(std::fabs(alpha[k][k] * chi2dof));
-        if (par.Reciprocal[k]) par.Error[k] = scale[k] * scale[k] * par.Error[k];
-        if (!s.Options.ErrorAsStdDev) {
-            if (std::fabs(scale[k]) < 1e-32) scale[k] = 1e-32;
-            if (std::fabs(scale[k]) > 1e32) scale[k] = 1e32;
-            par.Error[k] = 100.0 / scale[k] * par.Error[k];
-        }
+        par.Error[k] = errorOf(k, alpha[k][k]);
     }
 
     DMatrix& last = lastCovariance();

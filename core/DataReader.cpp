@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <istream>
 #include <utility>
@@ -44,6 +46,53 @@ bool ReadsHexadecimalNumber(const char* s, int end) {
     return false;
 }
 
+// A line holds at most this many characters; the rest of a longer line is
+// passed over (no layout needs more for its fields).
+constexpr size_t MaxLineChars = 254;
+
+// Lines as the reader takes them: LF, CR and CR LF end a line, as in
+// TextLines, but no line is kept longer than MaxLineChars and no more than
+// `limit` bytes are read in all.
+class BoundedLines {
+public:
+    BoundedLines(std::istream& in, size_t limit) : in_(in), limit_(limit) {}
+    // False at the end of the text, after a read error, or once the limit is reached.
+    bool Next(std::string& line) {
+        line.clear();
+        bool any = false;
+        while (read_ < limit_) {
+            const std::istream::int_type c = in_.get();
+            if (c == std::istream::traits_type::eof()) return any;
+            ++read_;
+            any = true;
+            if (c == '\n') return true;
+            if (c == '\r') {
+                if (in_.peek() == '\n' && read_ < limit_) {
+                    in_.get();
+                    ++read_;
+                }
+                return true;
+            }
+            if (line.size() < MaxLineChars) line.push_back(static_cast<char>(c));
+        }
+        return false;
+    }
+    bool LimitReached() const { return read_ >= limit_; }
+
+private:
+    std::istream& in_;
+    size_t limit_;
+    size_t read_ = 0;
+};
+
+// A line of fields separated by bare commas ("0.0031623,0.0495,-0.0204"),
+// the most common export there is. The decimal-comma conversion would run
+// such fields together, so they are scanned as written. A decimal-comma line
+// separates its fields by blanks and never scans this way: after "1,5" must
+// come a comma, not the next field. As in the marker layout, a line with a
+// comma followed by a blank is no such line ("1, 2, 3" is no data).
+bool ScanCommaFields(const std::string& raw, double& f, double& zr, double& zi);
+
 // One point as scanned from a data line; false for a line that is not data.
 bool ScanDataLine(DataLayout layout, const std::string& line, double& f, double& zr, double& zi) {
     const char* s = line.c_str();
@@ -72,6 +121,14 @@ bool ScanDataLine(DataLayout layout, const std::string& line, double& f, double&
     return false;
 }
 
+bool ScanCommaFields(const std::string& raw, double& f, double& zr, double& zi) {
+    if (raw.find(',') == std::string::npos || raw.find(", ") != std::string::npos) return false;
+    const char* s = raw.c_str();
+    int end = 0;
+    return std::sscanf(s, "%le , %le , %le%n", &f, &zr, &zi, &end) == 3 && !EndsInWindowsNaN(s, end) &&
+           !ReadsHexadecimalNumber(s, end);
+}
+
 // The reader's whole result before it is taken over.
 struct ScratchRead {
     SpectrumBlock spectrum;
@@ -80,7 +137,8 @@ struct ScratchRead {
     bool capacitances = false;  // the file holds C', C'' (read as the impedance they stand for)
 };
 
-void ReadPoints(std::istream& in, ScratchRead& r) {
+// False when the text was given up as far too large for a spectrum.
+bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
     const ProgramState& st = State();
     SpectrumBlock& sp = r.spectrum;
     sp.ZModMin = 1e20;
@@ -93,7 +151,7 @@ void ReadPoints(std::istream& in, ScratchRead& r) {
     bool firstLine = true;
     bool inData = false;
     DataLayout layout = DataLayout::Plain;
-    TextLines lines(in);
+    BoundedLines lines(in, byteLimit);
     while (r.count < MaxPoints && lines.Next(raw)) {
         // Editors that save "UTF-8 with signature" put three marker bytes in
         // front of line 1; they would hide its layout marker or its point.
@@ -112,7 +170,9 @@ void ReadPoints(std::istream& in, ScratchRead& r) {
         }
 
         double f = 0, zr = 0, zi = 0;
-        if (!ScanDataLine(layout, line, f, zr, zi)) {
+        if (layout == DataLayout::Plain && ScanCommaFields(raw, f, zr, zi)) {
+            // Read by its comma-separated fields.
+        } else if (!ScanDataLine(layout, line, f, zr, zi)) {
             // Instruments that export this layout also separate the fields by
             // bare commas ("10000,0,0,0,0.0137,0.0071,0,0,0"), which the
             // decimal-comma conversion runs together. A line without a comma
@@ -160,6 +220,7 @@ void ReadPoints(std::istream& in, ScratchRead& r) {
         if (inv < sp.InvOmegaZMin) sp.InvOmegaZMin = inv;
         if (zi > 0) ++r.positive;
     }
+    return r.count >= MaxPoints || !lines.LimitReached();
 }
 
 }  // namespace
@@ -175,17 +236,23 @@ namespace {
 
 // `detectSign`: whether the sign option "detect the sign of Z''" may turn the
 // rows over.
-int ReadSpectrum(std::istream& in, bool capacitances, bool detectSign) {
+int ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, size_t byteLimit) {
     ProgramState& st = State();
     ScratchRead r;
     r.capacitances = capacitances;
     // The calculated rows go along with the sort, so start from the current set.
     r.spectrum = st.Spectrum;
-    ReadPoints(in, r);
+    const bool whole = ReadPoints(in, r, byteLimit);
     // A read that broke off (a folder chosen as file, a drive gone mid-file)
     // must not pass for the whole spectrum, however many points came before.
     if (in.bad()) {
         platform::ShowMessage("Cannot read the data file.", "Error message");
+        return 1;
+    }
+    if (!whole) {
+        platform::ShowMessage("The data file is far larger than 200 data points need (more than " +
+                                  std::to_string(byteLimit) + " bytes); it was not read.",
+                              "Error message");
         return 1;
     }
 
@@ -224,6 +291,16 @@ int ReadSpectrum(std::istream& in, bool capacitances, bool detectSign) {
 }  // namespace
 
 int ReadImpedanceData(const std::string& path) {
+    // A named pipe would block the open until something writes to it, and a
+    // device never ends: only files are read. (A folder is left to the read,
+    // which reports it.)
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status)) {
+        platform::ShowMessage("Cannot open the data file " + path + ": it is not a file.", "Error message");
+        return 1;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         platform::ShowMessage("Cannot open the data file " + path + ".", "Error message");
@@ -237,10 +314,12 @@ int ReadImpedanceData(const std::string& path) {
     // mirror image the moment it is saved and opened again.
     const ProgramState& st = State();
     const bool ownFile = !st.Files.WrittenAsImpedances.empty() && path == st.Files.WrittenAsImpedances;
-    return ReadSpectrum(in, st.Run.ReadCData && !ownFile, !ownFile);
+    return ReadSpectrum(in, st.Run.ReadCData && !ownFile, !ownFile, DataFileByteLimit);
 }
 
-int ReadImpedanceData(std::istream& in) { return ReadSpectrum(in, State().Run.ReadCData, true); }
+int ReadImpedanceData(std::istream& in, size_t byteLimit) {
+    return ReadSpectrum(in, State().Run.ReadCData, true, byteLimit);
+}
 
 
 void SortByFrequency(SpectrumBlock& s) {

@@ -2,6 +2,7 @@
 // Impedance data files: one point per line (frequency, Z', Z''), in the plain
 // three-column layout the programs write, or in the two export layouts of
 // other impedance programs recognised by a marker in the first line.
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -26,8 +27,14 @@ DataLayout DetectDataLayout(const std::string& firstLine);
 // Files.WrittenAsImpedances, which is also read without the sign detection
 // (only the reversed-sign option turns its Z'' over, as its writer expects).
 int ReadImpedanceData(const std::string& path);
-// The same from text already open (tests feed text inline).
-int ReadImpedanceData(std::istream& in);
+// 200 lines of 254 characters are about 50 kB; a file that has given this many
+// bytes without 200 points is no spectrum (a device, a pipe that never ends, a
+// file chosen by mistake) and is given up with a message.
+constexpr size_t DataFileByteLimit = size_t{1} << 20;
+
+// The same from text already open (tests feed text inline). Lines are read
+// to at most 254 characters, no more than `byteLimit` bytes in all.
+int ReadImpedanceData(std::istream& in, size_t byteLimit = DataFileByteLimit);
 
 // Points 1..PointCount of the six data rows by falling frequency (exchange
 // sort; equal frequencies keep their order).

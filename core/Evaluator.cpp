@@ -10,6 +10,7 @@
 #include "core/Distributed.h"
 #include "core/ExpPolynomial.h"
 #include "core/NumericLib.h"
+#include "core/VectorVariants.h"
 #include "core/WindowHooks.h"
 
 namespace pellucor {
@@ -23,8 +24,7 @@ constexpr double kPenalty = 10000.0;
 // The loops over the spectrum points are compiled for the vector units found
 // at run time as well. Products and sums are never fused (core/CMakeLists.txt),
 // so every variant gives the same bits.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 11 && defined(__x86_64__) && defined(__linux__) && \
-    !defined(__SANITIZE_ADDRESS__)
+#if PELLUCOR_RUNTIME_VECTOR_VARIANTS
 #define PELLUCOR_POINT_LOOPS __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define PELLUCOR_POINT_LOOPS

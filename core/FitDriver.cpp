@@ -457,12 +457,19 @@ bool ParametersConverged(const ParamArray<double>& oldLnValue) {
             if (!(m > 0.0)) m = now;
             scale = m > 0.0 ? 100.0 / m : 0.0;
         }
-        const double e = std::fabs(par.Error[j] * scale);  // error in percent
+        const double e = std::fabs(DecisionError(par, j) * scale);  // error in percent
         const double c = std::fabs((now - std::exp(oldLnValue[j])) * 100.0 / now);  // change in percent
         const bool moved = std::fabs(par.LnValue[j] - oldLnValue[j]) < 5.0;
+        // Without an error estimate (a perfect fit, a fixed parameter) the
+        // change itself is measured in percent. An undefined error (a
+        // singular curvature matrix) says nothing of the scale: only a
+        // parameter that did not move at all has settled, lest the fit end
+        // early where a parameter stopped mattering.
         bool small;
         if (std::isfinite(e) && e > 0.0)
             small = c / e < tolerance;
+        else if (std::isnan(e))
+            small = c == 0.0;
         else
             small = c < tolerance;
         ok = moved && small;

@@ -41,8 +41,10 @@ namespace {
 constexpr double kPivotResidue = 1e-13;
 }  // namespace
 
-SolveStatus GaussJordanSolve(DMatrix& a, int n, DMatrix& b, int m) {
+SolveStatus GaussJordanSolve(DMatrix& a, int n, DMatrix& b, int m, bool* residueOnly) {
     SolveStatus status = SolveStatus::Ok;
+    bool residue = false;
+    if (residueOnly) *residueOnly = false;
     IntVector indxc(1, n), indxr(1, n), ipiv(1, n);
     ipiv.fill(0);
     // The diagonal as given and the original number of the row at each
@@ -87,7 +89,7 @@ SolveStatus GaussJordanSolve(DMatrix& a, int n, DMatrix& b, int m) {
         // normal matrix the fraction is 1 - R^2 of the parameter on the
         // others): the elimination goes on, but its results have lost their
         // digits.
-        if (big <= kPivotResidue * std::sqrt(diag[origRow[irow]] * diag[icol])) status = SolveStatus::Singular;
+        if (big <= kPivotResidue * std::sqrt(diag[origRow[irow]] * diag[icol])) residue = true;
         if (irow != icol) {
             for (int l = 1; l <= n; ++l) std::swap(a[irow][l], a[icol][l]);
             for (int l = 1; l <= m; ++l) std::swap(b[irow][l], b[icol][l]);
@@ -117,6 +119,10 @@ SolveStatus GaussJordanSolve(DMatrix& a, int n, DMatrix& b, int m) {
     for (int l = n; l >= 1; --l) {
         if (indxr[l] != indxc[l])
             for (int k = 1; k <= n; ++k) std::swap(a[k][indxr[l]], a[k][indxc[l]]);
+    }
+    if (residue && status == SolveStatus::Ok) {
+        status = SolveStatus::Singular;
+        if (residueOnly) *residueOnly = true;
     }
     return status;
 }

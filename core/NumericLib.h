@@ -46,8 +46,10 @@ SolveStatus FitLinearLeastSquares(const DVector& x, const DVector& y, const DVec
 // a[1..n][1..n] := its inverse, b[1..n][1..m] := the solutions. Reports a
 // singular matrix by its status and on the error sink, and one that is
 // singular up to rounding by its status alone; the contents of a and b are
-// then of no numeric value.
-SolveStatus GaussJordanSolve(DMatrix& a, int n, DMatrix& b, int m);
+// then of no numeric value. `residueOnly`, when given, is set when the only
+// fault was a pivot of rounding residue: the elimination then ran to its end
+// with the pivots it found.
+SolveStatus GaussJordanSolve(DMatrix& a, int n, DMatrix& b, int m, bool* residueOnly = nullptr);
 
 // Spreads the mfit x mfit covariance over all ma parameters; rows and
 // columns of parameters not in the list become 0.

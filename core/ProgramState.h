@@ -3,6 +3,8 @@
 // from everywhere through State(). Windows and the engine read and write the
 // fields directly. Arrays are addressed 1-based (rows 0..199 so that points
 // 1..199 fit, exactly as the data rows have always been laid out).
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/Bounded.h"
@@ -90,12 +92,30 @@ struct ParamSet {
     ParamArray<double> LnValue;
     ParamArray<double> Sign;
     ParamArray<double> Error;
+    // Where the curvature matrix was singular only by a pivot of rounding
+    // residue, Error reports undefined errors while these keep the figures
+    // the elimination gave (the degenerate direction huge, the others at
+    // their scale); not a number otherwise. The engine's own decisions (which
+    // parameters the rough search tries, whether the parameters settled) take
+    // them, as they always had them: see DecisionError.
+    ParamArray<double> ResidueError = [] {
+        ParamArray<double> a;
+        a.fill(std::numeric_limits<double>::quiet_NaN());
+        return a;
+    }();
     ParamArray<bool> Fixed;
     ParamArray<bool> Reciprocal;
     ParamArray<bool> SearchSelect;
     int FreeCount = 0;
     ParamArray<int> FreeIndex;
 };
+
+// The error of parameter j that the engine decides by: the reported one, or
+// where that is undefined only by a pivot of rounding residue, the figure
+// the elimination gave.
+inline double DecisionError(const ParamSet& p, int j) {
+    return std::isnan(p.Error[j]) && !std::isnan(p.ResidueError[j]) ? p.ResidueError[j] : p.Error[j];
+}
 
 struct FitSettings {
     double SampleArea = 1.0;

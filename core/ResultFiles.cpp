@@ -528,6 +528,7 @@ int ReadParameterFile(const std::string& dataFile, const std::string& parFile) {
         const ParameterRow& r = f.rows[static_cast<size_t>(i - 1)];
         ps.Value[i] = r.start;
         ps.Error[i] = r.error;
+        ps.ResidueError[i] = std::numeric_limits<double>::quiet_NaN();
         ps.Fixed[i] = r.fixed != 0;
         ps.Sign[i] = r.end < 0 ? -1.0 : 1.0;
         // The evaluator's limit, so that a value saved at the limit reads back unchanged.
@@ -558,6 +559,7 @@ std::string ReadParameterFileForImport(const std::string& parFile) {
         ps.Sign[i] = r.start < 0 ? -1.0 : 1.0;
         ps.Value[i] = std::fabs(r.end);
         ps.Error[i] = r.error;
+        ps.ResidueError[i] = std::numeric_limits<double>::quiet_NaN();
     }
     return f.code;
 }

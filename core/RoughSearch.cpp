@@ -166,7 +166,7 @@ void SelectSearchParameters() {
         for (int j = 1; j <= P; ++j) {
             if (std::fabs(scale[j]) < 1e-32) scale[j] = 1e-32;
             if (std::fabs(scale[j]) > 1e32) scale[j] = 1e32;
-            const double e = s.Options.ErrorAsStdDev ? par.Error[j] * 100.0 / scale[j] : par.Error[j];
+            const double e = s.Options.ErrorAsStdDev ? DecisionError(par, j) * 100.0 / scale[j] : DecisionError(par, j);
             const double f = std::exp(par.LnValue[j]);
             // An undefined error (not a number) counts as a large one.
             bool sel = f < 1e-15 || f > 1e15 || !(e <= thr);

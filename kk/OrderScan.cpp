@@ -20,6 +20,8 @@ namespace {
 
 bool StopRequested() { return State().Run.StopRequested; }
 
+const char* const NotANumberText = "The extrapolation gave values that are not numbers; nothing was written.";
+
 // A degree whose figures are not numbers (an extrapolation that failed)
 // ranks after every other: no comparison holds for a NaN, so it would keep
 // whatever place it had, the first included.
@@ -31,6 +33,23 @@ double KeyOf(const OrderScanEntry& e, int criterion) {
 }
 
 }  // namespace
+
+bool SpectrumAllowsExtrapolation() {
+    const SpectrumBlock& sp = State().Spectrum;
+    const int m = sp.FilePointCount;
+    // The data are interpolated in ln w between neighbours, and the appended
+    // points take the spacing of the five highest intervals: frequencies that
+    // coincide leave divisions by zero that turn every result into NaN.
+    bool usable = m >= 6 && sp.Omega[1] > sp.Omega[6] && std::isfinite(std::log(sp.Omega[1] / sp.Omega[6]));
+    for (int i = 2; i <= m && usable; ++i)
+        usable = sp.Omega[i] > 0 && std::log(sp.Omega[i - 1] / sp.Omega[i]) > 1e-9;
+    if (!usable)
+        platform::ShowMessage(
+            "The frequencies of this spectrum coincide or lie too close together for the Kramers-Kronig "
+            "transforms and the extrapolation. Remove the repeated points first.",
+            "Kramers-Kronig");
+    return usable;
+}
 
 std::string ExtrapolationOrderLabel(int degree) {
     const int divisor = State().Extrap.ExtrapDivisor;
@@ -72,6 +91,7 @@ RefinedPoint RefineParabolic(const std::function<double(double)>& objective, dou
 double TailZrInfSearch() {
     ProgramState& st = State();
     ExtrapolationState& ex = st.Extrap;
+    if (!SpectrumAllowsExtrapolation()) return ex.KKResidual;
     const int count = st.Spectrum.FirstImagNegative ? 75 : 20;
     double best = 1e32, bestX = 0;
     for (int i = 1; i <= count; ++i) {
@@ -123,6 +143,11 @@ double EvaluateKramersKronig(bool search) {
         platform::ShowMessage("No data", "Specify data..");
         return ex.KKResidual;
     }
+    if (!SpectrumAllowsExtrapolation()) {
+        st.Spectrum.PointCount = st.Spectrum.FilePointCount;
+        st.Run.KKView = false;
+        return ex.KKResidual;
+    }
     double x = x0, r = 0;
     switch (mode) {
         case Mode::Scan: {
@@ -162,6 +187,7 @@ double EvaluateKramersKronig(bool search) {
 
 double EvaluateOrder() {
     ProgramState& st = State();
+    if (!SpectrumAllowsExtrapolation()) return std::numeric_limits<double>::quiet_NaN();
     TailZrInfSearch();
     st.Run.ExtrapolatedView = true;
     st.Extrap.OrderScanDone = true;
@@ -195,6 +221,13 @@ std::string SummaryFileText(const OrderScanEntry* entries, int count) {
 }
 
 bool WriteSummaryFile(const OrderScanEntry* entries, int count) {
+    // Figures that are not numbers measure nothing: no file holds them.
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(entries[i].zrInf) || !std::isfinite(entries[i].continuity) ||
+            !std::isfinite(entries[i].deviation)) {
+            platform::ShowMessage(NotANumberText, "Kramers-Kronig");
+            return false;
+        }
     // A report renewed by every scan: no need to wait for the disk.
     return SaveTextFile(State().Files.SummaryFileName, SummaryFileText(entries, count), false);
 }
@@ -206,6 +239,7 @@ bool ScanExtrapolationOrders(const std::string& openedFile) {
     st.Files.SummaryFileName = st.Folders.TempFolder + BaseNameOfPath(openedFile) + ".sum";
     ex.OrderScanDone = false;
     st.Run.ExtrapolatedView = false;
+    if (!SpectrumAllowsExtrapolation()) return false;
     OrderScanEntry entries[5];
     for (int degree = 4; degree <= 8; ++degree) {
         ex.ExtrapolationOrder = degree;
@@ -263,6 +297,12 @@ std::string ExtrapolatedDataText(int count) {
 }
 
 bool WriteExtrapolatedData(const std::string& fileName, int count) {
+    const SpectrumBlock& sp = State().Spectrum;
+    for (int i = 1; i <= count && i < MaxPoints; ++i)
+        if (!std::isfinite(sp.Frequency[i]) || !std::isfinite(sp.ZReal[i]) || !std::isfinite(sp.ZImag[i])) {
+            platform::ShowMessage(NotANumberText, "Kramers-Kronig");
+            return false;
+        }
     return SaveTextFile(fileName, ExtrapolatedDataText(count));
 }
 

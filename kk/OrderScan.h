@@ -10,6 +10,11 @@
 
 namespace pellucor::kk {
 
+// False, after a message, when the measured frequencies coincide or lie too
+// close together for the transforms and the extrapolation (their
+// interpolation and spacing would divide by zero and give NaN everywhere).
+bool SpectrumAllowsExtrapolation();
+
 // "4UNO" (divisor 10), "6DUO" (100), "5TRIO" (anything else).
 std::string ExtrapolationOrderLabel(int degree);
 

@@ -17,6 +17,60 @@ constexpr double InvTwoPi = 0.15915494309189535;
 constexpr int MaxSimpsonLevels = 12;
 constexpr int MaxJoint = 16;  // degree 14 and below: k = 0..14
 
+// How closely an integral is computed: the program's quadrature (Simpson's
+// rule to a relative 1e-6, at most 12 levels), or the precise one the tail
+// system is built with (Gauss-Legendre panels, see GaussPanels). The system
+// is ill-conditioned enough that integrals good to 1e-6 leave figures of the
+// higher degrees that measure rounding, not the data.
+enum class Quadrature { Program, Precise };
+
+// 16-point Gauss-Legendre rule on [-1, 1] (nodes by Newton's method).
+struct GaussRule {
+    static constexpr int N = 16;
+    double x[N], w[N];
+    GaussRule() {
+        for (int i = 0; i < N; ++i) {
+            double z = std::cos(3.141592653589793 * (i + 0.75) / (N + 0.5)), dp = 1;
+            for (int it = 0; it < 100; ++it) {
+                double p0 = 1, p1 = z;
+                for (int k = 2; k <= N; ++k) {
+                    const double p2 = ((2 * k - 1) * z * p1 - (k - 1) * p0) / k;
+                    p0 = p1;
+                    p1 = p2;
+                }
+                dp = N * (z * p1 - p0) / (z * z - 1);
+                const double dz = p1 / dp;
+                z -= dz;
+                if (std::fabs(dz) < 1e-16) break;
+            }
+            x[i] = z;
+            w[i] = 2 / ((1 - z * z) * dp * dp);
+        }
+    }
+};
+
+// Integrals of `count` integrands sharing their samples over [a, b] in
+// panels of at most `width`: for the analytic integrands of the tail system
+// (poles at least a few tenths away in ln w) 16 points a panel reach
+// rounding. No node falls on an end, so a removable singularity there is
+// never sampled.
+template <class F>
+void GaussPanels(F&& f, double a, double b, double width, int count, double* result) {
+    static const GaussRule rule;
+    double v[MaxJoint];
+    for (int k = 0; k < count; ++k) result[k] = 0;
+    if (!(b > a)) return;
+    const int panels = std::max(1, static_cast<int>(std::ceil((b - a) / width)));
+    const double h = (b - a) / panels;
+    for (int p = 0; p < panels; ++p) {
+        const double mid = a + (p + 0.5) * h;
+        for (int i = 0; i < GaussRule::N; ++i) {
+            f(mid + rule.x[i] * h / 2, v);
+            for (int k = 0; k < count; ++k) result[k] += rule.w[i] * h / 2 * v[k];
+        }
+    }
+}
+
 // Simpson's rule by successive trapezoid refinement for `count` integrands
 // that share their samples (f fills values[0..count-1] at u). Each integral
 // stops at its own level exactly as if it were computed alone; the samples
@@ -113,37 +167,93 @@ struct MeasuredData {
     }
 };
 
-// Values of the basis integrands of kinds 5 (P) and 6 (Q) for k = 0..degree.
-void BasisIntegrands(bool realPart, double u, double w0, const double* l0k, int degree,
+// The basis of the tail polynomials: powers of t = (u - centre) / scale.
+// The program's own form is centre 0 and scale 1 (powers of u = ln w); the
+// system is built with t in [-1, 1] over its integration range, where the
+// powers of u of degrees 5 to 8 make it too ill-conditioned to solve.
+struct BasisMap {
+    double centre = 0.0;
+    double scale = 1.0;
+    double T(double u) const { return (u - centre) / scale; }
+};
+
+// Values of the basis integrands of kinds 5 (P) and 6 (Q) for k = 0..degree,
+// t0k[k] = T(ln w0)^k:
+//   kind 5: x (T^k - T0^k) / (x^2 - w0^2),
+//   kind 6: x (x T^k - w0 T0^k) / (x^2 - w0^2).
+// The quotient (T^k - T0^k) / (x - w0) is taken as the sum of T^j T0^(k-1-j)
+// times (T - T0) / (x - w0) = (d / scale) / (w0 expm1(d)), d = u - ln w0:
+// no cancellation near w0, and the limit at w0 itself.
+void BasisIntegrands(bool realPart, double u, double w0, const BasisMap& map, const double* t0k, int degree,
                      double* out) {
     const double x = std::exp(u);
-    const bool atPoint = std::fabs(x - w0) / w0 < 1e-6;
-    const double invM = 1.0 / (x - w0), invP = 1.0 / (x + w0), invTwoW0 = 0.5 / w0;
-    double lk = 1.0;  // L^k
+    const double d = u - std::log(w0);
+    const double quotient = (d == 0.0 ? 1.0 / w0 : d / (w0 * std::expm1(d))) / map.scale;
+    const double t = map.T(u);
+    const double invP = 1.0 / (x + w0);
+    double sk = 0.0;  // sum of t^j t0^(k-1-j), j = 0..k-1
     for (int k = 0; k <= degree; ++k) {
-        if (realPart) {
-            double c;
-            const double diff = lk - l0k[k];
-            if (k == 0)
-                c = 0.0;
-            else if (atPoint)
-                c = k * l0k[k - 1];
-            else
-                c = x * diff * invM;
-            out[k] = (c - x * diff * invP) * invTwoW0;
-        } else {
-            double b;
-            const double diff = x * lk - w0 * l0k[k];
-            if (k == 0)
-                b = x;
-            else if (atPoint)
-                b = w0 * (l0k[k] + k * l0k[k - 1]);
-            else
-                b = x * diff * invM;
-            out[k] = (b - x * diff * invP) * invTwoW0;
-        }
-        lk *= u;
+        if (k > 0) sk = sk * t + t0k[k - 1];
+        const double diffQuotient = sk * quotient;  // (T^k - T0^k) / (x - w0)
+        out[k] = realPart ? x * diffQuotient * invP : x * (x * diffQuotient + t0k[k]) * invP;
     }
+}
+
+// The precise form splits the range at w0, where the integrands have their
+// removable singularity.
+void BasisIntegrals(bool realPart, double low, double high, double w0, int degree, const BasisMap& map,
+                    Quadrature q, double* out) {
+    degree = std::clamp(degree, 0, MaxJoint - 1);
+    double t0k[MaxJoint + 1];
+    const double u0 = std::log(w0);
+    const double t0 = map.T(u0);
+    t0k[0] = 1.0;
+    for (int k = 1; k <= degree; ++k) t0k[k] = t0k[k - 1] * t0;
+    auto f = [&](double u, double* v) { BasisIntegrands(realPart, u, w0, map, t0k, degree, v); };
+    const double a = std::log(low), b = std::log(high);
+    if (q == Quadrature::Program) {
+        JointSimpson(f, a, b, degree + 1, out);
+        return;
+    }
+    const double mid = std::clamp(u0, a, b);
+    double upper[MaxJoint];
+    GaussPanels(f, a, mid, 0.5, degree + 1, out);
+    GaussPanels(f, mid, b, 0.5, degree + 1, upper);
+    for (int k = 0; k <= degree; ++k) out[k] += upper[k];
+}
+
+// The integral of Z'(x) / (x^2 - w0^2) (real part) or x Z''(x) / (x^2 - w0^2)
+// over [low, high] in x. The data are linear in ln w between the measured
+// points, analytic only between two of them: the precise form integrates
+// between neighbouring points.
+double DataIntegral(const MeasuredData& d, bool realPart, double low, double high, double w0,
+                    Quadrature q) {
+    auto f = [&](double u, double* v) {
+        double yr = 0, yi = 0;
+        d.At(u, yr, yi);
+        const double x = std::exp(u);
+        const double num = realPart ? yr * x : yi * x * x;
+        v[0] = num / ((x - w0) * (x + w0));
+    };
+    const double a = std::log(low), b = std::log(high);
+    double result = 0;
+    if (q == Quadrature::Program) {
+        JointSimpson(f, a, b, 1, &result);
+        return result;
+    }
+    double from = a;
+    // Measured points lie in falling ln w: visit the ones inside (a, b) upward.
+    for (int i = d.m; i >= 1; --i) {
+        const double ui = d.u[i];
+        if (!(ui > from) || !(ui < b)) continue;
+        double part = 0;
+        GaussPanels(f, from, ui, 0.5, 1, &part);
+        result += part;
+        from = ui;
+    }
+    double part = 0;
+    GaussPanels(f, from, b, 0.5, 1, &part);
+    return result + part;
 }
 
 // What the tail system was last built from, and what it gave.
@@ -159,6 +269,7 @@ struct TailSystemCache {
     LuMatrixT lu;
     LuIndexT index;
     LuVectorT rhs;  // the right side without Z'(inf)
+    BasisMap map;   // the basis the system is solved in
     FixedArray<double, 1, 3> highFreqFit;
     bool highFreqConstant = false;
 
@@ -208,30 +319,35 @@ void BuildTailSystem(TailSystemCache& c) {
     const double r = std::exp(-step);
     FitHighFrequencyTail();
     const double tail = HighFrequencyTailOverX2();
+    const MeasuredData data;
+    // t in [-1, 1] over the range the polynomial integrals cover.
+    const double low = 0.01 * wl;
+    c.map.centre = 0.5 * (std::log(low) + std::log(n0));
+    c.map.scale = 0.5 * (std::log(n0) - std::log(low));
     double integrals[MaxJoint];
     double w = n0;
     for (int i = 1; i <= size; ++i) {
         w *= r;
-        const double li = std::log(w);
+        const double ti = c.map.T(std::log(w));
         const double logRatio = std::log((n0 - w) / (n0 + w));
         if (i % 2 == 1) {
             // Z'' at w from the Kramers-Kronig integral of Z'
-            PolynomialTailIntegrals(true, 0.01 * wl, n0, w, n, integrals);
+            BasisIntegrals(true, low, n0, w, n, c.map, Quadrature::Precise, integrals);
             for (int k = 0; k <= n; ++k) {
-                const double lk = std::pow(li, k);
-                c.lu[i][k + 1] = TwoOverPi * w * integrals[k] + InvPi * lk * logRatio;
-                c.lu[i][n + 2 + k] = lk;
+                const double tk = std::pow(ti, k);
+                c.lu[i][k + 1] = TwoOverPi * w * integrals[k] + InvPi * tk * logRatio;
+                c.lu[i][n + 2 + k] = tk;
             }
-            c.rhs[i] = -TwoOverPi * w * (DataRangeIntegral(true, n0, w1, w) + tail);
+            c.rhs[i] = -TwoOverPi * w * (DataIntegral(data, true, n0, w1, w, Quadrature::Precise) + tail);
         } else {
             // Z' at w from the Kramers-Kronig integral of Z''
-            PolynomialTailIntegrals(false, 0.01 * wl, n0, w, n, integrals);
+            BasisIntegrals(false, low, n0, w, n, c.map, Quadrature::Precise, integrals);
             for (int k = 0; k <= n; ++k) {
-                const double lk = std::pow(li, k);
-                c.lu[i][k + 1] = lk;
-                c.lu[i][n + 2 + k] = -TwoOverPi * integrals[k] - InvPi * lk * logRatio;
+                const double tk = std::pow(ti, k);
+                c.lu[i][k + 1] = tk;
+                c.lu[i][n + 2 + k] = -TwoOverPi * integrals[k] - InvPi * tk * logRatio;
             }
-            c.rhs[i] = TwoOverPi * DataRangeIntegral(false, n0, w1, w);
+            c.rhs[i] = TwoOverPi * DataIntegral(data, false, n0, w1, w, Quadrature::Precise);
         }
     }
     double parity = 1;
@@ -385,7 +501,7 @@ double TailIntegrand(int kind, double u, double w0, int power) {
         const int degree = std::clamp(power, 0, MaxJoint - 1);
         l0k[0] = 1.0;
         for (int k = 1; k <= degree; ++k) l0k[k] = l0k[k - 1] * l0;
-        BasisIntegrands(kind == 5, u, w0, l0k, degree, out);
+        BasisIntegrands(kind == 5, u, w0, BasisMap{}, l0k, degree, out);
         return out[degree];
     }
     const MeasuredData d;
@@ -429,34 +545,16 @@ double TailSimpson(int kind, double a, double b, double w0, int power) {
 
 void PolynomialTailIntegrals(bool realPart, double low, double high, double w0, int degree,
                              double* out) {
-    degree = std::clamp(degree, 0, MaxJoint - 1);
-    double l0k[MaxJoint + 1];
-    const double l0 = std::log(w0);
-    l0k[0] = 1.0;
-    for (int k = 1; k <= degree; ++k) l0k[k] = l0k[k - 1] * l0;
-    JointSimpson(
-        [&](double u, double* v) { BasisIntegrands(realPart, u, w0, l0k, degree, v); },
-        std::log(low), std::log(high), degree + 1, out);
+    BasisIntegrals(realPart, low, high, w0, degree, BasisMap{}, Quadrature::Program, out);
 }
 
 double DataRangeIntegral(bool realPart, double low, double high, double w0) {
-    const MeasuredData d;
-    double result = 0;
     // The difference of kinds 1 and 3 (or 2 and 4) taken as one integrand:
     // well above w0 each kind is nearly Y / (2 w0), thousands of times the
     // difference sought, and two separately converged Simpson sums lose it
     // to cancellation (errors of ten per cent and more at the lowest
     // collocation frequencies).
-    JointSimpson(
-        [&](double u, double* v) {
-            double yr = 0, yi = 0;
-            d.At(u, yr, yi);
-            const double x = std::exp(u);
-            const double num = realPart ? yr * x : yi * x * x;
-            v[0] = num / ((x - w0) * (x + w0));
-        },
-        std::log(low), std::log(high), 1, &result);
-    return result;
+    return DataIntegral(MeasuredData(), realPart, low, high, w0, Quadrature::Program);
 }
 
 void ClearTailSystemCache() {
@@ -486,8 +584,21 @@ bool SolveTailPolynomials(double zrInf) {
         ex.LuIndex[i] = c.index[i];
     }
     if (c.singular) return false;
-    for (int i = 1; i <= size; ++i) ex.TailCoefficients[i] = c.rhs[i] + (i % 2 == 0 ? zrInf : 0.0);
-    LuBackSubstitute(ex.LuMatrix, size, ex.LuIndex, ex.TailCoefficients);
+    LuVectorT inT;
+    for (int i = 1; i <= size; ++i) inT[i] = c.rhs[i] + (i % 2 == 0 ? zrInf : 0.0);
+    LuBackSubstitute(ex.LuMatrix, size, ex.LuIndex, inT);
+    // P and Q as powers of u = ln w, the form the coefficients are kept in:
+    // sum b_k t^k with t = (u - centre) / scale, expanded by Horner's rule on
+    // polynomials (each step multiplies by t and adds the next b_k).
+    for (int part = 0; part < 2; ++part) {
+        const int first = part == 0 ? 1 : n + 2;
+        double poly[MaxJoint] = {};
+        for (int k = n; k >= 0; --k) {
+            for (int j = n; j >= 1; --j) poly[j] = (poly[j - 1] - c.map.centre * poly[j]) / c.map.scale;
+            poly[0] = -c.map.centre * poly[0] / c.map.scale + inT[first + k];
+        }
+        for (int j = 0; j <= n; ++j) ex.TailCoefficients[first + j] = poly[j];
+    }
     return true;
 }
 

@@ -393,27 +393,42 @@ def make_rate_files(folder):
     # "znwin.dat": s, then (k0, b) for no addition, "0.4M H2O2", "NiSO4".
     # Cathodic steps grow as E falls below Eo = -1.4 V (s = 1); step 10
     # ("k09", the anodic counter-reaction) has s = -1, the sign pattern of
-    # the example-D mechanism. Coverages at -1.4 V: ZnOH 0.25, ZnH 0.43,
-    # Zn+ 0.11, Zn* 0.01; about 10 mA/cm2. H2O2 speeds the hydroxide steps
-    # (k07 x3, k010 x2) and slows hydrogen (k02 /2); NiSO4 catalyses the
-    # hydrogen steps (k01 x2, k02 x4).
-    base = [("k1", 1, 1e-7, 15), ("k2", 1, 5e-8, 20), ("k3", 1, 1e-8, 10), ("k4", 1, 1e-7, 5),
-            ("k5", 1, 2e-7, 20), ("k6", 1, 1e-7, 10), ("k7", 1, 1e-8, 12), ("k-7", 1, 2e-8, 8),
+    # the example-D mechanism. The window's 1/Rt and rate-derivative vector
+    # leave out the potential dependence of steps 4, 7 and 8 (k04, k07,
+    # k0-7), so those steps are chemical here (b = 0): only then is the
+    # zero-frequency admittance 1/Rt + Y_F(0) the slope -dI/dE of the
+    # steady-state current (tests/kinetics check it on this file). With
+    # b4 = 0 the Zn* relaxation k4/Gamma is one fixed rate; k04 = 2e-8 puts it
+    # at 10 1/s, below the others over the whole range, so the four poles
+    # stay distinct (at least 24 % apart) and every element exists.
+    # Coverages at -1.4 V: ZnOH 0.25, ZnH 0.43, Zn+ 0.11, Zn* 0.05; about
+    # 10 mA/cm2. H2O2 speeds the hydroxide steps (k07 x3, k010 x2) and slows
+    # hydrogen (k02 /2); NiSO4 catalyses the hydrogen steps (k01 x2, k02 x4).
+    base = [("k1", 1, 1e-7, 15), ("k2", 1, 5e-8, 20), ("k3", 1, 1e-8, 10), ("k4", 1, 2e-8, 0),
+            ("k5", 1, 2e-7, 20), ("k6", 1, 1e-7, 10), ("k7", 1, 1e-8, 0), ("k-7", 1, 2e-8, 0),
             ("k8", 1, 1e-8, 10), ("k9", -1, 1e-9, 10), ("k10", 1, 1e-8, 15), ("k11", 1, 1e-7, 20)]
     h2o2 = {"k7": 3.0, "k10": 2.0, "k2": 0.5}
     niso4 = {"k1": 2.0, "k2": 4.0}
     zw = [(n, (sgn, k0, b, k0 * h2o2.get(n, 1.0), b, k0 * niso4.get(n, 1.0), b)) for (n, sgn, k0, b) in base]
     write_rate_file(os.path.join(folder, "znwin.dat"), zw, [("beta", 2e-9), ("Cdl", 3e-5)])
     # "zndep.dat": s, k0, b for the nine steps; the reverse steps a0-3 and
-    # a0-7 have s = -1. Over 30..50 mV the cubic has two steady states
-    # inside the unit interval (coverage of Zn+_ad near 0.03 and near 0.58)
-    # and a third outside it; 14 to 27 mA/cm2. The site concentrations are
-    # the window's "Simul A" values; ratio = a07/a0-7.
-    zd = [("a1", (1, 2e-7, 20)), ("a2", (1, 5e-8, 15)), ("a3", (1, 1e-7, 18)), ("a-3", (-1, 1e-7, 10)),
-          ("a4", (1, 3e-7, 25)), ("a5", (1, 2e-8, 12)), ("a6", (1, 1e-8, 10)), ("a7", (1, 4e-8, 15)),
-          ("a-7", (-1, 2e-8, 10))]
+    # a0-7 have s = -1. The window's 1/Rt and rate-derivative vector leave
+    # out the potential dependence of step 5 (a04), so it is chemical here
+    # (b = 0): then 1/Rt + Y_F(0) = dI/dE on every steady state, the unstable
+    # one included. The values were found by a random search (then rounded)
+    # for an S-shaped curve inside the window's range: one steady state from
+    # 30 to 34 mV (coverage of Zn+_ad near 0.003, about 1 mA/cm2) and from
+    # 46 to 50 mV (the upper branch, 0.43 to 0.61, 63 to 88 mA/cm2), and
+    # three between 35 and 45 mV, every coverage inside the unit interval;
+    # at 40 mV the roots are 0.0039, 0.0258 (unstable: one positive pole)
+    # and 0.2323, each with three distinct real poles. The site
+    # concentrations are the window's "Simul A" values; ratio = a07/a0-7
+    # (a0-7 itself is derived from it).
+    zd = [("a1", (1, 9.3e-9, 25)), ("a2", (1, 1.7e-10, 11)), ("a3", (1, 3.9e-7, 28)), ("a-3", (-1, 5e-6, 26)),
+          ("a4", (1, 1.5e-6, 0)), ("a5", (1, 7.2e-7, 0.3)), ("a6", (1, 1.6e-9, 19)), ("a7", (1, 1.3e-7, 25)),
+          ("a-7", (-1, 2.6e-7, 15))]
     write_rate_file(os.path.join(folder, "zndep.dat"), zd,
-                    [("ratio", 2.0), ("beta1", 1.36e-7), ("beta2", 9.067e-11), ("beta3", 8e-9), ("Cdl", 3e-5)])
+                    [("ratio", 0.5), ("beta1", 1.36e-7), ("beta2", 9.067e-11), ("beta3", 8e-9), ("Cdl", 3e-5)])
     # "zn_diss.dat": s, then (a, b) for conditions C1..C4. The window's
     # admittance takes b without s, so the direction of a step is carried by
     # the sign of b and every s is 1: the cathodic steps -1 (b < 0) and O2
@@ -436,8 +451,10 @@ def make_rate_files(folder):
 
 def make_optim_d(folder):
     # The mechanism of example D is that of the zinc electrowinning window:
-    # the data are made from the "None (OptimD)" set of "znwin.dat" with its
-    # Gamma and Cdl, at the four potentials of the "Measured at" buttons.
+    # the data are made from the first "None (OptimD)" set of "znwin.dat"
+    # (before steps 4, 7 and 8 became chemical there; the optimiser compares
+    # elements, not the current's slope) with its Gamma and Cdl, at the four
+    # potentials of the "Measured at" buttons.
     names, truth = [], []
     base = [(1e-7, 15), (5e-8, 20), (1e-8, 10), (1e-7, 5), (2e-7, 20), (1e-7, 10), (1e-8, 12), (2e-8, 8),
             (1e-8, 10), (1e-9, 10), (1e-8, 15), (1e-7, 20)]

@@ -1,5 +1,7 @@
 #include "chart/series/FastLineSeries.h"
 
+#include <cmath>
+
 #include "chart/AxisPanel.h"
 #include "chart/ChartProcs.h"
 #include "chart/series/SeriesMarks.h"
@@ -29,23 +31,39 @@ void TFastLineSeries::PrepareCanvas() {
     c.Brush->SetStyle(TBrushStyle::Clear);
 }
 
+bool TFastLineSeries::IsFinitePoint(int valueIndex) const {
+    return std::isfinite(GetxValue(valueIndex)) && std::isfinite(GetyValue(valueIndex));
+}
+
 void TFastLineSeries::NotifyNewValue(TChartSeries* sender, int valueIndex) {
-    if (AutoRepaint || !ParentChart || !ParentChart->Canvas || !HorizAxisObject || !VertAxisObject) {
+    // The new segment alone goes straight onto the picture the chart shows;
+    // without one (never drawn, or drawn only onto a canvas lent for the
+    // draw) the chart is repainted instead: between draws the chart's
+    // canvas has nothing to draw on.
+    TCanvas* target = ParentChart && ParentChart->Canvas ? ParentChart->PictureCanvas() : nullptr;
+    if (AutoRepaint || !target || !HorizAxisObject || !VertAxisObject || !ParentChart->DrawnOnce()) {
         TChartSeries::NotifyNewValue(sender, valueIndex);
         return;
     }
-    // The new segment alone, straight onto the chart's canvas.
-    PrepareCanvas();
     auto& c = *ParentChart->Canvas;
+    TCanvas* saved = c.ReferenceCanvas;
+    c.SetCanvas(target);
+    PrepareCanvas();
     const int from = valueIndex > 0 ? valueIndex - 1 : 0;
-    LastX = CalcXPos(from);
-    LastY = CalcYPos(from);
-    if (ParentChart->View3D) c.MoveTo3D(LastX, LastY, MidZ);
-    else c.MoveTo(LastX, LastY);
+    gap_ = !IsFinitePoint(from);
+    if (!gap_) {
+        LastX = CalcXPos(from);
+        LastY = CalcYPos(from);
+        if (ParentChart->View3D) c.MoveTo3D(LastX, LastY, MidZ);
+        else c.MoveTo(LastX, LastY);
+    }
     const int first = FirstVisibleIndex;
     FirstVisibleIndex = -1;  // not the first point: a line from the last position
     DrawValue(valueIndex);
     FirstVisibleIndex = first;
+    c.SetCanvas(saved);
+    // The window shows the picture again (its buffer holds the segment now).
+    if (ParentChart->OnInvalidateWindow) ParentChart->OnInvalidateWindow();
     NotifyValue(veAdd, valueIndex);
 }
 
@@ -67,15 +85,26 @@ void TFastLineSeries::Assign(const TChartSeries& source) {
 
 void TFastLineSeries::DrawAllValues() {
     PrepareCanvas();
+    gap_ = false;
     TChartSeries::DrawAllValues();
 }
 
 void TFastLineSeries::DrawValue(int valueIndex) {
     auto& c = *ParentChart->Canvas;
     const bool is3D = ParentChart->View3D;
+    // A point without a finite value has no position: the line breaks there
+    // and goes on from the next point.
+    if (!IsFinitePoint(valueIndex)) {
+        gap_ = true;
+        return;
+    }
     const int x = CalcXPos(valueIndex);
     const int y = CalcYPos(valueIndex);
-    if (valueIndex != FirstVisibleIndex) {
+    if (gap_ || (valueIndex == FirstVisibleIndex && valueIndex > 0 && !IsFinitePoint(valueIndex - 1))) {
+        gap_ = false;
+        if (is3D) c.MoveTo3D(x, y, MidZ);
+        else c.MoveTo(x, y);
+    } else if (valueIndex != FirstVisibleIndex) {
         if (x == LastX && y == LastY) return;
         if (is3D) c.LineTo3D(x, y, MidZ);
         else c.LineTo(x, y);

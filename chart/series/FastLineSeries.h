@@ -32,6 +32,8 @@ public:
 
 private:
     void PrepareCanvas();
+    bool IsFinitePoint(int valueIndex) const;
+    bool gap_ = false;  // the last point had no finite value
 };
 
 }  // namespace pellucor::chart

@@ -165,6 +165,9 @@ void TCircledSeries::SetParentProperties(bool enable) {
     if (auto* chart = dynamic_cast<TCustomChart*>(ParentChart)) {
         if (chart->GetFrame()) chart->GetFrame()->SetVisible(enable);
         chart->BackWall->Brush->SetStyle(enable ? TBrushStyle::Solid : TBrushStyle::Clear);
+        // A circle has no axes to zoom or scroll.
+        chart->AllowZoom = enable;
+        chart->AllowPanning = chart->AllowZoom ? pmBoth : pmNone;
     }
     ParentChart->Invalidate();
 }

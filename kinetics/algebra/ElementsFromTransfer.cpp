@@ -147,20 +147,47 @@ bool PairFromSumAndProduct(double sum, double product, double disc, double& lo, 
     return true;
 }
 
+// The sum and product of the two roots left when the root x of
+// x^3 + a x^2 + b x + c is divided out, and the rounding the sum carries.
+// The product is -c/x (b when x = 0). The sum is -a - x or (b - product)/x,
+// whichever loses less: beside a root x decades larger than the pair, -a - x
+// cancels all of the pair's digits (-a and x agree in all but the last few),
+// while b = product + x sum gives the sum to round-off.
+struct RemainingRoots {
+    double sum = 0.0, product = 0.0, sumNoise = 0.0;
+};
+
+RemainingRoots RootsLeftBeside(double a, double b, double c, double x) {
+    RemainingRoots left;
+    left.product = x != 0.0 ? -c / x : b;
+    const double fromA = -a - x;
+    const double noiseA = DBL_EPSILON * (std::fabs(a) + std::fabs(x));
+    left.sum = fromA;
+    left.sumNoise = noiseA;
+    if (x != 0.0) {
+        const double fromB = (b - left.product) / x;
+        const double noiseB = DBL_EPSILON * (std::fabs(b) + std::fabs(left.product)) / std::fabs(x);
+        if (std::isfinite(fromB) && noiseB < noiseA) {
+            left.sum = fromB;
+            left.sumNoise = noiseB;
+        }
+    }
+    return left;
+}
+
 // The two smaller roots may be off by the largest root's error, which is all
 // of a root many decades smaller, and Newton's method cannot recover one
 // that far off when the slope between two roots is flat. So the largest root
-// `big` is settled first and the others follow from it: their sum is
-// -a - big and their product -c/big. r is ascending and is kept as it was
-// when the quadratic has no real pair (a near-double root met through
-// rounding).
-void SplitOffLargestRoot(double a, double c, double big, double r[3]) {
+// `big` is settled first and the others follow from it (RootsLeftBeside).
+// r is ascending and is kept as it was when the quadratic has no real pair
+// (a near-double root met through rounding).
+void SplitOffLargestRoot(double a, double b, double c, double big, double r[3]) {
     if (big == 0.0) return;
-    const double sum = -a - big, product = -c / big;
-    const double disc = sum * sum - 4.0 * product;
+    const RemainingRoots left = RootsLeftBeside(a, b, c, big);
+    const double disc = left.sum * left.sum - 4.0 * left.product;
     if (!(disc >= 0.0) || !std::isfinite(disc)) return;
     double lo = 0.0, hi = 0.0;
-    if (!PairFromSumAndProduct(sum, product, disc, lo, hi)) return;
+    if (!PairFromSumAndProduct(left.sum, left.product, disc, lo, hi)) return;
     double out[3] = {big, lo, hi};
     std::sort(out, out + 3);
     for (int i = 0; i < 3; ++i) r[i] = out[i];
@@ -179,18 +206,19 @@ bool DiscriminantUncertain(double Q, double R, double delta) {
 
 enum class Pair { Unclear, Real, Complex };
 
-// The two roots left when the root x of x^3 + a x^2 + b x + c is divided out:
-// their sum is -a - x and their product -c/x (b when x = 0). Unclear when the
-// discriminant of that quadratic is too small to trust its sign.
+// The two roots left when the root x of x^3 + a x^2 + b x + c is divided
+// out (RootsLeftBeside). Unclear when the discriminant of that quadratic is
+// too small to trust its sign: the pair is then a double root within
+// rounding, and lo = hi = half its sum.
 Pair RemainingPair(double a, double b, double c, double x, double& lo, double& hi) {
-    const double sum = -a - x;
-    const double product = x != 0.0 ? -c / x : b;
+    const RemainingRoots left = RootsLeftBeside(a, b, c, x);
+    const double sum = left.sum, product = left.product;
     const double disc = sum * sum - 4.0 * product;
     const double scale = sum * sum + 4.0 * std::fabs(product);
-    // rounding of the sum (of -a and x) and of the product, carried into disc
-    const double noise = 64.0 * DBL_EPSILON * (std::fabs(sum) * (std::fabs(a) + std::fabs(x)) + std::fabs(product));
-    if (!std::isfinite(disc) || !std::isfinite(scale) || !(std::fabs(disc) > std::max(1e-6 * scale, noise)))
-        return Pair::Unclear;
+    // rounding of the sum and of the product, carried into disc
+    const double noise = 64.0 * (std::fabs(sum) * left.sumNoise + DBL_EPSILON * std::fabs(product));
+    lo = hi = 0.5 * sum;
+    if (!std::isfinite(disc) || !std::isfinite(scale) || !(std::fabs(disc) > noise)) return Pair::Unclear;
     if (disc < 0.0) return Pair::Complex;
     return PairFromSumAndProduct(sum, product, disc, lo, hi) ? Pair::Real : Pair::Unclear;
 }
@@ -208,8 +236,10 @@ int ThreeRoots(double a, double b, double c, double x, double lo, double hi, dou
 }
 
 // With the far root x divided out, the pair left decides: 3 (x and the
-// pair, settled), or 1 with `single` as the real root; 0 when the pair's
-// discriminant is too small to tell either.
+// pair, settled), or 1 with `single` as the real root. A pair whose
+// discriminant is lost in rounding is a double root beside x: 3 with the
+// repeat, so that callers see coincident poles, not made-up distinct or
+// complex ones. 0 when nothing finite is left to decide with.
 int DecideByRemainingPair(double a, double b, double c, double x, double single, double& root1, double& root2,
                           double& root3) {
     double lo = 0.0, hi = 0.0;
@@ -218,7 +248,16 @@ int DecideByRemainingPair(double a, double b, double c, double x, double single,
         case Pair::Complex:
             root1 = root2 = root3 = single;
             return 1;
-        case Pair::Unclear: break;
+        case Pair::Unclear:
+            if (!std::isfinite(lo)) break;
+            {
+                double r[3] = {x, lo, hi};
+                std::sort(r, r + 3);
+                root1 = r[0];
+                root2 = r[1];
+                root3 = r[2];
+            }
+            return 3;
     }
     return 0;
 }
@@ -342,7 +381,7 @@ int CubicRoots(double a, double b, double c, double& root1, double& root2, doubl
         const double big = SettledLargestRoot(a, b, c, r);
         if (DiscriminantUncertain(Q, R, delta))
             if (const int count = DecideByRemainingPair(a, b, c, big, big, root1, root2, root3)) return count;
-        SplitOffLargestRoot(a, c, big, r);
+        SplitOffLargestRoot(a, b, c, big, r);
         PolishRoots(a, b, c, r);
         root1 = r[0];
         root2 = r[1];

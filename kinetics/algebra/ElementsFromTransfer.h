@@ -39,7 +39,9 @@ KineticStatus ElementsFromTransferFunction(CircuitType type, int n, const Transf
 //    roots with the repeats.
 //    When two roots lie so close together, beside a third one decades
 //    larger, that the discriminant is lost in rounding, the far root is
-//    divided out and the quadratic left decides between 3 and 1.
+//    divided out and the quadratic left decides between 3 and 1; its sum
+//    comes from b and the product (not from a, which the far root swamps).
+//    A pair that rounding cannot part is returned as a double root.
 // 1: root1 is the real root (Cardano); root2 and root3 are set to the same
 //    value, never left undefined.
 int CubicRoots(double a, double b, double c, double& root1, double& root2, double& root3);

@@ -15,7 +15,11 @@ template <class T, class... Format>
 bool ParseWhole(const std::string& t, T& v, Format... format) {
     const char* b = t.data();
     const char* e = b + t.size();
-    if (b != e && *b == '+') ++b;
+    if (b != e && *b == '+') {
+        ++b;
+        // from_chars takes a '-' of its own: "+-5" would pass as -5.
+        if (b != e && (*b == '-' || *b == '+')) return false;
+    }
     auto r = std::from_chars(b, e, v, format...);
     return r.ec == std::errc() && r.ptr == e;
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <cmath>
@@ -151,8 +152,9 @@ void TReactionModelForm::MakeChart(const QRect& geometry, int seriesCount, bool 
         TColor color;
         TSeriesPointerStyle style;
     };
-    static const Look looks[] = {{clRed, psCircle}, {clGreen, psRectangle}, {clYellow, psTriangle}, {clBlue, psDiamond}};
-    for (int i = 0; i < seriesCount && i < 4; ++i) {
+    static const Look looks[] = {{clRed, psCircle},  {clGreen, psRectangle}, {clYellow, psTriangle},
+                                 {clBlue, psDiamond}, {clBlack, psCross}};
+    for (int i = 0; i < seriesCount && i < 5; ++i) {
         auto s = std::make_unique<TPointSeries>();
         s->Name = "Series" + std::to_string(i + 1);
         s->SetParentChart(Chart1);
@@ -321,6 +323,19 @@ QLabel* TReactionModelForm::MakeLabel(QWidget* parent, const char* name, const Q
     if (name && *name) l->setObjectName(name);
     l->setGeometry(geometry);
     return l;
+}
+
+QPushButton* TReactionModelForm::MakeButton(QWidget* parent, const char* name, const QString& text,
+                                            const QRect& geometry) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    return b;
+}
+
+void TReactionModelForm::ShowWarning(const std::string& text) const {
+    platform::ShowMessage(text, windowTitle().trimmed().toStdString(), platform::MsgButtons::Ok,
+                          platform::MsgIcon::Warning);
 }
 
 }  // namespace pellucor::kinwin

@@ -41,6 +41,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QShowEvent;
 class QWidget;
@@ -135,7 +136,7 @@ protected:
     // ---- the chart ----
     // Chart1 at `geometry` with `seriesCount` point series: Series1 red
     // circles, Series2 green squares, Series3 yellow triangles, Series4
-    // blue diamonds.
+    // blue diamonds, Series5 black crosses.
     void MakeChart(const QRect& geometry, int seriesCount, bool legend);
     // Clears the title lines and every series, deactivates the series, then
     // sets the title lines.
@@ -182,6 +183,11 @@ protected:
     QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry);
     QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
     static QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
+    QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
+
+    // A warning with the window's caption (a data file the window could not
+    // read, a search that was refused).
+    void ShowWarning(const std::string& text) const;
 
 private:
     kinmodels::SpectrumRows rows_;

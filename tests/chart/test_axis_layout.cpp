@@ -12,6 +12,7 @@
 
 #include "chart/Chart.h"
 #include "chart/NumberFormat.h"
+#include "chart/Series.h"
 #include "chart/RecordedChartTest.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "platform_gfx/GuiTestEnvironment.h"
@@ -678,6 +679,46 @@ TEST(Draw3DPanel, PaintsBackgroundThenTheOwnersPaintEvent) {
     EXPECT_EQ(dev.calls.front().rfind("FillRect 0 0 200 100 ", 0), 0u) << dev.calls.front();
     EXPECT_EQ(dev.calls.back(), "TextOut 1 2 mine");
     EXPECT_EQ(panel.ChartRect, (TRect{6, 4, 194, 96}));
+}
+
+// The width of the labels depends on the label step, the step on the axis's
+// length from the layout: a new chart's first draw must reach the layout of
+// every later draw. Same input, same picture, call for call.
+TEST(AxisLayoutFirstDraw, TheFirstDrawOfANewChartIsTheSameAsTheNext) {
+    struct Case {
+        const char* what;
+        bool view3D, logarithmic;
+        double scale;
+    } cases[] = {
+        {"2-D, thousands", false, false, 1234.5},
+        {"3-D, thousands", true, false, 1234.5},
+        {"2-D, small values", false, false, 1e-3},
+        {"2-D, logarithmic", false, true, 1234.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TChart chart;
+        chart.Canvas->SetUseBuffer(false);
+        chart.Width = 656;
+        chart.Height = 357;
+        chart.View3D = c.view3D;
+        chart.LeftAxis->SetLogarithmic(c.logarithmic);
+        TPointSeries s;
+        s.SetParentChart(&chart);
+        for (int i = 1; i <= 20; ++i) s.AddXY(i * 12.5, c.scale * i * i);
+        RecordingDevice device{656, 357};
+        std::vector<std::vector<std::string>> pictures;
+        std::vector<int> lefts;
+        for (int k = 0; k < 2; ++k) {
+            device.Clear();
+            platform::Canvas canvas(&device);
+            chart.Draw(&canvas, TRect{0, 0, 656, 357});
+            pictures.push_back(device.calls);
+            lefts.push_back(chart.ChartRect.Left);
+        }
+        EXPECT_EQ(lefts[0], lefts[1]);
+        EXPECT_TRUE(pictures[0] == pictures[1]);
+    }
 }
 
 }  // namespace

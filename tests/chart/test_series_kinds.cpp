@@ -385,6 +385,35 @@ TEST_F(KindsTest, OtherSliceIsWorkedOutWhileDrawingWithoutTouchingThePoints) {
     EXPECT_EQ(device.CallsStartingWith("Pie ").size(), 4u);
 }
 
+// The legend hands each symbol the index of its point already: the symbol
+// of a point after merged ones takes that point's colour, not the colour of
+// a point further on.
+TEST_F(KindsTest, PieLegendSymbolsTakeTheColoursOfTheirPoints) {
+    TPieSeries p;
+    p.SetParentChart(&chart);
+    const double values[] = {50, 30, 5, 10, 5};
+    for (int i = 0; i < 5; ++i) p.AddXY(10.0 * (i + 1), values[i], "p" + std::to_string(i));
+    p.OtherSlice.Style = poBelowPercent;
+    p.OtherSlice.Value = 10;
+    DrawRecorded();
+    ASSERT_EQ(p.CountLegendItems(), 4);
+    platform::Canvas canvas(&device);
+    chart.Canvas->SetCanvas(&canvas);
+    device.recordState = true;
+    for (int n = 0; n < 3; ++n) {
+        const int index = p.LegendToValueIndex(n);
+        device.Clear();
+        p.DrawLegend(index, TRect{0, 0, 10, 10});
+        const auto brushes = device.CallsStartingWith("SelectBrush Solid");
+        ASSERT_FALSE(brushes.empty()) << n;
+        EXPECT_EQ(brushes.front(), "SelectBrush Solid " + platform::ColorHex(p.GetValueColor(index))) << n;
+    }
+    EXPECT_EQ(p.LegendToValueIndex(2), 3);
+    EXPECT_NE(p.GetValueColor(3), p.GetValueColor(p.LegendToValueIndex(3)));
+    device.recordState = false;
+    chart.Canvas->SetCanvas(nullptr);
+}
+
 TEST_F(KindsTest, MarksOfEveryStyleDrawWithTheOtherSlice) {
     TPieSeries p;
     p.SetParentChart(&chart);
@@ -425,6 +454,79 @@ TEST_F(KindsTest, ExplodedSliceMovesOutAlongItsMiddle) {
     EXPECT_EQ(dy, 0);
 }
 
+// In 3-D an area is a solid: its last point closes it with a right face
+// from the top down to the base line, front to back.
+TEST_F(KindsTest, AreaIn3DHasARightFace) {
+    chart.View3D = true;
+    chart.BottomAxis->SetMinMax(0, 10);
+    chart.LeftAxis->SetMinMax(0, 10);
+    TAreaSeries a;
+    a.SetParentChart(&chart);
+    a.AddXY(1, 3);
+    a.AddXY(5, 6);
+    a.AddXY(9, 4);
+    DrawRecorded();
+    const int x = a.CalcXPos(2), y = a.CalcYPos(2), base = a.GetOriginPos(2);
+    std::string face = "Polygon";
+    for (const auto& [py, z] : {std::pair{y, a.FrontZ}, {y, a.BackZ}, {base, a.BackZ}, {base, a.FrontZ}}) {
+        const TPoint q = chart.Canvas->Calculate3DPosition(x, py, z);
+        face += " " + std::to_string(q.x) + " " + std::to_string(q.y);
+    }
+    const auto polygons = device.CallsStartingWith("Polygon");
+    EXPECT_NE(std::find(polygons.begin(), polygons.end(), face), polygons.end()) << face;
+}
+
+// ----- marks of the line family -----
+
+// Line and area marks stand on an arrow of Marks.ArrowLength (8) above the
+// point; point marks have an arrow length of 0 and sit right on the point.
+TEST_F(KindsTest, LineAndAreaMarksStandOnAnArrowPointMarksOnThePoint) {
+    chart.AxisVisible = false;
+    chart.BottomAxis->SetMinMax(0, 10);
+    chart.LeftAxis->SetMinMax(0, 10);
+    TLineSeries line;
+    TAreaSeries area;
+    TPointSeries point;
+    struct Case {
+        TCustomSeries* series;
+        int arrow;
+    } cases[] = {{&line, 8}, {&area, 8}, {&point, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.series->ClassName());
+        EXPECT_EQ(c.series->Marks->ArrowLength, c.arrow);
+        c.series->SetParentChart(&chart);
+        c.series->AddXY(5, 5, "m");
+        c.series->Marks->SetVisible(true);
+        c.series->Marks->Transparent = true;
+        c.series->Marks->Frame->SetVisible(false);
+        c.series->Pointer->SetVisible(false);
+        // The same mark without an arrow, for the place of the label.
+        const int kept = c.series->Marks->ArrowLength;
+        c.series->Marks->ArrowLength = 0;
+        DrawRecorded();
+        ASSERT_EQ(TextCalls(device).size(), 1u);
+        const int onPoint = TextCalls(device)[0].y;
+        c.series->Marks->ArrowLength = kept;
+        DrawRecorded();
+        const int x = c.series->CalcXPos(0), y = c.series->CalcYPos(0);
+        // The arrow from the point up to its end.
+        const auto calls = device.calls;
+        const std::string to = std::to_string(x) + " " + std::to_string(y - c.arrow);
+        const bool arrowDrawn =
+            std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
+                return call == "Line " + std::to_string(x) + " " + std::to_string(y) + " " + to ||
+                       call == "LineTo " + to;
+            }) != calls.end();
+        if (c.arrow > 0) {
+            EXPECT_TRUE(arrowDrawn);
+        }
+        // The label moved up by the arrow's length.
+        ASSERT_EQ(TextCalls(device).size(), 1u);
+        EXPECT_EQ(TextCalls(device)[0].y, onPoint - c.arrow);
+        c.series->SetParentChart(nullptr);
+    }
+}
+
 // ----- fast line -----
 
 TEST_F(KindsTest, FastLineSkipsRepeatedPixelsAndDrawsNewSegmentsAtOnce) {
@@ -442,18 +544,83 @@ TEST_F(KindsTest, FastLineSkipsRepeatedPixelsAndDrawsNewSegmentsAtOnce) {
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_EQ(f.LastX, f.CalcXPos(3));
 
-    // Without AutoRepaint an added point draws its segment straight away.
-    platform::Canvas canvas(&device);
-    chart.Canvas->SetCanvas(&canvas);
+    // Without AutoRepaint an added point draws its segment straight away
+    // onto the picture the window shows: here the window's own canvas,
+    // painted as the window would.
+    platform::Canvas window(&device);
+    chart.WindowCanvas = &window;
+    chart.Paint();
     f.AutoRepaint = false;
     device.Clear();
     invalidations = 0;
     f.AddXY(10, 10);
-    EXPECT_EQ(invalidations, 0);
+    EXPECT_EQ(invalidations, 1);  // the window shows the picture again, nothing is redrawn
+    EXPECT_TRUE(device.CallsStartingWith("FillRect").empty());
     const auto now = device.CallsStartingWith("LineTo");
     ASSERT_EQ(now.size(), 1u);
     EXPECT_EQ(now[0], "LineTo " + std::to_string(f.CalcXPos(4)) + " " + std::to_string(f.CalcYPos(4)));
-    chart.Canvas->SetCanvas(nullptr);
+    chart.WindowCanvas = nullptr;
+}
+
+// A chart drawn onto a canvas lent for one draw (a picture, a printer) has
+// nothing to draw on afterwards: an added point of a fast line without
+// AutoRepaint asks for a repaint instead of drawing on a canvas that is gone.
+TEST_F(KindsTest, FastLineWithoutAutoRepaintAfterADrawOntoALentCanvas) {
+    TFastLineSeries f;
+    f.SetParentChart(&chart);
+    f.AutoRepaint = false;
+    f.AddXY(0, 0);
+    f.AddXY(5, 5);
+    DrawRecorded();
+    device.Clear();
+    invalidations = 0;
+    f.AddXY(10, 0);
+    EXPECT_EQ(invalidations, 1);
+    EXPECT_TRUE(device.calls.empty());
+    // Never drawn at all: the same.
+    TChart fresh;
+    TFastLineSeries g;
+    g.SetParentChart(&fresh);
+    g.AutoRepaint = false;
+    g.AddXY(0, 0);
+    g.AddXY(1, 1);
+    EXPECT_EQ(g.Count(), 2);
+}
+
+// A point without finite values leaves a gap: the line stops at the point
+// before and starts again at the point after, never running to the middle.
+TEST_F(KindsTest, FastLineBreaksAtPointsWithoutFiniteValues) {
+    chart.AxisVisible = false;
+    chart.BottomAxis->SetMinMax(0, 10);
+    chart.LeftAxis->SetMinMax(0, 10);
+    TFastLineSeries f;
+    f.SetParentChart(&chart);
+    f.AddXY(0, 0);
+    f.AddXY(2, 8);
+    f.AddXY(4, std::nan(""));
+    f.AddXY(6, 2);
+    f.AddXY(8, std::numeric_limits<double>::infinity());
+    f.AddXY(10, 10);
+    DrawRecorded();
+    const auto moves = device.CallsStartingWith("MoveTo");
+    const auto lines = device.CallsStartingWith("LineTo");
+    auto at = [&](int i) { return std::to_string(f.CalcXPos(i)) + " " + std::to_string(f.CalcYPos(i)); };
+    // One segment 0-1; then 3 and 5 stand alone.
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "LineTo " + at(1));
+    EXPECT_NE(std::find(moves.begin(), moves.end(), "MoveTo " + at(3)), moves.end());
+    EXPECT_NE(std::find(moves.begin(), moves.end(), "MoveTo " + at(5)), moves.end());
+}
+
+// A fast line added to a chart takes the chart's next free colour in its pen.
+TEST_F(KindsTest, FastLineDrawsInTheColourTheChartGaveIt) {
+    TFastLineSeries first, second;
+    first.SetParentChart(&chart);
+    second.SetParentChart(&chart);
+    EXPECT_NE(second.SeriesColor, clBlack);
+    EXPECT_EQ(first.LinePen->GetColor(), first.SeriesColor);
+    EXPECT_EQ(second.LinePen->GetColor(), second.SeriesColor);
+    EXPECT_NE(first.SeriesColor, second.SeriesColor);
 }
 
 TEST(FastLine, PenAndSeriesColourAgree) {

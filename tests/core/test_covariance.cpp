@@ -3,8 +3,11 @@
 // impedances with finite-difference derivatives, hand-inverted matrices and
 // parabola fits by the normal equations.
 #include <filesystem>
+#include <limits>
 
 #include "core/Covariance.h"
+#include "core/FitDriver.h"
+#include "core/RoughSearch.h"
 #include "core/ResultFiles.h"
 #include "fit_test_support.h"
 
@@ -243,6 +246,63 @@ TEST_F(Covariance, CapacitorsInSeriesGiveUndefinedErrors) {
         EXPECT_FALSE(State().Fit.ErrorsUndefined);
         EXPECT_TRUE(std::isfinite(p.Error[2]) && p.Error[2] < 100.0) << p.Error[2];
     }
+}
+
+// Where only rounding residue made the curvature matrix singular, the errors
+// are reported undefined, but the fit's own decisions keep the figures the
+// elimination gave: the well-determined resistor keeps its small error, so a
+// resistor still moving by 0.05 % of its value has not settled (the fit must
+// not end there), and the rough search does not try it again.
+TEST_F(Covariance, ResidueSingularErrorsStillSteerTheFit) {
+    const double c1 = 300e-6, c2 = 700e-6, cs = c1 * c2 / (c1 + c2);
+    LoadSpectrum([cs](double w) { return 10.0 + 1.0 / (J * w * cs); }, 20, 1e4, 1, 0.001, 3);
+    SelectModel("RCC", {10, c1, c2});
+    ProgramState& s = State();
+    ParamSet& p = s.Params;
+    for (int j = 1; j <= 3; ++j) {
+        p.LnValue[j] = std::log(p.Value[j]);
+        p.Fixed[j] = false;
+    }
+    p.FreeCount = 3;
+    s.Fit.ChiSqDivisor = 17;
+    s.Options.ErrorAsStdDev = false;
+    EstimateCovariance(s.Fit.ScaleVector);
+    ASSERT_TRUE(s.Fit.ErrorsUndefined);
+    ASSERT_TRUE(std::isnan(p.Error[1]));
+    // R's error in percent from the data: 0.1 % noise on |Z| of 20 points
+    // gives some hundredths of a percent on the series resistance.
+    const double rError = DecisionError(p, 1);
+    ASSERT_TRUE(std::isfinite(rError));
+    EXPECT_GT(rError, 1e-4);
+    EXPECT_LT(rError, 0.1);
+
+    s.Fit.ParamTolerance = 0.1;
+    ParamArray<double> old = p.LnValue;
+    old[1] = std::log(10.0 / 1.0005);
+    EXPECT_FALSE(ParametersConverged(old));
+    old = p.LnValue;
+    EXPECT_TRUE(ParametersConverged(old));
+
+    // The rough search's choice goes by the same figures (five or more
+    // parameters): the resistor's small error leaves it out, the
+    // capacitors' huge ones bring them in.
+    SelectModel("RCCRR", {10, c1, c2, 1, 1});
+    s.History.Iteration = 3;
+    const double residue[] = {rError, 1e9, 1e9, 1.0, 2.0};
+    for (int j = 1; j <= 5; ++j) {
+        p.LnValue[j] = std::log(p.Value[j]);
+        p.Error[j] = std::numeric_limits<double>::quiet_NaN();
+        p.ResidueError[j] = residue[j - 1];
+    }
+    SelectSearchParameters();
+    EXPECT_FALSE(p.SearchSelect[1]);
+    EXPECT_TRUE(p.SearchSelect[2]);
+    EXPECT_TRUE(p.SearchSelect[3]);
+    EXPECT_FALSE(p.SearchSelect[4]);
+
+    // A file's undefined errors have no residue figures behind them.
+    p.ResidueError[1] = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(DecisionError(p, 1)));
 }
 
 TEST_F(Covariance, NoiseEstimateOfASpectrumWithKnownNoise) {

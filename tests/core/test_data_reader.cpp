@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -10,9 +12,12 @@
 #include <string>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include "core/DataReader.h"
 #include "core/ExportTables.h"
 #include "core/ProgramState.h"
+#include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
 #include "platform/testing/Doubles.h"
 
@@ -136,6 +141,110 @@ TEST_F(DataReader, DecimalCommaButNotListSeparator) {
     EXPECT_DOUBLE_EQ(s.Frequency[1], 1.5);
     EXPECT_DOUBLE_EQ(s.ZReal[1], 2.0);
     EXPECT_DOUBLE_EQ(s.ZImag[1], 3.0);  // all negative: turned positive
+}
+
+// "f,Z',Z''" per line with bare commas: the most common export there is. Its
+// fields are read as written, never run together by the decimal-comma
+// conversion ("1.5,101.25,-1.75" is not 1.5, 0.101 and 0.25).
+TEST_F(DataReader, CommaSeparatedExportReadsItsFields) {
+    std::string points;
+    for (int i = 1; i <= 16; ++i)
+        points += std::to_string(i) + ".5," + std::to_string(100 + i) + ".25,-" + std::to_string(i) + ".75\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"no header", points},
+        {"header line", "Freq(Hz),Z'(ohm),Z''(ohm)\r\n" + points},
+        {"byte-order mark, header", "\xEF\xBB\xBF" "f,Z',Z''\r\n" + points},
+        {"byte-order mark, no header", "\xEF\xBB\xBF" + points},
+        {"more fields than three", [&] {
+             std::string t;
+             for (const std::string& line : SplitTextLines(points)) t += line + ",0.5,7\n";
+             return t;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        ASSERT_EQ(Read(c.text), 0);
+        EXPECT_TRUE(services.messages.transcript().empty());
+        const SpectrumBlock& s = State().Spectrum;
+        ASSERT_EQ(s.PointCount, 16);
+        for (int k = 1; k <= 16; ++k) {
+            const int i = 17 - k;
+            EXPECT_DOUBLE_EQ(s.Frequency[k], i + 0.5) << k;
+            EXPECT_DOUBLE_EQ(s.ZReal[k], 100 + i + 0.25) << k;
+            EXPECT_DOUBLE_EQ(s.ZImag[k], i + 0.75) << k;  // all negative: turned positive
+        }
+    }
+}
+
+// Input that never ends (a device or a pipe picked in the file dialog) is
+// given up with a message, and a line is taken to 254 characters only.
+class EndlessBuffer : public std::streambuf {
+public:
+    explicit EndlessBuffer(std::string pattern) : pattern_(std::move(pattern)) {}
+
+protected:
+    int_type underflow() override {
+        setg(pattern_.data(), pattern_.data(), pattern_.data() + pattern_.size());
+        return traits_type::to_int_type(pattern_[0]);
+    }
+
+private:
+    std::string pattern_;
+};
+
+TEST_F(DataReader, EndlessInputIsGivenUp) {
+    for (const char* pattern : {"\0", "x", "no data here\n", "1 2 3 "}) {
+        SCOPED_TRACE(pattern);
+        State().Spectrum.PointCount = 42;
+        services.messages.clear();
+        EndlessBuffer buffer(std::string(pattern, std::max<size_t>(1, std::strlen(pattern))));
+        std::istream in(&buffer);
+        EXPECT_EQ(ReadImpedanceData(in), 1);
+        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_NE(services.messages.transcript()[0].text.find("far larger"), std::string::npos)
+            << services.messages.transcript()[0].text;
+        EXPECT_EQ(State().Spectrum.PointCount, 42);
+    }
+    // Endless data lines stop at 200 points as always.
+    services.messages.clear();
+    EndlessBuffer data("1 2 3\n");
+    std::istream in(&data);
+    EXPECT_EQ(ReadImpedanceData(in), 1);
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].text, "You have 200 data points.");
+}
+
+TEST_F(DataReader, DevicesAndPipesAreRefusedAtOnce) {
+    const fs::path fifo = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "data_reader" / "pipe";
+    fs::create_directories(fifo.parent_path());
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo.string()}) {
+        SCOPED_TRACE(path);
+        services.messages.clear();
+        EXPECT_EQ(ReadImpedanceData(path), 1);
+        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_NE(services.messages.transcript()[0].text.find(path), std::string::npos);
+    }
+    fs::remove(fifo);
+}
+
+TEST_F(DataReader, LinesAreTakenToTheirFirst254Characters) {
+    std::string text;
+    // Fields within the first 254 characters are read; the rest of a long
+    // line is passed over, not read as a line of its own.
+    for (int i = 1; i <= 15; ++i) text += std::to_string(i) + " 10 -1" + std::string(300, ' ') + "7 7 7\n";
+    text += std::string(254, 'x') + "99 10 -1\n";
+    text += std::string(250, ' ') + "98 10 -1\n";
+    ASSERT_EQ(Read(text), 0);
+    const SpectrumBlock& s = State().Spectrum;
+    ASSERT_EQ(s.PointCount, 15);
+    EXPECT_DOUBLE_EQ(s.Frequency[1], 15.0);
+    EXPECT_DOUBLE_EQ(s.Frequency[15], 1.0);
 }
 
 TEST_F(DataReader, ZMarkerLayoutReadsOnlyAfterTheFreqLine) {

@@ -198,6 +198,10 @@ TEST_F(FitDriver, ConvergenceTestsAsATable) {
         {100.0, 100.05, 0.0, 1, true},    // no error estimate: 0.05 % < 0.1 %
         {100.0, 101.0, 0.0, 1, false},    // no error estimate, 1 % change
         {100.0, 100.0, NAN, 1, true},     // undefined error, no change
+        // An undefined error gives no scale: a parameter still moving has
+        // not settled, however small the move.
+        {100.0, 100.05, NAN, 1, false},
+        {100.0, 99.999, NAN, 1, false},
         {100.0, 1e5, 1e9, 1, false},      // a jump of more than 5 in the logarithm
         {0.8, 0.5, 0.001, 6, true},       // exponent kinds never block
     };

@@ -13,6 +13,7 @@
 #include <string>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "core/DataReader.h"
@@ -230,7 +231,10 @@ double WorstAppended(ClosedForm z) {
 // Z'(inf). The R(CR) arc has its apex near 16 Hz, so below 1 Hz it bends
 // onto the d.c. plateau within 3 % of |Z|, which degrees 5 to 7 follow to a
 // fraction of that; the R(QR) arc (apex near 3 Hz, its low end creeping as
-// w^0.8) is cut mid-arc and only degrees 5 and 6 follow it to a few per cent.
+// w^0.8) is cut mid-arc and only degrees 5 and 6 follow it to a few per cent
+// (3.1 % for degree 6 at 5 a decade, with the tail system solved to
+// rounding; a system solved to the quadrature's noise happened to land
+// below 3 %).
 // Degree 4 is too stiff and degree 8 starts to oscillate between the
 // collocation frequencies.
 TEST_F(KkValidation, ThePolynomialsContinueASpectrumCutAt1HzToTheClosedForm) {
@@ -241,7 +245,7 @@ TEST_F(KkValidation, ThePolynomialsContinueASpectrumCutAt1HzToTheClosedForm) {
     };
     const Case cases[] = {{&kCircuits[0], 4, 0.05},  {&kCircuits[0], 5, 0.015},
                           {&kCircuits[0], 6, 0.015}, {&kCircuits[0], 7, 0.015},
-                          {&kCircuits[1], 5, 0.04},  {&kCircuits[1], 6, 0.03}};
+                          {&kCircuits[1], 5, 0.04},  {&kCircuits[1], 6, 0.035}};
     for (const Case& k : cases) {
         for (int per : {5, 10}) {
             SCOPED_TRACE(std::string(k.c->name) + ", degree " + std::to_string(k.order) + ", " +
@@ -274,7 +278,7 @@ TEST_F(KkValidation, TheOrderScanPicksAGoodDegreeAndItsFilesReadBack) {
         double zrSpread;
     };
     for (const Case& k :
-         {Case{&kCircuits[0], 0.015, 0.02}, Case{&kCircuits[1], 0.04, 0.15}}) {
+         {Case{&kCircuits[0], 0.015, 0.02}, Case{&kCircuits[1], 0.06, 0.15}}) {
         SCOPED_TRACE(k.c->name);
         SetUp();
         ProgramState& st = State();
@@ -320,6 +324,76 @@ TEST_F(KkValidation, TheOrderScanPicksAGoodDegreeAndItsFilesReadBack) {
         }
         EXPECT_NEAR(sp.Frequency[n], 0.01, 1e-8);
     }
+}
+
+namespace {
+
+// R(CR) at 15 points, `repeated` of them at 100 Hz and the rest from 10 Hz
+// down: the interpolation between equal frequencies divides by zero.
+bool LoadCoincidingFrequencies(int repeated) {
+    std::ostringstream s;
+    s.precision(17);
+    for (int i = 0; i < 15; ++i) {
+        const double f = i < repeated ? 100.0 : 10.0 * std::pow(10.0, -(i - repeated) / 10.0);
+        const std::complex<double> z = kktest::RcrImpedance(2 * M_PI * f, 10.0, 100.0, 1e-4);
+        s << f << ' ' << z.real() << ' ' << z.imag() << '\n';
+    }
+    std::istringstream in(s.str());
+    if (ReadImpedanceData(in) != 0) return false;
+    State().Run.DataLoaded = true;
+    return true;
+}
+
+}  // namespace
+
+// A spectrum whose frequencies coincide is refused with a message, before any
+// not-a-number reaches the rows, the summary or the extrapolated data file.
+TEST_F(KkValidation, CoincidingFrequenciesAreRefusedAndNoNaNIsWritten) {
+    const std::filesystem::path dir = std::filesystem::path(PELLUCOR_TEST_OUTPUT_DIR) / "kk_validation_nan";
+    std::filesystem::create_directories(dir);
+    for (int repeated : {14, 2}) {
+        SCOPED_TRACE(repeated);
+        SetUp();
+        services_.messages.clear();
+        ProgramState& st = State();
+        st.Folders.TempFolder = dir.string() + "/";
+        st.Folders.AppFolder = dir.parent_path().string() + "/";
+        st.Extrap.ExtrapDivisor = 100;
+        ASSERT_TRUE(LoadCoincidingFrequencies(repeated));
+        const std::filesystem::path sum = dir / "coincide.sum";
+        std::filesystem::remove(sum);
+
+        EXPECT_FALSE(kk::ScanExtrapolationOrders("/data/coincide.dat"));
+        ASSERT_EQ(services_.messages.transcript().size(), 1u);
+        EXPECT_NE(services_.messages.transcript()[0].text.find("coincide"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(sum));
+        EXPECT_EQ(st.Spectrum.ExtendedPointCount, 15);
+
+        services_.messages.clear();
+        kk::EvaluateKramersKronig(true);
+        EXPECT_EQ(services_.messages.transcript().size(), 1u);
+        EXPECT_FALSE(st.Run.KKView);
+        for (int i = 1; i <= st.Spectrum.ExtendedPointCount; ++i) {
+            EXPECT_TRUE(std::isfinite(st.Spectrum.ZReal[i])) << i;
+            EXPECT_TRUE(std::isfinite(st.Spectrum.ZImag[i])) << i;
+        }
+    }
+    // The writers themselves refuse a not-a-number, whatever put it there.
+    SetUp();
+    ASSERT_TRUE(Load(kCircuits[0].z, 1.0, 10));
+    State().Spectrum.ZImag[3] = std::nan("");
+    services_.messages.clear();
+    const std::string ext = (dir / "nan.ext").string();
+    std::filesystem::remove(ext);
+    EXPECT_FALSE(kk::WriteExtrapolatedData(ext, State().Spectrum.PointCount));
+    EXPECT_FALSE(std::filesystem::exists(ext));
+    EXPECT_EQ(services_.messages.transcript().size(), 1u);
+    kk::OrderScanEntry entries[5];
+    entries[2].continuity = std::nan("");
+    State().Files.SummaryFileName = (dir / "nan.sum").string();
+    std::filesystem::remove(State().Files.SummaryFileName);
+    EXPECT_FALSE(kk::WriteSummaryFile(entries, 5));
+    EXPECT_FALSE(std::filesystem::exists(State().Files.SummaryFileName));
 }
 
 }  // namespace

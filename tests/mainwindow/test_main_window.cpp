@@ -166,9 +166,10 @@ TEST_F(MainWindowTest, CreationListsMakeTheWindowsInOrderAndFreeThemInReverse) {
     TMainForm& f = Start(profile);
     EXPECT_EQ(f.CreatedWindowNames(),
               (std::vector<std::string>{"CDCForm", "ParForm", "OptForm", "PasteForm", "FolderForm", "ProsimForm",
-                                        "PrimitForm", "NiCrForm", "FeModelForm", "OptimA2Form", "OptB2Form",
-                                        "OptimDForm", "IronModelForm", "ZnDisolveForm", "CovarForm", "TechForm1",
-                                        "TechForm2", "InstEditForm",
+                                        "PrimitForm", "NickelForm", "CrModelForm", "NiCrForm", "FeModelForm",
+                                        "ZnWinForm", "OptimA2Form", "OptB2Form", "OptimDForm", "ZnModelForm",
+                                        "IronModelForm", "ZnDisolveForm",
+                                        "CovarForm", "TechForm1", "TechForm2", "InstEditForm",
                                         "HelpPasteForm", "InstHdrForm", "InstModelForm", "SAreaForm", "InstPHForm",
                                         "InstOptionForm", "InstCovarForm", "InstGlobalForm"}));
     QWidget* primit = f.FindWindow("PrimitForm");

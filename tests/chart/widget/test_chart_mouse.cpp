@@ -8,11 +8,13 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "OffscreenAppEnvironment.h"
 #include "chart/Series.h"
+#include "chart/series/PieSeries.h"
 #include "chart/widget/ChartWidget.h"
 
 namespace pellucor::chart {
@@ -250,6 +252,28 @@ TEST_F(ChartMouse, ZoomNeedsTheZoomButtonAndAllowZoom) {
     Drag(Qt::LeftButton, a, a + QPoint(40, 40));
     EXPECT_EQ(zooms, 0);
     EXPECT_EQ(w.BottomAxis->Maximum(), 100);
+}
+
+// A pie has no axes to zoom or pan: a drag does neither while it is in
+// the chart, and both come back when it leaves.
+TEST_F(ChartMouse, APieSwitchesZoomAndPanningOffWhileItIsInTheChart) {
+    auto pie = std::make_unique<TPieSeries>();
+    w.AddSeries(pie.get());
+    pie->AddPie(1);
+    pie->AddPie(2);
+    EXPECT_FALSE(w.AllowZoom);
+    EXPECT_EQ(w.AllowPanning, pmNone);
+    PaintNow(w);
+    const QPoint a = Inside();
+    Drag(Qt::LeftButton, a, a + QPoint(40, 40));
+    EXPECT_EQ(zooms, 0);
+    Drag(Qt::RightButton, a + QPoint(100, 100), a + QPoint(60, 70));
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(w.BottomAxis->Minimum(), 0);
+    EXPECT_EQ(w.BottomAxis->Maximum(), 100);
+    pie.reset();
+    EXPECT_TRUE(w.AllowZoom);
+    EXPECT_EQ(w.AllowPanning, pmBoth);
 }
 
 // --- panning ---
@@ -673,6 +697,27 @@ TEST(ChartZoom, AnimatedZoomPassesThroughRangesEachAThirdCloser) {
     }
     EXPECT_EQ(c.LeftAxis->Minimum(), 10);
     EXPECT_EQ(c.LeftAxis->Maximum(), 40);
+}
+
+// The steps of an animated zoom repaint the chart itself: an unbuffered
+// chart without a window has nothing to paint on and skips them, a buffered
+// one draws each step into its buffer.
+TEST(ChartZoom, AnimatedZoomWithoutAWindowRepaintsWhatItCan) {
+    for (bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered ? "buffered" : "unbuffered");
+        TChart c;
+        c.Canvas->SetUseBuffer(buffered);
+        TPointSeries s;
+        s.SetParentChart(&c);
+        s.AddXY(1, 1);
+        s.AddXY(2, 4);
+        c.LeftAxis->SetMinMax(0, 100);
+        c.AnimatedZoom = true;
+        c.DoZoom(0, 1, 0, 1, 10, 40, 0, 1);
+        EXPECT_EQ(c.LeftAxis->Minimum(), 10);
+        EXPECT_EQ(c.LeftAxis->Maximum(), 40);
+        EXPECT_EQ(static_cast<TChartCanvas3D*>(c.Canvas.get())->BufferBitmap != nullptr, buffered);
+    }
 }
 
 TEST(ChartZoom, AxisNamesForClickTexts) {

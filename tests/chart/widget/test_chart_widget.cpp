@@ -8,6 +8,7 @@
 
 #include "OffscreenAppEnvironment.h"
 #include "chart/Series.h"
+#include "chart/series/FastLineSeries.h"
 #include "chart/widget/ChartWidget.h"
 
 namespace pellucor::chart {
@@ -89,6 +90,35 @@ TEST(ChartWidget, PressRaisesMouseDownThenClickSeries) {
     log.clear();
     Press(w, Qt::RightButton, QPoint(2, 2));
     EXPECT_EQ(log, (std::vector<std::string>{"down other"}));
+}
+
+// A fast line without AutoRepaint in a shown widget: the chart draws into
+// its buffer, and an added point's segment goes straight into that buffer,
+// in the series' colour, without a redraw of the chart.
+TEST(ChartWidget, FastLineWithoutAutoRepaintDrawsNewSegmentsIntoThePicture) {
+    TChartWidget w;
+    w.View3D = false;
+    w.resize(400, 300);
+    w.show();
+    w.BottomAxis->SetMinMax(0, 10);
+    w.LeftAxis->SetMinMax(0, 10);
+    TFastLineSeries f;
+    w.AddSeries(&f);
+    f.SetSeriesColor(clRed);
+    f.AutoRepaint = false;
+    f.AddXY(0, 0);
+    f.AddXY(1, 1);
+    PaintNow(w);
+    const int draws = w.DrawCount();
+    f.AddXY(9, 1);
+    PaintNow(w);
+    EXPECT_EQ(w.DrawCount(), draws);
+    const QImage picture = w.Picture();
+    const int y = f.CalcYPos(2);
+    int red = 0;
+    for (int x = f.CalcXPos(1) + 5; x < f.CalcXPos(2) - 5; ++x)
+        if (QColor(picture.pixel(x, y)) == QColor(Qt::red)) ++red;
+    EXPECT_GT(red, (f.CalcXPos(2) - f.CalcXPos(1)) / 2);
 }
 
 }  // namespace

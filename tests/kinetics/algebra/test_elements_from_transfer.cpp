@@ -190,6 +190,56 @@ TEST(CubicRoots, ANearPairBesideAFarRootIsToldRealOrComplex) {
     }
 }
 
+// A grid of near pairs beside a far root: the far root 1e5 .. 1e11 times the
+// pair, the pair 1e-3 .. 1e-6 apart, stable (-1, -1 - d) and unstable
+// (1, 1 + d). Beside such a root, -a and the far root agree in all but their
+// last digits, so the pair's sum must come from b and the product instead;
+// taken from a it came back as one double root (-1e6, -1.0005, -1.0005 for
+// -1, -1.001, -1e6). Each pair root is to be found to 1 % of the gap, the far
+// root to round-off; the mirrored complex pairs u +- j d give one root.
+TEST(CubicRoots, NearPairsBesideAFarRootAreResolved) {
+    int cases = 0;
+    for (double far : {1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11})
+        for (double d : {1e-3, 3e-4, 1e-4, 3e-5, 1e-5, 3e-6, 1e-6})
+            for (double side : {-1.0, 1.0}) {
+                ++cases;
+                const double x1 = side, x2 = side * (1.0 + d), x3 = -far;
+                const double a = -(x1 + x2 + x3), b = x1 * x2 + x1 * x3 + x2 * x3, c = -x1 * x2 * x3;
+                double r[3];
+                ASSERT_EQ(CubicRoots(a, b, c, r[0], r[1], r[2]), 3) << "far " << far << " gap " << d << " side " << side;
+                const double lo = std::min(x1, x2), hi = std::max(x1, x2);
+                EXPECT_NEAR(r[0], x3, 1e-12 * far) << "far " << far << " gap " << d;
+                EXPECT_NEAR(r[1], lo, 0.01 * d) << "far " << far << " gap " << d << " side " << side;
+                EXPECT_NEAR(r[2], hi, 0.01 * d) << "far " << far << " gap " << d << " side " << side;
+
+                const double u = side, v = d;  // x3 and u +- jv
+                const double ac = -(x3 + 2 * u), bc = 2 * u * x3 + u * u + v * v, cc = -x3 * (u * u + v * v);
+                ASSERT_EQ(CubicRoots(ac, bc, cc, r[0], r[1], r[2]), 1) << "far " << far << " complex " << u << " +- j" << v;
+                EXPECT_NEAR(r[0], x3, 1e-12 * far);
+            }
+    EXPECT_EQ(cases, 98);
+    // A pair closer than rounding can part is one double root, never a
+    // complex pair: -1 and -1 - 1e-8 beside -1e6.
+    double r[3];
+    const double x1 = -1.0, x2 = -1.0 - 1e-8, x3 = -1e6;
+    ASSERT_EQ(CubicRoots(-(x1 + x2 + x3), x1 * x2 + x1 * x3 + x2 * x3, -x1 * x2 * x3, r[0], r[1], r[2]), 3);
+    EXPECT_NEAR(r[1], -1.0, 1e-7);
+    EXPECT_NEAR(r[2], -1.0, 1e-7);
+}
+
+TEST(ElementsFromTransferFunction, ANearPairBesideAFarPoleKeepsBothBranches) {
+    // Poles -1e6, -1.001, -1 (ascending) with residues 2, 3, 5: three (LR)
+    // branches L = 1/r, R = -p/r, none zero.
+    const std::vector<double> p = {-1e6, -1.001, -1.0}, r = {2.0, 3.0, 5.0};
+    BranchElements e;
+    ASSERT_EQ(ElementsFromTransferFunction(CircuitType::LRBased, 3, FromPoles(p, r), e), KineticStatus::Ok);
+    for (int k = 1; k <= 3; ++k) {
+        const double pk = p[static_cast<size_t>(k - 1)], rk = r[static_cast<size_t>(k - 1)];
+        EXPECT_NEAR(e[2 * k - 1], 1.0 / rk, 1e-6 / rk) << "pair " << k;
+        EXPECT_NEAR(e[2 * k], -pk / rk, 1e-6 * std::fabs(pk / rk)) << "pair " << k;
+    }
+}
+
 TEST(ElementsFromTransferFunction, SlowRelaxationsBesideAVeryFastOneAreDrawnAndAnOscillationIsNot) {
     // Poles -1 and -2 beside -1e9 (three species), and beside -1e9 and the
     // Newton pole -0.5 (four species): real, distinct, each with its branch.

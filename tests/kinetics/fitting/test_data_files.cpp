@@ -104,6 +104,10 @@ TEST(KineticFitData, DamagedFilesAreRefusedWhole) {
         {"name of 16 characters", "1 1 1 " + name16 + " 1 0.1 1 2 1", name16.c_str()},
         {"decimal comma", "1 1,5 1 k 1 0.1 1 2 1", "\"1,5\""},
         {"text for a count", "x", "\"x\""},
+        // A sign must stand alone: "+-5" is not -5, nor "++1" 1.
+        {"two signs on a value", "1 +-5 1 k 1 0.1 1 2 1", "\"+-5\""},
+        {"two signs on a count", "++1 1 1 k 1 0.1 1 2 1", "\"++1\""},
+        {"two signs on a measured value", "1 1 1 k 1 0.1 1 +-2 1", "\"+-2\""},
     };
     for (const Case& c : cases) {
         KineticFitData d = Sentinel();

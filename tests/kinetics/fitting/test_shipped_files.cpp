@@ -398,7 +398,7 @@ TEST(ShippedRateConstantFiles, CountsAndSignPatterns) {
     // The site concentrations of "zndep.dat" are the "Simul A" values, and
     // ratio = a07/a0-7.
     const RateConstantData zd = ReadRates(RateConstantKind::ZnDeposition);
-    EXPECT_EQ(zd.constants, (std::vector<double>{2.0, 1.36e-7, 9.067e-11, 8e-9, 3e-5}));
+    EXPECT_EQ(zd.constants, (std::vector<double>{0.5, 1.36e-7, 9.067e-11, 8e-9, 3e-5}));
     EXPECT_DOUBLE_EQ(zd.steps[7][1] / zd.steps[8][1], zd.constants[0]);
 }
 
@@ -469,10 +469,11 @@ Linear OptimDAt(const DVector& p, double E) {
 
 }  // namespace
 
-// Example D is the zinc electrowinning mechanism: its data are those of the
-// "None (OptimD)" set of "znwin.dat". The file frees the five rate constants
-// k02, k04, k05, k06 and k07 (20 to 30 percent off) and fixes the rest at the
-// true values: with all 25 free, three combinations are undetermined.
+// Example D is the zinc electrowinning mechanism: its data are made from the
+// first "None (OptimD)" set of "znwin.dat" (before steps 4, 7 and 8 became
+// chemical there). The file frees the five rate constants k02, k04, k05, k06
+// and k07 (20 to 30 percent off) and fixes the rest at the true values: with
+// all 25 free, three combinations are undetermined.
 TEST(ShippedKineticFiles, OptimisationExampleDDataAreTheElectrowinningMechanism) {
     const KineticFitData d = ReadShipped("optimD1.dat", FitDataLayout::NameFirst);
     ASSERT_EQ(d.paramCount(), 26);
@@ -485,15 +486,15 @@ TEST(ShippedKineticFiles, OptimisationExampleDDataAreTheElectrowinningMechanism)
         EXPECT_EQ(d.params[static_cast<size_t>(2 * i - 1)].type, 0) << "b of step " << i;
         EXPECT_LT(d.params[static_cast<size_t>(2 * i - 1)].value, 200.0);  // no penalty at the start
     }
-    const RateConstantData zw = ReadRates(RateConstantKind::ZnWinning);
-    const auto steps = StepsOfSet(RateConstantKind::ZnWinning, zw, 0);
+    const double k0b[12][2] = {{1e-7, 15}, {5e-8, 20}, {1e-8, 10},  {1e-7, 5},  {2e-7, 20}, {1e-7, 10},
+                               {1e-8, 12}, {2e-8, 8},  {1e-8, 10},  {1e-9, 10}, {1e-8, 15}, {1e-7, 20}};
     DVector truth(1, 26);
     for (int i = 1; i <= 12; ++i) {
-        truth[2 * i - 1] = steps[static_cast<size_t>(i - 1)].k0;
-        truth[2 * i] = steps[static_cast<size_t>(i - 1)].b;
+        truth[2 * i - 1] = k0b[i - 1][0];
+        truth[2 * i] = k0b[i - 1][1];
     }
-    truth[25] = zw.constants[0];
-    truth[26] = zw.constants[1];
+    truth[25] = 2e-9;
+    truth[26] = 3e-5;
     double atTruth = 0;
     for (size_t m = 0; m < d.potentials.size(); ++m) {
         FitQuantities target, model;

@@ -1,0 +1,145 @@
+#include "kinetics/models/NickelDeposition.h"
+
+#include <cmath>
+
+#include "core/Complex.h"
+#include "core/ProgramState.h"
+#include "kinetics/algebra/TransferFunction.h"
+
+namespace pellucor::kinmodels {
+
+NickelParams NickelFromValues(const DVector& v) {
+    auto at = [&](int i) { return i >= v.lo() && i <= v.hi() ? v[i] : 0.0; };
+    return {at(1), at(2), at(3), at(4), at(5), at(6)};
+}
+
+NickelPoint NickelSteadyState(const NickelParams& p, double E) {
+    const double F = NickelFaraday;
+    NickelPoint r;
+    const double k1 = p.k10 * std::exp(-p.b1 * E), k3 = p.k30 * std::exp(-p.b3 * E);
+    r.theta = k1 / (k1 + p.beta * k3);
+    const double a = 4 * F * k1 * (1 - r.theta) * p.conc, c = 4 * F * p.beta * k3 * r.theta * p.conc;
+    r.current = a * c / (a + c);
+    r.Rt = 1 / (0.25 * r.current * (p.b1 + 3 * p.b3));
+    r.R = 1 / (0.25 * (3 * c - a) * (p.b1 - p.b3) * r.current / (a + c));
+    r.L = r.R * 4 * F * p.beta / (a + c);
+    r.a1 = 1 / r.L;
+    r.a5 = r.R / r.L;
+    for (double v : {r.theta, r.current, r.Rt, r.R, r.L, r.a1, r.a5})
+        if (!std::isfinite(v)) r.status = KineticStatus::NotFinite;
+    return r;
+}
+
+double NickelCurvePotential(int n) {
+    double E = -1.15;
+    for (int i = 1; i <= n; ++i) E += 0.025;
+    return E;
+}
+
+double ClampNickelPotential(double E) {
+    if (E > NickelEHigh) return NickelEHigh;
+    if (E < NickelELow) return NickelELow;
+    return E;
+}
+
+std::vector<NickelCompared> NickelTargets(const kinfit::KineticFitData& data) {
+    std::vector<NickelCompared> t;
+    for (const auto& row : data.measured) {
+        const double Rt = row.size() > 2 ? row[2] : 0, L = row.size() > 3 ? row[3] : 0, R = row.size() > 4 ? row[4] : 0;
+        t.push_back({1 / L, R / L, 1 / Rt});
+    }
+    return t;
+}
+
+namespace {
+
+double Term(double model, double target) {
+    const double d = model - target;
+    double s = model + target;
+    if (std::fabs(s) < 1e-20) s = 1e-20;
+    const double q = 0.5 * d / s;
+    return q * q;
+}
+
+}  // namespace
+
+double NickelObjective(const NickelParams& p, const kinfit::KineticFitData& data,
+                       const std::vector<NickelCompared>& targets, std::vector<NickelCompared>* model) {
+    double sum = 0;
+    if (model) model->assign(targets.size(), NickelCompared{});
+    for (size_t i = 0; i < targets.size() && i < data.potentials.size(); ++i) {
+        const NickelPoint pt = NickelSteadyState(p, data.potentials[i]);
+        const NickelCompared m{1 / pt.L, pt.R / pt.L, 1 / pt.Rt};
+        if (model) (*model)[i] = m;
+        sum += Term(m.invL, targets[i].invL) + Term(m.rOverL, targets[i].rOverL) + Term(m.invRt, targets[i].invRt);
+    }
+    // A trial whose kinetics have no answer never counts as better.
+    return std::isfinite(sum) ? sum : HUGE_VAL;
+}
+
+namespace {
+
+// Z' and Z'' of Re + 1/(Y_F + 1/Rt + j w Cdl) at every frequency.
+void NickelSpectrum(const NickelCompared& q, double cdl, double re, int minExponent, int maxExponent,
+                    std::vector<double>& zr, std::vector<double>& zi) {
+    zr.clear();
+    zi.clear();
+    const double fMin = std::pow(10.0, minExponent);
+    double f = std::pow(10.0, maxExponent);
+    TransferCoefficients a{};
+    a[1] = q.invL;
+    a[5] = q.rOverL;
+    do {
+        const double w = 6.283184 * f;
+        Complex y = FaradaicAdmittance(1, w, a);
+        y.re += q.invRt;
+        y.im += w * cdl;
+        const Complex z = ComplexRecip(y);
+        zr.push_back(z.re + re);
+        zi.push_back(-z.im);
+        f *= 0.8;
+    } while (f > fMin && static_cast<int>(zr.size()) < MaxPoints - 1);
+}
+
+}  // namespace
+
+double NickelImpedanceChiSquare(const std::vector<NickelCompared>& targets, const std::vector<NickelCompared>& model,
+                                double cdl, double re, int minExponent, int maxExponent) {
+    const size_t nPot = std::min(targets.size(), model.size());
+    if (nPot == 0) return 0;
+    double chi = 0;
+    size_t npts = 0;
+    std::vector<double> tr, ti, mr, mi;
+    for (size_t i = 0; i < nPot; ++i) {
+        NickelSpectrum(targets[i], cdl, re, minExponent, maxExponent, tr, ti);
+        NickelSpectrum(model[i], cdl, re, minExponent, maxExponent, mr, mi);
+        npts = tr.size();
+        for (size_t k = 0; k < npts; ++k) {
+            const double dr = tr[k] - mr[k], di = ti[k] - mi[k];
+            chi += (dr * dr + di * di) / (tr[k] * tr[k] + ti[k] * ti[k]);
+        }
+    }
+    return chi / static_cast<double>(nPot * npts);
+}
+
+NickelSearchResult RunNickelSearch(const kinfit::PatternRule& rule, const DVector& start,
+                                   const kinfit::KineticFitData& data, double cdl, double re, int minExponent,
+                                   int maxExponent) {
+    NickelSearchResult r;
+    const auto targets = NickelTargets(data);
+    std::vector<int> types;
+    for (int i = start.lo(); i <= start.hi(); ++i)
+        types.push_back(i - 1 < data.paramCount() ? data.params[static_cast<size_t>(i - 1)].type : 0);
+    r.search = kinfit::RunPatternSearch(rule, start, types, [&](const DVector& v) {
+        return NickelObjective(NickelFromValues(v), data, targets);
+    });
+    if (!r.search.ran) return r;
+    // Everything shown comes from the optimum, not from the last trial.
+    const double best = NickelObjective(NickelFromValues(r.search.values), data, targets, &r.model);
+    const double nPot = static_cast<double>(targets.size());
+    r.parsInYF = nPot > 0 ? best / (3 * nPot) : 0;
+    r.zValue = NickelImpedanceChiSquare(targets, r.model, cdl, re, minExponent, maxExponent);
+    return r;
+}
+
+}  // namespace pellucor::kinmodels

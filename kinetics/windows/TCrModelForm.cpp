@@ -1,0 +1,237 @@
+#include "kinetics/windows/TCrModelForm.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+#include "core/FileWriting.h"
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
+#include "dialogs/input/TSelectNdxForm.h"
+#include "platform/Services.h"
+
+namespace pellucor::kinwin {
+
+using namespace kinmodels;
+
+namespace {
+constexpr const char* kCode = "(QR(RO)(RC)(RL)(RQ))";
+const char* const kElementNames[14] = {"",     "Cdl",   "ndl", "Rt", "Rdiff", "Ydiff", "B",
+                                       "Rpass", "Cpass", "Rb",  "Lb", "Rgox",  "Cgox",  "ngox"};
+// Shown in place of a measured value of magnitude below 1e-32.
+const double kElementDefault[14] = {0, 9.99e-10, 0.999, 9.99e10, 9.99e10, 9.99e-10, 0.999,
+                                    9.99e10, 9.99e10, 9.99e10, 9.99e-10, 9.99e10, 9.99e10, 0.999};
+const char* const kParamCaptions[27] = {"",   "k01", "", "k02", "", "k03",  "", "k-03", "", "k04", "", "k-04", "", "k05",
+                                        "",   "k06", "", "k07", "", "k",    "box", "Cdl", "gh", "gox0", "[H+]", "beta", "Ag"};
+}  // namespace
+
+TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelForm") {
+    setWindowTitle(" Passivation of Chromium. Ref: film growth and dissolution through adsorbed intermediates");
+    setFixedSize(1060, 640);
+    MakeChart(QRect(8, 8, 420, 400), 1, false);
+    const char* help[4] = {"Input : Reaction model, init. guess of kinetic pars,",
+                           "element values estimated at 7 potentials", "Kinetic pars + E --> Element values --> Z",
+                           "Optimization : Adjust the kinetic parameters "};
+    for (int i = 0; i < 4; ++i) MakeLabel(this, "", help[i], QRect(8, 420 + i * 20, 420, 20));
+
+    auto* kin = new QGroupBox("Kinetic parameters ", this);
+    kin->setGeometry(436, 8, 330, 400);
+    for (int i = 1; i <= 26; ++i) {
+        const int col = (i - 1) % 2, row = (i - 1) / 2;
+        const int x = 6 + col * 162, y = 20 + row * 28;
+        MakeLabel(kin, "", kParamCaptions[i], QRect(x, y, 36, 22));
+        Edit[static_cast<size_t>(14 + i)] = MakeEdit(kin, ("Edit" + std::to_string(14 + i)).c_str(), QRect(x + 38, y, 90, 22));
+        CheckBox[static_cast<size_t>(i)] = new QCheckBox(kin);
+        CheckBox[static_cast<size_t>(i)]->setObjectName(QString("CheckBox%1").arg(i));
+        CheckBox[static_cast<size_t>(i)]->setGeometry(x + 132, y, 22, 22);
+        CheckBox[static_cast<size_t>(i)]->setEnabled(false);
+    }
+
+    Image1 = MakeLabel(this, "Image1", "", QRect(774, 8, 278, 84));
+    Image1->setScaledContents(true);
+    auto* el = new QGroupBox("Element values", this);
+    el->setGeometry(774, 124, 150, 400);
+    for (int i = 1; i <= 13; ++i) {
+        MakeLabel(el, "", kElementNames[i], QRect(6, 20 + (i - 1) * 28, 44, 22));
+        Edit[static_cast<size_t>(i)] = MakeEdit(el, ("Edit" + std::to_string(i)).c_str(), QRect(52, 20 + (i - 1) * 28, 92, 22));
+    }
+    Label4 = MakeLabel(this, "Label4", kCode, QRect(774, 96, 200, 22));
+    Label4->setStyleSheet("background-color: yellow;");
+    auto* pars = new QGroupBox("Kinetic pars.", this);
+    pars->setGeometry(930, 150, 124, 78);
+    InputBtn = MakeRadio(pars, "InputBtn", "Init. guess", QRect(6, 20, 112, 22));
+    InputBtn->setChecked(true);
+    OptimizeBtn = MakeRadio(pars, "OptimizeBtn", "Optimize", QRect(6, 46, 112, 22));
+    Label2 = MakeLabel(this, "Label2", "Not computed...", QRect(930, 232, 124, 20));
+    Label2->setStyleSheet("color: red;");
+    IvsEplot = MakeButton(this, "IvsEplot", "Proceed", QRect(930, 256, 100, 28));
+    auto* src = new QGroupBox("Get Z using", this);
+    src->setGeometry(930, 290, 124, 104);
+    RadioButton2 = MakeRadio(src, "RadioButton2", "Kinetics + E", QRect(6, 20, 112, 22));
+    RadioButton2->setChecked(true);
+    RadioButton1 = MakeRadio(src, "RadioButton1", "Exp. data", QRect(6, 46, 112, 22));
+    RadioButton3 = MakeRadio(src, "RadioButton3", "Elements", QRect(6, 72, 112, 22));
+    MakeLabel(this, "", "E (V)", QRect(930, 400, 40, 22));
+    Edit[14] = MakeEdit(this, "Edit14", QRect(972, 400, 80, 22));
+    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(930, 430, 100, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(930, 464, 100, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(930, 498, 100, 28));
+
+    connect(IvsEplot, &QPushButton::clicked, this, [this] { IvsEplotClick(); });
+    connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
+    connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TCrModelForm::FormActivate() {
+    LoadPicture(Image1, Label4->text().toStdString() + ".BMP");
+    if (firstActivationDone) return;
+    State().Model.Potential = 0.1;
+    RunPatternSearch(true);
+    PlotCurves(2);
+    ShowInitialParameters();
+    State().Model.Potential = 0.1;
+    Edit[14]->setText("0.1");
+    firstActivationDone = true;
+}
+
+bool TCrModelForm::ReadModelData() {
+    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "cr_passn2.dat";
+    kinfit::KineticFitData d;
+    std::string error;
+    if (!kinfit::ReadKineticFitData(path, kinfit::FitDataLayout::WithFitFlags, d, error)) {
+        ShowWarning(error);
+        return false;
+    }
+    data = d;
+    return true;
+}
+
+double TCrModelForm::ComputeElementValues(double potential) {
+    const CrElements el = CrElementValues(optimize ? optimum : initial, potential);
+    if (ReportKinetics(el.status, "The kinetics give no element values at E = " + ShowValue(potential))) return 0;
+    for (int i = 1; i <= 13; ++i) SetValue(Edit[static_cast<size_t>(i)], el.e[static_cast<size_t>(i)]);
+    SetValue(Edit[14], potential);
+    return el.conductance;
+}
+
+void TCrModelForm::RunPatternSearch(bool withCurve) {
+    if (!ReadModelData()) return;
+    initial = CrParams{};
+    for (int i = 1; i <= data.paramCount() && i <= CrParamCount; ++i)
+        initial[static_cast<size_t>(i)] = data.params[static_cast<size_t>(i - 1)].value;
+    if (optimize && !searchDone) {
+        lastSearch = RunCrSearch(searchRule, data);
+        if (!lastSearch.search.ran) {
+            ShowWarning(lastSearch.search.message);
+            return;
+        }
+        optimum = CrFromValues(lastSearch.search.values);
+        SaveTextFile(WithTrailingBackslash(State().Folders.KineticsFolder) + "crkbs.dat", lastSearch.crkbs);
+        searchDone = true;
+    }
+    if (withCurve) {
+        curve = CrPolarizationCurve(optimize ? optimum : initial);
+        if (ReportKinetics(curve.status, "The polarization curve meets potentials without element values"))
+            curve = CrCurve{};
+        // The element edits show the values at the window's potential, the
+        // one the E edit shows afterwards.
+        ComputeElementValues(State().Model.Potential);
+    } else {
+        ComputeElementValues(State().Model.Potential);
+    }
+}
+
+void TCrModelForm::PlotCurves(int) {
+    StartCurves({"Passivation of Chromium",
+                 optimize ? "Optimum values of kinetic parameters" : "Initial values of kinetic parameters"});
+    SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
+    SetAxis(Chart1->LeftAxis, false, "CURRENT DENSITY (MA/SQCM)");
+    std::vector<double> mA;
+    for (double q : curve.current) mA.push_back(1000 * q);
+    AddCurve(1, "", curve.potential, mA);
+}
+
+void TCrModelForm::ShowInitialParameters() {
+    ReadModelData();
+    for (int i = 1; i <= 26; ++i) {
+        SetValue(Edit[static_cast<size_t>(14 + i)], initial[static_cast<size_t>(i)]);
+        CheckBox[static_cast<size_t>(i)]->setChecked(i <= data.paramCount() && data.params[static_cast<size_t>(i - 1)].type == 0);
+    }
+}
+
+void TCrModelForm::ShowOptimumParameters() {
+    ReadModelData();
+    for (int i = 1; i <= 26; ++i) {
+        SetValue(Edit[static_cast<size_t>(14 + i)], optimum[static_cast<size_t>(i)]);
+        CheckBox[static_cast<size_t>(i)]->setChecked(i <= data.paramCount() && data.params[static_cast<size_t>(i - 1)].type == 0);
+    }
+}
+
+bool TCrModelForm::ShowMeasuredElements() {
+    dialogs::TSelectNdxForm& form = selectForm ? *selectForm : dialogs::SelectNdxForm();
+    const int index = form.Choose();
+    // Cancel: nothing changes, neither the potential nor the element edits.
+    if (index == 0) return false;
+    if (!ReadModelData()) return false;
+    if (index > data.potentialCount()) {
+        platform::ShowMessage("The data file has no data set " + std::to_string(index) + ".",
+                              windowTitle().trimmed().toStdString(), platform::MsgButtons::Ok,
+                              platform::MsgIcon::Warning);
+        return false;
+    }
+    State().Model.Potential = data.potentials[static_cast<size_t>(index - 1)];
+    SetValue(Edit[14], State().Model.Potential);
+    const auto& row = data.measured[static_cast<size_t>(index - 1)];
+    for (size_t j = 1; j <= 13; ++j) {
+        const double v = j - 1 < row.size() ? row[j - 1] : 0.0;
+        SetValue(Edit[j], std::fabs(v) < 1e-32 ? kElementDefault[j] : v);
+    }
+    return true;
+}
+
+void TCrModelForm::SendElements() {
+    std::vector<QString> texts;
+    for (size_t i = 1; i <= 13; ++i) texts.push_back(Edit[i]->text());
+    SendElementsToSimulator(kCode, texts, 2, [this] { State().Model.Potential = ClampCrPotential(ReadValue(Edit[14])); });
+    Label4->setText(kCode);
+}
+
+void TCrModelForm::IvsEplotClick() {
+    if (RefusedWhileRunning("Proceed")) return;
+    optimize = OptimizeBtn->isChecked();
+    Label2->setText(optimize ? "Computing ...." : "Initial");
+    RunPatternSearch(true);
+    PlotCurves(2);
+    if (optimize)
+        ShowOptimumParameters();
+    else
+        ShowInitialParameters();
+    SetValue(Edit[14], State().Model.Potential);
+    if (optimize) Label2->setText(searchDone ? "Done!" : "Not computed...");
+}
+
+void TCrModelForm::SimulateZBtnClick() {
+    if (RefusedWhileRunning("Plot Z")) return;
+    const double before = State().Model.Potential;
+    if (RadioButton2->isChecked()) {
+        const double potential = ReadValue(Edit[14]);
+        if (ComputeElementValues(potential) == 0) return;
+        State().Model.Potential = potential;
+    } else if (RadioButton1->isChecked()) {
+        // A cancelled data-set choice ends the command: nothing is sent.
+        if (!ShowMeasuredElements()) return;
+    }
+    ModelContext& m = State().Model;
+    m.CustomTitles = false;
+    State().Files.ModelTitle = "Passivation of Chromium";
+    m.ChartTitle1 = State().Files.ModelTitle;
+    m.ChartTitle2 = "E (V) = " + ShowValue(before).toStdString();
+    SendElements();
+}
+
+}  // namespace pellucor::kinwin

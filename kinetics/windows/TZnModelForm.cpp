@@ -1,0 +1,310 @@
+#include "kinetics/windows/TZnModelForm.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <iostream>
+
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
+#include "kinetics/fitting/RateConstantFile.h"
+#include "kinetics/models/ZnWinning.h"
+#include "platform/Services.h"
+
+namespace pellucor::kinwin {
+
+using namespace kinmodels;
+
+namespace {
+constexpr const char* kCode = "(CR(LR)(LR)(LR))";
+// Edit numbers of the nine k0 and the nine b, in step order.
+constexpr int kK0Edit[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+constexpr int kBEdit[9] = {10, 11, 15, 16, 17, 18, 19, 20, 21};
+}  // namespace
+
+TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelForm") {
+    setWindowTitle(" Electrocrystallization of Zinc. Ref: zinc deposition through H_ad, Zn+_ad and ZnA_ad with "
+                   "multiple steady states");
+    setFixedSize(1010, 600);
+    MakeChart(QRect(8, 8, 430, 400), 3, true);
+    Series(1).Pointer->SetStyle(chart::psCross);
+
+    auto* kin = new QGroupBox("Kinetic parameters", this);
+    kin->setGeometry(446, 8, 300, 330);
+    MakeLabel(kin, "", "moles/cm2-s", QRect(60, 18, 100, 18));
+    MakeLabel(kin, "", "1/ V", QRect(200, 18, 60, 18));
+    const char* k0Names[9] = {"a01", "a02", "a03", "a0-3", "a04", "a05", "a06", "a07", "a0-7"};
+    const char* bNames[9] = {"b1", "b2", "b3", "b-3", "b4", "b5", "b6", "b7", "b-7"};
+    for (int i = 0; i < 9; ++i) {
+        const int y = 38 + i * 27;
+        MakeLabel(kin, "", k0Names[i], QRect(8, y, 40, 22));
+        Edit[kK0Edit[i]] = MakeEdit(kin, ("Edit" + std::to_string(kK0Edit[i])).c_str(), QRect(50, y, 100, 22));
+        MakeLabel(kin, "", bNames[i], QRect(160, y, 35, 22));
+        Edit[kBEdit[i]] = MakeEdit(kin, ("Edit" + std::to_string(kBEdit[i])).c_str(), QRect(196, y, 90, 22));
+    }
+    auto* more = new QGroupBox("", this);
+    more->setGeometry(446, 342, 300, 120);
+    const std::pair<int, const char*> mores[] = {{22, "beta1"}, {23, "beta2"}, {24, "beta3"}, {12, "ratio"}, {13, "Cdl"}};
+    for (int r = 0; r < 5; ++r) {
+        const int x = r < 3 ? 8 : 156, y = 8 + (r < 3 ? r : r - 3) * 27;
+        MakeLabel(more, "", mores[r].second, QRect(x, y, 40, 22));
+        Edit[mores[r].first] =
+            MakeEdit(more, ("Edit" + std::to_string(mores[r].first)).c_str(), QRect(x + 42, y, 90, 22));
+    }
+    MakeLabel(more, "", "ratio = A07/A0-7", QRect(156, 62, 136, 18));
+    MakeLabel(more, "", "Cdl in F/cm2", QRect(156, 90, 136, 18));
+
+    auto* yf = new QGroupBox("Electrochemical pars in YF", this);
+    yf->setGeometry(8, 416, 430, 110);
+    const char* yfNames[6] = {"A3", "B3", "G3", "D3", "T3", "V3"};
+    for (int i = 0; i < 6; ++i) {
+        const int x = 8 + (i % 3) * 140, y = 22 + (i / 3) * 28;
+        MakeLabel(yf, "", yfNames[i], QRect(x, y, 26, 22));
+        Edit[25 + i] = MakeEdit(yf, ("Edit" + std::to_string(25 + i)).c_str(), QRect(x + 28, y, 100, 22));
+    }
+    Label28 = MakeLabel(yf, "Label28", "Kinetics + E", QRect(8, 80, 200, 22));
+
+    auto* el = new QGroupBox("Element values", this);
+    el->setGeometry(754, 150, 248, 270);
+    MakeLabel(el, "", "ohms-cm2", QRect(130, 16, 100, 18));
+    const char* elNames[8] = {"Cdl", "Rt", "L1", "R1", "L2", "R2", "L3", "R3"};
+    for (int i = 0; i < 8; ++i) {
+        MakeLabel(el, "", elNames[i], QRect(8, 36 + i * 28, 40, 22));
+        Edit[31 + i] = MakeEdit(el, ("Edit" + std::to_string(31 + i)).c_str(), QRect(50, 36 + i * 28, 120, 22));
+    }
+    Label17 = MakeLabel(this, "Label17", kCode, QRect(754, 8, 150, 22));
+    Label17->setStyleSheet("background-color: yellow;");
+    Image1 = MakeLabel(this, "Image1", "", QRect(754, 34, 248, 110));
+    Image1->setScaledContents(true);
+
+    auto* style = new QGroupBox("Plot style", this);
+    style->setGeometry(446, 470, 140, 78);
+    RadioButton1 = MakeRadio(style, "RadioButton1", "I - E", QRect(8, 20, 120, 22));
+    RadioButton1->setChecked(true);
+    RadioButton4 = MakeRadio(style, "RadioButton4", "Coverages", QRect(8, 46, 120, 22));
+    auto* sim = new QGroupBox("Simulation", this);
+    sim->setGeometry(592, 470, 154, 78);
+    RadioButton5 = MakeRadio(sim, "RadioButton5", "Simul A", QRect(8, 20, 130, 22));
+    RadioButton5->setChecked(true);
+    RadioButton6 = MakeRadio(sim, "RadioButton6", "Simul B", QRect(8, 46, 130, 22));
+    auto* cd = new QGroupBox("Current density", this);
+    cd->setGeometry(754, 426, 120, 100);
+    First = MakeRadio(cd, "First", "Highest", QRect(8, 20, 100, 22));
+    RadioButton3 = MakeRadio(cd, "RadioButton3", "Medium", QRect(8, 46, 100, 22));
+    RadioButton2 = MakeRadio(cd, "RadioButton2", "Lowest", QRect(8, 72, 100, 22));
+    RadioButton2->setChecked(true);
+
+    MakeLabel(this, "", "E (V)", QRect(882, 430, 40, 22));
+    Edit[14] = MakeEdit(this, "Edit14", QRect(922, 430, 80, 22));
+    Label2 = MakeLabel(this, "Label2", "0", QRect(882, 458, 70, 22));
+    MakeLabel(this, "", "ma/cm2", QRect(952, 458, 50, 22));
+    CheckBox1 = new QCheckBox("Reac. model", this);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->setGeometry(882, 484, 120, 22);
+    CheckBox1->setChecked(true);
+    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(8, 540, 100, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(116, 540, 100, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(224, 540, 100, 28));
+
+    connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
+    connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
+    connect(RadioButton4, &QRadioButton::clicked, this, [this] { RadioButton4Click(); });
+    connect(RadioButton5, &QRadioButton::clicked, this, [this] { RadioButton5Click(); });
+    connect(RadioButton6, &QRadioButton::clicked, this, [this] { RadioButton6Click(); });
+}
+
+ZnCrystRootChoice TZnModelForm::RootChoice() const {
+    if (First->isChecked()) return ZnCrystRootChoice::Highest;
+    if (RadioButton3->isChecked()) return ZnCrystRootChoice::Medium;
+    return ZnCrystRootChoice::Lowest;
+}
+
+std::string TZnModelForm::CaseTitle() const {
+    return RadioButton5->isChecked() ? "Electrocrystallaization of Zn,  Sim A" : "Electrocrystallaization of Zn,  Sim B";
+}
+
+void TZnModelForm::FormActivate() {
+    Label28->setText("Kinetics + E");
+    Label17->setText(kCode);
+    if (caseLoaded) return;
+    plotStyle = 2;
+    RadioButton5->setChecked(true);
+    LoadPicture(Image1, Label17->text().toStdString() + ".BMP");
+    E = 0.04;
+    SetValue(Edit[14], E);
+    Recompute();
+}
+
+bool TZnModelForm::ReadModelData() {
+    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "zndep.dat";
+    kinfit::RateConstantData data;
+    std::string error;
+    if (!kinfit::ReadRateConstantFile(path, kinfit::RateConstantKind::ZnDeposition, data, error)) {
+        ShowWarning(error);
+        return false;
+    }
+    params = ZnCrystFromFile(data, simulB);
+    return true;
+}
+
+void TZnModelForm::ReadParameters() {
+    for (size_t i = 0; i < 9; ++i) {
+        params.k0[i + 1] = ReadValue(Edit[kK0Edit[i]]);
+        params.b[i + 1] = ReadValue(Edit[kBEdit[i]]);
+    }
+    params.beta[1] = ReadValue(Edit[22]);
+    params.beta[2] = ReadValue(Edit[23]);
+    params.beta[3] = ReadValue(Edit[24]);
+    params.ratio = ReadValue(Edit[12]);
+    params.cdl = ReadValue(Edit[13]);
+}
+
+void TZnModelForm::ShowParameters(double potential) {
+    for (size_t i = 0; i < 9; ++i) {
+        // a0-7 is shown as every computation uses it: a07/ratio.
+        SetValue(Edit[kK0Edit[i]], i == 8 ? DerivedA0m7(params) : params.k0[i + 1]);
+        SetValue(Edit[kBEdit[i]], params.b[i + 1]);
+    }
+    SetValue(Edit[22], params.beta[1]);
+    SetValue(Edit[23], params.beta[2]);
+    SetValue(Edit[24], params.beta[3]);
+    SetValue(Edit[12], params.ratio);
+    SetValue(Edit[13], params.cdl);
+    SetValue(Edit[14], potential);
+    Edit[31]->setText(Edit[13]->text());
+}
+
+void TZnModelForm::ComputePolarizationCurve() { curve = ZnCrystPolarizationCurve(params); }
+
+void TZnModelForm::PlotCurves(int style) {
+    std::vector<double> x, y[3];
+    for (int j = 0; j < curve.count(); ++j) {
+        const ZnCrystState& s = curve.states[static_cast<size_t>(j)];
+        x.push_back(1000 * curve.potential[static_cast<size_t>(j)]);
+        if (style == 1) {
+            y[0].push_back(s.thetaH);
+            y[1].push_back(s.theta);
+            y[2].push_back(s.thetaA);
+        } else {
+            y[0].push_back(1000 * s.iDep);
+            y[1].push_back(1000 * s.iH2);
+            y[2].push_back(1000 * s.current);
+        }
+    }
+    StartCurves({"Electrocrystallization of Zinc", style == 1 ? "Coverage" : "Current"});
+    SetAxis(Chart1->BottomAxis, false, "POTENTIAL (MV)");
+    SetAxis(Chart1->LeftAxis, false, style == 1 ? "COVERAGE" : "CURRENT DENSITY (MA/SQCM)");
+    const char* titles[2][3] = {{"H_ad", "Zn+_ad", "ZnA_ad"}, {"Deposit.", "H2 Evol.", "Total"}};
+    for (int k = 0; k < 3; ++k) AddCurve(k + 1, titles[style == 1 ? 0 : 1][k], x, y[k]);
+}
+
+bool TZnModelForm::ComputeKineticSpectrum(double potential, KineticAdmittance& kin) {
+    kinetics = ZnCrystLinearised(params, potential, RootChoice());
+    if (ReportKinetics(kinetics.status, "The kinetics give no equivalent circuit at E = " + ShowValue(potential)))
+        return false;
+    Label2->setText(ShowValue(1000 * kinetics.state.current));
+    const double shown[6] = {kinetics.a[1], kinetics.a[2], kinetics.a[3], kinetics.a[5], kinetics.a[6], kinetics.a[7]};
+    for (int i = 0; i < 6; ++i) SetValue(Edit[25 + i], shown[i]);
+    SetValue(Edit[32], SecondElement(CircuitType::LRBased, 3, kinetics.invRt, kinetics.e));
+    for (int i = 1; i <= 6; ++i) SetValue(Edit[32 + i], kinetics.e[i]);
+    Edit[31]->setText(Edit[13]->text());
+    kin = KineticAdmittance{};
+    kin.n = 3;
+    kin.a = kinetics.a;
+    kin.invRt = kinetics.invRt;
+    kin.cdl = params.cdl;
+    return true;
+}
+
+void TZnModelForm::Recompute() {
+    if (!ReadModelData()) return;
+    ComputePolarizationCurve();
+    E = ReadValue(Edit[14]);
+    ShowParameters(E);
+    PlotCurves(plotStyle);
+    KineticAdmittance kin;
+    if (ComputeKineticSpectrum(E, kin)) ComputeOwnSpectrum(kin, ZnCrystArea, true);
+    caseLoaded = true;
+}
+
+void TZnModelForm::LoadCase() {
+    ComputePolarizationCurve();
+    ShowParameters(ReadValue(Edit[14]));
+    PlotCurves(plotStyle);
+}
+
+void TZnModelForm::ShowYFParameters() {
+    CircuitElements e{};
+    for (int i = 1; i <= 8; ++i) e[i] = ReadValue(Edit[30 + i]);
+    TransferCoefficients a{};
+    if (ReportKinetics(TransferFunctionFromElements(CircuitType::LRBased, 3, e, a),
+                       "The element values give no admittance coefficients"))
+        return;
+    const double shown[6] = {a[1], a[2], a[3], a[5], a[6], a[7]};
+    for (int i = 0; i < 6; ++i) SetValue(Edit[25 + i], shown[i]);
+}
+
+void TZnModelForm::SendElements() {
+    std::vector<QString> texts;
+    for (int i = 31; i <= 38; ++i) texts.push_back(Edit[i]->text());
+    SendElementsToSimulator(Label17->text().toStdString(), texts, 2);
+}
+
+void TZnModelForm::SimulateZBtnClick() {
+    if (RefusedWhileRunning("Plot Z")) return;
+    if (CheckBox1->isChecked()) {
+        E = ClampZnCrystPotential(ReadValue(Edit[14]));
+        ReadParameters();
+        ComputePolarizationCurve();
+        PlotCurves(plotStyle);
+        KineticAdmittance kin;
+        if (ComputeKineticSpectrum(E, kin)) {
+            KineticCommit commit;
+            commit.modelTitle = CaseTitle();
+            commit.potential = E;
+            commit.area = ZnCrystArea;
+            commit.useArea = true;
+            WriteKineticSpectrum(kin, commit);
+        }
+        Label28->setText("Kinetics + E");
+    } else {
+        ReadParameters();
+        SendElements();
+        Label28->setText("Elements");
+        ShowYFParameters();
+    }
+    SetValue(Edit[14], E);
+}
+
+void TZnModelForm::RadioButton1Click() {
+    ComputePolarizationCurve();
+    ShowParameters(ReadValue(Edit[14]));
+    plotStyle = 2;
+    PlotCurves(plotStyle);
+}
+
+void TZnModelForm::RadioButton4Click() {
+    ComputePolarizationCurve();
+    ShowParameters(ReadValue(Edit[14]));
+    plotStyle = 1;
+    PlotCurves(plotStyle);
+}
+
+void TZnModelForm::RadioButton5Click() {
+    simulB = false;
+    params.beta = {0, ZnCrystSimulA.beta1, ZnCrystSimulA.beta2, ZnCrystSimulA.beta3};
+    LoadCase();
+}
+
+void TZnModelForm::RadioButton6Click() {
+    simulB = true;
+    params.beta = {0, ZnCrystSimulB.beta1, ZnCrystSimulB.beta2, ZnCrystSimulB.beta3};
+    LoadCase();
+}
+
+}  // namespace pellucor::kinwin

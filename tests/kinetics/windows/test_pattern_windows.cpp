@@ -1,0 +1,247 @@
+// The nickel and chromium windows, which determine kinetic parameters by
+// the pattern search: results from the optimum ("Pars in YF", "Z value",
+// crkbs.dat), types honoured, the chromium search once per program run, the
+// data-set dialog (Cancel changes nothing); screenshots after a search.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ModelWindowTest.h"
+#include "core/SafeFile.h"
+#include "dialogs/input/TSelectNdxForm.h"
+#include "kinetics/windows/TCrModelForm.h"
+#include "kinetics/windows/TNickelForm.h"
+#include "platform/testing/ModalDoubles.h"
+
+namespace pellucor::kinwin {
+namespace {
+
+using testing::ModelWindowTest;
+
+class PatternWindowTest : public ModelWindowTest {
+protected:
+    void SetUp() override {
+        ModelWindowTest::SetUp();
+        std::filesystem::create_directories(State().Folders.KineticsFolder);
+        for (const char* f : {"ni_dep.dat", "cr_passn2.dat"})
+            std::filesystem::copy_file(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + f,
+                                       State().Folders.KineticsFolder + f);
+    }
+    std::string Read(const std::string& name) {
+        std::string text;
+        ReadWholeFile(State().Folders.KineticsFolder + name, &text);
+        return text;
+    }
+};
+
+// ---- nickel ----------------------------------------------------------------------
+
+TEST_F(PatternWindowTest, NickelSearchShowsTheOptimum) {
+    TNickelForm w;
+    w.show();
+    EXPECT_EQ(w.Edit[10]->text(), "-0.95");
+    ASSERT_EQ(w.curveE.size(), 30u);
+    EXPECT_DOUBLE_EQ(w.curveE.front(), -1.125);
+    EXPECT_NEAR(w.curveE.back(), -0.4, 1e-12);
+    const DVector start = w.values;
+    w.searchRule.sweeps = 30;  // a shorter search for the test
+    w.RadioButton8->setChecked(true);
+    w.ProceedBtn->click();
+    ASSERT_TRUE(w.lastSearch.search.ran);
+    EXPECT_EQ(w.Label5->text(), "Done!");
+    // Types: 1 moves, the others ([NiOH+], beta) keep their values.
+    for (int i = 1; i <= 6; ++i) {
+        if (w.data.params[static_cast<size_t>(i - 1)].type != 1) {
+            EXPECT_EQ(w.values[i], start[i]) << i;
+        }
+    }
+    const auto targets = kinmodels::NickelTargets(w.data);
+    const double atStart = kinmodels::NickelObjective(kinmodels::NickelFromValues(start), w.data, targets);
+    std::vector<kinmodels::NickelCompared> model;
+    const double atOptimum = kinmodels::NickelObjective(w.Params(), w.data, targets, &model);
+    EXPECT_LT(atOptimum, atStart);
+    EXPECT_EQ(w.Edit[5]->text(), ShowValue(atOptimum / 12));
+    const auto& o = State().Options;
+    EXPECT_EQ(w.Edit[14]->text(),
+              ShowValue(kinmodels::NickelImpedanceChiSquare(targets, model, w.cdl, w.re, o.MinFreqExponent,
+                                                            o.MaxFreqExponent)));
+    EXPECT_EQ(w.Edit[1]->text(), ShowValue(w.values[1]));
+    // The spectrum of the result follows.
+    EXPECT_EQ(main.replots, 1);
+    EXPECT_TRUE(State().Run.KineticData);
+    testing::SaveScreenshot(w, "NickelForm");
+}
+
+TEST_F(PatternWindowTest, NickelMeasuredElementsAndClose) {
+    // A measured L of 0 shows 9.99E19.
+    std::string text = Read("ni_dep.dat");
+    kinfit::KineticFitData d;
+    std::string err;
+    ASSERT_TRUE(kinfit::ParseKineticFitData(text, "ni_dep.dat", kinfit::FitDataLayout::Basic, d, err));
+    std::ostringstream os;
+    os.precision(17);
+    os << d.paramCount() << "\n";
+    for (const auto& p : d.params) os << p.value << " " << p.type << " " << p.name << "\n";
+    os << d.potentialCount() << "\n";
+    for (double e : d.potentials) os << e << " ";
+    os << "\n" << d.elementCount << "\n";
+    for (size_t i = 0; i < d.measured.size(); ++i) {
+        for (size_t j = 0; j < d.measured[i].size(); ++j) os << (i == 1 && j == 3 ? 0.0 : d.measured[i][j]) << " ";
+        os << "\n";
+    }
+    std::ofstream(State().Folders.KineticsFolder + "ni_dep.dat") << os.str();
+    TNickelForm w;
+    w.show();
+    w.MeasuredAt[2]->click();
+    EXPECT_EQ(w.Edit[10]->text(), "-0.98");
+    w.RadioButton5->setChecked(true);
+    w.CurrentBitBtn->click();
+    EXPECT_EQ(w.Edit[12]->text(), "9.99E19");
+    EXPECT_EQ(w.Label30->text(), "Elements");
+    EXPECT_EQ(main.simulations, 1);  // once in this window
+    EXPECT_EQ(State().Circuit.Code, "R(CR(LR))");
+    const struct {
+        const char* typed;
+        const char* after;
+    } cases[] = {{"-0.3", "-0.5"}, {"-2", "-1.2"}, {"-0.8", "-0.8"}};
+    for (const auto& c : cases) {
+        w.show();
+        w.Edit[10]->setText(c.typed);
+        w.CloseBtn->click();
+        EXPECT_EQ(w.Edit[10]->text(), c.after) << c.typed;
+    }
+}
+
+// ---- chromium ---------------------------------------------------------------------
+
+TEST_F(PatternWindowTest, ChromiumFirstShowingIntegratesTheInitialParameters) {
+    TCrModelForm w;
+    w.show();
+    EXPECT_FALSE(std::filesystem::exists(State().Folders.KineticsFolder + "crkbs.dat"));  // no search yet
+    ASSERT_EQ(w.Series(1).Count(), 80);
+    EXPECT_DOUBLE_EQ(w.Series(1).GetxValue(0), 0.005);
+    EXPECT_DOUBLE_EQ(w.Series(1).GetxValue(79), 0.4);
+    EXPECT_EQ(w.Chart1->Title->Text[1], "Initial values of kinetic parameters");
+    EXPECT_EQ(w.Edit[14]->text(), "0.1");
+    for (int i = 1; i <= 26; ++i) {
+        EXPECT_EQ(w.CheckBox[static_cast<size_t>(i)]->isChecked(), w.data.params[static_cast<size_t>(i - 1)].type == 0) << i;
+        EXPECT_EQ(w.Edit[static_cast<size_t>(14 + i)]->text(), ShowValue(w.data.params[static_cast<size_t>(i - 1)].value));
+    }
+    // The element edits hold the values at the potential shown.
+    const kinmodels::CrElements el = kinmodels::CrElementValues(w.initial, 0.1);
+    EXPECT_EQ(w.Edit[3]->text(), ShowValue(el.e[3]));
+}
+
+TEST_F(PatternWindowTest, ChromiumSearchRunsOnceAndWritesTheOptimum) {
+    TCrModelForm w;
+    w.show();
+    w.searchRule.sweeps = 3;  // a shorter search for the test
+    w.searchRule.maxPasses = 2;
+    w.OptimizeBtn->setChecked(true);
+    w.IvsEplot->click();
+    ASSERT_TRUE(w.searchDone);
+    EXPECT_EQ(w.Label2->text(), "Done!");
+    EXPECT_EQ(w.Chart1->Title->Text[1], "Optimum values of kinetic parameters");
+    // Types: 0 never moves, 2 stays inside (5, 100).
+    for (int i = 1; i <= w.data.paramCount(); ++i) {
+        const auto& rec = w.data.params[static_cast<size_t>(i - 1)];
+        const double v = w.optimum[static_cast<size_t>(i)];
+        if (rec.type == 0) {
+            EXPECT_EQ(v, rec.value) << rec.name;
+        }
+        if (rec.type == 2) {
+            EXPECT_TRUE(std::fabs(v) > 5 && std::fabs(v) < 100) << rec.name;
+        }
+        EXPECT_EQ(w.Edit[static_cast<size_t>(14 + i)]->text(), ShowValue(v)) << rec.name;
+    }
+    // Never worse than the start.
+    EXPECT_LE(kinmodels::CrObjective(w.optimum, w.data), kinmodels::CrObjective(w.initial, w.data));
+    // crkbs.dat: the optimum and the model values at the optimum.
+    std::vector<std::vector<double>> model;
+    kinmodels::CrObjective(w.optimum, w.data, &model);
+    std::istringstream in(Read("crkbs.dat"));
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        std::istringstream f(line);
+        if (lines <= 26) {
+            std::string name;
+            int type = 0;
+            double initial = 0, optimum = 0;
+            f >> name >> type >> initial >> optimum;
+            EXPECT_NEAR(optimum, w.optimum[static_cast<size_t>(lines)], 1e-5 * std::fabs(optimum)) << name;
+        } else {
+            int i = 0, j = 0;
+            double meas = 0, mod = 0;
+            f >> i >> j >> meas >> mod;
+            const double m = model[static_cast<size_t>(i - 1)][static_cast<size_t>(j - 1)];
+            EXPECT_NEAR(mod, m, 1e-5 * std::fabs(m)) << i << " " << j;
+        }
+    }
+    EXPECT_EQ(lines, 26 + 7 * 13);
+    testing::SaveScreenshot(w, "CrModelForm");
+
+    // Once per program run: a second "Proceed" with "Optimize" reuses the
+    // optimum and does not rewrite the file.
+    std::filesystem::remove(State().Folders.KineticsFolder + "crkbs.dat");
+    const auto optimum = w.optimum;
+    w.IvsEplot->click();
+    EXPECT_FALSE(std::filesystem::exists(State().Folders.KineticsFolder + "crkbs.dat"));
+    EXPECT_EQ(w.optimum, optimum);
+    // "Plot Z" on "Kinetics + E" uses the optimum, clamped for the simulation.
+    w.Edit[14]->setText("0.7");
+    w.SimulateZBtn->click();
+    EXPECT_EQ(w.Edit[3]->text(), ShowValue(kinmodels::CrElementValues(optimum, 0.7).e[3]));
+    EXPECT_DOUBLE_EQ(State().Model.Potential, 0.5);
+    EXPECT_EQ(State().Circuit.Code, "(QR(RO)(RC)(RL)(RQ))");
+    EXPECT_EQ(main.simulations, 2);
+}
+
+TEST_F(PatternWindowTest, ChromiumDataSetDialogPicksThePotentialAndCancelChangesNothing) {
+    platform::testing::ScopedModalRunner modal;
+    dialogs::TSelectNdxForm select;
+    TCrModelForm w;
+    w.selectForm = &select;
+    w.show();
+    w.RadioButton1->setChecked(true);  // "Exp. data"
+    // Data set 3: its potential and measured elements.
+    modal.runner.whileOpen = [](QDialog& d) {
+        auto& f = dynamic_cast<dialogs::TSelectNdxForm&>(d);
+        f.RadioButton3->click();
+        f.OkBitBtn->click();
+    };
+    modal.runner.answers = {true};
+    w.SimulateZBtn->click();
+    EXPECT_DOUBLE_EQ(State().Model.Potential, w.data.potentials[2]);
+    EXPECT_EQ(w.Edit[14]->text(), ShowValue(w.data.potentials[2]));
+    EXPECT_EQ(w.Edit[3]->text(), ShowValue(w.data.measured[2][2]));
+    EXPECT_EQ(main.simulations, 2);
+
+    // Cancel: the potential, the edits and the simulator stay as they were.
+    const std::vector<QString> before = [&] {
+        std::vector<QString> t;
+        for (int i = 1; i <= 14; ++i) t.push_back(w.Edit[static_cast<size_t>(i)]->text());
+        return t;
+    }();
+    const double potential = State().Model.Potential;
+    modal.runner.whileOpen = [](QDialog& d) {
+        auto& f = dynamic_cast<dialogs::TSelectNdxForm&>(d);
+        f.RadioButton6->click();
+        f.reject();
+    };
+    modal.runner.answers = {false};
+    w.SimulateZBtn->click();
+    EXPECT_EQ(State().Model.Potential, potential);
+    for (int i = 1; i <= 14; ++i) EXPECT_EQ(w.Edit[static_cast<size_t>(i)]->text(), before[static_cast<size_t>(i - 1)]) << i;
+    EXPECT_EQ(main.simulations, 2);
+    EXPECT_EQ(select.DataSetIndex, 3);
+}
+
+}  // namespace
+}  // namespace pellucor::kinwin
