@@ -3,6 +3,9 @@
 #include <QMenu>
 
 #include "circuitapp/InstructionWindows.h"
+#include "circuitapp/TBatchForm.h"
+#include "circuitapp/TJobReqForm.h"
+#include "circuitapp/TManagerForm.h"
 #include "circuitapp/TWordForm1.h"
 #include "core/ProgramState.h"
 #include "dialogs/fit/TCDCForm.h"
@@ -50,8 +53,8 @@ WindowList LumarestProfile::OwnedWindows() const {
              return poly;
          }},
         {"PasteForm", Make<dialogs::TPasteForm>},
-        {"JobReqForm", {}},
-        {"ManagerForm", {}},
+        {"JobReqForm", Make<circuitapp::TJobReqForm>},
+        {"ManagerForm", Make<circuitapp::TManagerForm>},
         {"FolderForm", Make<dialogs::TFolderForm>},
         {"PlotOptForm", Make<output::TPlotOptForm>},
         {"ProsimForm", Make<fitwin::TProsimForm>},
@@ -70,7 +73,7 @@ WindowList LumarestProfile::EntryWindows() const {
         {"HelpPasteForm", Make<dialogs::THelpPasteForm>},
         {"HeaderForm", Make<dialogs::THeaderForm>},
         {"InstHdrForm", Make<dialogs::TInstHdrForm>},
-        {"BatchForm", {}},
+        {"BatchForm", Make<circuitapp::TBatchForm>},
         {"InstModelForm", Make<dialogs::TInstModelForm>},
         {"SAreaForm", Make<dialogs::TSAreaForm>},
         {"InstPHForm", Make<dialogs::TInstPHForm>},

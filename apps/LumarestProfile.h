@@ -35,6 +35,8 @@ public:
     bool EditRefusedInBatchMode() const override;
     bool SavedSimulationKeepsResults() const override;
     bool SimulationChiSqFromNoise() const override;
+    bool SavesSimulationAfterResultsCleared() const override;
+    bool SimulatedParsNameTheirDataFile() const override;
 };
 
 }  // namespace pellucor::apps

@@ -45,14 +45,16 @@ void LumarestProfile::ExtendMainWindow(TMainForm& f) const {
     plot->insertAction(entries.value(entries.indexOf(f.YReIm) + 1), slopes);
     QObject::connect(slopes, &QAction::triggered, &f, &TMainForm::ZvsSqrtwClick);
 
-    // The batch commands run fits and load results: locked while a fit runs,
-    // as the shared data commands are.
+    // The batch commands run fits and load results, and the monitor's
+    // activation may read older statistics over the rows of a running
+    // batch: locked while a fit or a batch runs, as the shared data commands
+    // are.
     QMenu* batch = InsertMenu(f, "Batch1", "&Batch", "Plot1");
     f.AddCommand(batch, "Batchmode1", "&Setup && Process", &TMainForm::Batchmode1Click, true);
     f.AddCommand(batch, "Examinebatchresults1", "&Locate Results", &TMainForm::Examinebatchresults1Click, true);
     f.AddCommand(batch, "GoHome1", "Go &Home", &TMainForm::BeginBtnClick, true);
     f.AddCommand(batch, "MovetoNext1", "Move to &Next ", &TMainForm::NextBtnClick, true);
-    f.AddCommand(batch, "CheckProgress1", "&Check Progress", &TMainForm::CheckStatusClick);
+    f.AddCommand(batch, "CheckProgress1", "&Check Progress", &TMainForm::CheckStatusClick, true);
 
     QObject::connect(f.PrintProjectGroup, &QAction::triggered, &f, &TMainForm::PrintMangerClick);
     f.PrintProjectGroup->setEnabled(true);
@@ -88,7 +90,7 @@ void LumarestProfile::ExtendMainWindow(TMainForm& f) const {
     f.AddButton(bar, "LocateBtn", "Locate results", &TMainForm::Examinebatchresults1Click, true);
     f.AddButton(bar, "BeginBtn", "Go Home", &TMainForm::BeginBtnClick, true);
     f.AddButton(bar, "NextBtn", "Move to Next", &TMainForm::NextBtnClick, true);
-    QToolButton* progress = f.AddButton(bar, "CheckStatus", "Check progress", &TMainForm::CheckStatusClick);
+    QToolButton* progress = f.AddButton(bar, "CheckStatus", "Check progress", &TMainForm::CheckStatusClick, true);
     QFont font = progress->font();
     font.setBold(true);
     font.setUnderline(true);
@@ -120,5 +122,11 @@ bool LumarestProfile::EditRefusedInBatchMode() const { return false; }
 bool LumarestProfile::SavedSimulationKeepsResults() const { return false; }
 
 bool LumarestProfile::SimulationChiSqFromNoise() const { return true; }
+
+// A simulation stays savable in simulate mode when a command marked its
+// results as not computed, and its parameter file names the simulated data
+// file written with it.
+bool LumarestProfile::SavesSimulationAfterResultsCleared() const { return true; }
+bool LumarestProfile::SimulatedParsNameTheirDataFile() const { return true; }
 
 }  // namespace pellucor::apps

@@ -32,6 +32,7 @@
 #include "core/NumericLib.h"
 #include "core/ProgramState.h"
 #include "core/WindowHooks.h"
+#include "GapPump.h"
 #include "platform/Services.h"
 
 using namespace pellucor;
@@ -193,18 +194,7 @@ double LevenbergMarquardt(const Problem& p) {
     return chi;
 }
 
-// Records the longest interval between two messages handled.
-struct GapPump final : platform::MessagePump {
-    std::chrono::steady_clock::time_point last;
-    double worst = 0.0;
-    void Start() { last = std::chrono::steady_clock::now(); }
-    void ProcessOneMessage() override { Mark(); }
-    void Mark() {
-        const auto now = std::chrono::steady_clock::now();
-        worst = std::max(worst, std::chrono::duration<double>(now - last).count());
-        last = now;
-    }
-};
+using bench::GapPump;
 
 // The normalised response of the D element, (I1 - j I2) / Nrm, by composite
 // Simpson rules of 200000 intervals (the exponents stay far from any clamp).

@@ -41,7 +41,7 @@ void AllocateWorkArrays() {
     s.Fit.ScaleVector.fill(0.0);
     s.Group.GroupCount = 1;
     s.Group.GroupMode = false;
-    s.Group.GroupShowsCalculated = true;
+    s.Group.IncludeCalcCurves = true;
     s.Group.GroupPlotReady = false;
     s.Run.DataLoaded = false;
 }

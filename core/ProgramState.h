@@ -61,10 +61,23 @@ struct GroupSpectra {
     int GroupCount = 0;
     bool GroupMode = false;
     bool ProjectGroupMode = false;
-    bool GroupShowsCalculated = false;
+    // "Include calc. curves": while GroupMode is on, a replot takes it as
+    // ResultsComputed.
     bool IncludeCalcCurves = false;
     bool GroupPlotReady = false;
     bool GroupFileSet = false;
+};
+
+// The circuit program's batch set-up and project group: the set-up file and
+// its companions, the job boxes (entry model * 10 + file), and whether the
+// set-up was saved, opened or located since the set-up window was shown and
+// whether a project group has been defined.
+struct BatchSetupState {
+    std::string SetupFileName, ModelListFileName, DataListFileName;
+    std::string StatisticsFileName = "Nothing to show ... ";
+    int JobMatrix[40] = {};
+    bool SetupReady = false;
+    bool GroupDefined = false;
 };
 
 struct CircuitCode {
@@ -251,7 +264,10 @@ struct ModelContext {
 
 struct PrintLayout {
     int LayoutCode = 1;
-    FixedArray<int, 1, 4> QuadrantItem;
+    // Item of each page position from entry 1 on (0 parameters, else a plot
+    // kind); the project-group window writes one entry per ticked item, up
+    // to eight.
+    FixedArray<int, 1, 8> QuadrantItem;
     int PlotsPerPage = 2;
     PrintLayout() {
         QuadrantItem[1] = 0;
@@ -321,6 +337,7 @@ struct MeasuredSpectrumKeep {
 struct ProgramState {
     SpectrumBlock Spectrum;
     GroupSpectra Group;
+    BatchSetupState Batch;
     CircuitCode Circuit;
     ParamSet Params;
     FitSettings Fit;

@@ -136,7 +136,7 @@ inline std::string StateImageWithoutOptions() {
     PutSpectrum(m, st.Spectrum);
     const GroupSpectra& g = st.Group;
     m.all(g.GroupRows, g.GroupPointCount, g.GroupCount, g.GroupMode, g.ProjectGroupMode,
-          g.GroupShowsCalculated, g.IncludeCalcCurves, g.GroupPlotReady, g.GroupFileSet);
+          g.IncludeCalcCurves, g.GroupPlotReady, g.GroupFileSet);
     m.all(st.Circuit.Code, st.Circuit.PreparedCode);
     const ParamSet& p = st.Params;
     m.all(p.ParamCount, p.Kind, p.Value, p.LnValue, p.Sign, p.Error, p.Fixed, p.Reciprocal,

@@ -4,12 +4,24 @@
 // document windows are built apart; until a window exists its commands say
 // so plainly. The commands that change the data a fit works on refuse while
 // one runs.
+#include <QAction>
 #include <QDialog>
 #include <algorithm>
+#include <filesystem>
 
-#include "core/ProgramState.h"
+#include "chart/ChartOutput.h"
+#include "circuitapp/PagePrinting.h"
+#include "circuitapp/TBatchForm.h"
+#include "circuitapp/TJobReqForm.h"
+#include "circuitapp/TManagerForm.h"
+#include "circuitapp/batch/BatchRun.h"
+#include "circuitapp/batch/ResultPaths.h"
+#include "core/CircuitCode.h"
 #include "core/Messages.h"
+#include "core/ProgramState.h"
 #include "core/TextHelpers.h"
+#include "core/WindowHooks.h"
+#include "dialogs/fit/TCDCForm.h"
 #include "dialogs/fit/TProgressForm.h"
 #include "kk/KramersKronig.h"
 #include "kk/OrderScan.h"
@@ -26,40 +38,360 @@ namespace {
 // Help topic of technical support in the program's help file.
 constexpr int kTechSupportContext = 2870;
 
+using circuitapp::TBatchForm;
+using circuitapp::TJobReqForm;
+using circuitapp::TManagerForm;
+
+// The jobs of the set-up the batch window holds.
+circuitapp::BatchJobs JobsOf(const TBatchForm& batch) {
+    const ProgramState& s = State();
+    circuitapp::BatchJobs b;
+    b.models = batch.Models();
+    b.files = batch.Files();
+    b.inputFolder = WithTrailingBackslash(s.Folders.DataFolder);
+    b.outputFolder = WithTrailingBackslash(s.Folders.ParFolder);
+    std::copy(s.Batch.JobMatrix, s.Batch.JobMatrix + circuitapp::JobMatrixSize, b.jobs.begin());
+    return b;
+}
+
 }  // namespace
+
+void TMainForm::WireCircuitWindows() {
+    auto showWindow = [this](const char* name) {
+        return [this, name] {
+            if (QWidget* w = FindWindow(name)) {
+                platform::qt::KeepUsableBesideModal(*w);
+                w->show();
+            }
+        };
+    };
+    auto* manager = dynamic_cast<TManagerForm*>(FindWindow("ManagerForm"));
+    if (auto* batch = dynamic_cast<TBatchForm*>(FindWindow("BatchForm"))) {
+        batch->ShowInstructions = showWindow("InstForm");
+        batch->ChooseModel = [this]() -> std::optional<std::string> {
+            auto* cdc = dynamic_cast<fitwin::TCDCForm*>(FindWindow("CDCForm"));
+            if (!cdc || !platform::qt::RunModal(*cdc)) return std::nullopt;
+            cdc->ReloadLibraryAfterOk();
+            return cdc->CodeText();
+        };
+        if (manager)
+            batch->GroupMade = [manager](const std::vector<std::string>& members, const std::string& data,
+                                         const std::string& par, const std::string& grp) {
+                manager->TakeBatchGroup(members, data, par, grp);
+            };
+    }
+    if (auto* monitor = dynamic_cast<TJobReqForm*>(FindWindow("JobReqForm")))
+        monitor->ShowInstructions = showWindow("InstMonitorForm");
+    if (manager) manager->ShowInstructions = showWindow("InstManagerForm");
+    // Printed pages draw the main chart, replotted by kind when a page asks
+    // for one, and leave it as it was.
+    circuitapp::PageChart() = [this](platform::Canvas& canvas, const platform::Rect& r, int kind) {
+        RunState& run = State().Run;
+        const int before = run.PlotKind;
+        if (kind != 0) {
+            run.PlotKind = kind;
+            Replot(kind);
+        }
+        chart::PrintPartialCanvas(chart_->Plots().Chart().Output(), &canvas, r);
+        if (kind != 0) {
+            run.PlotKind = before;
+            Replot(before);
+        }
+    };
+}
 
 // ---- Batch ----
 
 void TMainForm::Batchmode1Click() {
     Trace("Batchmode1Click");
-    if (!RefusedWhileRunning("Setup & Process")) NotAvailable("&Setup && Process");
+    if (RefusedWhileRunning("Setup & Process")) return;
+    auto* batch = dynamic_cast<TBatchForm*>(FindWindow("BatchForm"));
+    auto* monitor = dynamic_cast<TJobReqForm*>(FindWindow("JobReqForm"));
+    if (!batch || !monitor) {
+        NotAvailable("&Setup && Process");
+        return;
+    }
+    WireCircuitWindows();
+    ProgramState& s = State();
+    RunState& r = s.Run;
+    r.KKView = r.ExtrapolatedView = false;
+    Windows().Opt->ReadOptions();
+    if (auto* cdc = dynamic_cast<fitwin::TCDCForm*>(FindWindow("CDCForm"))) {
+        std::string code = cdc->CodeText();
+        if (static_cast<int>(code.size()) <= MaxCodeLength && ValidateCdc(code)) s.Circuit.Code = code;
+    }
+    s.Params.ParamCount = ParseCircuitCode(s.Circuit.Code);
+    r.BatchMode = true;
+    r.SimulateMode = r.StopRequested = r.KineticData = false;
+    for (int i = 1; i <= MaxParams; ++i) s.Params.Sign[i] = 1.0;
+    if (!platform::qt::RunModal(*batch)) {
+        r.BatchMode = false;
+        return;
+    }
+    s.Group.GroupMode = false;
+    SampleIDs->setEnabled(false);
+    Copypars->setEnabled(true);
+    HideProsim();
+    r.BatchMode = true;
+    r.SimulateMode = false;
+    // The set-up is run only under the name it was saved with: a refused or
+    // cancelled save runs nothing.
+    if (!s.Batch.SetupReady) {
+        if (!batch->ModelListOk)
+            ShowMessageCode(27);
+        else if (!batch->FileListOk)
+            ShowMessageCode(28);
+        else if (batch->CollectCheckedJobs() == 0)
+            ShowMessageCode(6);
+        return;
+    }
+    if (!batch->ModelListOk) {
+        ShowMessageCode(27);
+        return;
+    }
+    if (!batch->FileListOk) {
+        ShowMessageCode(28);
+        return;
+    }
+    s.Folders.DataFolder = WithTrailingBackslash(s.Folders.DataFolder);
+    if (batch->CollectCheckedJobs() == 0) {
+        ShowMessageCode(6);
+        return;
+    }
+    const circuitapp::BatchJobs jobs = JobsOf(*batch);
+    monitor->Rows = circuitapp::PreparedJobRows(jobs);
+    monitor->ShowRows();
+    circuitapp::BatchLinks links;
+    links.dataFileShown = [this](const std::string&) { ShowDataFileCaption(); };
+    links.modelShown = [this](const std::string& code) { SetModelCombo(code); };
+    links.runFit = [this](const std::function<RunOutcome()>& iterations) {
+        RunOutcome outcome = RunOutcome::Failed;
+        fitwin::RunInsideProgressWindow(this, [&] { outcome = iterations(); });
+        return outcome;
+    };
+    links.rowChanged = [monitor](int row) { monitor->ShowRow(row); };
+    circuitapp::BatchEnd end = circuitapp::BatchEnd::Stopped;
+    // While the jobs pump messages, every command that changes data (a second
+    // batch, open, the monitor's reading of old statistics) waits.
+    RunLocked([&] { end = circuitapp::RunBatchJobs(jobs, monitor->Rows, links); });
+    Replot(r.PlotKind);
+    if (end != circuitapp::BatchEnd::Completed) return;
+    AppFolders& f = s.Folders;
+    f.BatchFolder = WithTrailingBackslash(f.BatchFolder);
+    s.Batch.StatisticsFileName = f.BatchFolder + BaseNameOfPath(s.Batch.SetupFileName) + ".sta";
+    if (monitor->SaveStatistics(s.Batch.StatisticsFileName))
+        platform::ShowMessage(circuitapp::StoredPath(f.AppFolder, s.Batch.StatisticsFileName),
+                              "Saved execution statistics in ... ");
+    int failed = 0;
+    for (const circuitapp::JobRow& row : monitor->Rows) failed += row.ticked && row.failed;
+    if (failed > 0)
+        platform::ShowMessage(std::to_string(failed) + (failed == 1 ? " job" : " jobs") +
+                                  " ended without saved results (see the job monitor).",
+                              "Batch processing");
+    monitor->StatisticsAvailable = true;
+    platform::qt::RunModal(*monitor);
+    r.BatchMode = false;
 }
+
 void TMainForm::Examinebatchresults1Click() {
     Trace("Examinebatchresults1Click");
-    if (!RefusedWhileRunning("Locate Results")) NotAvailable("&Locate Results");
+    if (RefusedWhileRunning("Locate Results")) return;
+    if (!FindWindow("BatchForm")) {
+        NotAvailable("&Locate Results");
+        return;
+    }
+    RunState& r = State().Run;
+    r.KineticData = r.SimulateMode = false;
+    State().Group.GroupMode = false;
+    SampleIDs->setEnabled(false);
+    Copypars->setEnabled(true);
+    LocateBatchResults();
+    r.BatchMode = true;
+    HideProsim();
 }
+
+void TMainForm::LocateBatchResults() {
+    auto* batch = dynamic_cast<TBatchForm*>(FindWindow("BatchForm"));
+    if (!batch) return;
+    WireCircuitWindows();
+    ProgramState& s = State();
+    RunState& r = s.Run;
+    r.BatchMode = true;
+    s.Batch.SetupReady = false;
+    batch->SetFiles({});
+    batch->SetModels({});
+    batch->SetPathLines({});
+    batch->UncheckAllJobs();
+    const std::optional<std::string> chosen =
+        platform::services().fileDialogs->OpenFile(TBatchForm::SetupDialog("Open batch configuration"));
+    if (!chosen) {
+        r.BatchResultLoaded = false;
+        ShowMessageCode(6);
+        return;
+    }
+    r.BatchResultLoaded = false;
+    // The set-up's files are read whole; one that cannot be read stops here.
+    if (!batch->LoadSetup(*chosen)) return;
+    s.Batch.SetupReady = true;
+    circuitapp::JobMatrix jobs;
+    std::copy(s.Batch.JobMatrix, s.Batch.JobMatrix + circuitapp::JobMatrixSize, jobs.begin());
+    std::string check;
+    const bool checked = circuitapp::ReadWholeTextFile(circuitapp::SetupCompanion(*chosen, ".chk"), check) &&
+                         circuitapp::ParseJobCheckText(check, jobs);
+    const int n = checked ? circuitapp::CountSelectedJobs(jobs, static_cast<int>(batch->Models().size()),
+                                                         static_cast<int>(batch->Files().size()))
+                          : 0;
+    const bool models = batch->CheckModelList();
+    const bool files = batch->CheckFileList();
+    r.BatchResultLoaded = models && files;
+    BatchNavigationStarted = false;
+    if (n == 0) {
+        r.BatchResultLoaded = false;
+        ShowMessageCode(6);
+        return;
+    }
+    if (r.BatchResultLoaded)
+        GoToFirstBatchResult();
+    else
+        platform::ShowMessage("Moved or deleted ???", "Necessary files missing....");
+}
+
+void TMainForm::LoadBatchResult(int model, int file) {
+    auto* batch = dynamic_cast<TBatchForm*>(FindWindow("BatchForm"));
+    if (!batch) return;
+    ProgramState& s = State();
+    const std::vector<std::string> models = batch->Models(), files = batch->Files();
+    if (model < 1 || file < 1 || model > static_cast<int>(models.size()) || file > static_cast<int>(files.size()))
+        return;
+    const std::string input = WithTrailingBackslash(s.Folders.DataFolder);
+    const std::string data = input + files[file - 1];
+    const std::string result =
+        WithTrailingBackslash(s.Folders.ParFolder) + circuitapp::ParFileNameFor(files[file - 1], models[model - 1]);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(result, ec)) {
+        ShowMessageCode(37);
+        return;
+    }
+    Dialogs.OpenDialog1.fileName = data;
+    OpenDialog1FileName = data;
+    s.Files.DataFileName = data;
+    s.Files.ResultsFileName = result;
+    RunLocked([&] { circuitapp::LoadDataAndParFiles(data, result); });
+    ShowDataFileCaption();
+}
+
+void TMainForm::GoToFirstBatchResult() {
+    RunState& r = State().Run;
+    r.BatchMode = true;
+    BatchFileIndex = BatchModelIndex = 1;
+    BatchNavigationStarted = true;
+    if (State().Batch.JobMatrix[0] == 1) {
+        LoadBatchResult(1, 1);
+        r.ResultsComputed = true;
+    } else {
+        GoToNextBatchResult();
+    }
+}
+
+void TMainForm::GoToNextBatchResult() {
+    auto* batch = dynamic_cast<TBatchForm*>(FindWindow("BatchForm"));
+    if (!batch) return;
+    RunState& r = State().Run;
+    const int* jobs = State().Batch.JobMatrix;
+    r.BatchMode = true;
+    const int models = std::min(static_cast<int>(batch->Models().size()), circuitapp::MaxBatchModels);
+    const int files = std::min(static_cast<int>(batch->Files().size()), circuitapp::MaxBatchFiles);
+    if (!BatchNavigationStarted) {
+        BatchFileIndex = BatchModelIndex = 1;
+        BatchNavigationStarted = true;
+        if (jobs[0] == 1) {
+            LoadBatchResult(1, 1);
+            r.ResultsComputed = true;
+            return;
+        }
+    }
+    // At most one round over the pairs: a set-up without a ticked listed job
+    // ends here instead of going round for ever.
+    for (int step = 0; step < models * files; ++step) {
+        if (++BatchFileIndex > files) {
+            BatchFileIndex = 1;
+            if (++BatchModelIndex > models) BatchModelIndex = 1;
+        }
+        if (jobs[circuitapp::JobIndex(BatchModelIndex - 1, BatchFileIndex - 1)] == 1) {
+            LoadBatchResult(BatchModelIndex, BatchFileIndex);
+            r.ResultsComputed = true;
+            return;
+        }
+    }
+}
+
 void TMainForm::BeginBtnClick() {
     Trace("BeginBtnClick");
-    if (!RefusedWhileRunning("Go Home")) NotAvailable("Go &Home");
+    if (RefusedWhileRunning("Go Home")) return;
+    if (State().Run.BatchResultLoaded)
+        GoToFirstBatchResult();
+    else
+        ShowMessageCode(34);
 }
 void TMainForm::NextBtnClick() {
     Trace("NextBtnClick");
-    if (!RefusedWhileRunning("Move to Next")) NotAvailable("Move to &Next ");
+    if (RefusedWhileRunning("Move to Next")) return;
+    if (State().Run.BatchResultLoaded)
+        GoToNextBatchResult();
+    else
+        ShowMessageCode(34);
 }
-// The job monitor, modally; what it returns does not matter.
+// The job monitor, modally; what it returns does not matter. Not while a
+// batch runs: its activation may read the rows of an older statistics file
+// over those the batch is writing.
 void TMainForm::CheckStatusClick() {
     Trace("CheckStatusClick");
-    if (auto* monitor = qobject_cast<QDialog*>(FindWindow("JobReqForm")))
+    if (RefusedWhileRunning("Check Progress")) return;
+    if (auto* monitor = qobject_cast<QDialog*>(FindWindow("JobReqForm"))) {
+        WireCircuitWindows();
         platform::qt::RunModal(*monitor);
-    else
+    } else {
         NotAvailable("&Check Progress");
+    }
 }
 
 // ---- Output ----
 
 void TMainForm::PrintMangerClick() {
     Trace("PrintMangerClick");
-    NotAvailable("Print &Project Group");
+    if (RefusedWhileRunning("Print Project Group")) return;
+    auto* manager = dynamic_cast<TManagerForm*>(FindWindow("ManagerForm"));
+    if (!manager) {
+        NotAvailable("Print &Project Group");
+        return;
+    }
+    WireCircuitWindows();
+    ProgramState& s = State();
+    GroupSpectra& g = s.Group;
+    bool ok = false;
+    // Loading the members fits nothing but evaluates each once and replots.
+    RunLocked([&] { ok = platform::qt::RunModal(*manager); });
+    if (!ok) return;
+    g.GroupMode = true;
+    if (g.ProjectGroupMode) {
+        // A load that stopped at a member left sets that must not be drawn.
+        if (!manager->MembersLoaded) {
+            g.GroupMode = g.GroupPlotReady = false;
+            return;
+        }
+        for (int k = 1; k <= MaxGroupSets; ++k) s.Folders.SampleId[k] = "#" + std::to_string(k);
+        g.GroupCount = std::min(static_cast<int>(manager->Members().size()), MaxGroupSets);
+        if (g.GroupCount == 0) {
+            g.GroupPlotReady = false;
+            return;
+        }
+        g.GroupPlotReady = true;
+        SampleIDs->setEnabled(true);
+        Copypars->setEnabled(false);
+        Replot(s.Run.PlotKind);
+    } else {
+        g.GroupPlotReady = false;
+    }
 }
 // The document window keeps its document between showings: it is shown, not
 // made anew.

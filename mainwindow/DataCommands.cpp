@@ -332,10 +332,16 @@ void TMainForm::SaveResults() {
         return;
     }
     f.ParFolder = WithTrailingBackslash(f.ParFolder);
-    if (!r.ResultsComputed) {
+    // A simulation whose results a later command marked as not computed is
+    // still there to save in the circuit program; nothing simulated is not.
+    const bool simulationKept = profile_.SavesSimulationAfterResultsCleared() && r.SimulateMode &&
+                                r.SimulatedResults && s.Spectrum.PointCount > 0;
+    if (!r.ResultsComputed && !simulationKept) {
         ShowMessageCode(31);
         return;
     }
+    // The simulated rows are the results saved.
+    if (simulationKept) r.ResultsComputed = true;
     std::string name;
     if (r.SimulateMode) {
         f.SimParFolder = WithTrailingBackslash(f.SimParFolder);
@@ -386,7 +392,10 @@ void TMainForm::SaveResults() {
         const std::optional<std::string> chosen = platform::services().fileDialogs->SaveFile(Dialogs.SaveDialog4);
         if (!chosen) return;
         TakeCdcFromParForm();
-        if (!WriteParameterFile("No data accessed. Simulation run results", *chosen)) return;
+        const std::string named = profile_.SimulatedParsNameTheirDataFile()
+                                      ? s.Files.DataFileName
+                                      : std::string("No data accessed. Simulation run results");
+        if (!WriteParameterFile(named, *chosen)) return;
         Dialogs.SaveDialog4.initialDir = FolderOfPath(*chosen);
         f.SimParFolder = WithTrailingBackslash(Dialogs.SaveDialog4.initialDir);
         return;

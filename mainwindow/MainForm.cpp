@@ -256,7 +256,7 @@ void TMainForm::FormCreate() {
     chart_->ShowStartSeries();
     ProgramState& s = State();
     s.Group.GroupMode = false;
-    s.Group.GroupShowsCalculated = true;
+    s.Group.IncludeCalcCurves = true;
     s.Group.GroupPlotReady = false;
     FrequencyLabelsOn = true;
     s.Run.DataLoaded = false;

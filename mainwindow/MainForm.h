@@ -132,6 +132,17 @@ public:
     int ComputeNoted(const std::string& dataFile);
     bool RunInProgress = false;
 
+    // ---- batch results (Lumarest) ----
+    // 1-based positions of the model and data file last loaded by the batch
+    // navigation, and whether it has started.
+    int BatchModelIndex = 1;
+    int BatchFileIndex = 1;
+    bool BatchNavigationStarted = false;
+    void LocateBatchResults();
+    void GoToFirstBatchResult();
+    void GoToNextBatchResult();
+    void LoadBatchResult(int model, int file);
+
     // ---- members of the window ----
     bool FrequencyLabelsOn = true;
     int FixedWindowHeight = 0;
@@ -380,6 +391,10 @@ private:
     void HideProsim();
     void ShowProsim();
     void SetModelCombo(const std::string& text);
+
+    // Links the batch, job-monitor and project-group windows to this one
+    // (model dialog, instruction windows, the chart on printed pages).
+    void WireCircuitWindows();
 
     void Trace(const char* handler) { lastHandler_ = handler; }
     // "... is not available yet." for a command whose window or logic is not built.

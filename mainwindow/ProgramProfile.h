@@ -77,6 +77,12 @@ public:
     // its simulated values count as computed results of them (the circuit
     // program opens it as data alone, with nothing computed).
     virtual bool SavedSimulationKeepsResults() const { return true; }
+    // "Save Results" in simulate mode saves a simulation whose results were
+    // marked as not computed since (the shared command shows message 31),
+    // and simulated parameters saved through the dialog name the simulated
+    // data file they belong to (the shared command writes a fixed text).
+    virtual bool SavesSimulationAfterResultsCleared() const { return false; }
+    virtual bool SimulatedParsNameTheirDataFile() const { return false; }
     // A simulation shows the sum of the squared noise magnitudes it added as
     // its chi-squared (the shared programs show 0).
     virtual bool SimulationChiSqFromNoise() const { return false; }

@@ -495,7 +495,7 @@ void MainPlots::Replot(int kind) {
         bool saved;
         ~Restore() { field = saved; }
     } restore{s.Run.ResultsComputed, s.Run.ResultsComputed};
-    if (s.Group.GroupMode) s.Run.ResultsComputed = s.Group.GroupShowsCalculated;
+    if (s.Group.GroupMode) s.Run.ResultsComputed = s.Group.IncludeCalcCurves;
 
     if (s.Group.GroupMode && s.Group.ProjectGroupMode) {
         if (s.Group.GroupPlotReady) ReplotGroup();

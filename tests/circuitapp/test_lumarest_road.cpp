@@ -48,6 +48,18 @@ protected:
     }
 
     fitwin::TParForm& Par() { return *dynamic_cast<fitwin::TParForm*>(form->FindWindow("ParForm")); }
+
+    // The program started anew in a folder of its own, in simulate mode with
+    // the R(CR) of SimulateRcrWithReversedSign simulated.
+    TMainForm& StartSimulatedRcr(const Program& p, const std::string& folder) {
+        ResetProgramState();
+        ResetWindows();
+        MakeProgramFolder(folder + p.name);
+        TMainForm& f = StartProgram(p);
+        SimulateRcrWithReversedSign(f, 1.0);
+        modal.runner.whileOpen = nullptr;
+        return f;
+    }
 };
 
 }  // namespace
@@ -315,12 +327,7 @@ TEST_F(LumarestRoadTest, SavedSimulationOpensAsDataWithoutResultsOnlyInLumarest)
     ASSERT_NE(m31, nullptr);
     for (const Program& p : kPrograms) {
         SCOPED_TRACE(p.name);
-        ResetProgramState();
-        ResetWindows();
-        MakeProgramFolder(std::string("lumarest_road_saved_simulation_") + p.name);
-        TMainForm& f = StartProgram(p);
-        SimulateRcrWithReversedSign(f, 1.0);
-        modal.runner.whileOpen = nullptr;
+        TMainForm& f = StartSimulatedRcr(p, "lumarest_road_saved_simulation_");
         ASSERT_TRUE(State().Run.SimulateMode);
         ASSERT_TRUE(State().Run.ResultsComputed);
 
@@ -409,6 +416,42 @@ TEST_F(LumarestRoadTest, QuickSimulatorOnBothPrograms) {
         // Without noise both programs show a perfect fit quality.
         EXPECT_EQ(State().Fit.ChiSq, 0.0);
         EXPECT_EQ(Chart().Plots().Series(2).Count(), 52);
+        form.reset();
+    }
+}
+
+// "Save Results" in simulate mode after a command marked the simulation's
+// results as not computed: Lumarest still saves the simulated data and
+// parameters, and a parameter file saved through the dialog names the
+// simulated data file; Tamberic shows message 31.
+TEST_F(LumarestRoadTest, SimulationIsSavedAfterItsResultsWereClearedOnlyInLumarest) {
+    const NumberedMessage* m31 = FindMessage(31);
+    ASSERT_NE(m31, nullptr);
+    for (const Program& p : kPrograms) {
+        SCOPED_TRACE(p.name);
+        TMainForm& f = StartSimulatedRcr(p, "lumarest_road_simulation_cleared_");
+        ASSERT_TRUE(State().Run.SimulatedResults);
+        State().Run.ResultsComputed = false;
+        services.messages.clear();
+        const fs::path chosen = root / "par" / "simulation par" / "mine.par";
+        if (p.lumarest) {
+            services.messages.Answer(MsgResult::No);  // Save results with this filename?
+            services.fileDialogs.AnswerSave(chosen.string());
+        }
+        f.SaveParsClick();
+        if (!p.lumarest) {
+            ASSERT_EQ(services.messages.transcript().size(), 1u);
+            EXPECT_EQ(services.messages.transcript()[0].text, m31->text);
+            EXPECT_FALSE(fs::exists(root / "data" / "simulation data" / "R(CR).sim"));
+        } else {
+            const fs::path sim = root / "data" / "simulation data" / "R(CR).sim";
+            ASSERT_TRUE(fs::is_regular_file(sim));
+            ASSERT_TRUE(fs::is_regular_file(chosen));
+            // The parameters belong to the simulated data file just written.
+            EXPECT_EQ(State().Files.DataFileName, sim.string());
+            EXPECT_EQ(ParEndValues(ReadText(chosen)), (std::vector<double>{10, 1e-4, 100}));
+            EXPECT_EQ(ReadText(sim).empty(), false);
+        }
         form.reset();
     }
 }

@@ -105,7 +105,7 @@ TEST_F(LumarestShellTest, BothProgramsStartFromOneCodeBaseEachWithItsOwnTitleMen
         }
         // The shared creation steps.
         EXPECT_FALSE(State().Group.GroupMode);
-        EXPECT_TRUE(State().Group.GroupShowsCalculated);
+        EXPECT_TRUE(State().Group.IncludeCalcCurves);
         EXPECT_FALSE(State().Group.GroupPlotReady);
         EXPECT_EQ(State().Group.GroupCount, 1);
         form.reset();
@@ -190,6 +190,8 @@ TEST_F(LumarestShellTest, EveryEntryAndButtonOfItsOwnRunsItsHandler) {
         QAction* a = MenuEntry(b.menu, b.caption);
         ASSERT_NE(a, nullptr) << b.caption;
         f.Bode1Click();
+        // Locate Results asks for a set-up first: cancelled here.
+        services.fileDialogs.AnswerOpen(std::nullopt);
         a->trigger();
         EXPECT_EQ(f.LastHandler(), b.handler) << b.caption;
     }
@@ -227,6 +229,7 @@ TEST_F(LumarestShellTest, EveryEntryAndButtonOfItsOwnRunsItsHandler) {
     ASSERT_EQ(own.size(), std::size(buttons));
     for (size_t i = 6; i < own.size(); ++i) {
         f.Bode1Click();
+        services.fileDialogs.AnswerOpen(std::nullopt);
         own[i]->click();
         EXPECT_EQ(f.LastHandler(), buttons[i].handler) << buttons[i].caption;
     }
@@ -263,39 +266,47 @@ TEST_F(LumarestShellTest, SharedEntriesWithoutACommandInTheProgramAreGreyed) {
     }
 }
 
-TEST_F(LumarestShellTest, CommandsOfLaterWindowsSayTheyAreNotAvailableYet) {
+// Every command of Lumarest's own now has its window: none says that it is
+// not available yet (dialogs cancelled, modal windows closed with Cancel).
+TEST_F(LumarestShellTest, EveryOwnCommandHasItsWindow) {
     TMainForm& f = StartLumarest();
     struct Case {
         void (TMainForm::*handler)();
-        const char* text;
+        const char* name;
     } cases[] = {
-        {&TMainForm::Batchmode1Click, "\"Setup & Process\" is not available yet."},
-        {&TMainForm::Examinebatchresults1Click, "\"Locate Results\" is not available yet."},
-        {&TMainForm::BeginBtnClick, "\"Go Home\" is not available yet."},
-        {&TMainForm::NextBtnClick, "\"Move to Next \" is not available yet."},
-        {&TMainForm::CheckStatusClick, "\"Check Progress\" is not available yet."},
-        {&TMainForm::PrintMangerClick, "\"Print Project Group\" is not available yet."},
+        {&TMainForm::Batchmode1Click, "Setup & Process"},
+        {&TMainForm::Examinebatchresults1Click, "Locate Results"},
+        {&TMainForm::BeginBtnClick, "Go Home"},
+        {&TMainForm::NextBtnClick, "Move to Next"},
+        {&TMainForm::CheckStatusClick, "Check Progress"},
+        {&TMainForm::PrintMangerClick, "Print Project Group"},
+        {&TMainForm::InterfaceswithMSWord1Click, "MS Word Document"},
+        {&TMainForm::Extrapolate1Click, "Apply Kramers-Kronig"},
+        {&TMainForm::Addpoints1Click, "Add Points"},
+        {&TMainForm::Removepoints1Click, "Remove Points"},
+        {&TMainForm::Recalc1Click, "Calculate Impedance"},
+        {&TMainForm::Saveasdata1Click, "Save Extrapolated"},
     };
     for (const Case& c : cases) {
         services.messages.clear();
+        services.fileDialogs.AnswerOpen(std::nullopt);
+        services.fileDialogs.AnswerSave(std::nullopt);
         (f.*c.handler)();
-        ASSERT_EQ(services.messages.transcript().size(), 1u) << c.text;
-        EXPECT_EQ(services.messages.transcript()[0].text, c.text);
-        EXPECT_EQ(services.messages.transcript()[0].caption, "Not available yet");
+        for (const auto& m : services.messages.transcript())
+            EXPECT_NE(m.caption, "Not available yet") << c.name << ": " << m.text;
     }
-    EXPECT_TRUE(modal.runner.shown.empty());
 }
 
 TEST_F(LumarestShellTest, BatchAndExtrapolationCommandsAreLockedWhileAFitRuns) {
     TMainForm& f = StartLumarest();
-    const char* locked[] = {"Batchmode1", "Examinebatchresults1", "GoHome1", "MovetoNext1", "Extrapolate1",
-                            "Addpoints1", "Removepoints1", "Recalc1", "Saveasdata1"};
-    const char* free[] = {"CheckProgress1", "InterfaceswithMSWord1", "TechSupport"};
+    const char* locked[] = {"Batchmode1", "Examinebatchresults1", "GoHome1", "MovetoNext1", "CheckProgress1",
+                            "Extrapolate1", "Addpoints1", "Removepoints1", "Recalc1", "Saveasdata1"};
+    const char* free[] = {"InterfaceswithMSWord1", "TechSupport"};
     f.RunLocked([&] {
         for (const char* n : locked) EXPECT_FALSE(f.findChild<QAction*>(n)->isEnabled()) << n;
         for (const char* n : free) EXPECT_TRUE(f.findChild<QAction*>(n)->isEnabled()) << n;
         EXPECT_FALSE(f.findChild<QToolButton*>("BatchBtn")->isEnabled());
-        EXPECT_TRUE(f.findChild<QToolButton*>("CheckStatus")->isEnabled());
+        EXPECT_FALSE(f.findChild<QToolButton*>("CheckStatus")->isEnabled());
         // Reached anyway (a shortcut queued before the lock): refused.
         services.messages.clear();
         f.Addpoints1Click();

@@ -486,7 +486,7 @@ TEST_F(PlotsTest, LogarithmicPartsShowValuesBelowAMicroUnitAsTheyAre) {
         State().Run.ConductiveSystem = c.conductive;
         State().Run.PlotKind = c.kind;
         g.GroupMode = g.ProjectGroupMode = g.GroupPlotReady = c.group;
-        g.GroupShowsCalculated = false;
+        g.IncludeCalcCurves = false;
         plots.Replot(c.kind);
         ASSERT_TRUE(chart.LeftAxis->Logarithmic()) << c.name;
         double lowest = 1e300, highest = 0;
@@ -604,7 +604,7 @@ TEST_F(PlotsTest, DispatcherChoosesOneRoutineOrLeavesTheChart) {
     // Group mode outside project groups: single-set plot with the group's
     // flag for "results computed", restored afterwards.
     State().Group.GroupMode = true;
-    State().Group.GroupShowsCalculated = false;
+    State().Group.IncludeCalcCurves = false;
     State().Run.ResultsComputed = true;
     sp.PointCount = 9;
     plots.Replot(1);
@@ -637,7 +637,7 @@ TEST_F(PlotsTest, GroupOfSevenSetsAndTheRefusedKind) {
         g.GroupPointCount[set] = n;
     }
     g.GroupCount = 9;  // more than seven: sets 1 to 7
-    g.GroupMode = g.ProjectGroupMode = g.GroupPlotReady = g.GroupShowsCalculated = true;
+    g.GroupMode = g.ProjectGroupMode = g.GroupPlotReady = g.IncludeCalcCurves = true;
     State().Folders.SampleId[3] = "#3";
     State().Run.PlotKind = 2;
     plots.Replot(1);  // the group plot takes the plot kind, not the argument

@@ -1,0 +1,278 @@
+// The batch job loop over the core: each job's result files are those of the
+// pair fitted alone, a stop ends the batch at once, a job whose results could
+// not be saved is never completed, and the loads of a data file with its
+// result file stop at the first file they cannot read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <map>
+#include <fstream>
+#include <sstream>
+
+#include "circuitapp/batch/BatchRun.h"
+#include "circuitapp/batch/ResultPaths.h"
+#include "core/StartUp.h"
+#include "core/WindowHooks.h"
+#include "platform/testing/Doubles.h"
+
+using namespace pellucor;
+using namespace pellucor::circuitapp;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class BatchRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { Fresh(); }
+
+    // A clean program in a folder of its own under test-output.
+    void Fresh(const std::string& suffix = "") {
+        ResetProgramState();
+        ResetWindows();
+        SetDefaultSettings();
+        State().Fit.ParamTolerance = 0.02;
+        State().Options.NoiseType = -1;
+        services.clock.now = platform::DateTime{2026, 3, 7, 9, 0, 0, 0};
+        const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "batch_run" / (std::string(t->name()) + suffix);
+        AppFolders& f = State().Folders;
+        f.AppFolder = root.string();
+        f.DataFolder = f.AppFolder + "/data/";
+        f.ParFolder = f.AppFolder + "/par/";
+        f.HistFolder = f.AppFolder + "/hist/";
+        f.CovarsFolder = f.AppFolder + "/covars/";
+        f.TempFolder = f.AppFolder + "/temp/";
+        for (const std::string& d : {f.HistFolder, f.CovarsFolder, f.TempFolder}) fs::create_directories(d);
+    }
+
+    // 40 points of Rs + (C || Rp) from 100 kHz down, six to a decade.
+    void WriteRcr(const std::string& file, double rs, double c, double rp) {
+        fs::create_directories(root / "data");
+        std::ofstream out(root / "data" / file);
+        out.precision(10);
+        for (int k = 0; k < 40; ++k) {
+            const double fr = 1e5 * std::pow(10.0, -k / 6.0);
+            const std::complex<double> jw(0.0, 2.0 * M_PI * fr);
+            const auto z = rs + 1.0 / (jw * c + 1.0 / rp);
+            out << std::scientific << fr << ' ' << z.real() << ' ' << z.imag() << "\n";
+        }
+    }
+
+    BatchJobs Jobs(std::vector<std::string> models, std::vector<std::string> files) {
+        BatchJobs b;
+        b.models = std::move(models);
+        b.files = std::move(files);
+        b.inputFolder = (root / "data").string() + "/";
+        b.outputFolder = (root / "par").string() + "/";
+        return b;
+    }
+
+    platform::testing::ScopedServices services;
+    fs::path root;
+};
+
+const char* const kModels[] = {"R(CR)", "R(C(RL))"};
+const char* const kFiles[] = {"a.txt", "b.txt", "c.txt"};
+
+
+}  // namespace
+
+class BatchRunPairs : public BatchRunTest {
+protected:
+    void WriteThree() {
+        WriteRcr("a.txt", 8.0, 1e-5, 250.0);
+        WriteRcr("b.txt", 30.0, 2e-6, 900.0);
+        WriteRcr("c.txt", 2.0, 5e-4, 40.0);
+    }
+};
+
+TEST_F(BatchRunPairs, EveryJobWritesTheFilesOfItsPairFittedAlone) {
+    // Alone: a batch of that one pair in a fresh program.
+    std::map<std::string, std::string> alone;
+    for (const char* m : kModels)
+        for (const char* file : kFiles) {
+            Fresh(std::string("_alone_") + file + m);
+            WriteThree();
+            fs::create_directories(root / "par");
+            BatchJobs b = Jobs({m}, {file});
+            b.jobs[0] = 1;
+            std::vector<JobRow> rows = PreparedJobRows(b);
+            ASSERT_EQ(RunBatchJobs(b, rows, {}), BatchEnd::Completed);
+            const std::string name = ParFileNameFor(file, m);
+            alone[name] = ReadText(root / "par" / name);
+            ASSERT_FALSE(alone[name].empty()) << name;
+        }
+    Fresh("_all");
+    WriteThree();
+    fs::create_directories(root / "par");
+    BatchJobs b = Jobs({kModels[0], kModels[1]}, {kFiles[0], kFiles[1], kFiles[2]});
+    for (int m = 0; m < 2; ++m)
+        for (int f = 0; f < 3; ++f) b.jobs[JobIndex(m, f)] = 1;
+    std::vector<JobRow> rows = PreparedJobRows(b);
+    std::vector<int> changed;
+    BatchLinks links;
+    links.rowChanged = [&](int row) { changed.push_back(row); };
+    ASSERT_EQ(RunBatchJobs(b, rows, links), BatchEnd::Completed);
+    for (const auto& [name, text] : alone) {
+        // The data file's folder differs between the runs; the rest is the same.
+        std::string batch = ReadText(root / "par" / name);
+        const std::string here = (root / "data").string(), there = fs::path(text.substr(0, 0)).string();
+        (void)there;
+        auto withoutFolders = [](std::string s) {
+            for (size_t at = s.find(PELLUCOR_TEST_OUTPUT_DIR); at != std::string::npos;
+                 at = s.find(PELLUCOR_TEST_OUTPUT_DIR)) {
+                const size_t end = s.find("/data/", at);
+                s.erase(at, end - at);
+            }
+            return s;
+        };
+        EXPECT_EQ(withoutFolders(batch), withoutFolders(text)) << name;
+    }
+    ASSERT_EQ(rows.size(), 6u);
+    for (const JobRow& r : rows) {
+        EXPECT_TRUE(r.ticked) << r.description;
+        EXPECT_FALSE(r.failed) << r.description;
+        EXPECT_EQ(r.started, "03/07/2026    09:00:00");
+        EXPECT_EQ(r.completed, "03/07/2026    09:00:00");
+        EXPECT_EQ(r.elapsed, "   00:00:000");
+    }
+    EXPECT_EQ(rows[4].description, "b, R(C(RL)).par");
+    EXPECT_EQ(State().Run.BatchMode, true);
+}
+
+TEST_F(BatchRunPairs, OnlyTickedPairsRunAndTheOthersKeepBlankTimes) {
+    WriteThree();
+    fs::create_directories(root / "par");
+    BatchJobs b = Jobs({kModels[0], kModels[1]}, {kFiles[0], kFiles[1], kFiles[2]});
+    b.jobs[JobIndex(1, 0)] = b.jobs[JobIndex(1, 1)] = b.jobs[JobIndex(1, 2)] = 1;
+    std::vector<JobRow> rows = PreparedJobRows(b);
+    ASSERT_EQ(RunBatchJobs(b, rows, {}), BatchEnd::Completed);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(rows[k].ticked);
+        EXPECT_EQ(rows[k].elapsed, "  ");
+        EXPECT_EQ(rows[k].started, "   ");
+        EXPECT_FALSE(fs::exists(root / "par" / rows[k].description)) << rows[k].description;
+    }
+    for (int k = 3; k < 6; ++k) {
+        EXPECT_TRUE(rows[k].ticked);
+        EXPECT_TRUE(fs::is_regular_file(root / "par" / rows[k].description)) << rows[k].description;
+    }
+}
+
+TEST_F(BatchRunPairs, AStopInTheSecondJobEndsTheBatchAndSavesNothingForIt) {
+    WriteThree();
+    fs::create_directories(root / "par");
+    BatchJobs b = Jobs({kModels[0]}, {kFiles[0], kFiles[1], kFiles[2]});
+    b.jobs[0] = b.jobs[1] = b.jobs[2] = 1;
+    std::vector<JobRow> rows = PreparedJobRows(b);
+    int fits = 0;
+    BatchLinks links;
+    links.runFit = [&](const std::function<RunOutcome()>& run) {
+        // The person closes the progress window during the second fit.
+        if (++fits == 2) services.pump.onStop = [] { State().Run.StopRequested = true; };
+        services.pump.stopAfter = services.pump.calls + 2;
+        return run();
+    };
+    State().Run.BatchMode = true;
+    EXPECT_EQ(RunBatchJobs(b, rows, links), BatchEnd::Stopped);
+    EXPECT_EQ(fits, 2);
+    ASSERT_FALSE(services.messages.transcript().empty());
+    EXPECT_EQ(services.messages.transcript().back().text, "Forced termination.");
+    EXPECT_EQ(services.messages.transcript().back().caption, "Stopped iteration.... ");
+    EXPECT_TRUE(fs::is_regular_file(root / "par" / "a, R(CR).par"));
+    EXPECT_TRUE(fs::is_regular_file(root / "hist" / "a, R(CR).hst"));
+    EXPECT_FALSE(fs::exists(root / "par" / "b, R(CR).par"));
+    EXPECT_FALSE(fs::exists(root / "hist" / "b, R(CR).hst"));
+    EXPECT_FALSE(fs::exists(root / "par" / "c, R(CR).par"));
+    EXPECT_TRUE(State().Run.BatchMode);
+}
+
+TEST_F(BatchRunPairs, AJobWhoseResultsCannotBeSavedIsFailedNeverCompleted) {
+    WriteThree();
+    struct Case {
+        const char* name;
+        bool makeFolder;
+        const char* blocked;  // a folder in the place of a result file
+        const char* completed;
+    } cases[] = {
+        {"no output folder", false, nullptr, "Failed: no output folder"},
+        {"write refused", true, "a, R(CR).par", "Failed: no results saved"},
+    };
+    for (const Case& c : cases) {
+        Fresh(std::string("_") + c.name);
+        WriteThree();
+        if (c.makeFolder) fs::create_directories(root / "par");
+        if (c.blocked) fs::create_directories(root / "par" / c.blocked / "x");
+        services.messages.clear();
+        BatchJobs b = Jobs({kModels[0]}, {kFiles[0]});
+        b.jobs[0] = 1;
+        std::vector<JobRow> rows = PreparedJobRows(b);
+        EXPECT_EQ(RunBatchJobs(b, rows, {}), BatchEnd::Completed) << c.name;
+        EXPECT_TRUE(rows[0].ticked) << c.name;
+        EXPECT_TRUE(rows[0].failed) << c.name;
+        EXPECT_EQ(rows[0].completed, c.completed) << c.name;
+        EXPECT_FALSE(State().Run.ResultsComputed) << c.name;
+        StatisticsContent st;
+        st.rows = rows;
+        EXPECT_EQ(StatisticsText(st).find("Completed."), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(BatchRunPairs, ARefusedDataFileEndsTheBatchWithMessageTwo) {
+    WriteThree();
+    fs::create_directories(root / "par");
+    std::ofstream(root / "data" / "b.txt") << "1 2 3\n";
+    BatchJobs b = Jobs({kModels[0]}, {kFiles[0], kFiles[1], kFiles[2]});
+    b.jobs[0] = b.jobs[1] = b.jobs[2] = 1;
+    std::vector<JobRow> rows = PreparedJobRows(b);
+    EXPECT_EQ(RunBatchJobs(b, rows, {}), BatchEnd::DataRejected);
+    EXPECT_EQ(services.messages.transcript().back().text, "Invalid data format.");
+    EXPECT_TRUE(fs::is_regular_file(root / "par" / "a, R(CR).par"));
+    EXPECT_FALSE(fs::exists(root / "par" / "c, R(CR).par"));
+}
+
+TEST(BatchElapsed, HoursAreBlankedAndMidnightCountsOn) {
+    using platform::DateTime;
+    auto serial = [](int h, int m, int s, int ms) { return DateTime{2026, 1, 1, h, m, s, ms}.ToSerial(); };
+    EXPECT_EQ(ElapsedText(serial(10, 0, 0, 0), serial(10, 1, 2, 345)), "   01:02:345");
+    EXPECT_EQ(ElapsedText(serial(10, 0, 0, 0), serial(11, 5, 0, 0)), "   05:00:000");
+    EXPECT_EQ(ElapsedText(serial(23, 59, 59, 0), serial(0, 0, 1, 0)), "   00:02:000");
+}
+
+TEST_F(BatchRunPairs, APairLoadStopsAtAFileItCannotRead) {
+    WriteThree();
+    fs::create_directories(root / "par");
+    BatchJobs b = Jobs({kModels[0]}, {kFiles[0], kFiles[1]});
+    b.jobs[0] = b.jobs[1] = 1;
+    std::vector<JobRow> rows = PreparedJobRows(b);
+    ASSERT_EQ(RunBatchJobs(b, rows, {}), BatchEnd::Completed);
+    const std::string a = (root / "data" / "a.txt").string(), bfile = (root / "data" / "b.txt").string();
+    const std::string apar = (root / "par" / "a, R(CR).par").string();
+    ASSERT_EQ(LoadDataAndParFiles(a, apar), PairLoad::Loaded);
+    EXPECT_EQ(State().Files.DataFileName, a);
+    EXPECT_TRUE(State().Run.ResultsComputed);
+    const double rsA = State().Params.Value[1];
+    EXPECT_NEAR(std::abs(rsA), 8.0, 0.01);
+
+    services.messages.clear();
+    EXPECT_EQ(LoadDataAndParFiles(bfile, (root / "par" / "missing.par").string()), PairLoad::ResultsRefused);
+    EXPECT_EQ(services.messages.transcript().back().text, "No valid parameter data");
+    EXPECT_FALSE(State().Run.ResultsComputed);
+
+    std::ofstream(root / "data" / "bad.txt") << "1 2 3\n";
+    services.messages.clear();
+    EXPECT_EQ(LoadDataAndParFiles((root / "data" / "bad.txt").string(), apar), PairLoad::DataRefused);
+    EXPECT_EQ(services.messages.transcript().back().text, "Invalid data format.");
+    // The results of the data before are not shown under the refused name.
+    EXPECT_FALSE(State().Run.ResultsComputed);
+    EXPECT_NE(State().Files.DataFileName, (root / "data" / "bad.txt").string());
+}
