@@ -3,9 +3,11 @@
 // picture on the clipboard or in a file under its default name.
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 
 #include <filesystem>
 
+#include "circuitapp/TManagerForm.h"
 #include "core/Messages.h"
 #include "core/PlotNames.h"
 #include "core/ProgramState.h"
@@ -46,7 +48,15 @@ std::string PlotFileStem() {
 }  // namespace
 
 std::string TMainForm::PlotFileName(const std::string& folder) const {
-    return folder + PlotFileStem() + PlotKindLetter(State().Run.PlotKind) +
+    std::string stem = PlotFileStem();
+    // A project group drawn as one plot is named after the group the
+    // project-group window shows, and whether its calculated curves are in it.
+    const GroupSpectra& g = State().Group;
+    if (!State().Run.KineticData && g.GroupMode && g.ProjectGroupMode && g.GroupPlotReady)
+        if (auto* manager = dynamic_cast<circuitapp::TManagerForm*>(FindWindow("ManagerForm")))
+            stem = BaseNameOfPath(manager->Label5->text().toStdString()) + ", " +
+                   (g.IncludeCalcCurves ? "MsdCalc" : "MsdOnly");
+    return folder + stem + PlotKindLetter(State().Run.PlotKind) +
            output::PictureExtension(State().Options.SavePlotFormat);
 }
 

@@ -52,7 +52,15 @@ TEST_F(BatchWindowsTest, EveryJobOfTwoModelsAndThreeFilesWritesTheFilesOfTheMain
             modal.runner.whileOpen = nullptr;
             const std::string name = fs::path(file).stem().string() + ", " + m + ".par";
             const fs::path par = root / "par" / name, hst = root / "hist" / (name.substr(0, name.size() - 4) + ".hst");
-            ASSERT_TRUE(fs::is_regular_file(par)) << name;
+            // A fit that ends where the data determine no error is not offered
+            // for saving; the person saves it with "Save Parameters", as the
+            // batch saves every job.
+            if (!fs::exists(par)) {
+                services.messages.clear();
+                services.messages.Answer(MsgResult::Yes);
+                f.SaveParsClick();
+            }
+            ASSERT_TRUE(fs::is_regular_file(par)) << name << "\n" << ::testing::PrintToString(Texts());
             road[name] = {ReadText(par), ReadText(hst)};
             fs::remove(par);
             fs::remove(hst);

@@ -3,10 +3,12 @@
 // by Retrieve, Copy Results, the history graphs of the fit, the plot copied
 // and saved under its default names, and printing with the chosen layout.
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QRadioButton>
 
 #include "MainRoadFixture.h"
 #include "chart/Chart.h"
+#include "circuitapp/TManagerForm.h"
 #include "core/ResultFiles.h"
 #include "dialogs/output/ChartPictures.h"
 #include "dialogs/output/PrintPages.h"
@@ -31,6 +33,18 @@ std::string Unix(std::string s) {
 }
 
 class OutputCommandsTest : public MainRoadTest {
+public:
+    // The project-group window names the group "Coatings" and its members
+    // are drawn in one plot.
+    static void GroupPlotShown(TMainForm& f, bool calculated) {
+        auto* manager = dynamic_cast<circuitapp::TManagerForm*>(f.FindWindow("ManagerForm"));
+        ASSERT_NE(manager, nullptr);
+        manager->Label5->setText("...batch/Coatings.grp");
+        GroupSpectra& g = State().Group;
+        g.GroupMode = g.ProjectGroupMode = g.GroupPlotReady = true;
+        g.IncludeCalcCurves = calculated;
+    }
+
 protected:
     // Lumarest with cell7.txt of a known R(CR) fitted and saved.
     TMainForm& FittedCell7(const std::string& folder) {
@@ -187,14 +201,22 @@ TEST_F(OutputCommandsTest, PlotCopiedAndSavedUnderItsDefaultNames) {
         {"before any fit", [] { State().Run.ResultsComputed = false; }, 1, 1, "cell7, N.emf"},
         {"simulate mode", [] { State().Run.SimulateMode = true; }, 1, 1, "R(CR)N.emf"},
         {"kinetic data", [] { State().Run.KineticData = true; State().Files.ModelTitle = "Zinc"; }, 5, 1, "ZincC.emf"},
+        // A project group drawn as one plot: the group named in the
+        // project-group window, and whether calculated curves are drawn.
+        {"group with calculated curves", [&] { GroupPlotShown(f, true); }, 2, 1, "Coatings, MsdCalcB.emf"},
+        {"group of measured data only", [&] { GroupPlotShown(f, false); }, 9, 3, "Coatings, MsdOnlyN.bmp"},
+        {"group not drawn as one plot", [&] { GroupPlotShown(f, true); State().Group.GroupPlotReady = false; }, 1, 1,
+         "cell7, R(CR)N.emf"},
     };
     for (const auto& c : cases) {
         RunState saved = State().Run;
+        GroupSpectra savedGroup = State().Group;
         c.arrange();
         State().Run.PlotKind = c.kind;
         State().Options.SavePlotFormat = c.format;
         EXPECT_EQ(f.PlotFileName(pics), pics + c.file) << c.name;
         State().Run = saved;
+        State().Group = savedGroup;
     }
     // Saved with Yes under the proposed name, in the chosen format.
     State().Run.PlotKind = 1;
