@@ -187,6 +187,26 @@ void TReactionModelForm::SetAxis(TChartAxis* axis, bool logarithmic, const std::
     axis->Title->SetCaption(title);
 }
 
+void TReactionModelForm::PlotPolarization(int style, const PolarizationLook& look, const std::vector<double>& e,
+                                          const std::vector<double>& current, const std::vector<double>& theta) {
+    if (style == look.logIvsE) {
+        StartCurves({"log(I) vs E"});
+        SetAxis(Chart1->BottomAxis, false, "POTENTIAL, V");
+        SetAxis(Chart1->LeftAxis, true, look.currentAxis);
+        AddCurve(1, "", e, current);
+    } else if (style == look.eVsLogI) {
+        StartCurves({"E vs log(I)"});
+        SetAxis(Chart1->BottomAxis, true, look.currentAxis);
+        SetAxis(Chart1->LeftAxis, false, "POTENTIAL, V");
+        AddCurve(1, "", current, e);
+    } else {
+        StartCurves({look.coverageTitle});
+        SetAxis(Chart1->BottomAxis, false, look.coverageBottom);
+        SetAxis(Chart1->LeftAxis, false, "SURFACE COVERAGE");
+        AddCurve(1, "THETA", e, theta);
+    }
+}
+
 void TReactionModelForm::AddCurve(int number, const std::string& title, const std::vector<double>& x,
                                   const std::vector<double>& y) {
     TPointSeries& s = Series(number);

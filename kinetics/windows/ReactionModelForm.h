@@ -149,6 +149,19 @@ protected:
     // are left out).
     void AddCurve(int number, const std::string& title, const std::vector<double>& x, const std::vector<double>& y);
 
+    // The polarization curve of a one-adsorbate window in one of its three
+    // styles: the current on a logarithmic axis against E ("log(I) vs E"),
+    // E against the logarithmic current ("E vs log(I)"), or else the coverage
+    // against E. The windows differ in which style number is which, the
+    // current's unit and the coverage plot's titles.
+    struct PolarizationLook {
+        int logIvsE;  // the style number of "log(I) vs E"
+        int eVsLogI;  // the style number of "E vs log(I)"
+        std::string currentAxis, coverageTitle, coverageBottom;
+    };
+    void PlotPolarization(int style, const PolarizationLook& look, const std::vector<double>& e,
+                          const std::vector<double>& current, const std::vector<double>& theta);
+
     // The circuit panel at `geometry` with its edits named `editNames`
     // (2n + 2 names, element order) and the labels of element 2 and the
     // branches named `labelNames` (n + 1 names, element 2 first).

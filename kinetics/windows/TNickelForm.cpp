@@ -211,26 +211,8 @@ void TNickelForm::ComputePolarizationCurve(int style) {
 void TNickelForm::PlotCurves(int style) {
     std::vector<double> mA;
     for (double i : curveI) mA.push_back(1000 * i);
-    switch (style) {
-        case 1:
-            StartCurves({"E vs log(I)"});
-            SetAxis(Chart1->BottomAxis, true, "CURRENT, MA");
-            SetAxis(Chart1->LeftAxis, false, "POTENTIAL, V");
-            AddCurve(1, "", mA, curveE);
-            break;
-        case 2:
-            StartCurves({"log(I) vs E"});
-            SetAxis(Chart1->BottomAxis, false, "POTENTIAL, V");
-            SetAxis(Chart1->LeftAxis, true, "CURRENT, MA");
-            AddCurve(1, "", curveE, mA);
-            break;
-        default:
-            StartCurves({"Surface coverage with NiOH(ads)"});
-            SetAxis(Chart1->BottomAxis, false, "POTENTIAL, V");
-            SetAxis(Chart1->LeftAxis, false, "SURFACE COVERAGE");
-            AddCurve(1, "THETA", curveE, curveTheta);
-            break;
-    }
+    PlotPolarization(style, {2, 1, "CURRENT, MA", "Surface coverage with NiOH(ads)", "POTENTIAL, V"}, curveE, mA,
+                     curveTheta);
 }
 
 bool TNickelForm::ComputeKineticSpectrum(double potential) {

@@ -174,27 +174,7 @@ void TPrimitForm::ComputePolarizationCurve(int style) {
 }
 
 void TPrimitForm::PlotCurves(int style) {
-    using chart::TChartAxis;
-    switch (style) {
-        case 1:
-            StartCurves({"log(I) vs E"});
-            SetAxis(Chart1->BottomAxis, false, "POTENTIAL, V");
-            SetAxis(Chart1->LeftAxis, true, "CURRENT, A/SQCM");
-            AddCurve(1, "", curveE, curveI);
-            break;
-        case 2:
-            StartCurves({"E vs log(I)"});
-            SetAxis(Chart1->BottomAxis, true, "CURRENT, A/SQCM");
-            SetAxis(Chart1->LeftAxis, false, "POTENTIAL, V");
-            AddCurve(1, "", curveI, curveE);
-            break;
-        default:
-            StartCurves({"Surface coverage"});
-            SetAxis(Chart1->BottomAxis, false, "POTENTIAL");
-            SetAxis(Chart1->LeftAxis, false, "SURFACE COVERAGE");
-            AddCurve(1, "THETA", curveE, curveTheta);
-            break;
-    }
+    PlotPolarization(style, {1, 2, "CURRENT, A/SQCM", "Surface coverage", "POTENTIAL"}, curveE, curveI, curveTheta);
 }
 
 void TPrimitForm::ShowYFParameters() {
