@@ -66,11 +66,11 @@ TPolyForm::TPolyForm(QWidget* owner) : QDialog(owner) {
     for (QRadioButton* b : {RadioButton4, RadioButton5, RadioButton6}) limits->addWidget(b);
     RadioButton5->setChecked(true);
 
-    SpecificationsBox = new QGroupBox("Specifications", this);
-    SpecificationsBox->setObjectName("SpecificationsBox");
-    auto* orders = new QVBoxLayout(SpecificationsBox);
+    OrderBox = new QGroupBox("Specifications", this);
+    OrderBox->setObjectName("OrderBox");
+    auto* orders = new QVBoxLayout(OrderBox);
     for (int k = 0; k < 5; ++k) {
-        OrderButtons[k] = new QRadioButton(SpecificationsBox);
+        OrderButtons[k] = new QRadioButton(OrderBox);
         OrderButtons[k]->setObjectName(QString("RadioButton%1").arg(8 + k));
         OrderButtons[k]->setAutoFillBackground(true);
         orders->addWidget(OrderButtons[k]);
@@ -125,7 +125,7 @@ TPolyForm::TPolyForm(QWidget* owner) : QDialog(owner) {
     order->addStretch(1);
     auto* middle = new QGridLayout;
     middle->addWidget(FrequencyLimitBox, 0, 0);
-    middle->addWidget(SpecificationsBox, 0, 1, 2, 1);
+    middle->addWidget(OrderBox, 0, 1, 2, 1);
     middle->addWidget(RequestBox, 0, 2);
     middle->addLayout(order, 1, 0);
     auto* buttons = new QHBoxLayout;

@@ -47,7 +47,7 @@ public:
     std::function<void(const std::string& summaryFile)> PrintResultPage;
 
     QPlainTextEdit* Memo1 = nullptr;
-    QGroupBox *FrequencyLimitBox = nullptr, *SpecificationsBox = nullptr, *RequestBox = nullptr;
+    QGroupBox *FrequencyLimitBox = nullptr, *OrderBox = nullptr, *RequestBox = nullptr;
     QRadioButton *RadioButton4 = nullptr, *RadioButton5 = nullptr, *RadioButton6 = nullptr;
     std::array<QRadioButton*, 5> OrderButtons{};  // RadioButton8 .. RadioButton12
     QRadioButton *FindButton = nullptr, *ViewButton = nullptr, *EvaluateButton = nullptr;
