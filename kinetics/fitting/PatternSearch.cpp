@@ -201,14 +201,24 @@ void FinishBySquares(const PatternRule& rule, const std::vector<int>& types, con
 
 }  // namespace
 
-std::string NotAtMinimumMessage(const PatternResult& r) {
-    if (r.atMinimum) return "";
+std::string SearchEndMessage(const PatternResult& r, int oppositeSigns) {
     if (r.stoppedAtLimit)
         return "The search stopped at its limit of " + std::to_string(r.finishEvaluations) +
                " evaluations while the misfit was still falling: the values shown are where it stopped, not a "
                "minimum.";
-    return "The search ended without showing that it reached a minimum (the misfit has no value near its "
-           "end point): the values shown are where it stopped.";
+    if (!r.atMinimum)
+        return "The search ended without showing that it reached a minimum (the misfit has no value near its "
+               "end point): the values shown are where it stopped.";
+    if (oppositeSigns > 0)
+        return "The search ended at a minimum where " + std::to_string(oppositeSigns) +
+               " of the compared values have the sign opposite to the measured ones: a local minimum, not a fit "
+               "of the data. Start from other values.";
+    return "";
+}
+
+std::string SearchEndLabel(const PatternResult& r, int oppositeSigns) {
+    if (!r.atMinimum) return "Not at a minimum";
+    return oppositeSigns > 0 ? "Local minimum" : "Done!";
 }
 
 PatternResult RunPatternSearch(const PatternRule& rule, const DVector& values, const std::vector<int>& types,

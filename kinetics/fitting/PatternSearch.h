@@ -81,9 +81,14 @@ PatternResult RunPatternSearch(const PatternRule& rule, const DVector& values, c
                                const std::function<double(const DVector&)>& objective, int maxParams = 30,
                                const ResidualFunction& terms = {});
 
-// What a window says when the search did not end at a minimum (at the
-// finish's limit, or with no finish to show it); "" when it did.
-std::string NotAtMinimumMessage(const PatternResult& r);
+// What a window says when the search did not end at a fit: not at a minimum
+// (at the finish's limit, or with no finish to show it), or at a minimum
+// where `oppositeSigns` compared values have the sign opposite to their
+// targets (a local minimum the misfit's sign barriers hold it in); "" when
+// it ended at a minimum with every sign right.
+std::string SearchEndMessage(const PatternResult& r, int oppositeSigns);
+// The status label: "Done!", "Not at a minimum" or "Local minimum".
+std::string SearchEndLabel(const PatternResult& r, int oppositeSigns);
 
 // "crkbs.dat": per parameter one line of the name (field 12), type (5),
 // initial value (12) and optimum (12); then per fit potential i and element j

@@ -142,6 +142,9 @@ CrSearchResult RunCrSearch(const kinfit::PatternRule& rule, const kinfit::Kineti
     if (!r.search.ran) return r;
     // The model column belongs to the optimum, not to the last trial.
     CrObjective(CrFromValues(r.search.values), data, &r.model);
+    for (size_t i = 0; i < r.model.size() && i < data.flags.size(); ++i)
+        for (size_t j = 0; j < r.model[i].size() && j < data.flags[i].size(); ++j)
+            r.oppositeSigns += data.flags[i][j] != 0 && r.model[i][j] * data.measured[i][j] < 0;
     std::vector<kinfit::CrkbsRecord> recs;
     for (int i = 1; i <= n; ++i) {
         const auto& rec = data.params[static_cast<size_t>(i - 1)];

@@ -74,6 +74,7 @@ struct CrSearchResult {
     kinfit::PatternResult search;             // values at the optimum
     std::vector<std::vector<double>> model;   // model rows at the optimum
     std::string crkbs;                        // the text of "crkbs.dat"
+    int oppositeSigns = 0;                    // flagged cells whose model and measured signs differ at the optimum
 };
 // The search from the data's start values (types from its records).
 CrSearchResult RunCrSearch(const kinfit::PatternRule& rule, const kinfit::KineticFitData& data);

@@ -163,6 +163,10 @@ NickelSearchResult RunNickelSearch(const kinfit::PatternRule& rule, const DVecto
     const double nPot = static_cast<double>(targets.size());
     r.parsInYF = nPot > 0 ? best / (3 * nPot) : 0;
     r.zValue = NickelImpedanceChiSquare(targets, r.model, cdl, re, minExponent, maxExponent);
+    for (size_t i = 0; i < r.model.size(); ++i) {
+        const NickelCompared &m = r.model[i], &t = targets[i];
+        r.oppositeSigns += (m.invL * t.invL < 0) + (m.rOverL * t.rOverL < 0) + (m.invRt * t.invRt < 0);
+    }
     return r;
 }
 

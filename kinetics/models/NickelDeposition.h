@@ -80,6 +80,7 @@ struct NickelSearchResult {
     std::vector<NickelCompared> model;  // the model quantities at the optimum
     double parsInYF = 0;  // best objective / (3 nPot)
     double zValue = 0;    // NickelImpedanceChiSquare at the optimum
+    int oppositeSigns = 0;  // compared quantities whose sign is opposite to the target's at the optimum
 };
 // The search from `start` (values[1..nPar], types from the data's records);
 // `rule` is NickelRule() in the window (tests may pass a shorter one).

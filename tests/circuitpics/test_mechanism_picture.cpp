@@ -86,6 +86,25 @@ TEST(MechanismPicture, FilesAreWritten) {
     QImage back(QString::fromStdString(dir + "PassModel.BMP"));
     EXPECT_EQ(back.size(), QSize(354, 194));
     EXPECT_TRUE(std::filesystem::exists(dir + "FeModelAds.BMP"));
+    EXPECT_EQ(QImage(QString::fromStdString(dir + "NiDepModel.BMP")).size(), QSize(354, 194));
+}
+
+// The nickel mechanism: three species in a row, NiOH+ to NiOH_ad (step 1)
+// and NiOH_ad to the metal (step 3), each arrow from the right edge of one
+// box to the left edge of the next.
+TEST(MechanismLayout, NickelStepsRunLeftToRight) {
+    const MechanismDescription& m = Named("NiDepModel.BMP");
+    const MechanismLayout l = LayOutMechanism(m);
+    ASSERT_EQ(l.boxes.size(), 3u);
+    ASSERT_EQ(l.arrows.size(), 2u);
+    EXPECT_EQ(m.species[1].name, "NiOH_ad");
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_DOUBLE_EQ(l.arrows[k].line.p1().x(), l.boxes[k].right());
+        EXPECT_DOUBLE_EQ(l.arrows[k].line.p2().x(), l.boxes[k + 1].left());
+        EXPECT_DOUBLE_EQ(l.arrows[k].line.p1().y(), l.boxes[k].center().y());
+    }
+    EXPECT_EQ(l.arrows[0].label, "k1, +e");
+    EXPECT_EQ(l.arrows[1].label, "k3, +e");
 }
 
 }  // namespace
