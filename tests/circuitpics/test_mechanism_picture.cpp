@@ -110,3 +110,6 @@ TEST(MechanismLayout, NickelStepsRunAcrossThenDown) {
     EXPECT_EQ(l.arrows[0].label, "k1, +e");
     EXPECT_EQ(l.arrows[1].label, "k3, +e");
 }
+
+}  // namespace
+}  // namespace pellucor::circuitpics
