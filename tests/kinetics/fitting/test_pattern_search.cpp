@@ -26,14 +26,20 @@ DVector Truth() {
     return p;
 }
 
-double LogMisfit(const DVector& p) {
+// The terms ln(model/measured), one per potential and resistance.
+bool LogTerms(const DVector& p, std::vector<double>& terms) {
     const DVector t = Truth();
-    double s = 0;
+    terms.clear();
     for (double E : kE)
-        for (int j = 1; j <= 3; ++j) {
-            const double l = std::log(Resistance(p, j, E) / Resistance(t, j, E));
-            s += l * l;
-        }
+        for (int j = 1; j <= 3; ++j) terms.push_back(std::log(Resistance(p, j, E) / Resistance(t, j, E)));
+    return true;
+}
+
+double LogMisfit(const DVector& p) {
+    std::vector<double> terms;
+    LogTerms(p, terms);
+    double s = 0;
+    for (double l : terms) s += l * l;
     return s;
 }
 
@@ -143,19 +149,6 @@ TEST(PatternSearch, StartOnTheLatticeRecoversTheTruthTightly) {
     for (int i = 1; i <= 6; ++i) EXPECT_NEAR(r.values[i] / truth[i], 1.0, 1e-12) << "parameter " << i;
     EXPECT_LT(r.best, 1e-24);
 }
-
-namespace {
-
-// The terms of LogMisfit (ln of the resistance ratios), for the finish.
-bool LogTerms(const DVector& p, std::vector<double>& terms) {
-    const DVector t = Truth();
-    terms.clear();
-    for (double E : kE)
-        for (int j = 1; j <= 3; ++j) terms.push_back(std::log(Resistance(p, j, E) / Resistance(t, j, E)));
-    return true;
-}
-
-}  // namespace
 
 // With the terms given, the passes are finished to the minimum: from a start
 // far off (factor 3, 30 %) the values come back to rounding, where the passes
