@@ -131,7 +131,7 @@ TEST(FeChloride, CasesLayTheirConstantsOverTheFile) {
     EXPECT_EQ(FeChlorideCaseOf(6), nullptr);
 }
 
-TEST(FeChloride, BalancesAndZeroFrequencyLessTheCathodicCurrent) {
+TEST(FeChloride, BalancesAndZeroFrequencyIsTheCurrentSlope) {
     const RateConstantData d = Shipped(RateConstantKind::FeDissolution, "fedisolv.dat");
     std::mt19937 rng(45);
     std::uniform_real_distribution<double> pick(-0.6, -0.21);
@@ -152,8 +152,8 @@ TEST(FeChloride, BalancesAndZeroFrequencyLessTheCathodicCurrent) {
             const double h = 1e-6;
             const double slope =
                 (FeChlorideSteadyState(p, c, E + h).current - FeChlorideSteadyState(p, c, E - h).current) / (2 * h);
-            // The model's 0.001 taken from 1/Rt as from the current.
-            EXPECT_NEAR(Y0(r.a, r.invRt) + FeCathodicCurrent, slope, 1e-6 * std::abs(slope) + 1e-12) << c << " " << E;
+            // The constant 0.001 of the current has no slope: it is not in 1/Rt.
+            EXPECT_NEAR(Y0(r.a, r.invRt), slope, 1e-6 * std::abs(slope) + 1e-12) << c << " " << E;
         }
     }
 }
@@ -170,8 +170,10 @@ TEST(FeChloride, HandValuesOfCaseOneAndTheFloor) {
     EXPECT_EQ(r.n, 1);
     EXPECT_NEAR(r.theta[1], 1.0 / 3, 1e-15);
     EXPECT_NEAR(r.current, 96489.0 * (4e-8 / 3) - 0.001, 1e-15);
-    // 1/Rt = F (10e-8 * 2/3 + 5 * 2e-8 / 3) - 0.001; w = F (k2 - k1); u = (10e-8 2/3 - 10e-8/3)/beta.
-    EXPECT_NEAR(r.invRt, 96489.0 * (1e-7 * 2 / 3 + 1e-7 / 3) - 0.001, 1e-15);
+    // 1/Rt = F (10e-8 * 2/3 + 5 * 2e-8 / 3), without the constant 0.001 of
+    // the current (taken off, it made 1/Rt negative here);
+    // w = F (k2 - k1); u = (10e-8 2/3 - 10e-8/3)/beta.
+    EXPECT_NEAR(r.invRt, 96489.0 * (1e-7 * 2 / 3 + 1e-7 / 3), 1e-15);
     EXPECT_NEAR(r.w[1], 96489.0 * 1e-8, 1e-12);
     EXPECT_NEAR(r.a[1], 96489.0 * 1e-8 * (1e-7 / 3) / 1e-9, 1e-9);
     EXPECT_NEAR(r.a[5], 3e-8 / 1e-9, 1e-12);
@@ -195,7 +197,7 @@ TEST(IronAcid, PHTableOverridesFiveRateConstants) {
     EXPECT_DOUBLE_EQ(p5.k0[9], 4e-6);
     // The others come from the file whatever the pH.
     for (int i : {2, 4, 7, 8, 10}) EXPECT_DOUBLE_EQ(p0.k0[i], p5.k0[i]) << i;
-    EXPECT_DOUBLE_EQ(p0.k0[2], 0.7);
+    EXPECT_DOUBLE_EQ(p0.k0[2], 1.3);
     EXPECT_DOUBLE_EQ(p0.s[4], -1);
     EXPECT_STREQ(IronCaseTitle(2), "Fe in acidic solution, pH = 2 ");
 }

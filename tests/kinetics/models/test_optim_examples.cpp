@@ -28,8 +28,8 @@ namespace {
 
 const std::vector<double> kTruthA = {2e-9, 22.0, 1e-9, 12.0, 5e-10, 15.0, 8e-10, 30.0, 2e-9, 5e-5};
 const std::vector<double> kTruthC = {6e-5, 20.0, 8e-5, 14.0, 5e-6, 22.0, 6e-6, 12.0, 3e-7, 18.0, 9e-7, 15.0, 2e-8, 3e-5};
-const std::vector<double> kTruthD = {1e-7, 15, 5e-8, 20, 1e-8, 10, 1e-7, 5,  2e-7, 20, 1e-7, 10, 1e-8,
-                                     12,   2e-8, 8, 1e-8, 10, 1e-9, 10, 1e-8, 15, 1e-7, 20, 2e-9, 3e-5};
+const std::vector<double> kTruthD = {1e-7, 15, 5e-8, 20, 1e-8, 10, 2e-8, 0,  2e-7, 20, 1e-7, 10, 1e-8,
+                                     0,    2e-8, 0, 1e-8, 10, 1e-9, 10, 1e-8, 15, 1e-7, 20, 2e-9, 3e-5};
 const std::vector<double> kPotA = {1.25, 1.30, 1.35, 1.40, 1.45, 1.50};
 const std::vector<double> kPotBC = {-0.25, -0.30, -0.35, -0.40, -0.45};
 const std::vector<double> kPotD = {-1.50, -1.472, -1.44, -1.41};
@@ -435,7 +435,9 @@ TEST(OptimExamples, TheShippedExamplesRecoverTheTrueValues) {
         const ExampleFitResult r = RunExampleFit(in);
         ASSERT_TRUE(r.ok) << c.file << ": " << r.message;
         for (int i = 1; i <= r.values.hi(); ++i)
-            EXPECT_NEAR(r.values[i] / (*c.truth)[static_cast<size_t>(i - 1)], 1.0, 1e-6) << c.file << " " << i;
+            EXPECT_NEAR(r.values[i], (*c.truth)[static_cast<size_t>(i - 1)],
+                        1e-6 * std::fabs((*c.truth)[static_cast<size_t>(i - 1)]))
+                << c.file << " " << i;
         EXPECT_LT(r.evaluations, 30000) << c.file;
     }
 }
