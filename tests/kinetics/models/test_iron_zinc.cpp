@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/FeChloride.h"
@@ -226,6 +228,45 @@ TEST(IronAcid, BalancesAndZeroFrequencyAtRandomPotentials) {
             const double slope = (IronSteadyState(p, E + h).current - IronSteadyState(p, E - h).current) / (2 * h);
             EXPECT_NEAR(Y0(r.a, r.invRt), slope, 1e-5 * std::abs(slope)) << pH << " " << E;
         }
+    }
+}
+
+// The shipped data put the four relaxations well apart at the ends and the
+// middle of the range for every pH, so the window's element values are
+// right: the (LR) branches give back Y_F of the coefficients at every
+// frequency. The earlier data (equal reverse steps k-03, k-05, k-07) put
+// pairs of relaxations within 1e-6 of each other: their element values came
+// out up to 43 % off without a word; now they are refused.
+TEST(IronAcid, ElementValuesRightForTheShippedDataAndRefusedForCloseRelaxations) {
+    const RateConstantData d = Shipped(RateConstantKind::FeInAcid, "FeinAcid.dat");
+    for (int pH = 0; pH <= 5; ++pH) {
+        const IronParams p = IronParamsOf(d, pH);
+        for (double E : {-1.2, -0.9, -0.6}) {
+            const IronPoint r = IronKinetics(p, E, CircuitType::LRBased);
+            ASSERT_EQ(r.status, KineticStatus::Ok) << "pH " << pH << " at " << E;
+            for (double w : {1e-3, 1e-1, 1e1, 1e3, 1e5, 1e7}) {
+                std::complex<double> branches = 0;
+                for (int k = 1; k <= 4; ++k) branches += 1.0 / std::complex<double>(r.e[2 * k], w * r.e[2 * k - 1]);
+                const Complex yf = FaradaicAdmittance(4, w, r.a);
+                EXPECT_NEAR(std::abs(branches - std::complex<double>(yf.re, yf.im)), 0.0,
+                            1e-9 * std::hypot(yf.re, yf.im))
+                    << "pH " << pH << " at " << E << " omega " << w;
+            }
+        }
+    }
+    // Pairs 3.7e-5 (pH 1, -1.2 V), 7.8e-5 (pH 4, -0.9 V) and 4.2e-3 (pH 3,
+    // -0.9 V) apart with the earlier data: drawn before, refused now.
+    const double k0[11] = {0, 0, 0.7, 0, 1e-13, 0, 0, 1.2e-13, 0.07, 0, 1e-13};
+    const double b[11] = {0, 40, 20, 0, 10, 7.5, 34.5, 10, 20, 0, 10};
+    for (const auto& [pH, E] : {std::pair{1, -1.2}, std::pair{4, -0.9}, std::pair{3, -0.9}}) {
+        IronParams old = IronParamsOf(d, pH);
+        for (int i = 1; i <= 10; ++i) {
+            if (k0[i] != 0) old.k0[i] = k0[i];
+            old.b[i] = b[i];
+        }
+        const IronPoint r = IronKinetics(old, E, CircuitType::LRBased);
+        EXPECT_EQ(r.status, KineticStatus::RepeatedPoles) << "pH " << pH << " at " << E;
+        for (int i = 1; i <= 8; ++i) EXPECT_EQ(r.e[i], 0.0) << "pH " << pH << " at " << E;
     }
 }
 
