@@ -77,6 +77,9 @@ ExampleFitResult RunExampleFit(const ExampleFitInput& in) {
     s.area = ex.area;
     r.impedanceChiSquare = kinfit::ImpedanceChiSquare(r.targets, r.model, s);
     if (!last.traceError.empty()) r.message = last.traceError;
+    pr.values = r.values;
+    r.determinacy = kinfit::AssessDeterminacy(pr, r.values);
+    r.warning = r.determinacy.message;
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kinetics/fitting/ComparisonSpectra.h"
+#include "kinetics/fitting/Determinacy.h"
 #include "kinetics/fitting/KineticSimplex.h"
 #include "kinetics/models/LinearisedKinetics.h"
 
@@ -49,6 +50,11 @@ struct ExampleFitResult {
     double impedanceChiSquare = 0;
     int evaluations = 0;               // all runs together
     std::vector<kinfit::FitQuantities> targets, model;
+    // How well the data determine the free parameters at the optimum; when
+    // they do not, `warning` says which values are not reliable (the values
+    // are still the optimum the fit found).
+    kinfit::Determinacy determinacy;
+    std::string warning;
 };
 
 // The runs of one "Proceed". A refused run or one without an answer ends the

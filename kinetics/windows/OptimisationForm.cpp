@@ -492,6 +492,7 @@ bool TOptimisationForm::RunFit() {
     if (!r.message.empty())  // the trace could not be written; the result stands
         platform::ReportError(r.message);
     optimised = r.values;
+    determinacyWarning = r.warning;
     misfit = r.misfit;
     impedanceChiSquare = r.impedanceChiSquare;
     return true;
@@ -534,6 +535,7 @@ void TOptimisationForm::ProceedBtnClick() {
     fitDone = true;
     StatusLabel->setText("Done!");
     SetValue(EEdit, E);
+    if (!determinacyWarning.empty()) ShowWarning(determinacyWarning);
 }
 
 }  // namespace pellucor::kinwin

@@ -464,3 +464,49 @@ TEST(OptimExamples, RunsPerProceedFourForAAndBCThreeForD) {
         EXPECT_LE(r.evaluations, c.runs * (40 + m + 2)) << c.file->file;
     }
 }
+
+// After a fit the window learns whether the data determine the free
+// parameters: the singular values of the scaled Jacobian of the misfit's
+// terms, which agree with the independent computation above (eigenvalues of
+// J^T J). The shipped files free only determined parameters: no warning.
+// Freeing the directions they fix gets a warning that names them: Cdl of
+// example A (it enters no compared quantity), every potential coefficient
+// of B and every non-zero parameter of D.
+TEST(OptimExamples, AFitWarnsWhenTheDataDoNotDetermineItsFreeParameters) {
+    for (const ShippedCase& c : kShipped) {
+        ExampleFitInput in = InputFrom(ShippedPath(c.file), c.ex, c.type);
+        const ExampleFitResult r = RunExampleFit(in);
+        ASSERT_TRUE(r.ok) << c.file << ": " << r.message;
+        ASSERT_TRUE(r.determinacy.computed) << c.file << ": " << r.determinacy.message;
+        EXPECT_EQ(r.determinacy.undetermined, 0) << c.file;
+        EXPECT_EQ(r.warning, "") << c.file;
+        const std::vector<double> independent = MisfitSingularValues(in, r.values);
+        ASSERT_EQ(independent.size(), r.determinacy.singular.size()) << c.file;
+        for (size_t i = 0; i < independent.size(); ++i) {
+            const double mine = r.determinacy.singular[independent.size() - 1 - i];
+            EXPECT_NEAR(mine, independent[i], 1e-5 * independent.back() + 1e-4 * independent[i]) << c.file << " " << i;
+        }
+    }
+    struct Freed {
+        const ShippedCase* file;
+        std::vector<int> alsoFree;  // 1-based parameters freed beyond the file's
+        std::vector<std::string> named;
+    } cases[] = {
+        {&kShipped[0], {10}, {"Cdl"}},
+        {&kShipped[2], {2, 4, 6, 8, 10, 12}, {}},
+        {&kShipped[6], {1, 2, 3, 5, 6, 9, 10, 11, 12, 17, 18, 19, 20, 21, 22, 23, 24, 25}, {}},
+    };
+    for (const Freed& f : cases) {
+        ExampleFitInput in = InputFrom(ShippedPath(f.file->file), f.file->ex, f.file->type);
+        for (int i : f.alsoFree) in.free[static_cast<size_t>(i - 1)] = true;
+        in.evaluationLimit = 3000;
+        const ExampleFitResult r = RunExampleFit(in);
+        ASSERT_TRUE(r.ok) << f.file->file << ": " << r.message;
+        EXPECT_GE(r.determinacy.undetermined, 1) << f.file->file;
+        EXPECT_LT(r.determinacy.smallest(), kinfit::kDeterminacyThreshold) << f.file->file;
+        EXPECT_NE(r.warning.find("The data do not determine all"), std::string::npos) << r.warning;
+        EXPECT_FALSE(r.determinacy.weakParameters.empty()) << f.file->file;
+        for (const std::string& name : f.named)
+            EXPECT_NE(r.warning.find("The value of " + name + " is not reliable"), std::string::npos) << r.warning;
+    }
+}

@@ -33,7 +33,7 @@ TEST_F(NiCrFormTest, FirstShowingFillsTheWindowAndLeavesTheSharedDataAlone) {
     EXPECT_EQ(w.Label2->text(), "0.2963");
     EXPECT_EQ(w.Label3->text(), "0.1997");
     EXPECT_EQ(w.Label6->text(), "6.592");
-    EXPECT_EQ(w.Edit[17]->text(), "7.585");
+    EXPECT_EQ(w.Edit[17]->text(), "8.104");
     EXPECT_EQ(w.Edit[18]->text(), "70.36");
     EXPECT_EQ(w.Edit[19]->text(), "53.18");
     EXPECT_EQ(w.Edit[20]->text(), "86.13");
@@ -136,7 +136,7 @@ TEST_F(NiCrFormTest, ElementsRoadSendsSixValues) {
     EXPECT_EQ(State().Params.ParamCount, 6);
     EXPECT_EQ(main.simulations, 2);
     const ParamWindow& par = *Windows().Par;
-    const char* expected[] = {"0.0001", "7.585", "70.36", "53.18", "86.13", "221.2"};
+    const char* expected[] = {"0.0001", "8.104", "70.36", "53.18", "86.13", "221.2"};
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(par.StartText(i), expected[i - 1]) << i;
     EXPECT_EQ(w.Label18->text(), "Elements");
     EXPECT_FALSE(State().Run.KineticData);

@@ -112,7 +112,9 @@ TEST_F(OptimWindowTest, ProceedRecoversTheTrueValuesAndAsksBeforeRepeating) {
         EXPECT_EQ(w->StatusLabel->text(), "Done!") << c.name;
         ASSERT_TRUE(w->fitDone) << c.name;
         for (int i = 1; i <= w->optimised.hi(); ++i)
-            EXPECT_NEAR(w->optimised[i] / (*c.truth)[static_cast<size_t>(i - 1)], 1.0, 1e-6) << c.name << " " << i;
+            EXPECT_NEAR(w->optimised[i], (*c.truth)[static_cast<size_t>(i - 1)],
+                        1e-6 * std::fabs((*c.truth)[static_cast<size_t>(i - 1)]))
+                << c.name << " " << i;
         // The edits show the result, the misfit and the impedance chi-squared
         // are near zero, and the main window holds the kinetic spectrum of it.
         EXPECT_EQ(w->ParamEdits[0]->text(), ShowValue((*c.truth)[0])) << c.name;
@@ -137,7 +139,13 @@ TEST_F(OptimWindowTest, ProceedRecoversTheTrueValuesAndAsksBeforeRepeating) {
         // Yes: the fit runs from the edited values.
         services.messages.Answer(MsgResult::Yes);
         w->ProceedBtn->click();
-        EXPECT_EQ(services.messages.transcript().size(), 2u);
+        // From 3E-3 (six decades off) the fit may end where the data do
+        // not determine the parameters: then it says so after the question.
+        ASSERT_GE(services.messages.transcript().size(), 2u);
+        EXPECT_EQ(services.messages.transcript()[1].text, "Try again with new values?");
+        for (size_t i = 2; i < services.messages.transcript().size(); ++i)
+            EXPECT_NE(services.messages.transcript()[i].text.find("determin"), std::string::npos)
+                << services.messages.transcript()[i].text;
         EXPECT_GT(main.replots, replots);
         EXPECT_EQ(w->StatusLabel->text(), "Done!");
         services.messages.clear();
@@ -279,6 +287,24 @@ TEST_F(OptimWindowTest, AFitWithoutAnyAnswerEndsWithAMessage) {
     EXPECT_EQ(w.StatusLabel->text(), "Not computed...");
     EXPECT_FALSE(w.fitDone);
     EXPECT_EQ(w.MisfitEdit->text(), "0");
+}
+
+// Freeing a parameter the data cannot determine (Cdl of example A enters no
+// compared quantity) still shows the optimum, and then warns which value is
+// not reliable.
+TEST_F(OptimWindowTest, AFitWarnsOfFreeParametersTheDataDoNotDetermine) {
+    TOptimA2Form w;
+    w.evaluationLimitOverride = 30000;
+    w.show();
+    w.findChild<QCheckBox*>("CheckBox10")->setChecked(false);  // Cdl free
+    w.Optimize->setChecked(true);
+    w.ProceedBtn->click();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    const auto& m = services.messages.transcript()[0];
+    EXPECT_NE(m.text.find("The value of Cdl is not reliable"), std::string::npos) << m.text;
+    EXPECT_EQ(m.caption, w.windowTitle().trimmed().toStdString());
+    EXPECT_EQ(w.StatusLabel->text(), "Done!");
+    EXPECT_TRUE(w.fitDone);
 }
 
 TEST_F(OptimWindowTest, AFreeValueOfZeroIsRefusedByName) {
