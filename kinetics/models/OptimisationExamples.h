@@ -29,6 +29,13 @@ const ExampleInfo& Example(OptimExample which);
 // False when the mechanism has no finite state there.
 bool ExampleQuantities(OptimExample which, const DVector& p, double E, kinfit::FitQuantities& q);
 
+// Where the example's mechanism departs from its own polarization curve by
+// design, "" elsewhere: the linearisation of example D takes steps 4, 7 and
+// -7 as chemical (their b enter neither 1/Rt nor the rate derivatives), so
+// with b4, b7 or b-7 not zero its spectrum at zero frequency misses the
+// slope of the curve the window draws (by 11 to 15 % with 5, 12 and 8).
+std::string ExampleSpectrumNote(OptimExample which, const DVector& p);
+
 struct ExampleFitInput {
     OptimExample which = OptimExample::A;
     DVector start;                               // [1..params]

@@ -453,7 +453,8 @@ void TOptimisationForm::SimulateZBtnClick() {
     if (RefusedWhileRunning("Plot Z")) return;
     if (GetZKinetics->isChecked()) {
         SourceLabel->setText("Kinetics + E");
-        Recompute(true);
+        if (Recompute(true))
+            if (const std::string note = ExampleSpectrumNote(spec.example, model); !note.empty()) ShowWarning(note);
         return;
     }
     if (GetZMsd->isChecked()) ShowMeasuredElements();

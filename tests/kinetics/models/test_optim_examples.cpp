@@ -510,3 +510,29 @@ TEST(OptimExamples, AFitWarnsWhenTheDataDoNotDetermineItsFreeParameters) {
             EXPECT_NE(r.warning.find("The value of " + name + " is not reliable"), std::string::npos) << r.warning;
     }
 }
+
+// Example D's linearisation leaves out the potential dependence of steps 4,
+// 7 and -7: with the shipped values (those b zero) the spectrum meets the
+// curve and there is nothing to say; with b4 = 5 its zero-frequency
+// admittance misses the slope of the current by percents, and the note
+// says why.
+TEST(OptimExamples, ExampleDNotesTheStepsItsLinearisationLeavesOut) {
+    DVector p = Vec(kTruthD);
+    EXPECT_EQ(ExampleSpectrumNote(OptimExample::D, p), "");
+    EXPECT_EQ(ExampleSpectrumNote(OptimExample::A, Vec(kTruthA)), "");
+    p[8] = 5;
+    const std::string note = ExampleSpectrumNote(OptimExample::D, p);
+    EXPECT_NE(note.find("b4, b7 and b-7"), std::string::npos) << note;
+    LinearisedKinetics s, up, down;
+    const double E = -1.472, h = 1e-6;
+    ASSERT_TRUE(OptimDKinetics(p, E, s));
+    OptimDKinetics(p, E + h, up);
+    OptimDKinetics(p, E - h, down);
+    const double slope = -(up.current - down.current) / (2 * h);
+    EXPECT_GT(std::fabs(ZeroFrequencyAdmittance(s) - slope), 0.01 * std::fabs(slope));
+    for (int i : {14, 16}) {
+        DVector q = Vec(kTruthD);
+        q[i] = 3;
+        EXPECT_NE(ExampleSpectrumNote(OptimExample::D, q), "") << i;
+    }
+}

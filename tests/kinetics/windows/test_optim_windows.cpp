@@ -292,6 +292,21 @@ TEST_F(OptimWindowTest, AFitWithoutAnyAnswerEndsWithAMessage) {
 // Freeing a parameter the data cannot determine (Cdl of example A enters no
 // compared quantity) still shows the optimum, and then warns which value is
 // not reliable.
+// Example D with a potential dependence on step 4, which its linearisation
+// leaves out: the spectrum is drawn, and the window says why it does not
+// follow the curve.
+TEST_F(OptimWindowTest, ExampleDSaysWhenItsSpectrumCannotFollowTheCurve) {
+    TOptimDForm w;
+    w.show();
+    w.SimulateZBtn->click();
+    EXPECT_TRUE(services.messages.transcript().empty());
+    w.ParamEdits[7]->setText("5");  // b4
+    w.SimulateZBtn->click();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_NE(services.messages.transcript()[0].text.find("b4, b7 and b-7"), std::string::npos);
+    EXPECT_TRUE(State().Run.KineticData);
+}
+
 TEST_F(OptimWindowTest, AFitWarnsOfFreeParametersTheDataDoNotDetermine) {
     TOptimA2Form w;
     w.evaluationLimitOverride = 30000;
