@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ZnBranch.h"
 #include "kinetics/fitting/KineticFitData.h"
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/FeChloride.h"
@@ -186,10 +187,7 @@ std::vector<Case> Cases() {
         for (double E : Spread(ZnCrystELow, ZnCrystEHigh, 9)) {
             const ZnCrystRoots roots = ZnCrystSteadyStates(p, E);
             for (int i = 0; i < roots.count; ++i) {
-                const ZnCrystRootChoice choice = roots.count == 1 ? ZnCrystRootChoice::Highest
-                                                 : i == 0         ? ZnCrystRootChoice::Highest
-                                                 : i == 1         ? ZnCrystRootChoice::Lowest
-                                                                  : ZnCrystRootChoice::Medium;
+                const ZnCrystRootChoice choice = zntest::ChoiceOfRoot(roots.count, i);
                 const double theta = roots.states[static_cast<size_t>(i)].theta;
                 cases.push_back({std::string("zinc S-curve, ") + (simulB ? "Simul B" : "Simul A") + ", root " +
                                      std::to_string(i + 1) + " of " + std::to_string(roots.count),
@@ -197,15 +195,7 @@ std::vector<Case> Cases() {
                                      const ZnCrystKinetics k = ZnCrystLinearised(p, e, choice);
                                      return k.status == KineticStatus::Ok ? Y0(3, k.invRt, k.a) : std::nan("");
                                  },
-                                 [p, theta](double e) {
-                                     const ZnCrystRoots r = ZnCrystSteadyStates(p, e);
-                                     int best = 0;
-                                     for (int m = 1; m < r.count; ++m)
-                                         if (std::fabs(r.states[static_cast<size_t>(m)].theta - theta) <
-                                             std::fabs(r.states[static_cast<size_t>(best)].theta - theta))
-                                             best = m;
-                                     return r.states[static_cast<size_t>(best)].current;
-                                 },
+                                 [p, theta](double e) { return zntest::BranchCurrent(p, theta, e); },
                                  1.0, {E}, 2e-5});
             }
         }
