@@ -64,7 +64,7 @@ TEST_F(IronFormsTest, ElementValuesOfCloseRelaxationsAreRefusedOnBothRoads) {
     w.Edit[23]->setText("-0.9");
     w.SimulateZBtn->click();
     ASSERT_EQ(services.messages.transcript().size(), 1u);
-    EXPECT_NE(services.messages.transcript()[0].text.find("repeated poles"), std::string::npos)
+    EXPECT_NE(services.messages.transcript()[0].text.find("too close together for right element values"), std::string::npos)
         << services.messages.transcript()[0].text;
     for (int i = 2; i < 10; ++i) EXPECT_EQ(w.circuit.edits[static_cast<size_t>(i)]->text(), "0") << i;
     EXPECT_EQ(State().Spectrum.PointCount, 83);  // the spectrum itself is right
