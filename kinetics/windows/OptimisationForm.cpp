@@ -453,7 +453,8 @@ void TOptimisationForm::SimulateZBtnClick() {
     if (RefusedWhileRunning("Plot Z")) return;
     if (GetZKinetics->isChecked()) {
         SourceLabel->setText("Kinetics + E");
-        Recompute(true);
+        if (Recompute(true))
+            if (const std::string note = ExampleSpectrumNote(spec.example, model); !note.empty()) ShowWarning(note);
         return;
     }
     if (GetZMsd->isChecked()) ShowMeasuredElements();
@@ -492,6 +493,7 @@ bool TOptimisationForm::RunFit() {
     if (!r.message.empty())  // the trace could not be written; the result stands
         platform::ReportError(r.message);
     optimised = r.values;
+    determinacyWarning = r.warning;
     misfit = r.misfit;
     impedanceChiSquare = r.impedanceChiSquare;
     return true;
@@ -534,6 +536,7 @@ void TOptimisationForm::ProceedBtnClick() {
     fitDone = true;
     StatusLabel->setText("Done!");
     SetValue(EEdit, E);
+    if (!determinacyWarning.empty()) ShowWarning(determinacyWarning);
 }
 
 }  // namespace pellucor::kinwin
