@@ -384,6 +384,12 @@ private:
     void SelectModelAndRun();
     void EditParametersAndRun();
     void RetrieveParameters();
+    // Before results are retrieved: the data they were computed from become
+    // the current data when they are not already (read from the data file
+    // their history file names). False, after a message, when other data are
+    // loaded and the results' own data file cannot be read: nothing is
+    // retrieved then.
+    bool TakeDataOfResults(const std::string& parFile);
     // The result file name of a run: ParFolder + base name + ", " + Code + ".par".
     std::string RunResultFileName();
     // A code longer than the program holds is refused with "Invalid code!".

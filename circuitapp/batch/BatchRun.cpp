@@ -151,13 +151,6 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
     return BatchEnd::Completed;
 }
 
-bool DataFileReadable(const std::string& path) {
-    const ProgramState keep = State();
-    const bool ok = ReadImpedanceData(path) == 0;
-    State() = keep;
-    return ok;
-}
-
 bool LoadDataFileByName(const std::string& dataFile) {
     ProgramState& s = State();
     RunState& r = s.Run;
@@ -219,8 +212,8 @@ PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& res
     par.ShowEndValues(false);
     par.CopyEndToStart();
     par.ReadStartValues();
-    ComputeAndShow(dataFile);
-    r.ResultsComputed = true;
+    // A refused recomputation (said by the engine) left no results of these values.
+    r.ResultsComputed = ComputeAndShow(dataFile) == ComputeDone;
     Windows().Main->Replot();
     return PairLoad::Loaded;
 }

@@ -80,10 +80,4 @@ enum class PairLoad { Loaded, Kinetic, DataRefused, ResultsRefused };
 // and the results of the data before are not shown under the new name.
 PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& resultFile);
 
-// Whether the data reader accepts a file, read into scratch storage: the
-// current spectrum, its file name and every other part of the program state
-// stay as they were (the reader's own message boxes still say why a file
-// is refused).
-bool DataFileReadable(const std::string& path);
-
 }  // namespace pellucor::circuitapp

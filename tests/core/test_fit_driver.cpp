@@ -371,6 +371,33 @@ TEST_F(FitDriver, AFitWithoutAFiniteChiSquaredFailsAndKeepsThePreviousResults) {
     }
 }
 
+// With nothing free the computation only evaluates; a chi-squared that is
+// no finite number is no result either: refused as a fit is, the rows and
+// values before stay and nothing is marked computed.
+TEST_F(FitDriver, AnEvaluationWithoutAFiniteChiSquaredIsNoResult) {
+    LoadRCR();
+    ASSERT_EQ(RunFullFit(), RunOutcome::Finished);
+    const SpectrumBlock spectrumBefore = State().Spectrum;
+    const double chiBefore = State().Fit.ChiSq;
+    SpectrumBlock& sp = State().Spectrum;
+    for (int i = 1; i <= sp.PointCount; ++i) {
+        sp.ZReal[i] *= 1e297;
+        sp.ZImag[i] *= 1e297;
+    }
+    Windows().Par->LockAllParameters();
+    services.messages.clear();
+    EXPECT_EQ(ComputeAndShow(State().Files.DataFileName), ComputeNotFinite);
+    EXPECT_EQ(State().Params.FreeCount, 0);
+    EXPECT_FALSE(State().Run.ResultsComputed);
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].text, FitFailedText);
+    EXPECT_EQ(State().Fit.ChiSq, chiBefore);
+    for (int i = 1; i <= sp.PointCount; ++i) {
+        EXPECT_EQ(sp.ZRealCalc[i], spectrumBefore.ZRealCalc[i]) << i;
+        EXPECT_EQ(sp.ZImagCalc[i], spectrumBefore.ZImagCalc[i]) << i;
+    }
+}
+
 TEST_F(FitDriver, CalculatedRowsAreTheModelAsTheEvaluatorFittedIt) {
     // R(QR) with the exponent fixed at 1.2: the evaluator limits it to 0.99,
     // so the rows shown and saved must be R0 + 1/(Q (jw)^0.99 + 1/R1) with the
