@@ -594,7 +594,11 @@ bool ResultsBelongToData(const std::string& parFile, const std::string& data) {
     if (data.empty()) return false;
     const std::string line = HistoryDataLine(parFile);
     if (!line.empty()) return line == ShortDisplayPath(State().Folders.AppFolder, data);
-    return FileNameOfPath(parFile).rfind(BaseNameOfPath(data) + ", ", 0) == 0;
+    // Results are saved under the data file's base name, with a code or a
+    // word of the person's after it ("cell7, R(CR).par", "cell7 copy.par").
+    const std::string name = FileNameOfPath(parFile), base = BaseNameOfPath(data);
+    if (base.empty() || name.compare(0, base.size(), base) != 0 || name.size() == base.size()) return false;
+    return !std::isalnum(static_cast<unsigned char>(name[base.size()]));
 }
 
 bool WriteHistoryFile(const std::string& parFile) {

@@ -65,8 +65,8 @@ std::string ResultDataFile(const std::string& parFile);
 
 // Whether the results in parFile were computed from the data file `data`:
 // the data file its history file names is that file; without a history
-// file, parFile is named as results of that file are (its base name, ", ",
-// a circuit code).
+// file, parFile is named after that file (its base name, then a character
+// that is no letter or digit: ", " and a code, or a word of the person's).
 bool ResultsBelongToData(const std::string& parFile, const std::string& data);
 
 // Writes the history file of the last run beside the parameter file `parFile`

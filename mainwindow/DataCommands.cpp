@@ -230,6 +230,8 @@ void TMainForm::RetrieveParameters() {
     const std::string parForData = ParFolderForData(s.Folders.AppFolder, s.Folders.DataFolder);
     std::error_code ec;
     if (std::filesystem::is_directory(parForData, ec)) Dialogs.OpenDialog2.initialDir = parForData;
+    const int keptIteration = s.History.Iteration, keptDivisor = s.Fit.ChiSqDivisor, keptDof = s.Fit.ChiSqDof;
+    const double keptChi = s.Fit.ChiSq;
     s.History.Iteration = 0;
     s.Fit.ChiSqDivisor = 1;
     s.Fit.ChiSqDof = 1;
@@ -237,8 +239,15 @@ void TMainForm::RetrieveParameters() {
 
     const std::optional<std::string> chosen = platform::services().fileDialogs->OpenFile(Dialogs.OpenDialog2);
     std::error_code isFile;
-    if (chosen && !r.SimulateMode && std::filesystem::is_regular_file(*chosen, isFile) && !TakeDataOfResults(*chosen))
+    if (chosen && !r.SimulateMode && std::filesystem::is_regular_file(*chosen, isFile) &&
+        !TakeDataOfResults(*chosen)) {
+        // Nothing retrieved: the results in memory stay as they were.
+        s.History.Iteration = keptIteration;
+        s.Fit.ChiSqDivisor = keptDivisor;
+        s.Fit.ChiSqDof = keptDof;
+        s.Fit.ChiSq = keptChi;
         return;
+    }
     if (chosen) {
         const int read = ReadParameterFile(s.Files.DataFileName, *chosen);
         if (read != 1) {

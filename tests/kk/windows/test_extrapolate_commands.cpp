@@ -104,6 +104,7 @@ TEST_F(ExtrapolateTest, NoChiSquaredIsShownForDataWithoutResults) {
     Apply(f, 2);
     f.Addpoints1Click();
     EXPECT_EQ(chsq(), "-") << "points added";
+    services.messages.Answer(MsgResult::Yes);  // Same as previous selection: Try again?
     Apply(f, 2);
     f.Removepoints1Click();
     EXPECT_EQ(chsq(), "-") << "points removed";
