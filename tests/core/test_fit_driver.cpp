@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/FitRoad.h"
 #include "core/Messages.h"
 #include "core/ResultFiles.h"
 #include "core/SafeFile.h"
@@ -647,4 +648,54 @@ TEST_F(FitDriver, ANegativeStartValueIsFittedInItsMagnitudeAndKeepsItsSign) {
     EXPECT_NEAR(Fitted(2), 2e-5, 1e-9);
     EXPECT_NEAR(Fitted(3), 800.0, 1e-2);
     EXPECT_EQ(DefaultParamWindow().end[1].substr(0, 1), "-");
+}
+
+// The fit road of a data file owns the reset between fits: whatever the fit
+// before left (signs, fixed and search choices, a search request, applied
+// start values, a sample area, the iteration and chi-squared), the fit of
+// the next file ends exactly where a fit of that file alone ends.
+TEST_F(FitDriver, AFitOfADataFileStartsFromNothingTheFitBeforeLeft) {
+    auto write = [](const std::string& name, double rs, double c, double rp) {
+        const std::string path = State().Folders.DataFolder + name;
+        std::ofstream out(path);
+        out.precision(12);
+        for (int k = 0; k < 30; ++k) {
+            const double f = 1e5 * std::pow(10.0, -k / 5.0);
+            const Cplx z = rs + 1.0 / (1.0 / rp + J * TwoPi * f * c);
+            out << std::scientific << f << ' ' << z.real() << ' ' << z.imag() << "\n";
+        }
+        return path;
+    };
+    const std::string first = write("first.txt", 20, 3e-6, 400);
+    const std::string second = write("second.txt", 50, 2e-5, 800);
+    auto fit = [](const std::string& file) {
+        SelectModel("R(CR)", {1, 1, 1});
+        return FitDataFile(file, {});
+    };
+
+    ASSERT_EQ(fit(second).end, DataFitEnd::Fitted);
+    const ParamSet alone = State().Params;
+    const double chiAlone = State().Fit.ChiSq;
+
+    FreshFitState();
+    ASSERT_EQ(fit(first).end, DataFitEnd::Fitted);
+    ProgramState& s = State();
+    Windows().Par->SetFixedBox(1, true);
+    Windows().Par->SetSignBox(2, true);
+    Windows().Par->SetSearchBox(3, true);
+    s.Params.Sign[2] = -1.0;
+    s.Run.SearchRequested = s.Run.StartValuesApplied = s.Run.UserStartValues = s.Run.PerAreaUnits = true;
+    s.Fit.SampleArea = 2.5;
+    s.History.Iteration = 7;
+    s.Fit.ChiSq = 3.0;
+    const DataFitResult next = FitDataFile(second, {});
+    ASSERT_EQ(next.end, DataFitEnd::Fitted);
+    EXPECT_EQ(s.Fit.ChiSq, chiAlone);
+    EXPECT_EQ(s.Fit.SampleArea, 1.0);
+    for (int j = 1; j <= 3; ++j) {
+        EXPECT_EQ(s.Params.LnValue[j], alone.LnValue[j]) << j;
+        EXPECT_EQ(s.Params.Sign[j], alone.Sign[j]) << j;
+        EXPECT_EQ(s.Params.Fixed[j], alone.Fixed[j]) << j;
+    }
+    EXPECT_EQ(FitDataFile(State().Folders.DataFolder + "missing.txt", {}).end, DataFitEnd::DataRefused);
 }
