@@ -17,6 +17,7 @@
 #include "circuitapp/batch/BatchRun.h"
 #include "circuitapp/batch/ResultPaths.h"
 #include "core/CircuitCode.h"
+#include "core/DataReader.h"
 #include "core/FileWriting.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"

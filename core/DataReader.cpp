@@ -350,7 +350,10 @@ void AfterDataLoaded() {
     run.ExtrapolatedView = false;
     run.SimulatedResults = false;
     // New data have no fit yet: the fit texts under the chart must not go
-    // on showing the iteration and chi-squared of the data before.
+    // on showing the iteration and chi-squared of the data before, nor a
+    // chi-squared of 0 as if results retrieved for the data before were
+    // theirs.
+    run.ResultsFileSet = false;
     State().History.Iteration = 0;
     State().Fit.ChiSq = 0;
     Windows().Main->Replot();
@@ -359,6 +362,13 @@ void AfterDataLoaded() {
     par.ResetUnusedSigns();
     par.ClearSignBoxes();
     par.ShowStartValues(true);
+}
+
+bool DataFileReadable(const std::string& path) {
+    const ProgramState keep = State();
+    const bool ok = ReadImpedanceData(path) == 0;
+    State() = keep;
+    return ok;
 }
 
 void ResetDataOrigin() {

@@ -45,6 +45,12 @@ void SortByFrequency(SpectrumBlock& spectrum);
 // replot, and the parameter window freed with start values 1.0.
 void AfterDataLoaded();
 
+// Whether the data reader accepts a file, read into scratch storage: the
+// current spectrum, its file name and every other part of the program state
+// stay as they were (the reader's own message boxes still say why a file
+// is refused).
+bool DataFileReadable(const std::string& path);
+
 // Forgets where the previous spectrum came from (a reaction-model window, a
 // batch result, a Kramers-Kronig or extrapolated view) when new measured data
 // replace it, so that they are titled, saved and fitted as measured data.

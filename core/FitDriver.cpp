@@ -7,6 +7,7 @@
 #include "core/CircuitCode.h"
 #include "core/DataReader.h"
 #include "core/Evaluator.h"
+#include "core/LocalDescent.h"
 #include "core/Messages.h"
 #include "core/NumericLib.h"
 #include "core/ResultFiles.h"
@@ -105,12 +106,20 @@ bool RestoreMeasuredSpectrum(const std::string& dataFile) {
     return true;
 }
 
+// Every calculated point of the spectrum is a finite number.
+bool CalculatedRowsFinite() {
+    const SpectrumBlock& sp = State().Spectrum;
+    for (int i = 1; i <= sp.PointCount && i < MaxPoints; ++i)
+        if (!std::isfinite(sp.ZRealCalc[i]) || !std::isfinite(sp.ZImagCalc[i])) return false;
+    return true;
+}
+
 bool ExceedsMaxIterations(int iteration) {
     const ProgramState& s = State();
     return iteration >= s.Options.MaxIterations || iteration >= MaxHistory - 1;
 }
 
-void RecordMatrices(int slot) {
+void RecordMatrices(int slot, bool withStart = true) {
     ProgramState& s = State();
     const ParamSet& par = s.Params;
     // An iteration past the tables is not recorded rather than written
@@ -118,9 +127,67 @@ void RecordMatrices(int slot) {
     for (int j = 1; j <= std::min(par.ParamCount, MaxParams); ++j) {
         const int at = HistoryValueSlot(slot, j);
         if (at == 0) return;
-        s.History.StartMatrix[at] = par.Value[j];
+        if (withStart) s.History.StartMatrix[at] = par.Value[j];
         s.History.ValueMatrix[at] = std::exp(par.LnValue[j]) * par.Sign[j];
     }
+}
+
+// Rounds of descent and simplex at the end of a run; each must lower
+// chi-squared by more than the tolerance to be followed by another.
+constexpr int kMaxEndRounds = 10;
+// Squared residuals summed below this share of the squared data are rounding.
+constexpr double kRoundingShare = 1e-12;
+
+// The fit's residuals are at the level of rounding (a spectrum computed
+// without noise): nothing is left to descend.
+bool FitsToRounding() {
+    const ProgramState& s = State();
+    const SpectrumBlock& sp = s.Spectrum;
+    double scale = 0.0;
+    for (int i = 1; i <= sp.PointCount && i < MaxPoints; ++i) {
+        const double m2 = sp.ZReal[i] * sp.ZReal[i] + sp.ZImag[i] * sp.ZImag[i];
+        scale += s.Options.Weighting == 1 ? 1.0 : m2;
+    }
+    return !(s.Fit.ChiSq > kRoundingShare * scale);
+}
+
+// Before a run is reported finished: a local descent from its end point. The
+// simplex stops where its vertices look alike, which on a plateau of one
+// element or in a long narrow valley can be far above the minimum the slope
+// still leads to. Where the descent lowers chi-squared by more than the
+// tolerance, the fit goes on from there with a full-size simplex (part of the
+// last iteration, whose history row then shows where it ended), as long as
+// each round gains that much. A fit at its minimum is left exactly as it is.
+RunOutcome ContinueDownhillFromEnd(const std::string& dataFile) {
+    ProgramState& s = State();
+    ParamSet& par = s.Params;
+    IterationHistory& h = s.History;
+    for (int round = 0; round < kMaxEndRounds && !FitsToRounding(); ++round) {
+        // The descent evaluates trial points; the rows keep showing the fit.
+        const SpectrumBlock shown = s.Spectrum;
+        ParamArray<double> ln = par.LnValue;
+        const double reached = LocalDescent(ln);
+        s.Spectrum = shown;
+        if (s.Run.StopRequested) return RunOutcome::Stopped;
+        if (!(reached < s.Fit.ChiSq * (1.0 - s.Fit.ChiSqTolerance))) break;
+        for (int k = 1; k <= par.FreeCount; ++k) {
+            const int j = par.FreeIndex[k];
+            par.Value[j] = std::exp(ln[j]) * par.Sign[j];
+        }
+        Windows().Par->ShowStartValues(false);
+        const int r = ComputeAndShow(dataFile, false);
+        PumpMessage();
+        if (s.Run.StopRequested) return RunOutcome::Stopped;
+        if (r != ComputeDone) {
+            s.Run.ResultsComputed = false;
+            return RunOutcome::Failed;
+        }
+        s.Fit.PreviousChiSq = s.Fit.ChiSq;
+        if (s.Run.IterateMode) RecordMatrices(h.Iteration, false);
+        h.ChiSqPerDof[h.Iteration] = ChiSqPerDegreeOfFreedom(s.Fit.ChiSq);
+        h.EndTime[h.Iteration] = NowTextMs();
+    }
+    return RunOutcome::Finished;
 }
 
 }  // namespace
@@ -272,40 +339,43 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
             s.Run.SimulateMode = false;
             s.Run.SimulatedResults = false;
         }
+        const int n = s.Spectrum.PointCount;
+        if (par.FreeCount > 0 && (n - par.FreeCount < 1 || n - par.ParamCount - 1 < 1)) {
+            // The chi-squared in memory belongs to no fit of this model,
+            // which has no degree of freedom: it shows no number.
+            s.Fit.ChiSqDof = std::min(n - par.FreeCount, n - par.ParamCount - 1);
+            platform::ShowMessage(FitRefusedText, FitRefusedCaption);
+            return ComputeTooFewPoints;
+        }
+        // What a computation that ends without a finite chi-squared, or with
+        // calculated rows that are no finite numbers, gives back: such rows
+        // are no results, whether fitted or only evaluated.
+        const ParamSet keptParams = par;
+        const double keptChi = s.Fit.ChiSq;
+        const int keptDivisor = s.Fit.ChiSqDivisor, keptDof = s.Fit.ChiSqDof;
+        const bool keptUndefined = s.Fit.ErrorsUndefined;
+        const PointRow keptReal = s.Spectrum.ZRealCalc, keptImag = s.Spectrum.ZImagCalc;
         if (par.FreeCount > 0) {
-            const int n = s.Spectrum.PointCount;
-            if (n - par.FreeCount < 1 || n - par.ParamCount - 1 < 1) {
-                // The chi-squared in memory belongs to no fit of this model,
-                // which has no degree of freedom: it shows no number.
-                s.Fit.ChiSqDof = std::min(n - par.FreeCount, n - par.ParamCount - 1);
-                platform::ShowMessage(FitRefusedText, FitRefusedCaption);
-                return ComputeTooFewPoints;
-            }
-            // What a fit that ends without a finite chi-squared gives back.
-            const ParamSet keptParams = par;
-            const double keptChi = s.Fit.ChiSq;
-            const int keptDivisor = s.Fit.ChiSqDivisor;
-            const bool keptUndefined = s.Fit.ErrorsUndefined;
-            const PointRow keptReal = s.Spectrum.ZRealCalc, keptImag = s.Spectrum.ZImagCalc;
             SetupSimplex(par.FreeCount);
             s.Fit.ChiSqDivisor = n - par.FreeCount;
             MinimiseChiSquare(par.FreeCount, chiOut);
-            if (!std::isfinite(chiOut)) {
-                par = keptParams;
-                chiOut = keptChi;
-                s.Fit.ChiSq = keptChi;
-                s.Fit.ChiSqDivisor = keptDivisor;
-                s.Fit.ErrorsUndefined = keptUndefined;
-                s.Spectrum.ZRealCalc = keptReal;
-                s.Spectrum.ZImagCalc = keptImag;
-                platform::ShowMessage(FitFailedText, FitRefusedCaption);
-                return ComputeNotFinite;
-            }
         } else {
             for (int j = 1; j <= par.ParamCount; ++j) par.LnValue[j] = ClampedLog(par.Value[j]);
             chiOut = EvaluateChiSquare(par.LnValue);
             // Nothing was fitted: the degrees of freedom of the code.
-            s.Fit.ChiSqDof = s.Spectrum.PointCount - (par.ParamCount + 1);
+            s.Fit.ChiSqDof = n - (par.ParamCount + 1);
+        }
+        if (!std::isfinite(chiOut) || !CalculatedRowsFinite()) {
+            par = keptParams;
+            chiOut = keptChi;
+            s.Fit.ChiSq = keptChi;
+            s.Fit.ChiSqDivisor = keptDivisor;
+            s.Fit.ChiSqDof = keptDof;
+            s.Fit.ErrorsUndefined = keptUndefined;
+            s.Spectrum.ZRealCalc = keptReal;
+            s.Spectrum.ZImagCalc = keptImag;
+            platform::ShowMessage(FitFailedText, FitRefusedCaption);
+            return ComputeNotFinite;
         }
         s.Run.ResultsComputed = true;
         SelectSearchParameters();
@@ -370,10 +440,10 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
     return ComputeDone;
 }
 
-int ComputeAndShow(const std::string& dataFile) {
+int ComputeAndShow(const std::string& dataFile, bool validate) {
     const HoldFileWrites holdFitFiles;
     ProgramState& s = State();
-    const int r = Compute(dataFile, s.Fit.ChiSq, true);
+    const int r = Compute(dataFile, s.Fit.ChiSq, validate);
     s.Run.ResultsComputed = r == ComputeDone;
     // Once a result of the run needed a clamped constant-phase exponent the
     // run reports it, whatever later results or other elements show.
@@ -536,6 +606,10 @@ RunOutcome RunIterations(const std::string& dataFile) {
         prev = s.Fit.PreviousChiSq;
     }
     if (s.Run.StopRequested) return RunOutcome::Stopped;
+    if (par.FreeCount != 0 && h.Iteration > 0) {
+        const RunOutcome end = ContinueDownhillFromEnd(dataFile);
+        if (end != RunOutcome::Finished) return end;
+    }
 
     h.RunEnd = TimeOfDay();
     double elapsed = h.RunEnd - h.RunStart;

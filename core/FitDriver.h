@@ -27,9 +27,10 @@ inline constexpr int ComputeTooFewPoints = 2;
 // was shown, nothing was fitted and the spectrum is as it was.
 inline constexpr int ComputeDataUnavailable = 3;
 
-// The fit ended with a chi-squared that is no finite number (impedances so
-// large that their squares overflow): the results of the previous
-// computation are kept and a message box (FitFailedText /
+// The fit, or the evaluation when nothing is free, ended with a chi-squared
+// or calculated rows that are no finite numbers (impedances so large that
+// their squares overflow): the results of the previous computation are kept,
+// ResultsComputed is false and a message box (FitFailedText /
 // FitRefusedCaption) said so. In simulate mode: the simulated rows, or
 // their squared moduli, were no finite numbers (a noise level far too
 // large); the rows are as they were and a message box
@@ -60,7 +61,8 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate);
 
 // Compute, then (unless a stop is requested after it) replot and show the fit
 // quality, end values, errors and search choice. Returns Compute's result.
-int ComputeAndShow(const std::string& dataFile);
+// Without `validate` the values, signs and free list are taken as they are.
+int ComputeAndShow(const std::string& dataFile, bool validate = true);
 
 // Automatic start values once per run (unless StartValuesApplied), then one
 // computation with modulus weighting. Returns Compute's result, or
@@ -73,8 +75,10 @@ int InitialEvaluation(const std::string& dataFile);
 int RunOneIteration(const std::string& dataFile);
 
 // Iterations until the convergence tests hold, the iteration limit is reached
-// or a stop is requested; records the history and, in iterate or batch mode,
-// writes the iteration-matrix files.
+// or a stop is requested; then, while a local descent from the end point
+// lowers chi-squared by more than its tolerance, a simplex from where it
+// leads (within the last iteration). Records the history and, in iterate or
+// batch mode, writes the iteration-matrix files.
 RunOutcome RunIterations(const std::string& dataFile);
 
 // Signs from the values, neutral slots above n, fixed and search flags from

@@ -568,6 +568,39 @@ std::string HistoryFilePath(const std::string& parFile) {
     return WithTrailingBackslash(State().Folders.HistFolder) + BaseNameOfPath(parFile) + ".hst";
 }
 
+namespace {
+
+// The data line of the history file saved with parFile: its third line, as
+// written (empty without such a file).
+std::string HistoryDataLine(const std::string& parFile) {
+    const std::string path = HistoryFilePath(parFile);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {};
+    std::string text;
+    if (!ReadWholeFile(path, &text)) return {};
+    const std::vector<std::string> lines = SplitTextLines(text);
+    return lines.size() >= 3 ? lines[2] : std::string();
+}
+
+}  // namespace
+
+std::string ResultDataFile(const std::string& parFile) {
+    const std::string line = HistoryDataLine(parFile);
+    if (line.size() <= 3 || line.compare(0, 3, "...") != 0) return {};
+    return State().Folders.AppFolder + line.substr(3);
+}
+
+bool ResultsBelongToData(const std::string& parFile, const std::string& data) {
+    if (data.empty()) return false;
+    const std::string line = HistoryDataLine(parFile);
+    if (!line.empty()) return line == ShortDisplayPath(State().Folders.AppFolder, data);
+    // Results are saved under the data file's base name, with a code or a
+    // word of the person's after it ("cell7, R(CR).par", "cell7 copy.par").
+    const std::string name = FileNameOfPath(parFile), base = BaseNameOfPath(data);
+    if (base.empty() || name.compare(0, base.size(), base) != 0 || name.size() == base.size()) return false;
+    return !std::isalnum(static_cast<unsigned char>(name[base.size()]));
+}
+
 bool WriteHistoryFile(const std::string& parFile) {
     ScopedCNumericLocale cLocale;
     const ProgramState& s = State();

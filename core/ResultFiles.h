@@ -57,6 +57,18 @@ std::string ReadParameterFileForImport(const std::string& parFile);
 // HistFolder + BaseNameOfPath(parFile) + ".hst".
 std::string HistoryFilePath(const std::string& parFile);
 
+// The data file whose results a parameter file holds, as the history file
+// saved with it names it (shortened below AppFolder, resolved here). Empty
+// when there is no such history file or it names no data file below the
+// program folder.
+std::string ResultDataFile(const std::string& parFile);
+
+// Whether the results in parFile were computed from the data file `data`:
+// the data file its history file names is that file; without a history
+// file, parFile is named after that file (its base name, then a character
+// that is no letter or digit: ", " and a code, or a word of the person's).
+bool ResultsBelongToData(const std::string& parFile, const std::string& data);
+
 // Writes the history file of the last run beside the parameter file `parFile`
 // (in HistFolder, see HistoryFilePath). Returns false, after a message box
 // naming the file, when it cannot be written.

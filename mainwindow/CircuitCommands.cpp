@@ -164,11 +164,7 @@ void TMainForm::Batchmode1Click() {
     circuitapp::BatchLinks links;
     links.dataFileShown = [this](const std::string&) { ShowDataFileCaption(); };
     links.modelShown = [this](const std::string& code) { SetModelCombo(code); };
-    links.runFit = [this](const std::function<RunOutcome()>& iterations) {
-        RunOutcome outcome = RunOutcome::Failed;
-        fitwin::RunInsideProgressWindow(this, [&] { outcome = iterations(); });
-        return outcome;
-    };
+    links.runFit = InProgressWindow();
     links.rowChanged = [monitor](int row) { monitor->ShowRow(row); };
     circuitapp::BatchEnd end = circuitapp::BatchEnd::Stopped;
     // While the jobs pump messages, every command that changes data (a second

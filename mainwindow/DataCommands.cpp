@@ -45,6 +45,8 @@ bool AskYesNo(const std::string& text, const std::string& caption) {
 
 std::string Short(const std::string& path) { return ShortDisplayPath(State().Folders.AppFolder, path); }
 
+const char* const kOtherDataCaption = "Results of other data";
+
 // The rows in memory are the current data only while data are loaded or
 // results computed. After a file the reader refused, or once simulate mode
 // was chosen, they still hold the previous set, which is no longer shown and
@@ -228,12 +230,24 @@ void TMainForm::RetrieveParameters() {
     const std::string parForData = ParFolderForData(s.Folders.AppFolder, s.Folders.DataFolder);
     std::error_code ec;
     if (std::filesystem::is_directory(parForData, ec)) Dialogs.OpenDialog2.initialDir = parForData;
+    const int keptIteration = s.History.Iteration, keptDivisor = s.Fit.ChiSqDivisor, keptDof = s.Fit.ChiSqDof;
+    const double keptChi = s.Fit.ChiSq;
     s.History.Iteration = 0;
     s.Fit.ChiSqDivisor = 1;
     s.Fit.ChiSqDof = 1;
     s.Fit.ChiSq = 0;
 
     const std::optional<std::string> chosen = platform::services().fileDialogs->OpenFile(Dialogs.OpenDialog2);
+    std::error_code isFile;
+    if (chosen && !r.SimulateMode && std::filesystem::is_regular_file(*chosen, isFile) &&
+        !TakeDataOfResults(*chosen)) {
+        // Nothing retrieved: the results in memory stay as they were.
+        s.History.Iteration = keptIteration;
+        s.Fit.ChiSqDivisor = keptDivisor;
+        s.Fit.ChiSqDof = keptDof;
+        s.Fit.ChiSq = keptChi;
+        return;
+    }
     if (chosen) {
         const int read = ReadParameterFile(s.Files.DataFileName, *chosen);
         if (read != 1) {
@@ -277,6 +291,7 @@ void TMainForm::RetrieveParameters() {
     }
     if (r.ModelValid) {
         const int refusals = simulationsRefused_;
+        int computed = ComputeDataUnavailable;
         // The recomputation pumps messages: the data must not change under it.
         RunLocked([&] {
             if (std::fabs(s.Fit.SampleArea - 1.0) > 1e-10) {
@@ -291,13 +306,16 @@ void TMainForm::RetrieveParameters() {
             par.ShowEndValues(false);
             par.CopyEndToStart();
             par.ReadStartValues();
-            ComputeNoted(OpenDialog1FileName);
+            computed = ComputeNoted(OpenDialog1FileName);
             // A refused simulation is said once: the second would only be
-            // refused again.
-            if (simulationsRefused_ == refusals) ComputeNoted(OpenDialog1FileName);
+            // refused again; so is a refused recomputation.
+            if (simulationsRefused_ == refusals && computed == ComputeDone)
+                computed = ComputeNoted(OpenDialog1FileName);
         });
         if (simulationsRefused_ != refusals) return;
-        r.ResultsComputed = true;
+        // A recomputation that was refused (said by the engine) left rows
+        // that are no results of these values.
+        r.ResultsComputed = computed == ComputeDone;
         s.Files.ResultsFileName = ResultFileName(r.ModelValid, s.Folders.AppFolder, s.Files.DataFileName, s.Circuit.Code);
         s.History.Iteration = 3;
         SelectSearchParameters();
@@ -306,6 +324,31 @@ void TMainForm::RetrieveParameters() {
         if (r.SimulateMode) ShowProsim();
     }
     Replot(r.PlotKind);
+}
+
+bool TMainForm::TakeDataOfResults(const std::string& parFile) {
+    ProgramState& s = State();
+    // The recomputation fits the results' model to the data in memory: the
+    // results are shown with the data they were computed from, never refitted
+    // to other data in their name.
+    const std::string loaded = s.Run.DataLoaded ? OpenDialog1FileName : std::string();
+    if (!loaded.empty() && ResultsBelongToData(parFile, loaded)) return true;
+    std::error_code ec;
+    const std::string own = ResultDataFile(parFile);
+    if (!own.empty() && std::filesystem::is_regular_file(own, ec) && DataFileReadable(own)) {
+        OpenDataFile(own);
+        s.Folders.DataFolder = WithTrailingBackslash(Dialogs.OpenDialog1.initialDir);
+        return s.Run.DataLoaded;
+    }
+    // Without data nothing is fitted: the values are shown as saved.
+    if (loaded.empty()) return true;
+    const std::string where = own.empty() ? std::string("is not known")
+                                          : "(" + Short(own) + ") cannot be read";
+    platform::ShowMessage("The results in " + Short(parFile) + " were not computed from the loaded data " +
+                              Short(loaded) + ", and the data file they were computed from " + where +
+                              ". Nothing was retrieved.",
+                          kOtherDataCaption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    return false;
 }
 
 // ---- save results ----------------------------------------------------------------

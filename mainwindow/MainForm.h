@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FitRoad.h"
 #include "core/WindowHooks.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainChart.h"
@@ -371,6 +372,9 @@ private:
     // the start values; true without a further message when it refused the
     // fit for too few points (the engine said so).
     bool StartValuesRefused(int evaluation);
+    // The road's iterations as the main window runs them, for a fit and for
+    // the batch alike: inside the progress window, whose closing stops them.
+    IterationsRunner InProgressWindow();
     // False when the run was stopped through the progress window.
     bool FitRun(const std::string& dataFile);
     bool MonitorStep();
@@ -384,6 +388,12 @@ private:
     void SelectModelAndRun();
     void EditParametersAndRun();
     void RetrieveParameters();
+    // Before results are retrieved: the data they were computed from become
+    // the current data when they are not already (read from the data file
+    // their history file names). False, after a message, when other data are
+    // loaded and the results' own data file cannot be read: nothing is
+    // retrieved then.
+    bool TakeDataOfResults(const std::string& parFile);
     // The result file name of a run: ParFolder + base name + ", " + Code + ".par".
     std::string RunResultFileName();
     // A code longer than the program holds is refused with "Invalid code!".

@@ -17,6 +17,7 @@
 
 #include "core/CircuitCode.h"
 #include "core/FitDriver.h"
+#include "core/FitRoad.h"
 #include "core/Messages.h"
 #include "core/ModelLibrary.h"
 #include "core/ProgramState.h"
@@ -102,12 +103,7 @@ int TMainForm::StartValueEvaluation(const std::string& dataFile) {
     // so the parameter count, under the minimisation. Refused (said by the
     // lock) nothing is evaluated, as for data that cannot be used.
     int r = ComputeDataUnavailable;
-    RunLocked([&] {
-        StartRunClock();
-        r = InitialEvaluation(dataFile);
-        Windows().Par->ShowStartValues(false);
-        CountSearchParameters();
-    });
+    RunLocked([&] { r = EvaluateStartValues(dataFile); });
     return r;
 }
 
@@ -123,6 +119,14 @@ bool TMainForm::StartValuesRefused(int evaluation) {
     return true;
 }
 
+IterationsRunner TMainForm::InProgressWindow() {
+    return [this](const std::function<RunOutcome()>& iterations) {
+        RunOutcome outcome = RunOutcome::Failed;
+        fitwin::RunInsideProgressWindow(this, [&] { outcome = iterations(); });
+        return outcome;
+    };
+}
+
 bool TMainForm::FitRun(const std::string& dataFile) {
     ProgramState& s = State();
     RunState& r = s.Run;
@@ -131,7 +135,7 @@ bool TMainForm::FitRun(const std::string& dataFile) {
     RunOutcome outcome = RunOutcome::Stopped;
     RunLocked([&] {
         ran = true;
-        fitwin::RunInsideProgressWindow(this, [&] { outcome = RunIterations(dataFile); });
+        outcome = InProgressWindow()([&] { return RunIterations(dataFile); });
         r.ResultsFileSet = false;
         HideProsim();
     });

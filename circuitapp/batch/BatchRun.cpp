@@ -6,6 +6,7 @@
 #include "circuitapp/batch/ResultPaths.h"
 #include "core/CircuitCode.h"
 #include "core/DataReader.h"
+#include "core/FitRoad.h"
 #include "core/Messages.h"
 #include "core/ResultFiles.h"
 #include "core/TextHelpers.h"
@@ -18,27 +19,6 @@ namespace {
 
 std::string DateAndTime(const platform::DateTime& t) {
     return platform::FormatDate(t, State().Options.PeriodDecimal) + "    " + platform::FormatTime(t);
-}
-
-// What one job may leave in the fit state that the next job would otherwise
-// start from; a person fitting the next pair alone starts without it.
-void ForgetPreviousJob() {
-    ProgramState& s = State();
-    for (int i = 1; i <= MaxParams; ++i) {
-        s.Params.Sign[i] = 1.0;
-        s.Params.SearchSelect[i] = false;
-        s.Params.Fixed[i] = false;
-    }
-    s.Run.StartValuesApplied = false;
-    s.Run.UserStartValues = false;
-    s.Run.SearchRequested = false;
-    s.Run.PerAreaUnits = false;
-    s.Fit.SampleArea = 1.0;
-    s.History.Iteration = 0;
-    s.Fit.ChiSq = 0;
-    ParamWindow& par = *Windows().Par;
-    par.ClearSignBoxes();
-    for (int i = 1; i <= MaxParams; ++i) par.SetSearchBox(i, false);
 }
 
 }  // namespace
@@ -88,8 +68,12 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
         s.Params.FreeCount = s.Params.ParamCount;
         for (size_t i = 0; i < b.files.size(); ++i, ++k) {
             platform::PumpOneMessage();
-            ForgetPreviousJob();
             const std::string dataFile = input + b.files[i];
+            const bool job = j < MaxBatchModels && i < MaxBatchFiles &&
+                             b.jobs[JobIndex(static_cast<int>(j), static_cast<int>(i))] == 1;
+            // A job fits its pair as if alone (the fit road forgets the job
+            // before); a job left out leaves nothing of it either.
+            if (!job) ForgetPreviousFit();
             s.Files.DataFileName = dataFile;
             if (links.dataFileShown) links.dataFileShown(dataFile);
             const std::string name = ParFileNameFor(b.files[i], model);
@@ -97,8 +81,6 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
             Windows().Par->ShowModelInfo(dataFile);
             JobRow& row = rows.at(k);
             row.description = name;
-            const bool job = j < MaxBatchModels && i < MaxBatchFiles &&
-                             b.jobs[JobIndex(static_cast<int>(j), static_cast<int>(i))] == 1;
             row.ticked = job;
             row.failed = false;
             if (!job) {
@@ -109,32 +91,21 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
             const platform::DateTime start = platform::Now();
             row.started = DateAndTime(start);
             changed(k);
-            r.ResultsComputed = false;
-            r.ParamsValid = true;
-            if (ReadImpedanceData(dataFile) != 0) {
-                ShowMessageCode(2);
-                return BatchEnd::DataRejected;
-            }
-            r.DataLoaded = true;
-            StartRunClock();
-            Windows().Par->FreeAllParameters();
-            Windows().Par->ReadFixedFlags();
             // The fit needs the output folder; a job without one is not fitted.
             std::error_code ec;
-            bool ok = std::filesystem::is_directory(output, ec);
-            if (ok) ok = InitialEvaluation(dataFile) == ComputeDone;
-            Windows().Par->ShowStartValues(false);
-            RunOutcome outcome = RunOutcome::Failed;
-            if (ok) {
-                auto iterations = [&] { return RunIterations(dataFile); };
-                outcome = links.runFit ? links.runFit(iterations) : iterations();
+            const DataFitResult fit =
+                FitDataFile(dataFile, links.runFit, [&] { return std::filesystem::is_directory(output, ec); });
+            if (fit.end == DataFitEnd::DataRefused) {
+                ShowMessageCode(2);
+                return BatchEnd::DataRejected;
             }
             r.ResultsFileSet = false;
             if (r.StopRequested) {
                 platform::ShowMessage(ForcedTerminationText, ForcedTerminationCaption);
                 return BatchEnd::Stopped;
             }
-            ok = ok && outcome != RunOutcome::Failed && SaveResultsWithoutAsking(dataFile, output + name);
+            bool ok = fit.end == DataFitEnd::Fitted;
+            ok = ok && SaveResultsWithoutAsking(dataFile, output + name);
             s.Files.ResultsFileName = output + name;
             r.SearchRequested = false;
             r.ResultsComputed = ok;
@@ -149,13 +120,6 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
         r.ModelValid = r.DataLoaded = r.ParamsValid = r.BatchMode = true;
     }
     return BatchEnd::Completed;
-}
-
-bool DataFileReadable(const std::string& path) {
-    const ProgramState keep = State();
-    const bool ok = ReadImpedanceData(path) == 0;
-    State() = keep;
-    return ok;
 }
 
 bool LoadDataFileByName(const std::string& dataFile) {
@@ -219,8 +183,8 @@ PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& res
     par.ShowEndValues(false);
     par.CopyEndToStart();
     par.ReadStartValues();
-    ComputeAndShow(dataFile);
-    r.ResultsComputed = true;
+    // A refused recomputation (said by the engine) left no results of these values.
+    r.ResultsComputed = ComputeAndShow(dataFile) == ComputeDone;
     Windows().Main->Replot();
     return PairLoad::Loaded;
 }

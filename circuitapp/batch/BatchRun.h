@@ -3,18 +3,19 @@
 // file, over the core alone (no window): the batch and project-group windows
 // and the main window's batch commands call these, tests call them bare.
 //
-// Every job takes the steps a person takes by hand for one pair: read the
-// data, free every parameter, automatic start values evaluated once, the fit
-// iterations, save without asking. The driver puts back, before each job,
-// everything a job before it may have left in the fit state (signs, fixed and
-// search choices, history, sample area), so a job's result files are those
-// of fitting that pair alone, whatever ran before it.
+// Every job takes the fit road of the main window (core/FitRoad.h) for one
+// pair: the data read, every parameter free, automatic start values
+// evaluated once, the fit iterations; then the results saved without asking.
+// The road puts back, before each job, everything a job before it may have
+// left in the fit state (signs, fixed and search choices, history, sample
+// area), so a job's result files are those of fitting that pair alone,
+// whatever ran before it.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "circuitapp/batch/BatchFiles.h"
-#include "core/FitDriver.h"
+#include "core/FitRoad.h"
 
 namespace pellucor::circuitapp {
 
@@ -33,7 +34,7 @@ struct BatchLinks {
     std::function<void(const std::string& code)> modelShown;
     // Runs the fit iterations, typically inside the progress window; the
     // default runs them as they are.
-    std::function<RunOutcome(const std::function<RunOutcome()>& iterations)> runFit;
+    IterationsRunner runFit;
     // A row of the job monitor changed.
     std::function<void(int row)> rowChanged;
 };
@@ -79,11 +80,5 @@ enum class PairLoad { Loaded, Kinetic, DataRefused, ResultsRefused };
 // result file that cannot be read stops the load at once with a message,
 // and the results of the data before are not shown under the new name.
 PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& resultFile);
-
-// Whether the data reader accepts a file, read into scratch storage: the
-// current spectrum, its file name and every other part of the program state
-// stay as they were (the reader's own message boxes still say why a file
-// is refused).
-bool DataFileReadable(const std::string& path);
 
 }  // namespace pellucor::circuitapp

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/FitRoad.h"
 #include "core/Messages.h"
 #include "core/ResultFiles.h"
 #include "core/SafeFile.h"
@@ -371,6 +372,33 @@ TEST_F(FitDriver, AFitWithoutAFiniteChiSquaredFailsAndKeepsThePreviousResults) {
     }
 }
 
+// With nothing free the computation only evaluates; a chi-squared that is
+// no finite number is no result either: refused as a fit is, the rows and
+// values before stay and nothing is marked computed.
+TEST_F(FitDriver, AnEvaluationWithoutAFiniteChiSquaredIsNoResult) {
+    LoadRCR();
+    ASSERT_EQ(RunFullFit(), RunOutcome::Finished);
+    const SpectrumBlock spectrumBefore = State().Spectrum;
+    const double chiBefore = State().Fit.ChiSq;
+    SpectrumBlock& sp = State().Spectrum;
+    for (int i = 1; i <= sp.PointCount; ++i) {
+        sp.ZReal[i] *= 1e297;
+        sp.ZImag[i] *= 1e297;
+    }
+    Windows().Par->LockAllParameters();
+    services.messages.clear();
+    EXPECT_EQ(ComputeAndShow(State().Files.DataFileName), ComputeNotFinite);
+    EXPECT_EQ(State().Params.FreeCount, 0);
+    EXPECT_FALSE(State().Run.ResultsComputed);
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].text, FitFailedText);
+    EXPECT_EQ(State().Fit.ChiSq, chiBefore);
+    for (int i = 1; i <= sp.PointCount; ++i) {
+        EXPECT_EQ(sp.ZRealCalc[i], spectrumBefore.ZRealCalc[i]) << i;
+        EXPECT_EQ(sp.ZImagCalc[i], spectrumBefore.ZImagCalc[i]) << i;
+    }
+}
+
 TEST_F(FitDriver, CalculatedRowsAreTheModelAsTheEvaluatorFittedIt) {
     // R(QR) with the exponent fixed at 1.2: the evaluator limits it to 0.99,
     // so the rows shown and saved must be R0 + 1/(Q (jw)^0.99 + 1/R1) with the
@@ -620,4 +648,54 @@ TEST_F(FitDriver, ANegativeStartValueIsFittedInItsMagnitudeAndKeepsItsSign) {
     EXPECT_NEAR(Fitted(2), 2e-5, 1e-9);
     EXPECT_NEAR(Fitted(3), 800.0, 1e-2);
     EXPECT_EQ(DefaultParamWindow().end[1].substr(0, 1), "-");
+}
+
+// The fit road of a data file owns the reset between fits: whatever the fit
+// before left (signs, fixed and search choices, a search request, applied
+// start values, a sample area, the iteration and chi-squared), the fit of
+// the next file ends exactly where a fit of that file alone ends.
+TEST_F(FitDriver, AFitOfADataFileStartsFromNothingTheFitBeforeLeft) {
+    auto write = [](const std::string& name, double rs, double c, double rp) {
+        const std::string path = State().Folders.DataFolder + name;
+        std::ofstream out(path);
+        out.precision(12);
+        for (int k = 0; k < 30; ++k) {
+            const double f = 1e5 * std::pow(10.0, -k / 5.0);
+            const Cplx z = rs + 1.0 / (1.0 / rp + J * TwoPi * f * c);
+            out << std::scientific << f << ' ' << z.real() << ' ' << z.imag() << "\n";
+        }
+        return path;
+    };
+    const std::string first = write("first.txt", 20, 3e-6, 400);
+    const std::string second = write("second.txt", 50, 2e-5, 800);
+    auto fit = [](const std::string& file) {
+        SelectModel("R(CR)", {1, 1, 1});
+        return FitDataFile(file, {});
+    };
+
+    ASSERT_EQ(fit(second).end, DataFitEnd::Fitted);
+    const ParamSet alone = State().Params;
+    const double chiAlone = State().Fit.ChiSq;
+
+    FreshFitState();
+    ASSERT_EQ(fit(first).end, DataFitEnd::Fitted);
+    ProgramState& s = State();
+    Windows().Par->SetFixedBox(1, true);
+    Windows().Par->SetSignBox(2, true);
+    Windows().Par->SetSearchBox(3, true);
+    s.Params.Sign[2] = -1.0;
+    s.Run.SearchRequested = s.Run.StartValuesApplied = s.Run.UserStartValues = s.Run.PerAreaUnits = true;
+    s.Fit.SampleArea = 2.5;
+    s.History.Iteration = 7;
+    s.Fit.ChiSq = 3.0;
+    const DataFitResult next = FitDataFile(second, {});
+    ASSERT_EQ(next.end, DataFitEnd::Fitted);
+    EXPECT_EQ(s.Fit.ChiSq, chiAlone);
+    EXPECT_EQ(s.Fit.SampleArea, 1.0);
+    for (int j = 1; j <= 3; ++j) {
+        EXPECT_EQ(s.Params.LnValue[j], alone.LnValue[j]) << j;
+        EXPECT_EQ(s.Params.Sign[j], alone.Sign[j]) << j;
+        EXPECT_EQ(s.Params.Fixed[j], alone.Fixed[j]) << j;
+    }
+    EXPECT_EQ(FitDataFile(State().Folders.DataFolder + "missing.txt", {}).end, DataFitEnd::DataRefused);
 }

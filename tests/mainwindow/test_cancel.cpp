@@ -176,7 +176,8 @@ protected:
             if (line.find("-------") != std::string::npos) rows = true;
             text += line + "\n";
         }
-        const fs::path negative = root / "par" / "negative, R(CR).par";
+        // Named as results of the data they were computed from.
+        const fs::path negative = root / "par" / "cell7 negative, R(CR).par";
         std::ofstream(negative) << text;
         services.fileDialogs.AnswerOpen(negative.string());
         f.RetrieveParsClick();

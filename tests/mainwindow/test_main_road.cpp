@@ -159,6 +159,115 @@ TEST_F(MainRoadTest, RetrieveReadsTheParameterFileAndRecomputes) {
     EXPECT_EQ(State().History.Iteration, 1);
 }
 
+// Results retrieved while other data are loaded are results of their own
+// data: those are read and shown with them. Refitting the saved model to the
+// data in memory showed the saved values as start values, new values as end
+// values and no error, under the name of the saved results.
+TEST_F(MainRoadTest, RetrievedResultsComeWithTheirOwnData) {
+    const Rcr truth{8.0, 1.0e-5, 250.0};
+    fs::path data;
+    TMainForm& f = StartWithOpenedData("main_road_retrieve_own_data", truth, "cell2.txt", data);
+    FitRcr(f, true);
+    const fs::path par = root / "par" / "cell2, R(CR).par";
+    ASSERT_TRUE(fs::is_regular_file(par));
+    const fs::path other = WriteRcrData(Rcr{99.0, 1e-3, 9.0}, "other.txt", 25);
+    services.fileDialogs.AnswerOpen(other.string());
+    f.Open1Click();
+    ASSERT_EQ(State().Spectrum.PointCount, 25);
+
+    services.messages.clear();
+    services.fileDialogs.AnswerOpen(par.string());
+    f.RetrieveParsClick();
+    EXPECT_TRUE(services.messages.transcript().empty());
+    EXPECT_EQ(State().Files.DataFileName, data.string());
+    EXPECT_EQ(f.OpenDialog1FileName, data.string());
+    ASSERT_EQ(State().Spectrum.PointCount, 40);
+    EXPECT_NE(f.windowTitle().toStdString().find("cell2.txt"), std::string::npos);
+    EXPECT_TRUE(State().Run.ResultsComputed);
+    const double want[] = {truth.rs, truth.c, truth.rp};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_NEAR(std::exp(State().Params.LnValue[i]) / want[i - 1], 1.0, 2e-3) << i;
+        EXPECT_TRUE(std::isfinite(State().Params.Error[i])) << i;
+    }
+    const SpectrumBlock& sp = State().Spectrum;
+    for (int k = 1; k <= sp.PointCount; ++k) {
+        const auto z = truth.Z(sp.Frequency[k]);
+        EXPECT_NEAR(sp.ZReal[k], z.real(), 1e-6 * std::abs(z)) << k;
+        EXPECT_NEAR(sp.ZRealCalc[k], z.real(), 2e-3 * std::abs(z)) << k;
+    }
+}
+
+// Results whose own data file is gone, retrieved while other data are
+// loaded: nothing is refitted in their name; a message says why, and the
+// data and results in memory stay. A parameter file without a history file
+// belongs to the data it is named after.
+TEST_F(MainRoadTest, ResultsOfOtherDataThatAreGoneAreNotRetrieved) {
+    fs::path data;
+    TMainForm& f = StartWithOpenedData("main_road_retrieve_gone", Rcr{8.0, 1.0e-5, 250.0}, "cell2.txt", data);
+    FitRcr(f, true);
+    const fs::path par = root / "par" / "cell2, R(CR).par";
+    ASSERT_TRUE(fs::is_regular_file(par));
+    // A file of the same results, saved under a name of its own without history.
+    const fs::path copy = root / "par" / "kept, R(CR).par";
+    fs::copy_file(par, copy);
+    fs::remove(data);
+    const Rcr otherTruth{99.0, 1e-3, 9.0};
+    const fs::path other = WriteRcrData(otherTruth, "other.txt", 25);
+    services.fileDialogs.AnswerOpen(other.string());
+    f.Open1Click();
+    FitRcr(f, false);
+    const ParamSet before = State().Params;
+    const double chiBefore = State().Fit.ChiSq;
+
+    for (const fs::path& p : {par, copy}) {
+        SCOPED_TRACE(p.filename().string());
+        services.messages.clear();
+        services.fileDialogs.AnswerOpen(p.string());
+        f.RetrieveParsClick();
+        const auto& t = services.messages.transcript();
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0].caption, "Results of other data");
+        EXPECT_NE(t[0].text.find("other.txt"), std::string::npos) << t[0].text;
+        EXPECT_EQ(State().Files.DataFileName, other.string());
+        EXPECT_EQ(State().Spectrum.PointCount, 25);
+        EXPECT_EQ(State().Fit.ChiSq, chiBefore);
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(State().Params.LnValue[i], before.LnValue[i]) << i;
+        EXPECT_TRUE(State().Run.ResultsComputed);
+    }
+
+    // Results named after the data in memory are theirs, history or not.
+    const fs::path own = root / "par" / "other, R(CR).par";
+    WriteRcrParameterFile(own, 1);
+    services.messages.clear();
+    services.fileDialogs.AnswerOpen(own.string());
+    f.RetrieveParsClick();
+    EXPECT_TRUE(services.messages.transcript().empty());
+    EXPECT_NEAR(std::exp(State().Params.LnValue[3]) / otherTruth.rp, 1.0, 2e-3);
+}
+
+// A recomputation after a retrieve that gives no finite chi-squared (data in
+// memory whose squares overflow) is refused by the engine: its rows are no
+// results, and are not marked as such. Here the retrieve is answered with a
+// folder, which recomputes the results in memory.
+TEST_F(MainRoadTest, ARefusedRecomputationAfterARetrieveIsNoResult) {
+    fs::path data;
+    TMainForm& f = StartWithOpenedData("main_road_retrieve_refused", Rcr{8.0, 1.0e-5, 250.0}, "cell2.txt", data);
+    FitRcr(f, false);
+    ASSERT_TRUE(State().Run.ResultsComputed);
+    SpectrumBlock& sp = State().Spectrum;
+    for (int i = 1; i <= sp.PointCount; ++i) {
+        sp.ZReal[i] *= 1e297;
+        sp.ZImag[i] *= 1e297;
+    }
+    services.messages.clear();
+    services.fileDialogs.AnswerOpen((root / "par").string());
+    f.RetrieveParsClick();
+    EXPECT_FALSE(State().Run.ResultsComputed);
+    bool said = false;
+    for (const auto& m : services.messages.transcript()) said = said || m.text == FitFailedText;
+    EXPECT_TRUE(said);
+}
+
 // A simulation pumps a message as a fit does; a data file opened then was
 // taken for the simulation's results (measured rows under calculated ones of
 // other frequencies, flagged as simulated).

@@ -77,6 +77,39 @@ protected:
     }
 };
 
+// New data after retrieved results have no results: the texts under the
+// chart show no chi-squared for them, neither after they are opened nor
+// after points are added or removed ("Chsq:" read 0.00E+00, computed by
+// nothing, as if the results file retrieved for the data before were theirs).
+TEST_F(ExtrapolateTest, NoChiSquaredIsShownForDataWithoutResults) {
+    MakeProgramFolder("kk_no_chi_squared");
+    TMainForm& f = StartLumarest();
+    const fs::path par = root / "par" / "rcrqr, R(CR).par";
+    WriteRcrParameterFile(par, 1);
+    services.fileDialogs.AnswerOpen(WriteRcrqr(root / "data" / "rcrqr.txt").string());
+    f.Open1Click();
+    services.fileDialogs.AnswerOpen(par.string());
+    f.RetrieveParsClick();
+    ASSERT_TRUE(State().Run.ResultsFileSet);
+    auto chsq = [&] {
+        const std::vector<WrittenText> t = ChartTextsDrawn();
+        for (size_t i = 0; i + 1 < t.size(); ++i)
+            if (t[i].text == "Chsq:") return t[i + 1].text;
+        return std::string("-");
+    };
+    ASSERT_NE(chsq(), "-");
+    services.fileDialogs.AnswerOpen(WriteRcrqr(root / "data" / "other.txt", 0.01).string());
+    f.Open1Click();
+    EXPECT_EQ(chsq(), "-") << "opened";
+    Apply(f, 2);
+    f.Addpoints1Click();
+    EXPECT_EQ(chsq(), "-") << "points added";
+    services.messages.Answer(MsgResult::Yes);  // Same as previous selection: Try again?
+    Apply(f, 2);
+    f.Removepoints1Click();
+    EXPECT_EQ(chsq(), "-") << "points removed";
+}
+
 TEST_F(ExtrapolateTest, CommandsFollowTheStateTable) {
     MakeProgramFolder("kk_commands");
     TMainForm& f = StartLumarest();

@@ -1,0 +1,21 @@
+#pragma once
+// A local least-squares descent (Levenberg-Marquardt) of the circuit's
+// chi-squared over the logarithms of the free parameters. The simplex can
+// come to rest where chi-squared barely changes over its own size (an element
+// that has run onto a plateau, a long narrow valley): its vertices then look
+// alike and it stops, although the slope still leads down. The descent
+// follows that slope from the end of a fit; the fit driver goes on from where
+// it leads when chi-squared falls there by more than the fit's tolerance.
+#include "core/ProgramState.h"
+
+namespace pellucor {
+
+// Descends from the free parameters' logarithms in `ln` (LnValue at
+// FreeIndex[1..FreeCount]; the others stay) and leaves the lowest point found
+// in `ln`. Returns its chi-squared, as the evaluator computes it for the
+// fit. Never moves a constant-phase exponent above 1, which the evaluator
+// would only limit. Leaves LnValue and the calculated rows of some trial
+// point: the caller computes again from `ln`.
+double LocalDescent(ParamArray<double>& ln);
+
+}  // namespace pellucor
