@@ -124,12 +124,12 @@ void THeaderForm::SaveBtnClick() {
     const QString all = Memo1->toPlainText();
     if (!all.isEmpty())
         for (const QString& line : all.split('\n')) out += line.toLocal8Bit().toStdString() + "\r\n";
-    std::ofstream file(*chosen, std::ios::binary | std::ios::trunc);
-    file << out;
-    file.close();
-    if (!file)
-        platform::ShowMessage("Cannot create the file " + *chosen + ".", "Error", platform::MsgButtons::Ok,
-                              platform::MsgIcon::Error);
+    // Written whole or not at all: a full disk or a failed close leaves the
+    // earlier file of that name as it was.
+    std::string reason;
+    if (!WriteFileAtomically(*chosen, out, &reason))
+        platform::ShowMessage("Cannot create the file " + *chosen + " (" + reason + ").", "Error",
+                              platform::MsgButtons::Ok, platform::MsgIcon::Error);
 }
 
 void THeaderForm::ClearClick() { Memo1->clear(); }

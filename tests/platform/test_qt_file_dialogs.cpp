@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -93,6 +94,54 @@ TEST(QtFileDialogs, ReplacingAnExistingFileIsAskedOnlyWhenItWillBeWritten) {
             EXPECT_EQ(fs::canonical(*a.chosen), fs::canonical(existing));
         }
     }
+}
+
+// A picture save: the dialog opens with the filter asked for, and a name
+// typed without an extension gets the extension of the filter the person
+// then chose (not the default one), and that filter is answered.
+TEST(QtFileDialogs, ANameWithoutExtensionGetsTheChosenFiltersExtension) {
+    const fs::path folder = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "qt_file_dialogs" / "filters";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    FileDialogRequest req;
+    req.title = "Save plot";
+    req.initialDir = folder.string();
+    req.filter = "Enhanced Metafiles (*.emf);;Metafiles (*.wmf);;Bitmaps (*.bmp);;JPEG Image File (*.jpg);;"
+                 "All (*.jpg *.jpeg *.bmp *.emf *.wmf)";
+    req.defaultSuffix = "emf";
+    req.filterIndex = 2;
+    QString openedWith;
+    int ticks = 0;
+    QTimer person;
+    person.setInterval(20);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (++ticks > 250) {
+            ADD_FAILURE() << "the dialog did not end";
+            if (dialog) dialog->reject();
+            return;
+        }
+        if (!dialog || !openedWith.isEmpty()) return;
+        openedWith = dialog->selectedNameFilter();
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(types, nullptr);
+        ASSERT_NE(name, nullptr);
+        // The person picks the JPEG filter (a pick in the box sends both
+        // signals), then types a bare name.
+        types->setCurrentIndex(3);
+        emit types->activated(3);
+        emit types->textActivated(types->itemText(3));
+        name->setText("plot");
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    person.start();
+    QtFileDialogs dialogs;
+    const std::optional<SaveChoice> chosen = dialogs.SaveFileWithFilter(req);
+    EXPECT_EQ(openedWith, "Metafiles (*.wmf)");
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(fs::path(chosen->path).filename(), "plot.jpg");
+    EXPECT_EQ(chosen->filterIndex, 4);
 }
 
 }  // namespace
