@@ -29,22 +29,14 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
+using platform::qt::Named;
 
 QRadioButton* Radio(QWidget* parent, const char* name, const char* text, int x, int y, int w = 90) {
-    auto* b = Named(new QRadioButton(text, parent), name);
-    b->setGeometry(x, y, w, 18);
-    return b;
+    return platform::qt::MakeRadio(parent, name, text, QRect(x, y, w, 18));
 }
 
 QGroupBox* Group(QWidget* parent, const char* name, const QString& title, int x, int y, int w, int h) {
-    auto* g = Named(new QGroupBox(title, parent), name);
-    g->setGeometry(x, y, w, h);
-    return g;
+    return platform::qt::MakeGroup(parent, name, title, QRect(x, y, w, h));
 }
 
 QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w) {

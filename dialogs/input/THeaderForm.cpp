@@ -15,6 +15,7 @@
 #include "platform/Services.h"
 #include "platform/qt/Named.h"
 #include "platform/qt/ModalDialogs.h"
+#include "platform/qt/WidgetKit.h"
 
 namespace pellucor::dialogs {
 namespace {
@@ -22,19 +23,15 @@ namespace {
 using platform::qt::Named;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, int x, int y) {
-    auto* b = Named(new QPushButton(text, parent), name);
-    b->setAutoDefault(false);
-    b->setGeometry(x, y, 75, 25);
-    return b;
+    return platform::qt::NoAutoDefault(platform::qt::MakeButton(parent, name, text, QRect(x, y, 75, 25)));
 }
 
 QLabel* Heading(QWidget* parent, const char* name, const QString& text, int x, int y) {
-    auto* l = Named(new QLabel(text, parent), name);
+    auto* l = platform::qt::MakeLabel(parent, name, text, QRect(x, y, 200, 16));
     QFont f = l->font();
     f.setUnderline(true);
     l->setFont(f);
     l->setStyleSheet("color: blue;");
-    l->setGeometry(x, y, 200, 16);
     return l;
 }
 

@@ -1,7 +1,13 @@
 #include "platform/qt/WidgetKit.h"
 
+#include <QBoxLayout>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QWidget>
@@ -9,6 +15,57 @@
 #include <algorithm>
 
 namespace pellucor::platform::qt {
+
+namespace {
+
+template <class W>
+W* Placed(W* w, const QRect& at) {
+    w->setGeometry(at);
+    return w;
+}
+
+template <class W>
+W* AddedTo(W* w, QBoxLayout* layout) {
+    if (layout) layout->addWidget(w);
+    return w;
+}
+
+}  // namespace
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
+    return Named(new QPushButton(caption, parent), name);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& at) {
+    return Placed(MakeButton(parent, name, caption), at);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QBoxLayout* layout) {
+    return AddedTo(MakeButton(parent, name, caption), layout);
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption, const QRect& at) {
+    return Placed(Named(new QRadioButton(caption, parent), name), at);
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption, QBoxLayout* layout) {
+    return AddedTo(Named(new QRadioButton(caption, parent), name), layout);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& at) {
+    return Placed(Named(new QLabel(text, parent), name), at);
+}
+
+QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title, const QRect& at) {
+    return Placed(Named(new QGroupBox(title, parent), name), at);
+}
+
+QListWidget* MakeList(QWidget* parent, const char* name) { return Named(new QListWidget(parent), name); }
+
+QPushButton* NoAutoDefault(QPushButton* button) {
+    button->setAutoDefault(false);
+    return button;
+}
 
 int EditWidthFor(const QLineEdit& edit, const QString& text) {
     // As the edit lays its text out: the contents of its frame, less a margin

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ModalPerson.h"
 #include "OffscreenAppEnvironment.h"
 #include "platform/qt/QtServices.h"
 
@@ -34,18 +35,7 @@ struct Answered {
 Answered PickExisting(const FileDialogRequest& req, const std::string& path) {
     Answered a;
     bool picked = false;
-    int ticks = 0;
-    QTimer person;
-    person.setInterval(20);
-    QObject::connect(&person, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        // A dialog that ignores the person fails the test instead of hanging it.
-        if (++ticks > 250) {
-            ADD_FAILURE() << "the dialog did not end";
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::No)->click();
-            else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) dialog->reject();
-            return;
-        }
+    testing_support::ModalPerson person([&](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             a.askedToReplace = true;
             box->button(QMessageBox::No)->click();
@@ -63,7 +53,6 @@ Answered PickExisting(const FileDialogRequest& req, const std::string& path) {
             }
         }
     });
-    person.start();
     QtFileDialogs dialogs;
     a.chosen = dialogs.SaveFile(req);
     return a;
@@ -111,16 +100,8 @@ TEST(QtFileDialogs, ANameWithoutExtensionGetsTheChosenFiltersExtension) {
     req.defaultSuffix = "emf";
     req.filterIndex = 2;
     QString openedWith;
-    int ticks = 0;
-    QTimer person;
-    person.setInterval(20);
-    QObject::connect(&person, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (++ticks > 250) {
-            ADD_FAILURE() << "the dialog did not end";
-            if (dialog) dialog->reject();
-            return;
-        }
+    testing_support::ModalPerson person([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog || !openedWith.isEmpty()) return;
         openedWith = dialog->selectedNameFilter();
         auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
@@ -135,7 +116,6 @@ TEST(QtFileDialogs, ANameWithoutExtensionGetsTheChosenFiltersExtension) {
         name->setText("plot");
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
-    person.start();
     QtFileDialogs dialogs;
     const std::optional<SaveChoice> chosen = dialogs.SaveFileWithFilter(req);
     EXPECT_EQ(openedWith, "Metafiles (*.wmf)");

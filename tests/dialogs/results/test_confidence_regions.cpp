@@ -13,6 +13,7 @@
 #include <cmath>
 #include <set>
 
+#include "ModalPerson.h"
 #include "OutputTest.h"
 #include "chart/widget/ChartWidget.h"
 #include "core/ElementKinds.h"
@@ -329,16 +330,7 @@ Opened OpenAsAPersonWould(QDialog& window, const std::string& shot) {
     platform::Services s = platform::services();
     s.messages = &boxes;
     platform::InstallServices(s);
-    int ticks = 0;
-    QTimer person;
-    person.setInterval(20);
-    QObject::connect(&person, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (++ticks > 250) {
-            ADD_FAILURE() << "the window did not end";
-            if (modal) qobject_cast<QDialog*>(modal)->reject();
-            return;
-        }
+    testing_support::ModalPerson person([&](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             o.boxes.push_back(box->text().toStdString());
             box->accept();
@@ -350,9 +342,7 @@ Opened OpenAsAPersonWould(QDialog& window, const std::string& shot) {
             window.accept();
         }
     });
-    person.start();
     platform::qt::RunModal(window);
-    person.stop();
     return o;
 }
 
