@@ -8,22 +8,17 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
+#include "platform/qt/WidgetKit.h"
 
 namespace pellucor::circuitapp {
 
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 inline QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
+    return platform::qt::MakeButton(parent, name, caption);
 }
 
-inline QListWidget* List(QWidget* parent, const char* name) {
-    auto* l = new QListWidget(parent);
-    l->setObjectName(name);
-    return l;
-}
+inline QListWidget* List(QWidget* parent, const char* name) { return platform::qt::MakeList(parent, name); }
 
 inline platform::FileDialogRequest FileRequest(const char* title, const std::string& folder, const char* filter,
                                                const char* suffix) {

@@ -4,7 +4,9 @@
 // closed, and only then renamed over the target. Any failure leaves the old
 // file untouched and removes the temporary file. The file keeps what a rename
 // alone would lose: a symbolic link to it stays a link, it keeps its access
-// rights, and a file the person may not write is not replaced.
+// rights, and a file the person may not write is not replaced. The writing
+// itself is the platform's (platform/WholeFile.h), which the picture files
+// share.
 #include <functional>
 #include <string>
 

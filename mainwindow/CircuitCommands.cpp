@@ -527,9 +527,8 @@ void TMainForm::TechSupportClick() {
     Trace("TechSupportClick");
     const AppFolders& f = State().Folders;
     const std::string file = WithTrailingBackslash(f.AppFolder) + f.HelpFileName;
-    if (!platform::desktop().help->ShowContext(file, kTechSupportContext))
-        platform::ShowMessage("Cannot show the help file " + file + ".", "Technical support",
-                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    if (const platform::HelpShown shown = platform::desktop().help->ShowContext(file, kTechSupportContext); !shown)
+        ReportHelpNotShown(file, shown, "Technical support");
 }
 
 }  // namespace pellucor::mainwindow

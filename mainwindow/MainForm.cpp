@@ -49,7 +49,7 @@ const char* const kRunningText =
 // Starts another program and waits for its end with `window` disabled: what
 // the person clicks meanwhile reaches a disabled window and is dropped, not
 // carried out afterwards.
-int RunAndWaitDisabled(QWidget& window, const std::string& path) {
+platform::ProgramRun RunAndWaitDisabled(QWidget& window, const std::string& path) {
     struct Disabled {
         QWidget& w;
         explicit Disabled(QWidget& target) : w(target) {
@@ -64,6 +64,18 @@ int RunAndWaitDisabled(QWidget& window, const std::string& path) {
         Disabled& operator=(const Disabled&) = delete;
     } disabled(window);
     return platform::desktop().programs->RunAndWait(path);
+}
+
+// Says, with the program's path as the caption, when it could not be
+// started ("does not exist" when there is no such file) or when it was
+// started and then crashed or was killed. An exit by itself says nothing.
+void ReportProgramRun(const platform::ProgramRun& run, const std::string& path) {
+    using End = platform::ProgramRun::End;
+    if (run.end == End::NotStarted)
+        platform::ShowMessage(run.what.empty() ? "does not exist" : run.what, path);
+    else if (run.end == End::Crashed)
+        platform::ShowMessage("The program ended abnormally (" + run.what + ") before it finished.", path,
+                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
 }  // namespace
@@ -938,7 +950,10 @@ void TMainForm::RunImageViewer1Click() {
         platform::ShowMessage("Click [Tools | Select Image Viewer] Menu.", "No Image Viewer is selected.");
         return;
     }
-    if (RunAndWaitDisabled(*this, viewer) == -1) platform::ShowMessage("does not exist", viewer);
+    // Started and left to run: the person looks at pictures beside the
+    // program, which stays usable (a viewer that opens no window, or that
+    // is never closed, must not hold the program).
+    ReportProgramRun(platform::desktop().programs->Start(viewer), viewer);
 }
 
 // ---- Dielectric ----
@@ -1015,9 +1030,14 @@ void TMainForm::HelpContentClick() {
     const std::string file = WithTrailingBackslash(f.AppFolder) + f.HelpFileName;
     // A file that is there but that no viewer can show is said, not passed
     // over as if the contents had opened.
-    if (!platform::desktop().help->ShowContents(file))
-        platform::ShowMessage("Cannot show the help file " + file + ".", "Contents", platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
+    if (const platform::HelpShown shown = platform::desktop().help->ShowContents(file); !shown)
+        ReportHelpNotShown(file, shown, "Contents");
+}
+
+void ReportHelpNotShown(const std::string& file, const platform::HelpShown& shown, const char* caption) {
+    // What is missing and where the pages are, when the viewer can tell.
+    platform::ShowMessage("Cannot show the help file " + file + "." + (shown.whyNot.empty() ? "" : "\n" + shown.whyNot),
+                          caption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 void TMainForm::Howtorun1Click() {
     Trace("Howtorun1Click");
@@ -1033,8 +1053,7 @@ void TMainForm::About1Click() {
 void TMainForm::RunOtherExamples1Click() {
     Trace("RunOtherExamples1Click");
     const std::string path = WithTrailingBackslash(State().Folders.AppFolder) + "Tamberic";
-    const int result = RunAndWaitDisabled(*this, path);
-    if (result == -1) platform::ShowMessage("does not exist", path);
+    ReportProgramRun(RunAndWaitDisabled(*this, path), path);
 }
 
 }  // namespace pellucor::mainwindow

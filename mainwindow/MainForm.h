@@ -27,6 +27,7 @@
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainChart.h"
 #include "mainwindow/ProgramProfile.h"
+#include "platform/Desktop.h"
 
 class QAbstractButton;
 class QAction;
@@ -447,5 +448,9 @@ extern const char* const kUndeterminedText;
 
 // The window global of the one main window (null when there is none).
 TMainForm* MainForm();
+
+// "Cannot show the help file ..." with what the help viewer says is missing
+// and where the pages are, under `caption`.
+void ReportHelpNotShown(const std::string& file, const platform::HelpShown& shown, const char* caption);
 
 }  // namespace pellucor::mainwindow

@@ -7,11 +7,11 @@ namespace {
 
 class NoHelpViewer final : public HelpViewer {
 public:
-    bool ShowContents(const std::string& helpFile) override {
+    HelpShown ShowContents(const std::string& helpFile) override {
         ReportError("no help viewer: " + helpFile + "\n");
         return false;
     }
-    bool ShowContext(const std::string& helpFile, int context) override {
+    HelpShown ShowContext(const std::string& helpFile, int context) override {
         ReportError("no help viewer: " + helpFile + " #" + std::to_string(context) + "\n");
         return false;
     }
@@ -19,9 +19,10 @@ public:
 
 class NoProgramRunner final : public ProgramRunner {
 public:
-    int RunAndWait(const std::string& path) override {
+    ProgramRun RunAndWait(const std::string& path) override { return Start(path); }
+    ProgramRun Start(const std::string& path) override {
         ReportError("no program runner: " + path + "\n");
-        return -1;
+        return {ProgramRun::End::NotStarted, -1, "cannot be started"};
     }
 };
 

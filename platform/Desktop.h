@@ -5,25 +5,52 @@
 // install the Qt ones at start, tests install the doubles of
 // platform/testing/DesktopDoubles.h.
 #include <string>
+#include <utility>
 
 namespace pellucor::platform {
+
+// Whether help was shown; when not, what is missing and where the pages are,
+// in words for the person ("" when there is nothing to add).
+struct HelpShown {
+    HelpShown(bool ok, std::string reason = {}) : shown(ok), whyNot(std::move(reason)) {}
+    explicit operator bool() const { return shown; }
+    bool shown;
+    std::string whyNot;
+};
 
 class HelpViewer {
 public:
     virtual ~HelpViewer() = default;
-    // Shows the contents page of a help file. False when nothing could be shown.
-    virtual bool ShowContents(const std::string& helpFile) = 0;
+    // Shows the contents page of a help file.
+    virtual HelpShown ShowContents(const std::string& helpFile) = 0;
     // Shows one numbered topic of a help file.
-    virtual bool ShowContext(const std::string& helpFile, int context) = 0;
+    virtual HelpShown ShowContext(const std::string& helpFile, int context) = 0;
+};
+
+// How starting another program went.
+struct ProgramRun {
+    enum class End {
+        NotStarted,  // it could not be started (`code` -1)
+        Started,     // started and left running (Start)
+        Exited,      // it ended by itself with the exit code `code`
+        Crashed,     // it was ended by the signal `code` (a crash, a kill)
+    };
+    End end = End::Exited;
+    int code = 0;
+    // For NotStarted and Crashed, what happened, in words ("does not exist",
+    // "Segmentation fault").
+    std::string what;
 };
 
 class ProgramRunner {
 public:
     virtual ~ProgramRunner() = default;
     // Starts the program at `path` with no arguments of its own and waits
-    // until it ends. Returns its exit code, or -1 when it could not be started.
-    // The caller's windows get no messages in that time.
-    virtual int RunAndWait(const std::string& path) = 0;
+    // until it ends. The caller's windows get no messages in that time.
+    virtual ProgramRun RunAndWait(const std::string& path) = 0;
+    // Starts the program at `path` with no arguments of its own and returns at
+    // once (Started, or NotStarted); it runs on by itself.
+    virtual ProgramRun Start(const std::string& path) = 0;
 };
 
 struct DesktopServices {

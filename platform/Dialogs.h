@@ -29,6 +29,16 @@ struct FileDialogRequest {
     // A save dialog that only picks a file and writes nothing (a program to
     // run) must not ask whether to replace the file picked.
     bool confirmOverwrite = true;
+    // The filter chosen when the dialog opens, counted from 1 in `filter`
+    // (0: the first).
+    int filterIndex = 0;
+};
+
+// What a save dialog answered: the file, and the filter (counted from 1) it
+// was chosen under, which says what kind of file the person asked for.
+struct SaveChoice {
+    std::string path;
+    int filterIndex = 0;
 };
 
 class FileDialogService {
@@ -37,6 +47,13 @@ public:
     // Empty optional: the person cancelled.
     virtual std::optional<std::string> OpenFile(const FileDialogRequest& req) = 0;
     virtual std::optional<std::string> SaveFile(const FileDialogRequest& req) = 0;
+    // The save dialog for a file whose kind the filter chooses. A dialog
+    // that cannot tell the filter chosen answers the one it opened with.
+    virtual std::optional<SaveChoice> SaveFileWithFilter(const FileDialogRequest& req) {
+        std::optional<std::string> path = SaveFile(req);
+        if (!path) return std::nullopt;
+        return SaveChoice{*path, req.filterIndex};
+    }
 };
 
 }  // namespace pellucor::platform

@@ -9,9 +9,11 @@ set -euo pipefail
 # gsfonts gives libwmf's renderer its fonts; emf2svg and librsvg2-bin render EMF files
 # independently in tests (EMF -> SVG -> PNG); unrtf reads the document window's RTF files
 # independently in tests.
+# xdg-utils and dillo (a small web browser) show the help pages that Help > Contents and
+# Technical support open.
 packages=(g++ cmake ninja-build qt6-base-dev libjpeg-dev libgtest-dev libbenchmark-dev fonts-liberation
           libuemf-dev libwmf-bin poppler-utils clang libclang-rt-dev locales
-          gsfonts emf2svg librsvg2-bin unrtf)
+          gsfonts emf2svg librsvg2-bin unrtf xdg-utils dillo)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,10 +8,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStringList>
+
+#include <algorithm>
 
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "dialogs/examples/ExampleRun.h"
+#include "platform/qt/WidgetKit.h"
 
 namespace pellucor::dialogs {
 
@@ -166,6 +170,21 @@ TSimulatorForm::TSimulatorForm(QWidget* owner) : QDialog(owner) {
         x += width + 2;
     }
     RadioButtons[1]->setChecked(true);
+
+    // The edits hold every example's values as written and any value as
+    // shown (a sign, four digits, an exponent of three): each must be read
+    // whole, so the edits are made wide enough and the rest moves over.
+    QStringList longest;
+    for (const SimulatePreset& p : SimulatePresets())
+        for (double v : p.values) longest << QString::fromStdString(ExampleValueText(v));
+    longest << QString::fromStdString(ExampleShownValue(-8.888e-32)) << QString::fromStdString(ExampleShownValue(-8.888e32));
+    int grow = 0;
+    for (const QString& t : longest) grow = std::max(grow, platform::qt::EditWidthFor(*Edits[0], t) - Edits[0]->width());
+    if (grow > 0) {
+        for (QLineEdit* e : Edits) e->resize(e->width() + grow, e->height());
+        Label15->resize(Label15->width() + grow, Label15->height());
+        platform::qt::MakeRoomAt(*this, Image1->x(), grow);
+    }
 }
 
 void TSimulatorForm::showEvent(QShowEvent* event) {

@@ -24,6 +24,7 @@
 #include "core/WindowHooks.h"
 #include "dialogs/fit/FitWindowLinks.h"
 #include "platform/Services.h"
+#include "platform/qt/WidgetKit.h"
 
 namespace pellucor::fitwin {
 namespace {
@@ -33,17 +34,10 @@ using platform::MsgResult;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
+using platform::qt::Named;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 75) {
-    auto* b = Named(new QPushButton(text, parent), name);
-    b->setGeometry(x, y, w, 25);
-    b->setAutoDefault(false);
-    return b;
+    return platform::qt::NoAutoDefault(platform::qt::MakeButton(parent, name, text, QRect(x, y, w, 25)));
 }
 
 bool Ask(const char* text) {

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/qt/Captions.h"
+#include "platform/qt/WidgetKit.h"
 #include "core/NumberText.h"
 #include "core/OptionFiles.h"
 #include "core/ProgramState.h"
@@ -28,22 +29,14 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
+using platform::qt::Named;
 
 QRadioButton* Radio(QWidget* parent, const char* name, const char* text, int x, int y, int w = 90) {
-    auto* b = Named(new QRadioButton(text, parent), name);
-    b->setGeometry(x, y, w, 18);
-    return b;
+    return platform::qt::MakeRadio(parent, name, text, QRect(x, y, w, 18));
 }
 
 QGroupBox* Group(QWidget* parent, const char* name, const QString& title, int x, int y, int w, int h) {
-    auto* g = Named(new QGroupBox(title, parent), name);
-    g->setGeometry(x, y, w, h);
-    return g;
+    return platform::qt::MakeGroup(parent, name, title, QRect(x, y, w, h));
 }
 
 QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w) {
@@ -183,6 +176,14 @@ TOptForm::TOptForm(QWidget* owner) : QDialog(owner) {
     Edit2 = Named(new QLineEdit(GroupBox6), "Edit2");
     Edit2->setGeometry(116, 66, 60, 21);
     Caption(GroupBox6, "ohms", 182, 69, 50);
+    // A noise level is shown with four digits and an exponent of up to three;
+    // the edits show such a number whole, the units beside them move over.
+    const int grow = platform::qt::EditWidthFor(*Edit1, Q(FormatGeneral(8.888e-308, 4))) - Edit1->width();
+    if (grow > 0) {
+        for (QWidget* w : GroupBox6->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->x() >= 180) w->move(w->x() + grow, w->y());
+        for (QLineEdit* e : {Edit1, Edit2}) e->resize(e->width() + grow, e->height());
+    }
     Caption(this, "Normal distribution", 314, 270, 150);
     Caption(this, "of errors.", 314, 286, 150);
 

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "platform/qt/Captions.h"
+#include "platform/qt/WidgetKit.h"
 #include "core/ResultFiles.h"
 #include "core/RoughSearch.h"
 #include "dialogs/fit/FitWindowLinks.h"
@@ -30,24 +31,15 @@ int StartNumber(int r) { return r <= 8 ? r : r <= 12 ? r + 17 : r + 38; }
 int EndNumber(int r) { return r <= 8 ? r + 8 : r <= 12 ? r + 21 : r + 41; }
 int ErrorNumber(int r) { return r <= 8 ? r + 17 : r <= 12 ? r + 25 : r + 44; }
 
-template <class W>
-W* Named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
+using platform::qt::Named;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h = 16) {
-    auto* l = Named(new QLabel(text, parent), name);
-    l->setGeometry(x, y, w, h);
-    return l;
+    return platform::qt::MakeLabel(parent, name, text, QRect(x, y, w, h));
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 80,
                         int h = 24) {
-    auto* b = Named(new QPushButton(text, parent), name);
-    b->setGeometry(x, y, w, h);
-    b->setAutoDefault(false);
-    return b;
+    return platform::qt::NoAutoDefault(platform::qt::MakeButton(parent, name, text, QRect(x, y, w, h)));
 }
 
 }  // namespace

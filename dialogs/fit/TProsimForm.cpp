@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "platform/qt/Captions.h"
+#include "platform/qt/WidgetKit.h"
 #include "core/ElementKinds.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
@@ -51,6 +52,17 @@ TProsimForm::TProsimForm(QWidget* owner) : QDialog(owner) {
     BitBtn2->setObjectName("BitBtn2");
     BitBtn2->setGeometry(128, 114, 81, 25);
     for (QPushButton* b : {RefreshBitBtn, BitBtn2}) b->setAutoDefault(false);
+    // Each edit shows a value with a sign, four digits and an exponent whole
+    // ("-0.0001667" cut to ".0001667" reads as another number): wider edits,
+    // the right-hand column, the picture and the buttons moved over.
+    const int grow = platform::qt::EditWidthFor(*Edits[1], Q(FormatGeneral(-8.888e-32, 4))) - Edits[1]->width();
+    if (grow > 0) {
+        platform::qt::MakeRoomAt(*this, 116, grow);
+        for (int r = 1; r <= MaxParams; ++r) Edits[r]->resize(Edits[r]->width() + grow, Edits[r]->height());
+        const int right = Edits[MaxParams]->geometry().right() + 8;
+        if (right > width()) setFixedWidth(right);
+        Label1->resize(width() - 2 * Label1->x(), Label1->height());
+    }
 
     connect(RefreshBitBtn, &QPushButton::clicked, this, [this] { RefreshBitBtnClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { hide(); });

@@ -16,6 +16,7 @@
 #include "core/TextHelpers.h"
 #include "platform/Services.h"
 #include "platform/qt/Named.h"
+#include "platform/qt/WidgetKit.h"
 
 namespace pellucor::dialogs {
 namespace {
@@ -25,9 +26,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 using platform::qt::Named;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = Named(new QPushButton(text, parent), name);
-    b->setAutoDefault(false);
-    return b;
+    return platform::qt::NoAutoDefault(platform::qt::MakeButton(parent, name, text));
 }
 
 }  // namespace

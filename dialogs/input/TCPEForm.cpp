@@ -11,6 +11,7 @@
 #include "core/TextHelpers.h"
 #include "platform/Services.h"
 #include "platform/qt/Named.h"
+#include "platform/qt/WidgetKit.h"
 
 namespace pellucor::dialogs {
 namespace {
@@ -51,6 +52,15 @@ TCPEForm::TCPEForm(QWidget* owner) : QDialog(owner) {
     OkBitBtn = Named(new QPushButton("OK", this), "OkBitBtn");
     OkBitBtn->setAutoDefault(false);
     OkBitBtn->setGeometry(238, 108, 64, 25);
+    // The capacitance is shown with a sign, four digits and an exponent of up
+    // to three: the edits are made wide enough to show such a number whole
+    // ("2.625E-16" cut to ".625E-16" reads as another number).
+    const int grow = platform::qt::EditWidthFor(*Edit4, QString::fromStdString(FormatGeneral(-8.888e-308, 4))) -
+                     Edit4->width();
+    if (grow > 0) {
+        for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->resize(e->width() + grow, e->height());
+        platform::qt::MakeRoomAt(*this, GoBitBtn->x(), grow);
+    }
     connect(GoBitBtn, &QPushButton::clicked, this, [this] { GoBitBtnClick(); });
     connect(OkBitBtn, &QPushButton::clicked, this, [this] { accept(); });
 }

@@ -15,6 +15,7 @@
 #include "platform/Services.h"
 #include "platform/qt/Named.h"
 #include "platform/qt/ModalDialogs.h"
+#include "platform/qt/WidgetKit.h"
 
 namespace pellucor::dialogs {
 namespace {
@@ -22,19 +23,15 @@ namespace {
 using platform::qt::Named;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, int x, int y) {
-    auto* b = Named(new QPushButton(text, parent), name);
-    b->setAutoDefault(false);
-    b->setGeometry(x, y, 75, 25);
-    return b;
+    return platform::qt::NoAutoDefault(platform::qt::MakeButton(parent, name, text, QRect(x, y, 75, 25)));
 }
 
 QLabel* Heading(QWidget* parent, const char* name, const QString& text, int x, int y) {
-    auto* l = Named(new QLabel(text, parent), name);
+    auto* l = platform::qt::MakeLabel(parent, name, text, QRect(x, y, 200, 16));
     QFont f = l->font();
     f.setUnderline(true);
     l->setFont(f);
     l->setStyleSheet("color: blue;");
-    l->setGeometry(x, y, 200, 16);
     return l;
 }
 
@@ -124,12 +121,12 @@ void THeaderForm::SaveBtnClick() {
     const QString all = Memo1->toPlainText();
     if (!all.isEmpty())
         for (const QString& line : all.split('\n')) out += line.toLocal8Bit().toStdString() + "\r\n";
-    std::ofstream file(*chosen, std::ios::binary | std::ios::trunc);
-    file << out;
-    file.close();
-    if (!file)
-        platform::ShowMessage("Cannot create the file " + *chosen + ".", "Error", platform::MsgButtons::Ok,
-                              platform::MsgIcon::Error);
+    // Written whole or not at all: a full disk or a failed close leaves the
+    // earlier file of that name as it was.
+    std::string reason;
+    if (!WriteFileAtomically(*chosen, out, &reason))
+        platform::ShowMessage("Cannot create the file " + *chosen + " (" + reason + ").", "Error",
+                              platform::MsgButtons::Ok, platform::MsgIcon::Error);
 }
 
 void THeaderForm::ClearClick() { Memo1->clear(); }

@@ -171,6 +171,7 @@ bool AskAndSavePlot(const std::string& proposed, chart::TCustomChart& chart) {
     ProgramState& s = State();
     std::string name = proposed;
     int kind = s.Options.SavePlotFormat;
+    bool chosenInDialog = false;
     if (platform::ShowMessage("Save plot with this filename?", proposed, platform::MsgButtons::YesNo) !=
         platform::MsgResult::Yes) {
         platform::FileDialogRequest req;
@@ -178,21 +179,26 @@ bool AskAndSavePlot(const std::string& proposed, chart::TCustomChart& chart) {
         req.initialDir = s.Folders.PicsFolder;
         req.fileName = proposed;
         req.filter = kSavePictureFilter;
+        req.filterIndex = kind >= 1 && kind <= 5 ? kind : 1;
         req.defaultSuffix = PictureExtension(kind).empty() ? "emf" : PictureExtension(kind).substr(1);
-        const auto chosen = platform::services().fileDialogs->SaveFile(req);
+        const auto chosen = platform::services().fileDialogs->SaveFileWithFilter(req);
         if (!chosen) return false;
-        name = *chosen;
-        // The kind is the one the chosen name says; a name of no known kind
-        // would be saved as nothing, so it is refused instead.
+        name = chosen->path;
+        // The kind is the one the chosen name says; a name without an
+        // extension takes the kind of the filter it was chosen under. A name
+        // of another kind, or none under "All", would be saved as nothing,
+        // so it is refused instead.
         kind = PictureKindOfFile(name);
+        if (kind == 0 && FileNameOfPath(name).find('.') == std::string::npos && chosen->filterIndex >= 1 &&
+            chosen->filterIndex <= 4)
+            kind = chosen->filterIndex;
         if (kind == 0) {
             platform::ShowMessage("\"" + FileNameOfPath(name) +
                                       "\" is no picture file name: use .emf, .wmf, .bmp or .jpg.",
                                   "Plot not saved", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
             return false;
         }
-        s.Options.SavePlotFormat = kind;
-        s.Folders.PicsFolder = WithTrailingBackslash(FolderOfPath(name));
+        chosenInDialog = true;
     }
     if (PictureExtension(kind).empty()) {
         platform::ShowMessage("Choose a picture format (.emf, .wmf, .bmp or .jpg) to save the plot.",
@@ -200,12 +206,19 @@ bool AskAndSavePlot(const std::string& proposed, chart::TCustomChart& chart) {
         return false;
     }
     try {
-        return SaveChartToFile(name, kind, chart);
+        if (!SaveChartToFile(name, kind, chart)) return false;
     } catch (const std::exception& e) {
         platform::ShowMessage(std::string("The plot could not be saved as ") + name + ": " + e.what(),
                               "Plot not saved", platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return false;
     }
+    // The picture format and the pictures folder follow a saved plot only:
+    // after a failed save the next proposal is where the last picture went.
+    if (chosenInDialog) {
+        s.Options.SavePlotFormat = kind;
+        s.Folders.PicsFolder = WithTrailingBackslash(FolderOfPath(name));
+    }
+    return true;
 }
 
 WhitePanel::WhitePanel(chart::TCustomChart& chart, bool keep) : chart_(chart), before_(chart.Color) {

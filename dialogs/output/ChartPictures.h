@@ -36,11 +36,13 @@ inline constexpr const char* kSavePictureFilter =
 
 // "Save plot with this filename?" with `proposed` as the caption: Yes saves
 // under it in SavePlotFormat; No opens the save dialog in the pictures
-// folder, and a file chosen there is saved in the kind its extension names
-// (that kind becoming SavePlotFormat and its folder PicsFolder), or refused
-// with a message when it names none. A file that cannot be written is
-// reported in a message box and leaves nothing under its name; the result
-// says whether a picture was written.
+// folder with the filter of SavePlotFormat, and a file chosen there is saved
+// in the kind its extension names, or, named without an extension, in the
+// kind of the filter chosen; a name of no picture kind is refused with a
+// message. Only a saved picture makes its kind SavePlotFormat and its folder
+// PicsFolder. A file that cannot be written is reported in a message box
+// and leaves the earlier file of that name as it was; the result says
+// whether a picture was written.
 bool AskAndSavePlot(const std::string& proposed, chart::TCustomChart& chart);
 
 // Runs `body` with the chart's panel white, giving its colour back after it

@@ -13,21 +13,15 @@
 #include "dialogs/fit/FitWindowLinks.h"
 #include "platform/Clipboard.h"
 #include "platform/Services.h"
+#include "platform/qt/WidgetKit.h"
 
 namespace pellucor::dialogs {
 namespace {
 
-template <class W>
-W* Named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
+using platform::qt::Named;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, int x, int y) {
-    auto* b = Named(new QPushButton(text, parent), name);
-    b->setGeometry(x, y, 75, 25);
-    b->setAutoDefault(false);
-    return b;
+    return platform::qt::NoAutoDefault(platform::qt::MakeButton(parent, name, text, QRect(x, y, 75, 25)));
 }
 
 // The memo's lines, each ended by CR LF.

@@ -94,19 +94,6 @@ QLabel* GroupCaption(QWidget* parent, const char* name, const QString& text) {
     return l;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QBoxLayout* layout) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (layout) layout->addWidget(b);
-    return b;
-}
-
-QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* caption, QBoxLayout* layout) {
-    auto* b = new QRadioButton(caption, parent);
-    b->setObjectName(name);
-    if (layout) layout->addWidget(b);
-    return b;
-}
 
 void CopyMemo(QPlainTextEdit& memo, const char* done) {
     memo.selectAll();

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include "platform/qt/WidgetKit.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,9 +47,9 @@ void ShowFailures(const std::function<void()>& body, const char* caption);
 // A caption in blue, underlined.
 QLabel* GroupCaption(QWidget* parent, const char* name, const QString& text);
 
-// A button or radio button named after its global, added to `layout` when given.
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QBoxLayout* layout = nullptr);
-QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* caption, QBoxLayout* layout = nullptr);
+// Buttons and radio buttons named after their globals: the widget kit's.
+using platform::qt::MakeButton;
+using platform::qt::MakeRadio;
 
 // The whole memo on the clipboard as text, then `done` in a box
 // ("Ready to paste!!!"); a clipboard that cannot be opened is said instead.

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "chart/ChartOutput.h"
+#include "chart/EqualScales.h"
 #include "chart/widget/ChartWidget.h"
 #include "core/CircuitCode.h"
 #include "core/ElementKinds.h"
@@ -29,8 +30,6 @@ using namespace chart;
 namespace {
 
 void Box(const std::string& text, const char* caption) { platform::ShowMessage(text, caption); }
-
-bool NeedsExponentFormat(double v) { return std::fabs(v) > 200000 || std::fabs(v) < 0.02; }
 
 struct SeriesLook {
     TColor color;
@@ -317,23 +316,16 @@ void TCovarForm::SetAxisMargins() {
 void TCovarForm::EqualiseAxisScales() {
     // The plot rectangle of a draw at the chart's present size.
     chart::ChartCreateBitmap(Chart1->Output(), clWhite, Chart1->GetRectangle());
-    const double W = Chart1->ChartRect.Right - Chart1->ChartRect.Left;
-    const double H = Chart1->ChartRect.Bottom - Chart1->ChartRect.Top;
-    if (W <= 0 || H <= 0) return;
     TChartAxis* bx = Chart1->BottomAxis;
     TChartAxis* ly = Chart1->LeftAxis;
-    const double dx = bx->Maximum() - bx->Minimum(), dy = ly->Maximum() - ly->Minimum();
-    const double ux = dx / W, uy = dy / H;
-    if (ux + uy == 0) return;
-    const double r = (ux - uy) / (ux + uy);
-    if (std::fabs(r) <= 0.001) return;
-    if (r > 0) {
-        const double grow = (H * dx / W - dy) / 2;
-        ly->SetMinMax(ly->Minimum() - grow, ly->Maximum() + grow);
-    } else {
-        const double grow = (W * dy / H - dx) / 2;
-        bx->SetMinMax(bx->Minimum() - grow, bx->Maximum() + grow);
-    }
+    const EqualScales e =
+        EqualScalesFor(Chart1->ChartRect.Right - Chart1->ChartRect.Left, Chart1->ChartRect.Bottom - Chart1->ChartRect.Top,
+                       bx->Maximum() - bx->Minimum(), ly->Maximum() - ly->Minimum());
+    // The range grows by half at each end, so the regions stay centred.
+    if (e.change == EqualScales::Change::Vertical)
+        ly->SetMinMax(ly->Minimum() - e.growth / 2, ly->Maximum() + e.growth / 2);
+    else if (e.change == EqualScales::Change::Horizontal)
+        bx->SetMinMax(bx->Minimum() - e.growth / 2, bx->Maximum() + e.growth / 2);
 }
 
 void TCovarForm::CopyBitBtnClick() {

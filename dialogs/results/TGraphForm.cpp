@@ -54,7 +54,9 @@ TGraphForm::TGraphForm(QWidget* owner) : QDialog(owner) {
     Chart1->setObjectName("Chart1");
     Chart1->setMinimumSize(380, 360);
     SetUpResultChart(*Chart1);
-    Chart1->SetColor(clBtnFace);
+    // White round the plot as well as behind it; a copy or a saved picture
+    // gives it back white.
+    Chart1->SetColor(clWhite);
     for (int i = 1; i <= 15; ++i) {
         auto s = std::make_unique<TLineSeries>();
         s->Name = "Series" + std::to_string(i);

@@ -144,7 +144,6 @@ bool LabelOutsidePlotArea(const LabelRect& r, const TRect& plot) {
              inside(r.right, r.bottom));
 }
 
-bool NeedsExponentFormat(double x) { return std::fabs(x) > 200000 || std::fabs(x) < 0.02; }
 
 // ---------------------------------------------------------------- creation
 
@@ -266,29 +265,31 @@ void MainPlots::SetChartFontSizes(bool large) {
 
 void MainPlots::EqualiseAxisScales() {
     const TRect& r = chart_.ChartRect;
-    const double W = r.Right - r.Left, H = r.Bottom - r.Top;
-    if (W <= 0 || H <= 0) return;
     TChartAxis* bx = chart_.BottomAxis;
     TChartAxis* ly = chart_.LeftAxis;
-    const double dx = bx->Maximum() - bx->Minimum();
-    const double dy = ly->Maximum() - ly->Minimum();
-    const double ux = dx / W, uy = dy / H;
-    const double r2 = (ux - uy) / (ux + uy);
-    if (!Finite(r2)) return;
+    const EqualScales e = EqualScalesFor(r.Right - r.Left, r.Bottom - r.Top, bx->Maximum() - bx->Minimum(),
+                                         ly->Maximum() - ly->Minimum());
     // Only unequal scales change a maximum, but tiny or huge values need the
     // exponent format on both axes all the same: picoohm data on a plot area
     // of their own aspect were labelled "0" throughout.
     bool exponent = false;
-    if (std::fabs(r2) <= 0.001) {
-        exponent = NeedsExponentFormat(bx->Maximum()) || NeedsExponentFormat(ly->Maximum());
-    } else if (r2 > 0) {
-        const double newMax = ly->Maximum() + (H * dx / W - dy);
-        ly->SetMinMax(ly->Minimum(), newMax);
-        exponent = NeedsExponentFormat(newMax);
-    } else {
-        const double newMax = bx->Maximum() + (W * dy / H - dx);
-        bx->SetMinMax(bx->Minimum(), newMax);
-        exponent = NeedsExponentFormat(newMax);
+    switch (e.change) {
+        case EqualScales::Change::None: return;
+        case EqualScales::Change::Equal:
+            exponent = NeedsExponentFormat(bx->Maximum()) || NeedsExponentFormat(ly->Maximum());
+            break;
+        case EqualScales::Change::Vertical: {
+            const double newMax = ly->Maximum() + e.growth;
+            ly->SetMinMax(ly->Minimum(), newMax);
+            exponent = NeedsExponentFormat(newMax);
+            break;
+        }
+        case EqualScales::Change::Horizontal: {
+            const double newMax = bx->Maximum() + e.growth;
+            bx->SetMinMax(bx->Minimum(), newMax);
+            exponent = NeedsExponentFormat(newMax);
+            break;
+        }
     }
     if (exponent) {
         bx->SetValuesFormat("0.00E+00");

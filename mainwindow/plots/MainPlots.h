@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "chart/Chart.h"
+#include "chart/EqualScales.h"
 #include "chart/Series.h"
 
 namespace pellucor::mainwindow {
@@ -86,8 +87,8 @@ bool LabelOutsidePlotArea(const LabelRect& label, const chart::TRect& plot);
 // An axis made logarithmic from a range the logarithm can take, 8 minor ticks.
 void MakeLogAxis(chart::TChartAxis* axis);
 
-// |x| > 200000 or |x| < 0.02.
-bool NeedsExponentFormat(double x);
+// |x| > 200000 or |x| < 0.02 (shared with the other charts).
+using chart::NeedsExponentFormat;
 
 class MainPlots {
 public:

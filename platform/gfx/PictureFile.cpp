@@ -1,32 +1,17 @@
 #include "platform/gfx/PictureFile.h"
 
+#include "platform/WholeFile.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace pellucor::platform {
 
 bool WritePictureFile(const std::string& fileName, const std::string& bytes, std::string& error) {
-    QSaveFile file(QString::fromStdString(fileName));
-    // Unbuffered, so a short write shows at once: a buffered device can lose
-    // the failure of its last flush and commit a truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = file.errorString().toStdString();
-        return false;
-    }
-    const qint64 n = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (n != static_cast<qint64>(bytes.size()) || file.size() != n) {
-        error = file.errorString().toStdString();
-        if (error.empty() || error == "Unknown error") error = "The file could not be written whole";
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    // The same writer as every other file: a failed flush to the disk or a
+    // failed close leaves the old picture in place and is reported.
+    return ReplaceFileWhole(fileName, bytes, &error, true);
 }
 
 namespace {

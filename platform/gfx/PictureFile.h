@@ -1,7 +1,7 @@
 #pragma once
-// Picture files are written whole or not at all: the bytes go to a temporary
-// file beside the target, which replaces the target only once complete, so
-// a failed write never leaves a truncated picture under the target's name.
+// Picture files are written whole or not at all, as every other file
+// (platform/WholeFile.h): a failed write, flush or close never leaves a
+// truncated picture under the target's name, nor replaces the earlier one.
 #include <string>
 
 class QImage;

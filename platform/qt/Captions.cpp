@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QWidget>
 
 namespace pellucor::platform::qt {
@@ -17,7 +19,44 @@ int CaptionWidth(const QString& caption) {
     return QFontMetrics(font).horizontalAdvance(caption) + 100;
 }
 
+namespace {
+
+// A window laid out by a layout gets its minimum size from the layout, but
+// only while no minimum width of its own is set: once one is, the layout
+// squeezes its controls into it and lays them over each other. So such a
+// window keeps a minimum width of its own that is the wider of its caption
+// and its layout's minimum, renewed whenever the layout is asked to lay out
+// again (captions and names it shows change its minimum).
+class KeepsLayoutAndCaption final : public QObject {
+public:
+    using QObject::QObject;
+    static void Apply(QWidget& window) {
+        QLayout* layout = window.layout();
+        if (!layout) return;
+        layout->activate();
+        const int wanted = std::max(CaptionWidth(window.windowTitle()), layout->totalMinimumSize().width());
+        if (window.minimumWidth() != wanted) window.setMinimumWidth(wanted);
+        if (window.width() < wanted) window.resize(wanted, window.height());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show ||
+            event->type() == QEvent::WindowTitleChange)
+            if (auto* w = qobject_cast<QWidget*>(watched)) Apply(*w);
+        return false;
+    }
+};
+
+}  // namespace
+
 void WidenToCaption(QWidget& window) {
+    if (window.layout() && window.minimumWidth() != window.maximumWidth()) {
+        if (!window.findChild<KeepsLayoutAndCaption*>(QString(), Qt::FindDirectChildrenOnly))
+            window.installEventFilter(new KeepsLayoutAndCaption(&window));
+        KeepsLayoutAndCaption::Apply(window);
+        return;
+    }
     const int needed = CaptionWidth(window.windowTitle());
     if (window.width() >= needed && window.minimumWidth() >= needed) return;
     if (window.minimumWidth() == window.maximumWidth())

@@ -9,14 +9,16 @@ namespace pellucor::platform::qt {
 // topics are not addressable that way: the contents are shown instead.
 class QtHelpViewer final : public HelpViewer {
 public:
-    bool ShowContents(const std::string& helpFile) override;
-    bool ShowContext(const std::string& helpFile, int context) override;
+    HelpShown ShowContents(const std::string& helpFile) override;
+    HelpShown ShowContext(const std::string& helpFile, int context) override;
 };
 
-// Runs a program with QProcess and blocks until it ends.
+// Runs a program with QProcess: blocks until it ends, or leaves it running
+// on its own.
 class QtProgramRunner final : public ProgramRunner {
 public:
-    int RunAndWait(const std::string& path) override;
+    ProgramRun RunAndWait(const std::string& path) override;
+    ProgramRun Start(const std::string& path) override;
 };
 
 // Owns one of each and installs them for the life of the program. The

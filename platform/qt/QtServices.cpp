@@ -137,16 +137,57 @@ std::optional<std::string> QtFileDialogs::OpenFile(const FileDialogRequest& req)
     return dlg.selectedFiles().first().toStdString();
 }
 
-std::optional<std::string> QtFileDialogs::SaveFile(const FileDialogRequest& req) {
+namespace {
+
+// The one extension a filter such as "JPEG Image File (*.jpg)" stands for;
+// empty for a filter of several kinds or of any file.
+QString SingleSuffix(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf('('), close = filter.lastIndexOf(')');
+    if (open < 0 || close < open) return {};
+    const QStringList patterns = filter.mid(open + 1, close - open - 1).split(' ', Qt::SkipEmptyParts);
+    if (patterns.size() != 1 || !patterns[0].startsWith("*.")) return {};
+    const QString suffix = patterns[0].mid(2);
+    return suffix.contains('*') || suffix.contains('?') ? QString() : suffix;
+}
+
+// The save dialog; with `suffixFollowsFilter` a name typed without an
+// extension gets the extension of the filter chosen (the request's default
+// under a filter of several kinds), as the desktop's own dialogs do, so the
+// file is named for the kind the person chose.
+std::optional<SaveChoice> RunSaveDialog(const FileDialogRequest& req, bool suffixFollowsFilter) {
     QWidget* raiser = RaisingWindow();
     QFileDialog dlg(raiser, Q(req.title), Q(req.initialDir), Q(req.filter));
     OpenAbove(dlg, raiser);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
-    if (!req.defaultSuffix.empty()) dlg.setDefaultSuffix(Q(req.defaultSuffix));
+    const QStringList filters = dlg.nameFilters();
+    if (req.filterIndex >= 1 && req.filterIndex <= filters.size()) dlg.selectNameFilter(filters[req.filterIndex - 1]);
+    const QString fallback = Q(req.defaultSuffix);
+    if (!fallback.isEmpty()) dlg.setDefaultSuffix(fallback);
+    if (suffixFollowsFilter) {
+        auto follow = [&dlg, fallback](const QString& filter) {
+            const QString own = SingleSuffix(filter);
+            dlg.setDefaultSuffix(own.isEmpty() ? fallback : own);
+        };
+        follow(dlg.selectedNameFilter());
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, follow);
+    }
     if (!req.confirmOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (!req.fileName.empty()) dlg.selectFile(Q(req.fileName));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return dlg.selectedFiles().first().toStdString();
+    const qsizetype chosen = filters.indexOf(dlg.selectedNameFilter());
+    return SaveChoice{dlg.selectedFiles().first().toStdString(), chosen < 0 ? 0 : static_cast<int>(chosen) + 1};
+}
+
+}  // namespace
+
+std::optional<std::string> QtFileDialogs::SaveFile(const FileDialogRequest& req) {
+    const std::optional<SaveChoice> c = RunSaveDialog(req, false);
+    if (!c) return std::nullopt;
+    return c->path;
+}
+
+std::optional<SaveChoice> QtFileDialogs::SaveFileWithFilter(const FileDialogRequest& req) {
+    return RunSaveDialog(req, true);
 }
 
 IniSettingsStore::IniSettingsStore(const std::string& userFile, const std::string& machineFile)

@@ -35,6 +35,7 @@ class QtFileDialogs final : public FileDialogService {
 public:
     std::optional<std::string> OpenFile(const FileDialogRequest& req) override;
     std::optional<std::string> SaveFile(const FileDialogRequest& req) override;
+    std::optional<SaveChoice> SaveFileWithFilter(const FileDialogRequest& req) override;
 };
 
 // Registry stand-in: an INI file per scope. Machine-wide values cannot be

@@ -16,33 +16,57 @@ public:
         std::string file;
         int context;  // 0 for the contents
     };
-    bool ShowContents(const std::string& helpFile) override {
+    HelpShown ShowContents(const std::string& helpFile) override {
         requests.push_back({helpFile, 0});
-        return answer;
+        return {answer, answer ? std::string() : whyNot};
     }
-    bool ShowContext(const std::string& helpFile, int context) override {
+    HelpShown ShowContext(const std::string& helpFile, int context) override {
         requests.push_back({helpFile, context});
-        return answer;
+        return {answer, answer ? std::string() : whyNot};
     }
     std::vector<Request> requests;
     bool answer = true;
+    std::string whyNot;  // the reason given when `answer` is false
 };
 
-// Returns queued exit codes (0 when none is queued) and keeps the paths started.
+// Answers from a queue (an exit code of 0 when none is queued) and keeps the
+// paths started.
 class ScriptedProgramRunner final : public ProgramRunner {
 public:
-    int RunAndWait(const std::string& path) override {
+    ProgramRun RunAndWait(const std::string& path) override {
         started.push_back(path);
+        waited.push_back(true);
         if (whileRunning) whileRunning(path);
-        if (results.empty()) return 0;
-        const int r = results.front();
-        results.pop_front();
-        return r;
+        return Next(ProgramRun::End::Exited);
+    }
+    ProgramRun Start(const std::string& path) override {
+        started.push_back(path);
+        waited.push_back(false);
+        return Next(ProgramRun::End::Started);
     }
     std::vector<std::string> started;
-    std::deque<int> results;  // -1: the program could not be started
+    std::vector<bool> waited;  // per start: whether the caller waited for the end
+    // -1: the program could not be started ("does not exist"); any other
+    // number: its exit code (ignored by Start).
+    std::deque<int> results;
+    // Taken before `results`: how each run ends, in full (a crash).
+    std::deque<ProgramRun> runs;
     // Called while the program "runs" (a test looks at its windows then).
     std::function<void(const std::string&)> whileRunning;
+
+private:
+    ProgramRun Next(ProgramRun::End ok) {
+        if (!runs.empty()) {
+            const ProgramRun r = runs.front();
+            runs.pop_front();
+            return r;
+        }
+        if (results.empty()) return {ok, 0, ""};
+        const int r = results.front();
+        results.pop_front();
+        if (r == -1) return {ProgramRun::End::NotStarted, -1, "does not exist"};
+        return {ok, ok == ProgramRun::End::Started ? 0 : r, ""};
+    }
 };
 
 // Installs both doubles for the lifetime of the object.

@@ -33,14 +33,21 @@ std::optional<std::string> ScriptedFileDialogs::OpenFile(const FileDialogRequest
 }
 
 std::optional<std::string> ScriptedFileDialogs::SaveFile(const FileDialogRequest& req) {
+    const std::optional<SaveChoice> c = SaveFileWithFilter(req);
+    if (!c) return std::nullopt;
+    return c->path;
+}
+
+std::optional<SaveChoice> ScriptedFileDialogs::SaveFileWithFilter(const FileDialogRequest& req) {
     requests.push_back(req);
     if (saves_.empty()) {
         ADD_FAILURE() << "unexpected save dialog: " << req.title;
         return std::nullopt;
     }
-    auto r = saves_.front();
+    const SaveAnswer a = saves_.front();
     saves_.pop_front();
-    return r;
+    if (!a.path) return std::nullopt;
+    return SaveChoice{*a.path, a.filterIndex ? a.filterIndex : req.filterIndex};
 }
 
 void CountingPump::ProcessOneMessage() {

@@ -45,13 +45,24 @@ class ScriptedFileDialogs final : public FileDialogService {
 public:
     std::optional<std::string> OpenFile(const FileDialogRequest& req) override;
     std::optional<std::string> SaveFile(const FileDialogRequest& req) override;
+    std::optional<SaveChoice> SaveFileWithFilter(const FileDialogRequest& req) override;
     // Queue the next answers; std::nullopt means "cancelled".
     void AnswerOpen(std::optional<std::string> path) { opens_.push_back(std::move(path)); }
-    void AnswerSave(std::optional<std::string> path) { saves_.push_back(std::move(path)); }
+    void AnswerSave(std::optional<std::string> path) { saves_.push_back({std::move(path), 0}); }
+    // A file chosen under the filter `filterIndex` (from 1); a save dialog
+    // answered without one keeps the filter it opened with.
+    void AnswerSave(std::optional<std::string> path, int filterIndex) {
+        saves_.push_back({std::move(path), filterIndex});
+    }
     std::vector<FileDialogRequest> requests;
 
 private:
-    std::deque<std::optional<std::string>> opens_, saves_;
+    struct SaveAnswer {
+        std::optional<std::string> path;
+        int filterIndex;
+    };
+    std::deque<std::optional<std::string>> opens_;
+    std::deque<SaveAnswer> saves_;
 };
 
 // The time of day stays `now`; the interval clock stands at `monotonic`

@@ -446,6 +446,17 @@ TEST_F(CommandsTest, HelpAboutAndQuickGuide) {
     EXPECT_EQ(services.messages.transcript()[0].text, "Cannot show the help file " + helpFile + ".");
     EXPECT_EQ(services.messages.transcript()[0].caption, "Contents");
     services.messages.clear();
+    // A viewer that can say what is missing and where the pages are: said.
+    std::ofstream(helpFile) << "help";
+    desktop.help.answer = false;
+    desktop.help.whyNot = "To show the help pages this computer needs a web browser.";
+    form->HelpContent->trigger();
+    desktop.help.answer = true;
+    std::remove(helpFile.c_str());
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].text,
+              "Cannot show the help file " + helpFile + ".\nTo show the help pages this computer needs a web browser.");
+    services.messages.clear();
 
     // About: created, run modally, freed.
     form->About1->trigger();
@@ -512,35 +523,57 @@ TEST_F(CommandsTest, ImageViewerIsChosenStoredAndStartedAndWaitedFor) {
     EXPECT_EQ(services.messages.transcript()[0].caption, "Settings not saved");
 }
 
-// The main window does not react while the viewer runs: a click given to it
-// meanwhile is dropped, not carried out once the viewer has ended (an "Open"
-// or "Exit" nobody wants any more).
-TEST_F(CommandsTest, TheImageViewerRunsWithTheMainWindowDisabled) {
+// The viewer is started and left to run: the program stays usable beside
+// it, so a viewer that opens no window, or that is never closed, holds
+// nothing; a click on the main window is carried out at once.
+TEST_F(CommandsTest, TheImageViewerRunsBesideTheProgram) {
     Start();
     form->show();
     QApplication::processEvents();
-    QApplication::processEvents();
     services.settings.WriteString(platform::SettingsScope::User, UserSettingsKey(), "ImageViewer", "/usr/bin/viewer");
     services.messages.clear();
-    QToolButton* open = form->ToolButtons[6];
-    ASSERT_EQ(open->toolTip(), "Open");
-    bool enabledMeanwhile = true;
-    desktop.programs.whileRunning = [&](const std::string&) {
-        enabledMeanwhile = form->isEnabled();
-        const QPointF at(5, 5);
-        QCoreApplication::postEvent(open, new QMouseEvent(QEvent::MouseButtonPress, at, open->mapToGlobal(at),
-                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(open, new QMouseEvent(QEvent::MouseButtonRelease, at, open->mapToGlobal(at),
-                                                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    };
     form->RunImageViewer1->trigger();
     ASSERT_EQ(desktop.programs.started, std::vector<std::string>{"/usr/bin/viewer"});
-    EXPECT_FALSE(enabledMeanwhile);
+    EXPECT_EQ(desktop.programs.waited, std::vector<bool>{false});
     EXPECT_TRUE(form->isEnabled());
-    QApplication::processEvents();
-    EXPECT_EQ(form->LastHandler(), "RunImageViewer1Click");
     EXPECT_TRUE(services.messages.transcript().empty());
-    EXPECT_TRUE(services.fileDialogs.requests.empty());
+    services.fileDialogs.AnswerOpen(std::nullopt);
+    form->ToolButtons[6]->click();
+    EXPECT_EQ(form->LastHandler(), "Open1Click");
+}
+
+// A program that was started and then crashed or was killed existed: it is
+// told as what happened, not as "does not exist"; one that could not be
+// started at all is told why.
+TEST_F(CommandsTest, AProgramThatEndsAbnormallyIsToldAsSuch) {
+    Start();
+    using End = platform::ProgramRun::End;
+    const std::string tamberic = State().Folders.AppFolder + "/Tamberic";
+    struct Case {
+        const char* name;
+        platform::ProgramRun run;
+        const char* text;  // null: no box
+    } cases[] = {
+        {"ends by itself", {End::Exited, 3, ""}, nullptr},
+        {"crashes", {End::Crashed, 11, "Segmentation fault"},
+         "The program ended abnormally (Segmentation fault) before it finished."},
+        {"is killed", {End::Crashed, 9, "Killed"}, "The program ended abnormally (Killed) before it finished."},
+        {"no such file", {End::NotStarted, -1, "does not exist"}, "does not exist"},
+        {"not a program", {End::NotStarted, -1, "is not a program that can be started"},
+         "is not a program that can be started"},
+    };
+    for (const Case& c : cases) {
+        services.messages.clear();
+        desktop.programs.runs.push_back(c.run);
+        form->RunOtherExamples1Click();
+        if (!c.text) {
+            EXPECT_TRUE(services.messages.transcript().empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(services.messages.transcript().size(), 1u) << c.name;
+        EXPECT_EQ(services.messages.transcript()[0].text, c.text) << c.name;
+        EXPECT_EQ(services.messages.transcript()[0].caption, tamberic) << c.name;
+    }
 }
 
 TEST(FileDialogFilters, ListedFiltersBecomeTheSeamsForm) {

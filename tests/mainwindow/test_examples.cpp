@@ -14,6 +14,7 @@
 #include "core/Evaluator.h"
 #include "dialogs/examples/TOneAdsForm.h"
 #include "dialogs/examples/TSimulatorForm.h"
+#include "ShownWhole.h"
 #include "mainwindow/MainRoadFixture.h"
 
 using namespace pellucor;
@@ -102,6 +103,9 @@ TEST_F(ExamplesTest, EverySimulatePresetPlotsTheEnginesSpectrum) {
         // Negative values come out as checked Sign boxes.
         for (std::size_t i = 0; i < p.values.size(); ++i)
             EXPECT_EQ(Windows().Par->SignBox(static_cast<int>(i) + 1), p.values[i] < 0) << p.code << " #" << i + 1;
+        // Every value reads whole: "-0.0001667" never shows as ".0001667".
+        for (QLineEdit* e : w->Edits)
+            EXPECT_TRUE(testing_support::ShowsWholeText(*e)) << p.code << " " << e->text().toStdString();
     }
     EXPECT_EQ(refused, 0);
 
@@ -119,6 +123,18 @@ TEST_F(ExamplesTest, EverySimulatePresetPlotsTheEnginesSpectrum) {
     EXPECT_EQ(w->Label15->text(), "R(CR)");
     EXPECT_EQ(w->Edits[2]->text(), "250");
     EXPECT_EQ(w->Edits[3]->text(), "1");
+    // The values as shown, with a sign and a three-digit exponent, read whole too.
+    w->RadioButtons[16]->click();
+    w->hide();
+    State().Params.Value[3] = -1.6667e-31;
+    f.SimulationModeRunExamples1Click();
+    EXPECT_EQ(w->Edits[2]->text(), "-1.667E-031");
+    for (QLineEdit* e : w->Edits) EXPECT_TRUE(testing_support::ShowsWholeText(*e)) << e->text().toStdString();
+    w->RadioButtons[3]->click();
+    w->Edits[2]->setText("250");
+    w->PlotBitBtn->click();
+    w->hide();
+    f.SimulationModeRunExamples1Click();
     std::filesystem::create_directories(PELLUCOR_TEST_OUTPUT_DIR);
     w->grab().save(QString(PELLUCOR_TEST_OUTPUT_DIR) + "/SimulatorForm.png");
     // Every button lies whole inside the group and none overlaps another.
@@ -204,6 +220,8 @@ TEST_F(ExamplesTest, EqualImpedanceCircuitsHaveTheSameSpectrum) {
                 }
             }
             for (int i = 0; i < 4; ++i) EXPECT_EQ(Windows().Par->SignBox(i + 1), vals[i] < 0) << set << " " << c;
+            for (QLineEdit* e : win->Edits)
+                EXPECT_TRUE(testing_support::ShowsWholeText(*e)) << set << " " << c << " " << e->text().toStdString();
         }
     }
     std::filesystem::create_directories(PELLUCOR_TEST_OUTPUT_DIR);

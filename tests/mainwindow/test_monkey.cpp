@@ -152,9 +152,16 @@ public:
 class RandomDesktop final : public platform::HelpViewer, public platform::ProgramRunner {
 public:
     explicit RandomDesktop(Dice& d) : dice(d) {}
-    bool ShowContents(const std::string&) override { return dice.Chance(50); }
-    bool ShowContext(const std::string&, int) override { return dice.Chance(50); }
-    int RunAndWait(const std::string&) override { return dice.Chance(30) ? -1 : dice.Below(3); }
+    platform::HelpShown ShowContents(const std::string&) override { return dice.Chance(50); }
+    platform::HelpShown ShowContext(const std::string&, int) override { return dice.Chance(50); }
+    platform::ProgramRun RunAndWait(const std::string&) override {
+        if (dice.Chance(30)) return {platform::ProgramRun::End::NotStarted, -1, "does not exist"};
+        return {platform::ProgramRun::End::Exited, dice.Below(3), ""};
+    }
+    platform::ProgramRun Start(const std::string&) override {
+        if (dice.Chance(30)) return {platform::ProgramRun::End::NotStarted, -1, "does not exist"};
+        return {platform::ProgramRun::End::Started, 0, ""};
+    }
     Dice& dice;
 };
 

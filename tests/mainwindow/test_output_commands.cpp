@@ -226,6 +226,30 @@ TEST_F(OutputCommandsTest, PlotCopiedAndSavedUnderItsDefaultNames) {
     f.SaveToMetafileClick();
     EXPECT_EQ(ReadText(pics + "cell7, R(CR)N.bmp").substr(0, 2), "BM");
     EXPECT_EQ(chart.Color, face);
+    // No, and a name without extension chosen under the JPEG filter: a JPEG,
+    // and the format and folder follow it.
+    services.messages.clear();
+    services.fileDialogs.requests.clear();
+    services.messages.Answer(platform::MsgResult::No);
+    const std::string chosen = State().Folders.AppFolder + "chosen/plot";
+    std::filesystem::create_directories(State().Folders.AppFolder + "chosen");
+    services.fileDialogs.AnswerSave(chosen, 4);
+    f.SaveToMetafileClick();
+    ASSERT_EQ(services.fileDialogs.requests.size(), 1u);
+    EXPECT_EQ(services.fileDialogs.requests[0].filterIndex, 3);
+    EXPECT_EQ(ReadText(chosen).substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(State().Options.SavePlotFormat, 4);
+    EXPECT_EQ(State().Folders.PicsFolder, State().Folders.AppFolder + "chosen/");
+    // A failed save moves neither.
+    services.messages.clear();
+    services.messages.Answer(platform::MsgResult::No);
+    services.fileDialogs.AnswerSave("/proc/plot.bmp");
+    f.SaveToMetafileClick();
+    EXPECT_EQ(State().Options.SavePlotFormat, 4);
+    EXPECT_EQ(State().Folders.PicsFolder, State().Folders.AppFolder + "chosen/");
+    ASSERT_EQ(services.messages.transcript().size(), 2u);
+    EXPECT_EQ(services.messages.transcript()[1].caption, "Plot not saved");
+    EXPECT_EQ(chart.Color, face);
     platform::InstallClipboard(nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include "core/ExportTables.h"
 #include "core/NumberText.h"
 #include "core/TextHelpers.h"
+#include "ShownWhole.h"
 #include "dialogs/input/TCPEForm.h"
 #include "mainwindow/MainRoadFixture.h"
 
@@ -452,6 +453,11 @@ TEST_F(ToolsTest, PseudocapacitanceAgainstItsClosedForm) {
         {"1E-5", "0", "100", false, ""},
         {"1E-5", "0.9", "-100", false, ""},
         {"0", "0.9", "100", false, ""},
+        // The whole number shows, sign and first digit included.
+        {"2.625E-16", "1", "3", false, "2.625E-16"},
+        {"-2.625E-16", "1", "-3", false, "-2.625E-16"},
+        {"1E-300", "1", "3", false, "1E-300"},
+        {"-4.2E-304", "1", "-3", false, "-4.2E-304"},
     };
     for (const Case& c : cases) {
         State().Options.PeriodDecimal = !c.decimalComma;
@@ -466,6 +472,7 @@ TEST_F(ToolsTest, PseudocapacitanceAgainstItsClosedForm) {
             w.Edit3->setText(c.r);
             w.GoBitBtn->click();
             shown = w.Edit4->text().toStdString();
+            EXPECT_TRUE(testing_support::ShowsWholeText(*w.Edit4)) << shown;
             if (c.shown == std::string("4.229E-6"))
                 w.grab().save(QString(PELLUCOR_TEST_OUTPUT_DIR) + "/CPEForm.png");
             w.OkBitBtn->click();

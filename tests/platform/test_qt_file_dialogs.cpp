@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ModalPerson.h"
 #include "OffscreenAppEnvironment.h"
 #include "platform/qt/QtServices.h"
 
@@ -33,18 +35,7 @@ struct Answered {
 Answered PickExisting(const FileDialogRequest& req, const std::string& path) {
     Answered a;
     bool picked = false;
-    int ticks = 0;
-    QTimer person;
-    person.setInterval(20);
-    QObject::connect(&person, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        // A dialog that ignores the person fails the test instead of hanging it.
-        if (++ticks > 250) {
-            ADD_FAILURE() << "the dialog did not end";
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::No)->click();
-            else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) dialog->reject();
-            return;
-        }
+    testing_support::ModalPerson person([&](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             a.askedToReplace = true;
             box->button(QMessageBox::No)->click();
@@ -62,7 +53,6 @@ Answered PickExisting(const FileDialogRequest& req, const std::string& path) {
             }
         }
     });
-    person.start();
     QtFileDialogs dialogs;
     a.chosen = dialogs.SaveFile(req);
     return a;
@@ -93,6 +83,45 @@ TEST(QtFileDialogs, ReplacingAnExistingFileIsAskedOnlyWhenItWillBeWritten) {
             EXPECT_EQ(fs::canonical(*a.chosen), fs::canonical(existing));
         }
     }
+}
+
+// A picture save: the dialog opens with the filter asked for, and a name
+// typed without an extension gets the extension of the filter the person
+// then chose (not the default one), and that filter is answered.
+TEST(QtFileDialogs, ANameWithoutExtensionGetsTheChosenFiltersExtension) {
+    const fs::path folder = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "qt_file_dialogs" / "filters";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    FileDialogRequest req;
+    req.title = "Save plot";
+    req.initialDir = folder.string();
+    req.filter = "Enhanced Metafiles (*.emf);;Metafiles (*.wmf);;Bitmaps (*.bmp);;JPEG Image File (*.jpg);;"
+                 "All (*.jpg *.jpeg *.bmp *.emf *.wmf)";
+    req.defaultSuffix = "emf";
+    req.filterIndex = 2;
+    QString openedWith;
+    testing_support::ModalPerson person([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog || !openedWith.isEmpty()) return;
+        openedWith = dialog->selectedNameFilter();
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(types, nullptr);
+        ASSERT_NE(name, nullptr);
+        // The person picks the JPEG filter (a pick in the box sends both
+        // signals), then types a bare name.
+        types->setCurrentIndex(3);
+        emit types->activated(3);
+        emit types->textActivated(types->itemText(3));
+        name->setText("plot");
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    QtFileDialogs dialogs;
+    const std::optional<SaveChoice> chosen = dialogs.SaveFileWithFilter(req);
+    EXPECT_EQ(openedWith, "Metafiles (*.wmf)");
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(fs::path(chosen->path).filename(), "plot.jpg");
+    EXPECT_EQ(chosen->filterIndex, 4);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 #include "dialogs/fit/TParForm.h"
 #include "dialogs/fit/TProgressForm.h"
 #include "dialogs/fit/TProsimForm.h"
+#include "ShownWhole.h"
+#include "core/TextHelpers.h"
+#include "dialogs/input/SmallInputForms.h"
 #include "platform/qt/Captions.h"
 
 namespace pellucor::fitwin {
@@ -94,6 +97,41 @@ TEST_F(ReadableWindows, CaptionsOfTheFitWindowsReadWhole) {
     ExpectCaptionsReadable(prosim, "ProsimForm");
     TProgressForm progress(nullptr);
     ExpectCaptionsReadable(progress, "ProgressForm");
+}
+
+// Every edit the program fills with a number shows the longest number it
+// can hold whole, sign, first digit and exponent included: a number cut at
+// either end reads as another number.
+TEST_F(ReadableWindows, TheLongestNumbersReadWhole) {
+    // Parameters lie between 1e-32 and 1e32 in magnitude, with a sign;
+    // errors, noise levels and the area are any non-negative number.
+    const QString parameter = QString::fromStdString(FormatGeneral(-8.888e-32, 4));
+    const QString any = QString::fromStdString(FormatGeneral(8.888e-308, 4));
+    TParForm par(nullptr);
+    TProsimForm prosim(nullptr);
+    TOptForm opt(nullptr);
+    dialogs::TSAreaForm area(nullptr);
+    struct Case {
+        std::string name;
+        QLineEdit* edit;
+        QString text;
+    };
+    std::vector<Case> cases;
+    for (QLineEdit* e : prosim.findChildren<QLineEdit*>())
+        cases.push_back({"ProsimForm " + e->objectName().toStdString(), e, parameter});
+    for (QLineEdit* e : par.findChildren<QLineEdit*>()) cases.push_back({"ParForm " + e->objectName().toStdString(), e, parameter});
+    for (QLineEdit* e : par.findChildren<QLineEdit*>()) cases.push_back({"ParForm " + e->objectName().toStdString(), e, any});
+    for (const char* n : {"Edit1", "Edit2"}) cases.push_back({std::string("OptForm ") + n, opt.findChild<QLineEdit*>(n), any});
+    cases.push_back({"SAreaForm Edit1", area.findChild<QLineEdit*>("Edit1"), any});
+    ASSERT_EQ(cases.size(), 15u + 45u + 45u + 2u + 1u);
+    for (const Case& c : cases) {
+        ASSERT_NE(c.edit, nullptr) << c.name;
+        c.edit->setText(c.text);
+        EXPECT_TRUE(testing_support::ShowsWholeText(*c.edit)) << c.name << " \"" << c.text.toStdString() << "\"";
+    }
+    // The wider edits leave every caption whole and clear of the controls.
+    ExpectCaptionsReadable(prosim, "ProsimForm wide");
+    ExpectCaptionsReadable(opt, "OptForm wide");
 }
 
 // Whatever run-mode flags the state holds when the window shows them, one

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "dialogs/help/BesideModal.h"
 #include "dialogs/help/HelpWindows.h"
 #include "mainwindow/AppEnvironment.h"
+#include "platform/qt/Captions.h"
 
 using namespace pellucor;
 using namespace pellucor::dialogs;
@@ -169,6 +171,31 @@ TEST(AboutBox, CaptionSizeAndOk) {
     about.OKButton->click();
     EXPECT_EQ(about.result(), QDialog::Accepted);
     EXPECT_FALSE(about.isVisible());
+}
+
+// Opened as the main window opens it (widened for its caption, then shown),
+// the about box and the splash window show every line whole: each label is
+// as wide as its text.
+TEST(AboutBox, EveryLineReadsWhole) {
+    TAbtModalForm about;
+    TAbtFlashForm splash(nullptr, 60000);
+    for (QDialog* box : {static_cast<QDialog*>(&about), static_cast<QDialog*>(&splash)}) {
+        platform::qt::WidenToCaption(*box);
+        box->show();
+        QCoreApplication::processEvents();
+        int lines = 0;
+        for (QLabel* l : box->findChildren<QLabel*>()) {
+            if (l->text().isEmpty()) continue;
+            ++lines;
+            EXPECT_GE(l->contentsRect().width(), l->sizeHint().width() - 2 * l->margin())
+                << box->objectName().toStdString() << " \"" << l->text().toStdString() << "\"";
+            EXPECT_TRUE(box->rect().contains(QRect(l->mapTo(box, QPoint(0, 0)), l->size())))
+                << l->text().toStdString();
+        }
+        EXPECT_EQ(lines, 6);
+        box->grab().save(QString(PELLUCOR_TEST_OUTPUT_DIR) + "/" + box->objectName() + ".png");
+        box->hide();
+    }
 }
 
 TEST(SplashWindow, TimerOfTwoSecondsClearsTheFlag) {

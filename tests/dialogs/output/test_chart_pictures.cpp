@@ -245,13 +245,74 @@ TEST_F(ChartPicturesTest, SaveQuestionAndDialog) {
 }
 
 TEST_F(ChartPicturesTest, AFailedSaveIsReportedAndTheFolderFollowsOnlyASave) {
-    State().Options.SavePlotFormat = 1;
-    State().Folders.PicsFolder = Path("pics/");
-    services.messages.Answer(platform::MsgResult::Yes);
-    EXPECT_FALSE(AskAndSavePlot(Path("gone/plot.emf"), out.chart));
+    // Yes on the proposed name, and a name chosen in the dialog, each in a
+    // folder that cannot take the file: reported, nothing written, and the
+    // pictures folder and the picture format stay where the last picture went.
+    struct Case {
+        const char* name;
+        bool yes;
+        std::string target;
+        int filter;
+    } cases[] = {
+        {"yes", true, Path("gone/plot.emf"), 0},
+        {"no, a bitmap in a missing folder", false, Path("gone/plot.bmp"), 0},
+        {"no, a JPEG by its filter in a folder that takes no files", false, "/proc/plot", 4},
+    };
+    for (const Case& c : cases) {
+        services.messages.clear();
+        State().Options.SavePlotFormat = 1;
+        State().Folders.PicsFolder = Path("pics/");
+        services.messages.Answer(c.yes ? platform::MsgResult::Yes : platform::MsgResult::No);
+        if (!c.yes) services.fileDialogs.AnswerSave(c.target, c.filter);
+        EXPECT_FALSE(AskAndSavePlot(c.yes ? c.target : Path("pics/plot.emf"), out.chart)) << c.name;
+        ASSERT_EQ(services.messages.transcript().size(), 2u) << c.name;
+        EXPECT_EQ(services.messages.transcript()[1].caption, "Plot not saved") << c.name;
+        EXPECT_FALSE(fs::exists(c.target)) << c.name;
+        EXPECT_EQ(State().Folders.PicsFolder, Path("pics/")) << c.name;
+        EXPECT_EQ(State().Options.SavePlotFormat, 1) << c.name;
+    }
+}
+
+// The save dialog opens with the filter of the picture format, and a name
+// typed there without an extension is saved in the kind of the filter it
+// was chosen under; a name's own extension still decides.
+TEST_F(ChartPicturesTest, TheFilterChosenDecidesTheKindOfANameWithoutExtension) {
+    ProgramState& s = State();
+    struct Case {
+        const char* name;
+        const char* chosen;
+        int filter;       // 0: the one the dialog opened with
+        const char* head; // what the file starts with (BMP and JPEG) or holds at 40 (EMF)
+        int formatAfter;
+    } cases[] = {
+        {"JPEG filter, no extension", "pics/p1", 4, "\xFF\xD8", 4},
+        {"bitmap filter, no extension", "pics/p2", 3, "BM", 3},
+        {"opened filter kept, no extension", "pics/p3", 0, " EMF", 1},
+        {"the extension over the filter", "pics/p4.bmp", 4, "BM", 3},
+    };
+    for (const auto& c : cases) {
+        services.messages.clear();
+        services.fileDialogs.requests.clear();
+        s.Options.SavePlotFormat = 1;
+        services.messages.Answer(platform::MsgResult::No);
+        services.fileDialogs.AnswerSave(Path(c.chosen), c.filter);
+        EXPECT_TRUE(AskAndSavePlot(Path("pics/plot.emf"), out.chart)) << c.name;
+        ASSERT_EQ(services.fileDialogs.requests.size(), 1u) << c.name;
+        EXPECT_EQ(services.fileDialogs.requests[0].filterIndex, 1) << c.name;
+        const std::string b = ReadBytes(folder / c.chosen);
+        ASSERT_GT(b.size(), 44u) << c.name;
+        const std::string head = c.formatAfter == 1 ? b.substr(40, 4) : b.substr(0, std::string(c.head).size());
+        EXPECT_EQ(head, c.head) << c.name;
+        EXPECT_EQ(s.Options.SavePlotFormat, c.formatAfter) << c.name;
+    }
+    // Under "All" a name without an extension names no kind: refused.
+    services.messages.clear();
+    services.messages.Answer(platform::MsgResult::No);
+    services.fileDialogs.AnswerSave(Path("pics/p5"), 5);
+    EXPECT_FALSE(AskAndSavePlot(Path("pics/plot.emf"), out.chart));
+    EXPECT_FALSE(fs::exists(folder / "pics/p5"));
     ASSERT_EQ(services.messages.transcript().size(), 2u);
     EXPECT_EQ(services.messages.transcript()[1].caption, "Plot not saved");
-    EXPECT_FALSE(fs::exists(Path("gone/plot.emf")));
 }
 
 TEST_F(ChartPicturesTest, WhitePanelGivesTheColourBackHoweverItEnds) {

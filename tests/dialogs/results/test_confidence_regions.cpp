@@ -2,18 +2,26 @@
 // covariance for every level (half-axes, tilt, and every one of its 180
 // points on the region's boundary), the refusals that keep NaN off the
 // chart, the reciprocal flags, and the window drawn from a covariance file.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <cmath>
 #include <set>
 
+#include "ModalPerson.h"
 #include "OutputTest.h"
 #include "chart/widget/ChartWidget.h"
 #include "core/ElementKinds.h"
 #include "dialogs/results/ConfidenceRegions.h"
 #include "dialogs/results/TCovarForm.h"
+#include "dialogs/results/TSeeVaryForm.h"
+#include "platform/qt/ModalDialogs.h"
+#include "platform/qt/QtServices.h"
 
 namespace pellucor::results {
 namespace {
@@ -284,6 +292,114 @@ TEST_F(CovarFormTest, CopyNeedsTheResultsFile) {
     EXPECT_EQ(Boxes()[0], "Copied plot to clipboard. | Ready to paste!!!");
     EXPECT_EQ(clipboard.Data(platform::kMimeEmf).substr(40, 4), " EMF");
     EXPECT_EQ(form.Chart1->Color, chart::clBtnFace);
+}
+
+}  // namespace
+}  // namespace pellucor::results
+
+namespace pellucor::results {
+namespace {
+
+// The window as a person opens it (a real modal dialog, real message
+// boxes): what its geometry is once every box is answered, and whether any
+// two of its controls overlap.
+struct Opened {
+    QSize size;
+    std::vector<std::string> overlaps;
+    std::vector<std::string> boxes;
+};
+
+// Controls that must not overlap each other: the chart, the parameter and
+// option boxes and the buttons, in window coordinates.
+std::vector<std::string> Overlaps(QWidget& window) {
+    std::vector<std::pair<std::string, QRect>> parts;
+    for (QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible() || w->isWindow()) continue;
+        parts.emplace_back(w->objectName().toStdString(), QRect(w->pos(), w->size()));
+    }
+    std::vector<std::string> found;
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            if (parts[i].second.intersects(parts[j].second)) found.push_back(parts[i].first + " / " + parts[j].first);
+    return found;
+}
+
+Opened OpenAsAPersonWould(QDialog& window, const std::string& shot) {
+    Opened o;
+    platform::qt::QtMessageBox boxes;
+    platform::Services s = platform::services();
+    s.messages = &boxes;
+    platform::InstallServices(s);
+    testing_support::ModalPerson person([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            o.boxes.push_back(box->text().toStdString());
+            box->accept();
+        } else if (modal == &window && window.isVisible()) {
+            QApplication::processEvents();
+            o.size = window.size();
+            o.overlaps = Overlaps(window);
+            window.grab().save(QString::fromStdString(std::string(PELLUCOR_TEST_OUTPUT_DIR) + "/" + shot + ".png"));
+            window.accept();
+        }
+    });
+    platform::qt::RunModal(window);
+    return o;
+}
+
+// Opened with a message (a fixed parameter in the pair, a missing covariance
+// file) the window lays itself out as it does without one: the chart, the
+// parameter columns and the options side by side, none over another.
+TEST_F(CovarFormTest, OpenedWithAMessageTheWindowIsLaidOutWhole) {
+    WriteTable(0.5);
+    Opened plain;
+    {
+        TCovarForm form;
+        plain = OpenAsAPersonWould(form, "CovarFormPlain");
+    }
+    EXPECT_TRUE(plain.boxes.empty());
+    EXPECT_TRUE(plain.overlaps.empty()) << plain.overlaps.front();
+    struct Case {
+        const char* name;
+        bool fixed;
+        bool file;
+        const char* box;
+    } cases[] = {
+        {"a fixed parameter", true, true, "Either parameter is fixed"},
+        {"no covariance file", false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        State().Params.Fixed[1] = c.fixed;
+        if (!c.file) std::filesystem::remove(var);
+        TCovarForm form;
+        const Opened o = OpenAsAPersonWould(form, std::string("CovarForm ") + c.name);
+        ASSERT_FALSE(o.boxes.empty()) << c.name;
+        if (c.box) {
+            EXPECT_EQ(o.boxes[0], c.box) << c.name;
+        }
+        EXPECT_EQ(o.size, plain.size) << c.name;
+        EXPECT_TRUE(o.overlaps.empty()) << c.name << ": " << o.overlaps.front();
+    }
+}
+
+// The values viewer with no matrix file: the memo and the buttons beside
+// it, as wide as without a message.
+TEST_F(CovarFormTest, TheValuesViewerOpenedWithAMessageIsLaidOutWhole) {
+    State().Run.ResultsComputed = true;
+    std::ofstream(State().Folders.TempFolder + "cell7, R(CR).mat") << "matrix\n";
+    Opened plain;
+    {
+        TSeeVaryForm viewer;
+        plain = OpenAsAPersonWould(viewer, "SeeVaryFormPlain");
+    }
+    EXPECT_TRUE(plain.boxes.empty());
+    std::filesystem::remove(State().Folders.TempFolder + "cell7, R(CR).mat");
+    TSeeVaryForm viewer;
+    const Opened o = OpenAsAPersonWould(viewer, "SeeVaryForm no file");
+    ASSERT_EQ(o.boxes.size(), 1u);
+    EXPECT_EQ(o.boxes[0], "No saved parameters!");
+    EXPECT_EQ(o.size, plain.size);
+    EXPECT_TRUE(o.overlaps.empty()) << o.overlaps.front();
+    EXPECT_GE(viewer.Memo1->width(), 521);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // against the matrix files a fit wrote, the logarithmic axis in whole
 // decades, the refused start-point modes, the proposed picture names, the
 // saved and copied pictures; and the values viewer.
+#include <QColor>
+#include <QCoreApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -62,6 +65,26 @@ protected:
     std::string mat, ma2;
     TGraphForm form;
 };
+
+// The chart is white round the plot as well as behind it, on the screen
+// and after a picture was saved.
+TEST_F(GraphFormTest, TheChartIsWhite) {
+    form.show();
+    form.FormActivate();
+    QCoreApplication::processEvents();
+    auto cornerOf = [&] {
+        const QImage shot = form.Chart1->grab().toImage();
+        return QColor(shot.pixel(8, 8));
+    };
+    EXPECT_EQ(form.Chart1->Color, chart::clWhite);
+    EXPECT_EQ(cornerOf(), QColor(Qt::white));
+    services.messages.Answer(platform::MsgResult::Yes);
+    form.SaveBtnClick();
+    EXPECT_EQ(form.Chart1->Color, chart::clWhite);
+    EXPECT_EQ(cornerOf(), QColor(Qt::white));
+    form.grab().save(QString::fromStdString(Path("GraphForm.png")));
+    form.hide();
+}
 
 TEST_F(GraphFormTest, EachModeShowsTheFilesValues) {
     form.FormActivate();

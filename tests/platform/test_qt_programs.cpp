@@ -1,0 +1,104 @@
+// Other programs and the help pages on the desktop: a program started and
+// waited for tells how it ended (by itself, crashed or killed), one started
+// and left running returns at once, and help that cannot be shown says what
+// the computer lacks and where the pages are.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/qt/QtDesktop.h"
+#include "platform_gfx/GuiTestEnvironment.h"
+
+namespace pellucor::platform::qt {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Folder(const char* name) {
+    const fs::path dir = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "qt_programs" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string Script(const fs::path& dir, const char* name, const char* body) {
+    const fs::path p = dir / name;
+    std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(p, fs::perms::owner_all);
+    return p.string();
+}
+
+TEST(QtProgramRunner, TellsHowAProgramEnded) {
+    const fs::path dir = Folder("ends");
+    using End = ProgramRun::End;
+    struct Case {
+        const char* name;
+        std::string path;
+        End end;
+        int code;
+        const char* what;
+    } cases[] = {
+        {"exits by itself", Script(dir, "exits", "exit 3"), End::Exited, 3, ""},
+        {"is killed", Script(dir, "killed", "kill -KILL $$"), End::Crashed, 9, "Killed"},
+        {"crashes", Script(dir, "crashes", "kill -SEGV $$"), End::Crashed, 11, "Segmentation fault"},
+        {"no such file", (dir / "none").string(), End::NotStarted, -1, "does not exist"},
+        {"a folder", dir.string(), End::NotStarted, -1, "is not a program that can be started"},
+    };
+    QtProgramRunner runner;
+    for (const Case& c : cases) {
+        const ProgramRun r = runner.RunAndWait(c.path);
+        EXPECT_EQ(r.end, c.end) << c.name;
+        EXPECT_EQ(r.code, c.code) << c.name;
+        EXPECT_EQ(r.what, c.what) << c.name;
+    }
+}
+
+TEST(QtProgramRunner, AStartedProgramIsLeftRunning) {
+    const fs::path dir = Folder("start");
+    const std::string marker = (dir / "ran").string();
+    const std::string slow = Script(dir, "slow", ("sleep 3; touch '" + marker + "'").c_str());
+    QtProgramRunner runner;
+    QElapsedTimer clock;
+    clock.start();
+    const ProgramRun r = runner.Start(slow);
+    EXPECT_EQ(r.end, ProgramRun::End::Started);
+    EXPECT_LT(clock.elapsed(), 2000) << "the caller waited for the program";
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(runner.Start((dir / "none").string()).what, "does not exist");
+}
+
+// Without the desktop's opener and without a browser the pages cannot be
+// opened: the person learns both, and where the pages are.
+TEST(QtHelpViewer, SaysWhatIsMissingAndWhereThePagesAre) {
+    const fs::path dir = Folder("help");
+    fs::create_directories(dir / "Tavri320");
+    const std::string file = (dir / "Tavri320.hlp").string();
+    std::ofstream(file) << "contents";
+    std::ofstream(dir / "Tavri320" / "index.html") << "index";
+    const fs::path emptyPath = Folder("no_programs");
+    const std::optional<std::string> path = std::getenv("PATH") ? std::optional<std::string>(std::getenv("PATH")) : std::nullopt;
+    const std::optional<std::string> browser =
+        std::getenv("BROWSER") ? std::optional<std::string>(std::getenv("BROWSER")) : std::nullopt;
+    ::setenv("PATH", emptyPath.c_str(), 1);
+    ::unsetenv("BROWSER");
+    QtHelpViewer viewer;
+    const HelpShown shown = viewer.ShowContents(file);
+    if (path) ::setenv("PATH", path->c_str(), 1);
+    if (browser) ::setenv("BROWSER", browser->c_str(), 1);
+    EXPECT_FALSE(shown.shown);
+    EXPECT_NE(shown.whyNot.find("xdg-open (Debian package xdg-utils)"), std::string::npos) << shown.whyNot;
+    EXPECT_NE(shown.whyNot.find("a web browser"), std::string::npos) << shown.whyNot;
+    EXPECT_NE(shown.whyNot.find("The pages are in " + (dir / "Tavri320").lexically_normal().string() + "; open index.html"),
+              std::string::npos)
+        << shown.whyNot;
+}
+
+}  // namespace
+}  // namespace pellucor::platform::qt
