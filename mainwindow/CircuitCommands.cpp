@@ -422,6 +422,9 @@ void TMainForm::Extrapolate1Click() {
         ShowMessageCode(1);
         return;
     }
+    // Data the transforms cannot take are refused once, here, before any
+    // search could compute a figure or set a result flag.
+    if (!kk::SpectrumAllowsExtrapolation()) return;
     const int last = std::clamp(s.Spectrum.FilePointCount, 1, MaxPoints - 1);
     ex.OmegaAtN = s.Spectrum.Omega[last];
     ex.OmegaAt1 = s.Spectrum.Omega[1];
@@ -433,6 +436,9 @@ void TMainForm::Extrapolate1Click() {
                               platform::MsgIcon::Question) != platform::MsgResult::Yes)
         return;
     ex.OmegaLow = ex.OmegaAtN / ex.ExtrapDivisor;
+    // Without appended points the extrapolated view would be empty and there
+    // would be nothing to save: said now, and nothing runs.
+    if (!kk::ExtrapolationHasPoints()) return;
     s.Run.StopRequested = false;
     const std::string opened = OpenDialog1FileName;
     RunLocked([&] {
@@ -507,6 +513,10 @@ void TMainForm::Saveasdata1Click() {
     Trace("Saveasdata1Click");
     if (RefusedWhileRunning("Save Extrapolated")) return;
     ProgramState& s = State();
+    // A spectrum that fills the data rows never gets extrapolated points.
+    if (s.Run.DataLoaded && !s.Run.ExtrapolatedView && s.Spectrum.PointCount <= s.Spectrum.FilePointCount &&
+        s.Spectrum.FilePointCount >= MaxPoints - 1 && !kk::ExtrapolationHasPoints())
+        return;
     s.Run.ResultsComputed = false;
     s.Spectrum.PointCount = s.Spectrum.ExtendedPointCount;
     Replot(s.Run.PlotKind);
