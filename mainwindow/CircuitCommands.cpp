@@ -170,12 +170,19 @@ void TMainForm::Batchmode1Click() {
         return outcome;
     };
     links.rowChanged = [monitor](int row) { monitor->ShowRow(row); };
+    std::string reported;
+    links.messagesHeld = [&reported](const std::vector<platform::HeldMessages::Message>& held) {
+        reported = circuitapp::BatchMessagesText(held);
+    };
     circuitapp::BatchEnd end = circuitapp::BatchEnd::Stopped;
     // While the jobs pump messages, every command that changes data (a second
     // batch, open, the monitor's reading of old statistics) waits.
     RunLocked([&] { end = circuitapp::RunBatchJobs(jobs, monitor->Rows, links); });
     Replot(r.PlotKind);
-    if (end != circuitapp::BatchEnd::Completed) return;
+    if (end != circuitapp::BatchEnd::Completed) {
+        if (!reported.empty()) platform::ShowMessage(reported, circuitapp::BatchMessagesCaption);
+        return;
+    }
     AppFolders& f = s.Folders;
     f.BatchFolder = WithTrailingBackslash(f.BatchFolder);
     s.Batch.StatisticsFileName = f.BatchFolder + BaseNameOfPath(s.Batch.SetupFileName) + ".sta";
@@ -184,10 +191,13 @@ void TMainForm::Batchmode1Click() {
                               "Saved execution statistics in ... ");
     int failed = 0;
     for (const circuitapp::JobRow& row : monitor->Rows) failed += row.ticked && row.failed;
+    // One box for all that went wrong in the jobs.
+    std::string summary;
     if (failed > 0)
-        platform::ShowMessage(std::to_string(failed) + (failed == 1 ? " job" : " jobs") +
-                                  " ended without saved results (see the job monitor).",
-                              "Batch processing");
+        summary = std::to_string(failed) + (failed == 1 ? " job" : " jobs") +
+                  " ended without saved results (see the job monitor).";
+    if (!reported.empty()) summary += (summary.empty() ? "" : "\n\n") + reported;
+    if (!summary.empty()) platform::ShowMessage(summary, circuitapp::BatchMessagesCaption);
     monitor->StatisticsAvailable = true;
     platform::qt::RunModal(*monitor);
     r.BatchMode = false;

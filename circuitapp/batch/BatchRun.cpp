@@ -1,5 +1,6 @@
 #include "circuitapp/batch/BatchRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -69,7 +70,41 @@ bool SaveResultsWithoutAsking(const std::string& dataFile, const std::string& pa
     return ok;
 }
 
+std::string BatchMessagesText(const std::vector<platform::HeldMessages::Message>& held) {
+    struct Seen {
+        std::string line;
+        int times = 0;
+    };
+    std::vector<Seen> seen;
+    for (const platform::HeldMessages::Message& m : held) {
+        std::string line = m.caption.empty() ? m.text : m.caption + ": " + m.text;
+        for (char& c : line)
+            if (c == '\n' || c == '\r') c = ' ';
+        line = ShortForDisplay(line, 160);
+        auto it = std::find_if(seen.begin(), seen.end(), [&](const Seen& x) { return x.line == line; });
+        if (it == seen.end()) seen.push_back({line, 1});
+        else ++it->times;
+    }
+    constexpr size_t shown = 8;
+    std::string text = "The jobs reported:";
+    for (size_t i = 0; i < seen.size() && i < shown; ++i)
+        text += "\n- " + seen[i].line + (seen[i].times > 1 ? " (" + std::to_string(seen[i].times) + " times)" : "");
+    if (seen.size() > shown) text += "\n... and " + std::to_string(seen.size() - shown) + " other messages.";
+    return text;
+}
+
 BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const BatchLinks& links) {
+    std::vector<platform::HeldMessages::Message> held;
+    // Said once, however the batch ends.
+    struct SayHeld {
+        const std::vector<platform::HeldMessages::Message>& held;
+        const BatchLinks& links;
+        ~SayHeld() {
+            if (held.empty()) return;
+            if (links.messagesHeld) links.messagesHeld(held);
+            else platform::ShowMessage(BatchMessagesText(held), BatchMessagesCaption);
+        }
+    } say{held, links};
     ProgramState& s = State();
     RunState& r = s.Run;
     const std::string input = WithTrailingBackslash(b.inputFolder);
@@ -116,29 +151,39 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
                 return BatchEnd::DataRejected;
             }
             r.DataLoaded = true;
-            StartRunClock();
-            Windows().Par->FreeAllParameters();
-            Windows().Par->ReadFixedFlags();
-            // The fit needs the output folder; a job without one is not fitted.
+            // What the fit and the writers report waits for the batch's end:
+            // a box per job would stop the batch until someone answers, and
+            // its time on screen would count as the job's.
             std::error_code ec;
-            bool ok = std::filesystem::is_directory(output, ec);
-            if (ok) ok = InitialEvaluation(dataFile) == ComputeDone;
-            Windows().Par->ShowStartValues(false);
+            bool ok = false;
             RunOutcome outcome = RunOutcome::Failed;
-            if (ok) {
-                auto iterations = [&] { return RunIterations(dataFile); };
-                outcome = links.runFit ? links.runFit(iterations) : iterations();
+            platform::DateTime end;
+            {
+                platform::HeldMessages jobMessages;
+                StartRunClock();
+                Windows().Par->FreeAllParameters();
+                Windows().Par->ReadFixedFlags();
+                // The fit needs the output folder; a job without one is not fitted.
+                ok = std::filesystem::is_directory(output, ec);
+                if (ok) ok = InitialEvaluation(dataFile) == ComputeDone;
+                Windows().Par->ShowStartValues(false);
+                if (ok) {
+                    auto iterations = [&] { return RunIterations(dataFile); };
+                    outcome = links.runFit ? links.runFit(iterations) : iterations();
+                }
+                r.ResultsFileSet = false;
+                if (!r.StopRequested)
+                    ok = ok && outcome != RunOutcome::Failed && SaveResultsWithoutAsking(dataFile, output + name);
+                end = platform::Now();
+                held.insert(held.end(), jobMessages.Held().begin(), jobMessages.Held().end());
             }
-            r.ResultsFileSet = false;
             if (r.StopRequested) {
                 platform::ShowMessage(ForcedTerminationText, ForcedTerminationCaption);
                 return BatchEnd::Stopped;
             }
-            ok = ok && outcome != RunOutcome::Failed && SaveResultsWithoutAsking(dataFile, output + name);
             s.Files.ResultsFileName = output + name;
             r.SearchRequested = false;
             r.ResultsComputed = ok;
-            const platform::DateTime end = platform::Now();
             row.failed = !ok;
             row.completed = ok ? DateAndTime(end)
                                : (std::filesystem::is_directory(output, ec) ? "Failed: no results saved"
