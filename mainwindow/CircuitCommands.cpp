@@ -403,6 +403,20 @@ void TMainForm::PrintMangerClick() {
         g.GroupPlotReady = false;
     }
 }
+// After OK of a one-plot group the results file is the group's member list
+// file, which only "Print List" used to write: without it the page routines
+// had no file to read. It is written whenever such a group is shown, and, as
+// before, when a group is all that allows printing.
+bool TMainForm::PrepareGroupPrint(bool othersAllow) {
+    const GroupSpectra& g = State().Group;
+    if (!g.GroupMode || g.GroupCount <= 0) return false;
+    auto* manager = dynamic_cast<TManagerForm*>(FindWindow("ManagerForm"));
+    if (!manager) return false;
+    if (othersAllow && !(g.ProjectGroupMode && g.GroupPlotReady)) return false;
+    manager->WriteMemberList();
+    return true;
+}
+
 // The document window keeps its document between showings: it is shown, not
 // made anew.
 void TMainForm::InterfaceswithMSWord1Click() {
