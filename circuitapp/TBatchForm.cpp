@@ -236,7 +236,8 @@ void TBatchForm::FormActivate() {
     ShowFolderPaths();
     UncheckAllJobs();
     s.Batch.SetupReady = false;
-    if (Browser->Folder().empty()) Browser->ChangeFolder(s.Folders.DataFolder);
+    // Listed as the folder is now, not as it was when last shown.
+    Browser->Refresh(s.Folders.DataFolder);
 }
 
 void TBatchForm::AddButton1Click() {

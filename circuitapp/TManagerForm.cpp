@@ -229,7 +229,8 @@ void TManagerForm::FormActivate() {
     s.Run.BatchMode = BatchFolders();
     StoreCheckBoxes();
     ShowFolders();
-    if (Browser->Folder().empty()) Browser->ChangeFolder(s.Folders.ParFolder);
+    // Listed as the folder is now, not as it was when last shown.
+    Browser->Refresh(s.Folders.ParFolder);
 }
 
 void TManagerForm::AddButton1Click() {
