@@ -523,3 +523,25 @@ TEST_F(ProjectGroupTest, AMemberNameThatCannotBeSplitSaysWhy) {
         EXPECT_EQ(shown.text.find("No data file"), std::string::npos) << shown.text;
     }
 }
+
+// A statistics file with bytes no text holds (its rows would show garbage)
+// is refused with the reason; the rows shown stay.
+TEST_F(ProjectGroupTest, AStatisticsFileOfAnotherKindIsRefused) {
+    TMainForm& f = StartWithBatchGroup("groups_monitor_binary");
+    (void)f;
+    TJobReqForm& mon = Monitor();
+    const std::vector<circuitapp::JobRow> rows = mon.Rows;
+    ASSERT_EQ(rows.size(), 3u);
+    const fs::path sta = root / "batch" / "bin.sta";
+    std::ofstream(sta, std::ios::binary) << std::string("d\nf\ni\no\n\n    1  = the number of available jobs \n\n"
+                                                        "\x01\x02\x00\x7f garbage\nSkipped... \n\n",
+                                                        75);
+    services.messages.clear();
+    services.fileDialogs.AnswerOpen(sta.string());
+    mon.OpenBitBtnClick();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].caption, "Cannot read the statistics file");
+    EXPECT_NE(services.messages.transcript()[0].text.find("It is not a text file."), std::string::npos);
+    ASSERT_EQ(mon.Rows.size(), 3u);
+    EXPECT_EQ(mon.Rows[1].description, rows[1].description);
+}
