@@ -248,7 +248,7 @@ void TBatchForm::AddButton1Click() {
     const std::string path = folder + name;
     const std::vector<std::string> files = Files();
     if (!files.empty() && folder != WithTrailingBackslash(s.Folders.DataFolder)) {
-        platform::ShowMessage(path, "Cannot add. File from different folder.");
+        platform::ShowMessage(ShortForDisplay(path), "Cannot add. File from different folder.");
         return;
     }
     if (std::find(files.begin(), files.end(), name) != files.end()) {
@@ -260,7 +260,7 @@ void TBatchForm::AddButton1Click() {
         return;
     }
     if (!DataFileReadable(path)) {
-        platform::ShowMessage(path, "Invalid Data Format");
+        platform::ShowMessage(ShortForDisplay(path), "Invalid Data Format");
         return;
     }
     std::vector<std::string> now = files;
