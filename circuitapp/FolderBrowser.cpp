@@ -87,6 +87,11 @@ void FolderBrowser::ChangeFolder(const std::string& folder) {
     ApplyMask(mask_);
 }
 
+void FolderBrowser::Refresh(const std::string& fallback) {
+    std::error_code ec;
+    ChangeFolder(!folder_.empty() && fs::is_directory(folder_, ec) ? folder_ : fallback);
+}
+
 void FolderBrowser::ApplyMask(const std::string& mask) {
     mask_ = mask.empty() ? "*" : mask;
     FileListBox1->clear();

@@ -29,6 +29,9 @@ public:
     QLabel* FolderLabel = nullptr;
 
     void ChangeFolder(const std::string& folder);
+    // Lists the folder shown, or `fallback` when none is shown or it is gone,
+    // as it is now: files and folders made since the last listing appear.
+    void Refresh(const std::string& fallback);
     const std::string& Folder() const { return folder_; }
     void ApplyMask(const std::string& mask);
     bool SelectFile(const std::string& name);

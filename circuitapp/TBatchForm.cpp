@@ -237,7 +237,8 @@ void TBatchForm::FormActivate() {
     ShowFolderPaths();
     UncheckAllJobs();
     s.Batch.SetupReady = false;
-    if (Browser->Folder().empty()) Browser->ChangeFolder(s.Folders.DataFolder);
+    // Listed as the folder is now, not as it was when last shown.
+    Browser->Refresh(s.Folders.DataFolder);
 }
 
 void TBatchForm::AddButton1Click() {
@@ -248,7 +249,7 @@ void TBatchForm::AddButton1Click() {
     const std::string path = folder + name;
     const std::vector<std::string> files = Files();
     if (!files.empty() && folder != WithTrailingBackslash(s.Folders.DataFolder)) {
-        platform::ShowMessage(path, "Cannot add. File from different folder.");
+        platform::ShowMessage(ShortForDisplay(path), "Cannot add. File from different folder.");
         return;
     }
     if (std::find(files.begin(), files.end(), name) != files.end()) {
@@ -260,7 +261,7 @@ void TBatchForm::AddButton1Click() {
         return;
     }
     if (!DataFileReadable(path)) {
-        platform::ShowMessage(path, "Invalid Data Format");
+        platform::ShowMessage(ShortForDisplay(path), "Invalid Data Format");
         return;
     }
     std::vector<std::string> now = files;
@@ -337,7 +338,7 @@ bool TBatchForm::CheckModelList() {
         // before it could be stored in it.
         code = m;
         if (static_cast<int>(m.size()) > MaxCodeLength || !ValidateCdc(code))
-            return Refused(m, "Invalid CDC format");
+            return Refused(ShortForDisplay(m), "Invalid CDC format");
     }
     return true;
 }
@@ -351,8 +352,8 @@ bool TBatchForm::CheckFileList() {
     std::error_code ec;
     for (const std::string& name : files) {
         const std::string path = input + name;
-        if (!fs::is_regular_file(path, ec)) return Refused(path, "does not exist.");
-        if (!DataFileReadable(path)) return Refused(path, "Invalid data format");
+        if (!fs::is_regular_file(path, ec)) return Refused(ShortForDisplay(path), "does not exist.");
+        if (!DataFileReadable(path)) return Refused(ShortForDisplay(path), "Invalid data format");
     }
     return true;
 }
@@ -400,30 +401,46 @@ bool TBatchForm::LoadSetup(const std::string& setupFile) {
     ProgramState& s = State();
     AppFolders& f = s.Folders;
     BatchSetupState& b = s.Batch;
-    std::string text;
+    std::string text, why;
     std::vector<std::string> lines;
-    if (!ReadWholeTextFile(setupFile, text) || !ParseSetupText(text, lines))
-        return Refused(setupFile, "Cannot read the batch set-up");
+    if (!ReadTextFile(setupFile, text, why)) return Refused(ShortForDisplay(setupFile) + "\n" + why, "Cannot read the batch set-up");
+    if (!ParseSetupText(text, lines))
+        return Refused(ShortForDisplay(setupFile) + "\nA set-up file has four lines (model list, data file list, input "
+                                                    "and output folders); this one has fewer.",
+                       "Cannot read the batch set-up");
     std::string models, files;
     const std::string mdl = RebasePath(f.AppFolder, lines[0]), lst = RebasePath(f.AppFolder, lines[1]);
-    if (!ReadWholeTextFile(mdl, models)) return Refused(mdl, "Cannot read the model list");
-    if (!ReadWholeTextFile(lst, files)) return Refused(lst, "Cannot read the data file list");
+    if (!ReadTextFile(mdl, models, why)) return Refused(ShortForDisplay(mdl) + "\n" + why, "Cannot read the model list");
+    if (!ReadTextFile(lst, files, why)) return Refused(ShortForDisplay(lst) + "\n" + why, "Cannot read the data file list");
     const std::vector<std::string> modelItems = ListFileItems(models), fileItems = ListFileItems(files);
-    if (static_cast<int>(modelItems.size()) > MaxBatchModels || static_cast<int>(fileItems.size()) > MaxBatchFiles)
-        return Refused(setupFile + "\nA batch takes at most 4 models and 10 data files.", "Cannot open the set-up");
+    if (static_cast<int>(modelItems.size()) > MaxBatchModels)
+        return Refused(ShortForDisplay(mdl) + "\nThe list holds " + std::to_string(modelItems.size()) +
+                           " models; a batch takes at most 4.",
+                       "Cannot open the set-up");
+    if (static_cast<int>(fileItems.size()) > MaxBatchFiles)
+        return Refused(ShortForDisplay(lst) + "\nThe list holds " + std::to_string(fileItems.size()) +
+                           " data files; a batch takes at most 10.",
+                       "Cannot open the set-up");
     b.SetupFileName = setupFile;
     SetPathLines(lines);
     b.ModelListFileName = mdl;
     b.DataListFileName = lst;
     f.DataFolder = WithTrailingBackslash(RebasePath(f.AppFolder, lines[2]));
     f.ParFolder = WithTrailingBackslash(RebasePath(f.AppFolder, lines[3]));
+    // Without a job check file the ticks stay as they are; a damaged one
+    // ticks nothing: the ticks of another set-up must never run as this one's.
+    const std::string chk = SetupCompanion(setupFile, ".chk");
     std::string check;
-    JobMatrix jobs;
-    if (ReadWholeTextFile(SetupCompanion(setupFile, ".chk"), check)) {
-        if (ParseJobCheckText(check, jobs))
-            std::copy(jobs.begin(), jobs.end(), b.JobMatrix);
-        else
-            platform::ShowMessage(SetupCompanion(setupFile, ".chk"), "Damaged job check file");
+    JobMatrix jobs{};
+    std::error_code ec;
+    if (fs::exists(chk, ec)) {
+        if (!ReadTextFile(chk, check, why) || !ParseJobCheckText(check, jobs)) {
+            jobs.fill(0);
+            platform::ShowMessage(ShortForDisplay(chk) + "\n" + (why.empty() ? "It does not hold 40 job entries." : why) +
+                                      "\nNo job is ticked.",
+                                  "Damaged job check file");
+        }
+        std::copy(jobs.begin(), jobs.end(), b.JobMatrix);
     }
     ShowJobMatrix();
     SetModels(modelItems);

@@ -159,12 +159,8 @@ bool TJobReqForm::LoadStatistics(const std::string& file) {
     if (!std::filesystem::is_regular_file(file, ec)) return false;
     std::string text, why;
     StatisticsContent c;
-    if (!ReadWholeTextFile(file, text)) {
-        platform::ShowMessage(file, "Cannot read the statistics file");
-        return false;
-    }
-    if (!ParseStatisticsText(text, c, why)) {
-        platform::ShowMessage(file + "\n" + why, "Cannot read the statistics file");
+    if (!ReadTextFile(file, text, why) || !ParseStatisticsText(text, c, why)) {
+        platform::ShowMessage(ShortForDisplay(file) + "\n" + why, "Cannot read the statistics file");
         return false;
     }
     Label8->setText(Q(c.fileLine));

@@ -229,7 +229,8 @@ void TManagerForm::FormActivate() {
     s.Run.BatchMode = BatchFolders();
     StoreCheckBoxes();
     ShowFolders();
-    if (Browser->Folder().empty()) Browser->ChangeFolder(s.Folders.ParFolder);
+    // Listed as the folder is now, not as it was when last shown.
+    Browser->Refresh(s.Folders.ParFolder);
 }
 
 void TManagerForm::AddButton1Click() {
@@ -289,13 +290,21 @@ void TManagerForm::SaveGroup(int count) {
 bool TManagerForm::LoadGroup(const std::string& path) {
     ProgramState& s = State();
     const std::string fdr = StripExtension(path) + ".fdr";
-    std::string members, folders;
-    if (!ReadWholeTextFile(path, members)) {
-        platform::ShowMessage(path, "Cannot read the group file");
+    std::string members, folders, why;
+    // A group file of another kind would fill the list with garbage and,
+    // through its folder file, the program-wide folders too.
+    if (!ReadTextFile(path, members, why)) {
+        platform::ShowMessage(ShortForDisplay(path) + "\n" + why, "Cannot read the group file");
         return false;
     }
-    if (!ReadWholeTextFile(fdr, folders) || ListFileItems(folders).size() < 2) {
-        platform::ShowMessage(fdr, "Cannot read the group's folders");
+    if (!ReadTextFile(fdr, folders, why)) {
+        platform::ShowMessage(ShortForDisplay(fdr) + "\n" + why, "Cannot read the group's folders");
+        return false;
+    }
+    if (ListFileItems(folders).size() < 2) {
+        platform::ShowMessage(ShortForDisplay(fdr) + "\nIt names the data folder and the parameter folder on two "
+                                                     "lines; this one has fewer.",
+                              "Cannot read the group's folders");
         return false;
     }
     const std::vector<std::string> folderLines = ListFileItems(folders);
@@ -333,15 +342,26 @@ void TManagerForm::ReadPrintSettings() {
     StoreCheckBoxes();
 }
 
-bool TManagerForm::LocateMemberFiles(const std::string& member) {
+bool TManagerForm::LocateMemberFiles(const std::string& member, std::string* why) {
     ProgramState& s = State();
     AppFolders& f = s.Folders;
     if (s.Run.SimulateMode) f.ParFolder = f.SimParFolder;
     f.ParFolder = WithTrailingBackslash(f.ParFolder);
+    auto refuse = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
     MemberParts parts;
-    if (!SplitMemberName(member, parts) || static_cast<int>(parts.code.size()) > MaxCodeLength) return false;
+    if (!SplitMemberName(member, parts))
+        return refuse("The name has no \", \" followed by a circuit code, so neither its data file nor its circuit "
+                      "can be told from it.");
+    if (static_cast<int>(parts.code.size()) > MaxCodeLength)
+        return refuse("Its circuit code has " + std::to_string(parts.code.size()) +
+                      " characters; a circuit code has at most " + std::to_string(MaxCodeLength) + ".");
     const std::string data = FindMemberDataFile(f.DataFolder, parts.dataBase);
-    if (data.empty()) return false;
+    if (data.empty())
+        return refuse("No data file of this member was found in " +
+                      ShortForDisplay(StoredPath(f.AppFolder, f.DataFolder)) + ".");
     s.Files.ResultsFileName = f.ParFolder + member;
     s.Circuit.Code = parts.code;
     s.Files.DataFileName = data;
@@ -404,10 +424,9 @@ bool TManagerForm::ProcessMembers() {
         const std::string& m = members[k - 1];
         // A member that cannot be loaded stops the load: its set must not
         // show the data of the member before it under its number.
-        if (!LocateMemberFiles(m)) {
-            platform::ShowMessage(m + "\nNo data file of this member was found in " +
-                                      StoredPath(s.Folders.AppFolder, s.Folders.DataFolder) + ".",
-                                  "Cannot load the group");
+        std::string why;
+        if (!LocateMemberFiles(m, &why)) {
+            platform::ShowMessage(ShortForDisplay(m) + "\n" + why, "Cannot load the group");
             complete = false;
             break;
         }
@@ -420,7 +439,7 @@ bool TManagerForm::ProcessMembers() {
                                 ? LoadDataAndParFiles(s.Files.DataFileName, s.Files.ResultsFileName) == PairLoad::Loaded
                                 : LoadDataFileByName(s.Files.DataFileName);
         if (!loaded) {
-            platform::ShowMessage(m, "Cannot load the group");
+            platform::ShowMessage(ShortForDisplay(m), "Cannot load the group");
             complete = false;
             s.Run.PlotKind = kind;
             break;

@@ -44,7 +44,9 @@ public:
     // names unchanged) when either cannot be read.
     bool LoadGroup(const std::string& path);
     // The data file of a member in DataFolder; sets ResultsFileName and Code.
-    bool LocateMemberFiles(const std::string& member);
+    // False, with the reason in `why`, when the name cannot be split into a
+    // data file and a circuit code or no data file was found.
+    bool LocateMemberFiles(const std::string& member, std::string* why = nullptr);
     // False when the load stopped at a member (said in a message).
     bool ProcessMembers();
     void CopyIntoGroupRows(int k);

@@ -290,14 +290,18 @@ int ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, size_t by
 
 }  // namespace
 
+bool IsSpecialFile(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+           !std::filesystem::is_directory(status);
+}
+
 int ReadImpedanceData(const std::string& path) {
     // A named pipe would block the open until something writes to it, and a
     // device never ends: only files are read. (A folder is left to the read,
     // which reports it.)
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-        !std::filesystem::is_directory(status)) {
+    if (IsSpecialFile(path)) {
         platform::ShowMessage("Cannot open the data file " + path + ": it is not a file.", "Error message");
         return 1;
     }

@@ -27,6 +27,10 @@ DataLayout DetectDataLayout(const std::string& firstLine);
 // Files.WrittenAsImpedances, which is also read without the sign detection
 // (only the reversed-sign option turns its Z'' over, as its writer expects).
 int ReadImpedanceData(const std::string& path);
+// Something that exists and is neither a file nor a folder: a named pipe, a
+// device, a socket. Opening a pipe waits for a writer and a device may never
+// end, so every reader of a chosen file refuses these before it opens them.
+bool IsSpecialFile(const std::string& path);
 // 200 lines of 254 characters are about 50 kB; a file that has given this many
 // bytes without 200 points is no spectrum (a device, a pipe that never ends, a
 // file chosen by mistake) and is given up with a message.

@@ -51,6 +51,24 @@ bool SpectrumAllowsExtrapolation() {
     return usable;
 }
 
+bool ExtrapolationHasPoints() {
+    const SpectrumBlock& sp = State().Spectrum;
+    if (AppendedPointCountFor() > 0) return true;
+    const int room = MaxPoints - 1 - sp.FilePointCount;
+    if (room <= 0)
+        platform::ShowMessage("This spectrum has " + std::to_string(sp.FilePointCount) +
+                                  " points, as many as the data rows hold: there is no room to append extrapolated "
+                                  "points below its lowest frequency. Remove some points and save the data, "
+                                  "then open them and try again.",
+                              "Kramers-Kronig");
+    else
+        platform::ShowMessage("The highest frequencies of this spectrum lie too far apart to give even one "
+                              "extrapolated point down to the chosen frequency limit. Choose a lower limit "
+                              "(wmin/100 or wmin/1000).",
+                              "Kramers-Kronig");
+    return false;
+}
+
 std::string ExtrapolationOrderLabel(int degree) {
     const int divisor = State().Extrap.ExtrapDivisor;
     const char* suffix = divisor == 10 ? "UNO" : divisor == 100 ? "DUO" : "TRIO";
@@ -121,6 +139,13 @@ double TailZrInfSearch() {
 double EvaluateKramersKronig(bool search) {
     ProgramState& st = State();
     ExtrapolationState& ex = st.Extrap;
+    // Refused before anything changes: no flag says results that were not
+    // computed, and the view stays what it was.
+    if (!st.Run.DataLoaded) {
+        platform::ShowMessage("No data", "Specify data..");
+        return ex.KKResidual;
+    }
+    if (!SpectrumAllowsExtrapolation()) return ex.KKResidual;
     st.Run.ResultsComputed = false;
     if (st.Run.ExtrapolatedView) {
         st.Spectrum.PointCount = st.Spectrum.ExtendedPointCount;
@@ -139,15 +164,6 @@ double EvaluateKramersKronig(bool search) {
             mode = Mode::Scan;
     }
     const double x0 = mode == Mode::Scan ? ex.ZRealAtN : ex.ZRealAt1;
-    if (!st.Run.DataLoaded) {
-        platform::ShowMessage("No data", "Specify data..");
-        return ex.KKResidual;
-    }
-    if (!SpectrumAllowsExtrapolation()) {
-        st.Spectrum.PointCount = st.Spectrum.FilePointCount;
-        st.Run.KKView = false;
-        return ex.KKResidual;
-    }
     double x = x0, r = 0;
     switch (mode) {
         case Mode::Scan: {

@@ -15,6 +15,12 @@ namespace pellucor::kk {
 // interpolation and spacing would divide by zero and give NaN everywhere).
 bool SpectrumAllowsExtrapolation();
 
+// Whether points can be appended between the lowest measured frequency and
+// OmegaLow: none can when the spectrum fills the data rows (199 points) or
+// its spacing is too coarse to give one point over the range. False after a
+// box that says which, and what to do.
+bool ExtrapolationHasPoints();
+
 // "4UNO" (divisor 10), "6DUO" (100), "5TRIO" (anything else).
 std::string ExtrapolationOrderLabel(int degree);
 

@@ -166,12 +166,19 @@ void TMainForm::Batchmode1Click() {
     links.modelShown = [this](const std::string& code) { SetModelCombo(code); };
     links.runFit = InProgressWindow();
     links.rowChanged = [monitor](int row) { monitor->ShowRow(row); };
+    std::string reported;
+    links.messagesHeld = [&reported](const std::vector<platform::HeldMessages::Message>& held) {
+        reported = circuitapp::BatchMessagesText(held);
+    };
     circuitapp::BatchEnd end = circuitapp::BatchEnd::Stopped;
     // While the jobs pump messages, every command that changes data (a second
     // batch, open, the monitor's reading of old statistics) waits.
     RunLocked([&] { end = circuitapp::RunBatchJobs(jobs, monitor->Rows, links); });
     Replot(r.PlotKind);
-    if (end != circuitapp::BatchEnd::Completed) return;
+    if (end != circuitapp::BatchEnd::Completed) {
+        if (!reported.empty()) platform::ShowMessage(reported, circuitapp::BatchMessagesCaption);
+        return;
+    }
     AppFolders& f = s.Folders;
     f.BatchFolder = WithTrailingBackslash(f.BatchFolder);
     s.Batch.StatisticsFileName = f.BatchFolder + BaseNameOfPath(s.Batch.SetupFileName) + ".sta";
@@ -180,10 +187,13 @@ void TMainForm::Batchmode1Click() {
                               "Saved execution statistics in ... ");
     int failed = 0;
     for (const circuitapp::JobRow& row : monitor->Rows) failed += row.ticked && row.failed;
+    // One box for all that went wrong in the jobs.
+    std::string summary;
     if (failed > 0)
-        platform::ShowMessage(std::to_string(failed) + (failed == 1 ? " job" : " jobs") +
-                                  " ended without saved results (see the job monitor).",
-                              "Batch processing");
+        summary = std::to_string(failed) + (failed == 1 ? " job" : " jobs") +
+                  " ended without saved results (see the job monitor).";
+    if (!reported.empty()) summary += (summary.empty() ? "" : "\n\n") + reported;
+    if (!summary.empty()) platform::ShowMessage(summary, circuitapp::BatchMessagesCaption);
     monitor->StatisticsAvailable = true;
     platform::qt::RunModal(*monitor);
     r.BatchMode = false;
@@ -389,6 +399,20 @@ void TMainForm::PrintMangerClick() {
         g.GroupPlotReady = false;
     }
 }
+// After OK of a one-plot group the results file is the group's member list
+// file, which only "Print List" used to write: without it the page routines
+// had no file to read. It is written whenever such a group is shown, and, as
+// before, when a group is all that allows printing.
+bool TMainForm::PrepareGroupPrint(bool othersAllow) {
+    const GroupSpectra& g = State().Group;
+    if (!g.GroupMode || g.GroupCount <= 0) return false;
+    auto* manager = dynamic_cast<TManagerForm*>(FindWindow("ManagerForm"));
+    if (!manager) return false;
+    if (othersAllow && !(g.ProjectGroupMode && g.GroupPlotReady)) return false;
+    manager->WriteMemberList();
+    return true;
+}
+
 // The document window keeps its document between showings: it is shown, not
 // made anew.
 void TMainForm::InterfaceswithMSWord1Click() {
@@ -418,6 +442,9 @@ void TMainForm::Extrapolate1Click() {
         ShowMessageCode(1);
         return;
     }
+    // Data the transforms cannot take are refused once, here, before any
+    // search could compute a figure or set a result flag.
+    if (!kk::SpectrumAllowsExtrapolation()) return;
     const int last = std::clamp(s.Spectrum.FilePointCount, 1, MaxPoints - 1);
     ex.OmegaAtN = s.Spectrum.Omega[last];
     ex.OmegaAt1 = s.Spectrum.Omega[1];
@@ -429,6 +456,9 @@ void TMainForm::Extrapolate1Click() {
                               platform::MsgIcon::Question) != platform::MsgResult::Yes)
         return;
     ex.OmegaLow = ex.OmegaAtN / ex.ExtrapDivisor;
+    // Without appended points the extrapolated view would be empty and there
+    // would be nothing to save: said now, and nothing runs.
+    if (!kk::ExtrapolationHasPoints()) return;
     s.Run.StopRequested = false;
     const std::string opened = OpenDialog1FileName;
     RunLocked([&] {
@@ -503,6 +533,10 @@ void TMainForm::Saveasdata1Click() {
     Trace("Saveasdata1Click");
     if (RefusedWhileRunning("Save Extrapolated")) return;
     ProgramState& s = State();
+    // A spectrum that fills the data rows never gets extrapolated points.
+    if (s.Run.DataLoaded && !s.Run.ExtrapolatedView && s.Spectrum.PointCount <= s.Spectrum.FilePointCount &&
+        s.Spectrum.FilePointCount >= MaxPoints - 1 && !kk::ExtrapolationHasPoints())
+        return;
     s.Run.ResultsComputed = false;
     s.Spectrum.PointCount = s.Spectrum.ExtendedPointCount;
     Replot(s.Run.PlotKind);

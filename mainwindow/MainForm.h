@@ -412,6 +412,10 @@ private:
     void NotAvailable(const QString& command);
     // True (after a message) when a fit is running and the command must wait.
     bool RefusedWhileRunning(const QString& command);
+    // A project group shown as one plot prints its member list file as its
+    // parameter lines: writes it before "Select Items & Print". True when a
+    // group of the circuit program allows printing by itself.
+    bool PrepareGroupPrint(bool othersAllow);
     // Shows a window of the creation lists without a modal loop, or says the
     // command is not available yet.
     void ShowModeless(const std::string& window, const QString& command);

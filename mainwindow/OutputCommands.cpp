@@ -137,8 +137,9 @@ void TMainForm::PrintBothBtn1Click() {
     Trace("PrintBothBtn1Click");
     ProgramState& s = State();
     const RunState& r = s.Run;
-    if (!(r.SimulateMode || r.DataLoaded || r.ResultsComputed || r.ParamsValid || r.ResultsFileSet ||
-          r.ExtrapolatedView || r.KKView)) {
+    const bool allowed = r.SimulateMode || r.DataLoaded || r.ResultsComputed || r.ParamsValid || r.ResultsFileSet ||
+                         r.ExtrapolatedView || r.KKView;
+    if (!PrepareGroupPrint(allowed) && !allowed) {
         ShowMessageCode(35);
         return;
     }

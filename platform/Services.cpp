@@ -102,6 +102,33 @@ void InstallServices(const Services& s) {
 
 void ResetServices() { current() = MakeDefaults(); }
 
+HeldMessages::HeldMessages() : previous_(services().messages), previousPump_(services().pump) {
+    current().messages = this;
+    current().pump = &pump_;
+}
+
+HeldMessages::~HeldMessages() {
+    current().messages = previous_;
+    current().pump = previousPump_;
+}
+
+void HeldMessages::PumpThrough::ProcessOneMessage() {
+    Services& c = current();
+    MessageBoxService* held = c.messages;
+    c.messages = owner_.previous_;
+    c.pump = owner_.previousPump_;
+    owner_.previousPump_->ProcessOneMessage();
+    c.messages = held;
+    c.pump = this;
+}
+
+MsgResult HeldMessages::Show(const std::string& text, const std::string& caption, MsgButtons buttons,
+                             MsgIcon icon) {
+    if (buttons != MsgButtons::Ok) return previous_->Show(text, caption, buttons, icon);
+    held_.push_back({text, caption});
+    return MsgResult::Ok;
+}
+
 MsgResult ShowMessage(const std::string& text, const std::string& caption, MsgButtons buttons,
                       MsgIcon icon) {
     return services().messages->Show(text, caption, buttons, icon);

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "circuitapp/batch/ResultPaths.h"
+#include "core/DataReader.h"
 #include "core/FileWriting.h"
 #include "core/TextHelpers.h"
 #include "platform/Services.h"
@@ -83,6 +84,8 @@ std::string JobCheckText(const JobMatrix& jobs) {
 }
 
 bool ParseJobCheckText(const std::string& text, JobMatrix& jobs) {
+    // A damaged file ticks nothing: what `jobs` held belongs to another set-up.
+    jobs.fill(0);
     const std::vector<std::string> lines = SplitTextLines(text);
     if (lines.size() < JobMatrixSize) return false;
     JobMatrix read{};
@@ -195,14 +198,61 @@ std::string MemberListText(const MemberListContent& c) {
     return t;
 }
 
-bool ReadWholeTextFile(const std::string& path, std::string& out) {
+bool ReadTextFile(const std::string& path, std::string& out, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "It is a folder, not a file.";
+        return false;
+    }
+    if (IsSpecialFile(path)) {
+        why = "It is not a file (a named pipe or a device).";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    out = ss.str();
+    if (!in) {
+        why = std::filesystem::exists(path, ec) ? "It cannot be opened." : "There is no such file.";
+        return false;
+    }
+    std::string text(DataFileByteLimit + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        why = "It cannot be read.";
+        return false;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > DataFileByteLimit) {
+        why = "It is larger than " + std::to_string(DataFileByteLimit) + " bytes: no file of this kind is.";
+        return false;
+    }
+    // Tabs, line ends, form feeds and the old end-of-file mark are text;
+    // other control bytes only come from a file of another kind.
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A) {
+            why = "It is not a text file.";
+            return false;
+        }
+    }
+    out = std::move(text);
     return true;
+}
+
+bool ReadWholeTextFile(const std::string& path, std::string& out) {
+    std::string why;
+    return ReadTextFile(path, out, why);
+}
+
+std::string ShortForDisplay(const std::string& text, size_t width) {
+    std::string clean = text;
+    for (char& c : clean)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    if (clean.size() <= width || width < 8) return clean;
+    const size_t tail = (width - 3) / 2, head = width - 3 - tail;
+    // Never cut inside a UTF-8 sequence.
+    size_t h = head, t = clean.size() - tail;
+    while (h > 0 && (static_cast<unsigned char>(clean[h]) & 0xC0) == 0x80) --h;
+    while (t < clean.size() && (static_cast<unsigned char>(clean[t]) & 0xC0) == 0x80) ++t;
+    return clean.substr(0, h) + "..." + clean.substr(t);
 }
 
 }  // namespace pellucor::circuitapp

@@ -54,7 +54,7 @@ std::string ListFileText(const std::vector<std::string>& items);
 std::vector<std::string> ListFileItems(const std::string& text);
 
 std::string JobCheckText(const JobMatrix& jobs);
-// 40 lines, each an integer; false otherwise (`jobs` unchanged).
+// 40 lines, each an integer; false otherwise, with every entry of `jobs` 0.
 bool ParseJobCheckText(const std::string& text, JobMatrix& jobs);
 
 struct JobListContent {
@@ -93,7 +93,17 @@ struct MemberListContent {
 };
 std::string MemberListText(const MemberListContent& c);
 
-// The whole file; false when it cannot be opened or read to its end.
+// The whole file as text. False, with `why` a sentence for a message box,
+// when it cannot be opened or read to its end, is no file (a folder, a named
+// pipe, a device), is larger than any of these files can be (the data
+// reader's limit), or holds bytes that no text file holds.
+bool ReadTextFile(const std::string& path, std::string& out, std::string& why);
 bool ReadWholeTextFile(const std::string& path, std::string& out);
+
+// A path, name or line as a message box shows it: at most `width`
+// characters, the middle left out ("...") and bytes that are no text shown
+// as "?", so a damaged file can neither stretch a box across the screen nor
+// fill it with garbage.
+std::string ShortForDisplay(const std::string& text, size_t width = 80);
 
 }  // namespace pellucor::circuitapp

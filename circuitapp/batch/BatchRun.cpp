@@ -1,5 +1,6 @@
 #include "circuitapp/batch/BatchRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -49,7 +50,41 @@ bool SaveResultsWithoutAsking(const std::string& dataFile, const std::string& pa
     return ok;
 }
 
+std::string BatchMessagesText(const std::vector<platform::HeldMessages::Message>& held) {
+    struct Seen {
+        std::string line;
+        int times = 0;
+    };
+    std::vector<Seen> seen;
+    for (const platform::HeldMessages::Message& m : held) {
+        std::string line = m.caption.empty() ? m.text : m.caption + ": " + m.text;
+        for (char& c : line)
+            if (c == '\n' || c == '\r') c = ' ';
+        line = ShortForDisplay(line, 160);
+        auto it = std::find_if(seen.begin(), seen.end(), [&](const Seen& x) { return x.line == line; });
+        if (it == seen.end()) seen.push_back({line, 1});
+        else ++it->times;
+    }
+    constexpr size_t shown = 8;
+    std::string text = "The jobs reported:";
+    for (size_t i = 0; i < seen.size() && i < shown; ++i)
+        text += "\n- " + seen[i].line + (seen[i].times > 1 ? " (" + std::to_string(seen[i].times) + " times)" : "");
+    if (seen.size() > shown) text += "\n... and " + std::to_string(seen.size() - shown) + " other messages.";
+    return text;
+}
+
 BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const BatchLinks& links) {
+    std::vector<platform::HeldMessages::Message> held;
+    // Said once, however the batch ends.
+    struct SayHeld {
+        const std::vector<platform::HeldMessages::Message>& held;
+        const BatchLinks& links;
+        ~SayHeld() {
+            if (held.empty()) return;
+            if (links.messagesHeld) links.messagesHeld(held);
+            else platform::ShowMessage(BatchMessagesText(held), BatchMessagesCaption);
+        }
+    } say{held, links};
     ProgramState& s = State();
     RunState& r = s.Run;
     const std::string input = WithTrailingBackslash(b.inputFolder);
@@ -91,25 +126,39 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
             const platform::DateTime start = platform::Now();
             row.started = DateAndTime(start);
             changed(k);
-            // The fit needs the output folder; a job without one is not fitted.
+            // What the fit and the writers report waits for the batch's end:
+            // a box per job would stop the batch until someone answers, and
+            // its time on screen would count as the job's.
             std::error_code ec;
-            const DataFitResult fit =
-                FitDataFile(dataFile, links.runFit, [&] { return std::filesystem::is_directory(output, ec); });
+            DataFitResult fit;
+            bool ok = false;
+            platform::DateTime end;
+            std::vector<platform::HeldMessages::Message> jobHeld;
+            {
+                platform::HeldMessages jobMessages;
+                // The fit needs the output folder; a job without one is not fitted.
+                fit = FitDataFile(dataFile, links.runFit, [&] { return std::filesystem::is_directory(output, ec); });
+                r.ResultsFileSet = false;
+                if (fit.end != DataFitEnd::DataRefused && !r.StopRequested)
+                    ok = fit.end == DataFitEnd::Fitted && SaveResultsWithoutAsking(dataFile, output + name);
+                end = platform::Now();
+                jobHeld = jobMessages.Held();
+            }
             if (fit.end == DataFitEnd::DataRefused) {
+                // A refused data file ends the batch: the reader's reasons are
+                // shown as they came, then why the batch ends.
+                for (const auto& m : jobHeld) platform::ShowMessage(m.text, m.caption);
                 ShowMessageCode(2);
                 return BatchEnd::DataRejected;
             }
-            r.ResultsFileSet = false;
+            held.insert(held.end(), jobHeld.begin(), jobHeld.end());
             if (r.StopRequested) {
                 platform::ShowMessage(ForcedTerminationText, ForcedTerminationCaption);
                 return BatchEnd::Stopped;
             }
-            bool ok = fit.end == DataFitEnd::Fitted;
-            ok = ok && SaveResultsWithoutAsking(dataFile, output + name);
             s.Files.ResultsFileName = output + name;
             r.SearchRequested = false;
             r.ResultsComputed = ok;
-            const platform::DateTime end = platform::Now();
             row.failed = !ok;
             row.completed = ok ? DateAndTime(end)
                                : (std::filesystem::is_directory(output, ec) ? "Failed: no results saved"

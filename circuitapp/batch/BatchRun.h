@@ -16,6 +16,7 @@
 
 #include "circuitapp/batch/BatchFiles.h"
 #include "core/FitRoad.h"
+#include "platform/Services.h"
 
 namespace pellucor::circuitapp {
 
@@ -37,7 +38,16 @@ struct BatchLinks {
     IterationsRunner runFit;
     // A row of the job monitor changed.
     std::function<void(int row)> rowChanged;
+    // The boxes that only inform, which the jobs raised while they worked,
+    // handed over once when the batch ends (however it ends) instead of one
+    // box per job; without this link they are shown as one box then.
+    std::function<void(const std::vector<platform::HeldMessages::Message>&)> messagesHeld;
 };
+
+// One text for what the jobs of a batch reported: each message once, with
+// the number of times it came, long ones shortened.
+std::string BatchMessagesText(const std::vector<platform::HeldMessages::Message>& held);
+inline constexpr const char* BatchMessagesCaption = "Batch processing";
 
 enum class BatchEnd {
     Completed,     // every job ran (some may have failed; see the rows)

@@ -47,7 +47,10 @@ void RunExampleEdits(const std::string& code, const std::vector<QLineEdit*>& edi
 void RunExampleCode(const std::string& code, const std::vector<std::string>& texts) {
     ProgramState& s = State();
     MainWindowHooks& main = *Windows().Main;
-    s.Run.SimulateMode = true;
+    // The main window may have changed the mode since the window was shown
+    // (a fit, a group, a kinetic spectrum): every run is an example run, with
+    // its titles and without the group or kinetic flags of before.
+    EnterExampleMode();
     main.SetModelComboText(code);
     s.Circuit.Code = code.substr(0, MaxCodeLength);
     // The quick simulator names the code it simulates.

@@ -171,6 +171,7 @@ void RecordingDevice::BitBlt(int x, int y, const QImage& image) {
 
 void RecordingDevice::StretchBlt(const Rect& r, const QImage& image) {
     Rec("StretchBlt" + Ints({r.Left, r.Top, r.Right, r.Bottom, image.width(), image.height()}));
+    if (keepPictures) pictures.push_back(image);
 }
 
 DeviceCaps RecordingDevice::GetDeviceCaps() const {

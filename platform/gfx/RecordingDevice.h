@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "platform/gfx/DrawDevice.h"
 
 namespace pellucor::platform {
@@ -19,6 +21,10 @@ public:
     // recorded only when recordState is true.
     std::vector<std::string> calls;
     bool recordState = false;
+    // The pictures of StretchBlt calls, in order, while keepPictures is set
+    // (a test that reads back what a page shows).
+    bool keepPictures = false;
+    std::vector<QImage> pictures;
 
     void Clear() { calls.clear(); }
     // The calls whose text starts with prefix.

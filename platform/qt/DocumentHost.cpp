@@ -2,9 +2,13 @@
 
 #include <QAction>
 #include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextEdit>
 #include <QTextImageFormat>
 #include <QToolBar>
@@ -13,6 +17,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/Clipboard.h"
@@ -29,6 +34,56 @@ namespace {
 // nothing on paper and costs tens of megabytes a page.
 constexpr double kLayoutDpi = 96.0;
 constexpr double kMaxPictureDpi = 200.0;
+// A pasted picture is laid out at most this wide: six inches, the text width
+// of a letter or A4 page with an inch of margin each side. A chart copied at
+// its size on a large screen is wider than any page.
+constexpr double kMaxPictureWidth = 6.0 * kLayoutDpi;
+
+// Every picture wider than `width` shrunk to it, its proportions kept.
+void FitPicturesToWidth(QTextDocument& doc, double width) {
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (!frag.isValid() || !frag.charFormat().isImageFormat()) continue;
+            QTextImageFormat f = frag.charFormat().toImageFormat();
+            double w = f.width(), h = f.height();
+            if (w <= 0 || h <= 0) {
+                const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+                if (image.isNull()) continue;
+                if (w <= 0) w = image.width();
+                if (h <= 0) h = image.height();
+            }
+            if (w <= width) continue;
+            f.setHeight(h * width / w);
+            f.setWidth(width);
+            QTextCursor c(&doc);
+            c.setPosition(frag.position());
+            c.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
+            c.setCharFormat(f);
+        }
+    }
+}
+
+// The editor of the object: Ctrl+V (and every other paste key) pastes what
+// the tool bar's Paste pastes, pictures included, not only the window
+// system's clipboard text.
+class DocumentEdit final : public QTextEdit {
+public:
+    DocumentEdit(QWidget* parent, std::function<void()> paste) : QTextEdit(parent), paste_(std::move(paste)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->matches(QKeySequence::Paste)) {
+            paste_();
+            e->accept();
+            return;
+        }
+        QTextEdit::keyPressEvent(e);
+    }
+
+private:
+    std::function<void()> paste_;
+};
 
 class RichTextHost final : public DocumentHost {
 public:
@@ -43,7 +98,7 @@ public:
         paste->setObjectName("PasteAction");
         QAction* print = toolBar_->addAction("Print");
         print->setObjectName("PrintAction");
-        edit_ = new QTextEdit(view_);
+        edit_ = new DocumentEdit(view_, [this] { Paste(); });
         edit_->setObjectName("DocumentEdit");
         edit_->setAcceptRichText(true);
         layout->addWidget(toolBar_);
@@ -81,8 +136,9 @@ public:
             edit_->document()->addResource(QTextDocument::ImageResource, name, image);
             QTextImageFormat f;
             f.setName(name.toString());
-            f.setWidth(image.width());
-            f.setHeight(image.height());
+            const double w = std::min<double>(image.width(), kMaxPictureWidth);
+            f.setWidth(w);
+            f.setHeight(image.width() > 0 ? image.height() * w / image.width() : image.height());
             edit_->textCursor().insertImage(f);
             return;
         }
@@ -97,6 +153,8 @@ public:
         const double pageH = printer.PageHeight() * kLayoutDpi / dpiY;
         const double margin = kLayoutDpi;  // an inch
         const QSizeF body(std::max(1.0, pageW - 2 * margin), std::max(1.0, pageH - 2 * margin));
+        // A picture wider than the text is shrunk to it, never cut off.
+        FitPicturesToWidth(*doc, body.width());
         doc->setPageSize(body);
         const double scale = std::min(kMaxPictureDpi, std::min(dpiX, dpiY)) / kLayoutDpi;
         const int pages = std::max(1, doc->pageCount());

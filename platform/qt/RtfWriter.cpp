@@ -67,6 +67,14 @@ std::string PictureGroup(const QTextDocument& doc, const QTextImageFormat& f) {
     return out;
 }
 
+// A font name ends at the table's ";": one inside the name is written as
+// its character code, which readers take as part of the name.
+std::string FontNameEscaped(const QString& name) {
+    std::string escaped;
+    for (const char c : RtfEscaped(name)) escaped += c == ';' ? std::string("\\'3b") : std::string(1, c);
+    return escaped;
+}
+
 const char* Alignment(Qt::Alignment a) {
     if (a & Qt::AlignHCenter) return "\\qc";
     if (a & Qt::AlignRight) return "\\qr";
@@ -139,7 +147,7 @@ std::string DocumentToRtf(const QTextDocument& document) {
 
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff" + Number(defaultFont) + "\\uc1\n{\\fonttbl";
     for (size_t i = 0; i < tables.fonts.size(); ++i)
-        out += "{\\f" + Number(static_cast<long long>(i)) + "\\fnil " + RtfEscaped(tables.fonts[i]) + ";}";
+        out += "{\\f" + Number(static_cast<long long>(i)) + "\\fnil " + FontNameEscaped(tables.fonts[i]) + ";}";
     out += "}\n{\\colortbl;";
     for (const QColor& c : tables.colours)
         out += "\\red" + Number(c.red()) + "\\green" + Number(c.green()) + "\\blue" + Number(c.blue()) + ";";

@@ -15,13 +15,17 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <fstream>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "circuitapp/PagePrinting.h"
 #include "circuitapp/TBatchForm.h"
 #include "circuitapp/TJobReqForm.h"
 #include "circuitapp/TManagerForm.h"
 #include "circuitapp/batch/BatchFiles.h"
+#include "circuitapp/batch/ResultPaths.h"
 #include "BatchWindowsFixture.h"
 #include "platform/testing/GfxDoubles.h"
 
@@ -481,4 +485,197 @@ TEST_F(BatchWindowsTest, JobsWithoutTheirOutputFolderAreShownFailed) {
     EXPECT_NE(sta.find("Failed.------"), std::string::npos) << sta;
     EXPECT_FALSE(fs::exists(root / "par"));
     EXPECT_EQ(Monitor().ListBox2->item(0)->text(), "Failed: no output folder");
+}
+
+namespace {
+
+// The longest line of a message: what sets a box's width.
+size_t WidestLine(const std::string& text) {
+    size_t widest = 0, at = 0;
+    for (size_t end = text.find('\n'); ; end = text.find('\n', at)) {
+        widest = std::max(widest, (end == std::string::npos ? text.size() : end) - at);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return widest;
+}
+
+}  // namespace
+
+// A damaged job check file ticks nothing: the ticks of the set-up opened
+// before it must not stay and run as this set-up's jobs.
+TEST_F(BatchWindowsTest, ADamagedJobCheckFileTicksNoJobOfAnotherSetup) {
+    MakeProgramFolder("batch_windows_damaged_chk");
+    WriteCells();
+    TMainForm& f = StartLumarest();
+    State().Options.NoiseType = -1;
+    RunBatch(f, {{"R(CR)"}, {"a.txt", "b.txt", "c.txt"}, {1, 2, 3}, (root / "batch" / "s.cfg").string(), {}});
+    const fs::path b = root / "batch";
+    for (const char* ext : {".cfg", ".mdl", ".lst"}) fs::copy_file(b / ("s" + std::string(ext)), b / ("t" + std::string(ext)));
+    std::ofstream(b / "t.chk") << " 1 \n 1 \nx\n";
+    TBatchForm& batch = Batch();
+    batch.FormActivate();
+    ASSERT_TRUE(batch.OpenSetup((b / "s.cfg").string()));
+    ASSERT_TRUE(batch.CheckBox(1)->isChecked());
+    services.messages.clear();
+    batch.OpenSetup((b / "t.cfg").string());
+    ASSERT_FALSE(services.messages.transcript().empty());
+    EXPECT_EQ(services.messages.transcript()[0].caption, "Damaged job check file");
+    for (int box = 1; box <= 40; ++box) EXPECT_FALSE(batch.CheckBox(box)->isChecked()) << box;
+    for (int k = 0; k < 40; ++k) EXPECT_EQ(State().Batch.JobMatrix[k], 0) << k;
+    EXPECT_EQ(batch.CollectCheckedJobs(), 0);
+}
+
+// Set-up files of another kind or with absurd contents are refused with a
+// message that says what is wrong, in a box of a readable width.
+TEST_F(BatchWindowsTest, DamagedSetupFilesAreRefusedWithReadableReasons) {
+    MakeProgramFolder("batch_windows_damaged_setup");
+    WriteCells();
+    TMainForm& f = StartLumarest();
+    (void)f;
+    const fs::path b = root / "batch";
+    std::string binary("\x7f" "ELF\x02\x01\x01\x00", 8);
+    for (int i = 0; i < 300; ++i) binary += static_cast<char>(i * 7);
+    const std::string longName(400, 'Q');
+    auto setup = [&](const std::string& name, const std::string& mdl, const std::string& lst) {
+        std::ofstream(b / (name + ".cfg"), std::ios::binary)
+            << ".../batch/" + name + ".mdl\r\n.../batch/" + name + ".lst\r\n.../data/\r\n.../par/\r\n";
+        std::ofstream(b / (name + ".mdl"), std::ios::binary) << mdl;
+        std::ofstream(b / (name + ".lst"), std::ios::binary) << lst;
+    };
+    std::ofstream(b / "bin.cfg", std::ios::binary) << binary;
+    setup("binmdl", binary, "a.txt\r\n");
+    setup("binlst", "R(CR)\r\n", binary);
+    setup("longmodel", longName + "\r\n", "a.txt\r\n");
+    setup("longfile", "R(CR)\r\n", longName + ".txt\r\n");
+    std::ofstream(b / "short.cfg") << ".../batch/short.mdl\r\n";
+    struct Case {
+        const char* setup;
+        const char* caption;
+        const char* says;
+    } cases[] = {
+        {"bin.cfg", "Cannot read the batch set-up", "It is not a text file."},
+        {"binmdl.cfg", "Cannot read the model list", "It is not a text file."},
+        {"binlst.cfg", "Cannot read the data file list", "It is not a text file."},
+        {"short.cfg", "Cannot read the batch set-up", "four lines (model list"},
+        {"longmodel.cfg", "Invalid CDC format", "QQQ...QQQ"},
+        {"longfile.cfg", "does not exist.", "...QQQ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        services.messages.clear();
+        Batch().FormActivate();
+        Batch().OpenSetup((b / c.setup).string());
+        ASSERT_FALSE(services.messages.transcript().empty());
+        const auto& first = services.messages.transcript()[0];
+        EXPECT_EQ(first.caption, c.caption);
+        EXPECT_NE(first.text.find(c.says), std::string::npos) << first.text;
+        EXPECT_EQ(first.text.find("at most 4 models"), std::string::npos) << first.text;
+        for (const auto& m : services.messages.transcript()) {
+            EXPECT_LE(WidestLine(m.text), 120u) << m.text;
+            for (const char ch : m.text) EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << m.text;
+        }
+    }
+}
+
+// The set-up window lists the data folder as it is each time it is shown:
+// a file made since it was last shown can be added at once.
+TEST_F(BatchWindowsTest, TheSetupWindowListsFilesMadeSinceItWasLastShown) {
+    MakeProgramFolder("batch_windows_fresh_listing");
+    WriteCells();
+    TMainForm& f = StartLumarest();
+    (void)f;
+    TBatchForm& b = Batch();
+    b.FormActivate();
+    b.Browser->ChangeFolder((root / "data").string());
+    ASSERT_FALSE(b.Browser->SelectFile("d.txt"));
+    WriteRcrData(kCells[0], "d.txt");
+    b.FormActivate();
+    EXPECT_EQ(b.Browser->Folder(), (root / "data").string() + "/");
+    ASSERT_TRUE(b.Browser->SelectFile("d.txt"));
+    b.AddButton1Click();
+    EXPECT_EQ(b.Files(), (std::vector<std::string>{"d.txt"}));
+}
+
+// Results that cannot be written in any job: one box for the whole batch
+// (not one per job to dismiss), and a job's time is the time of its work,
+// not of a box waiting for a person.
+TEST_F(BatchWindowsTest, FailedWritesGiveOneMessageAndTimesOfTheWorkOnly) {
+    MakeProgramFolder("batch_windows_unwritable");
+    WriteCells();
+    // A folder where each result file should go: no parameter file can be
+    // written there (whoever runs the test).
+    for (const char* file : kFiles)
+        fs::create_directories(root / "par" / circuitapp::ParFileNameFor(file, "R(CR)"));
+    TMainForm& f = StartLumarest();
+    State().Options.NoiseType = -1;
+    // A person who takes five minutes to read each box.
+    struct SlowReader final : platform::MessageBoxService {
+        platform::MessageBoxService* inner = nullptr;
+        platform::testing::FixedClock* clock = nullptr;
+        platform::MsgResult Show(const std::string& text, const std::string& caption, platform::MsgButtons buttons,
+                                 platform::MsgIcon icon) override {
+            const platform::MsgResult r = inner->Show(text, caption, buttons, icon);
+            clock->now.minute += 5;
+            return r;
+        }
+    } slow;
+    slow.inner = platform::services().messages;
+    slow.clock = &services.clock;
+    platform::services().messages = &slow;
+    std::vector<circuitapp::JobRow> seen;
+    RunBatch(f, {{"R(CR)"}, {kFiles[0], kFiles[1], kFiles[2]}, {1, 2, 3}, (root / "batch" / "ro.cfg").string(), {}},
+             &seen);
+    platform::services().messages = slow.inner;
+    std::vector<std::string> batchBoxes;
+    for (const auto& m : services.messages.transcript())
+        if (m.caption != "Saved execution statistics in ... ") batchBoxes.push_back(m.caption + " | " + m.text);
+    ASSERT_EQ(batchBoxes.size(), 1u) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(services.messages.transcript().back().caption, "Batch processing");
+    const std::string& text = services.messages.transcript().back().text;
+    EXPECT_NE(text.find("3 jobs ended without saved results"), std::string::npos) << text;
+    // What the writer said of each job is in that one box.
+    for (const char* file : kFiles)
+        EXPECT_NE(text.find(circuitapp::ParFileNameFor(file, "R(CR)")), std::string::npos) << text;
+    ASSERT_EQ(seen.size(), 3u);
+    for (const circuitapp::JobRow& r : seen) {
+        EXPECT_TRUE(r.failed);
+        EXPECT_EQ(r.elapsed, "   00:00:000");
+    }
+}
+
+// Locate Results reads only files: a named pipe (which would block the
+// window until something writes to it), a device that never ends, or a set-up
+// naming such a model list is refused with the reason, and nothing is located.
+TEST_F(BatchWindowsTest, LocateResultsRefusesWhatIsNotAFile) {
+    MakeProgramFolder("batch_windows_locate_pipes");
+    WriteCells();
+    TMainForm& f = StartLumarest();
+    const fs::path b = root / "batch";
+    const std::string fifo = (b / "pipe.cfg").string(), fifoList = (b / "pipe.mdl").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(fifoList.c_str(), 0600), 0);
+    std::ofstream(b / "named.cfg") << ".../batch/pipe.mdl\r\n.../batch/named.lst\r\n.../data/\r\n.../par/\r\n";
+    std::ofstream(b / "named.lst") << "a.txt\r\n";
+    struct Case {
+        std::string setup;
+        const char* caption;
+    } cases[] = {
+        {fifo, "Cannot read the batch set-up"},
+        {"/dev/zero", "Cannot read the batch set-up"},
+        {(b / "named.cfg").string(), "Cannot read the model list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        services.messages.clear();
+        services.fileDialogs.AnswerOpen(c.setup);
+        f.Examinebatchresults1Click();
+        ASSERT_FALSE(services.messages.transcript().empty());
+        EXPECT_EQ(services.messages.transcript()[0].caption, c.caption);
+        EXPECT_NE(services.messages.transcript()[0].text.find("It is not a file (a named pipe or a device)."),
+                  std::string::npos)
+            << services.messages.transcript()[0].text;
+        EXPECT_FALSE(State().Run.BatchResultLoaded);
+        EXPECT_TRUE(Batch().Models().empty());
+    }
 }

@@ -12,7 +12,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "BatchWindowsFixture.h"
+#include "dialogs/output/PrintPages.h"
+#include "dialogs/output/TPlotOptForm.h"
 #include "platform/gfx/PdfPrinter.h"
 #include "platform/gfx/PrintServices.h"
 #include "platform/testing/GfxDoubles.h"
@@ -381,4 +385,163 @@ TEST_F(ProjectGroupTest, TheJobMonitorSavesOpensAndPrintsStatistics) {
     services.messages.clear();
     mon.PrintBitBtnClick();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Save data first | Cannot print ..."}));
+}
+
+// "Select Items & Print" right after a one-plot group: the page lists the
+// members (the group's member list file is its parameter file) without
+// "Print List" having written that file first; with calculated curves the
+// missing file used to stop the print with a file error.
+TEST_F(ProjectGroupTest, SelectItemsAndPrintOfAOnePlotGroupListsItsMembers) {
+    TMainForm& f = StartWithBatchGroup("groups_select_print");
+    const fs::path prj = root / "report" / "g.prj";
+    for (bool calc : {true, false}) {
+        SCOPED_TRACE(calc ? "with calculated curves" : "measured only");
+        fs::remove(prj);
+        PrintProjectGroup(f, [calc](TManagerForm& m) { m.IncludeCalcBox->setChecked(calc); });
+        ASSERT_TRUE(State().Group.GroupPlotReady);
+        ASSERT_FALSE(fs::exists(prj));
+        platform::testing::RecordingPrinter printer;
+        platform::testing::ScriptedPrintDialog dialog;
+        output::ScopedPrinting seam(printer, dialog);
+        services.messages.clear();
+        modal.runner.answers.push_back(true);
+        modal.runner.whileOpen = [](QDialog& d) {
+            auto* p = dynamic_cast<output::TPlotOptForm*>(&d);
+            ASSERT_NE(p, nullptr);
+            p->FormActivate();
+            p->OkBitBtnClick();
+        };
+        dialog.Answer(true);
+        f.PrintBothBtn1Click();
+        modal.runner.whileOpen = nullptr;
+        modal.runner.answers.clear();
+        EXPECT_EQ(Texts(), std::vector<std::string>{});
+        EXPECT_TRUE(fs::is_regular_file(prj));
+        EXPECT_EQ(std::count(printer.log.begin(), printer.log.end(), "EndDoc"), 1);
+        for (const char* member : {"a, R(CR).par", "b, R(CR).par", "c, R(CR).par"})
+            EXPECT_TRUE(Printed(printer, member)) << member;
+        EXPECT_TRUE(Printed(printer, "= the number of files"));
+    }
+}
+
+// Group files that are no group files are refused with the reason, and the
+// list and the program-wide folders stay as they were.
+TEST_F(ProjectGroupTest, AGroupFileOfAnotherKindIsRefusedAndChangesNothing) {
+    TMainForm& f = StartWithBatchGroup("groups_damaged");
+    (void)f;
+    TManagerForm& m = Manager();
+    m.FormActivate();
+    const std::vector<std::string> members = m.Members();
+    const std::string data = State().Folders.DataFolder, par = State().Folders.ParFolder;
+    const fs::path dir = root / "report";
+    std::string binary("PK\x03\x04\x14\x00\x06\x00", 8);
+    for (int i = 0; i < 200; ++i) binary += static_cast<char>(i);
+    std::ofstream(dir / "zip.grp", std::ios::binary) << binary;
+    std::ofstream(dir / "zip.fdr", std::ios::binary) << binary;
+    std::ofstream(dir / "textlist.grp") << "a, R(CR).par\r\n";
+    std::ofstream(dir / "textlist.fdr", std::ios::binary) << binary;
+    std::ofstream(dir / "short.grp") << "a, R(CR).par\r\n";
+    std::ofstream(dir / "short.fdr") << "/only/one/line/\r\n";
+    fs::create_directories(dir / "folder.grp");
+    const std::string fifo = (dir / "pipe.grp").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* file;
+        const char* caption;
+        const char* reason;
+    } cases[] = {
+        {"zip.grp", "Cannot read the group file", "It is not a text file."},
+        {"textlist.grp", "Cannot read the group's folders", "It is not a text file."},
+        {"short.grp", "Cannot read the group's folders", "this one has fewer."},
+        {"folder.grp", "Cannot read the group file", "It is a folder, not a file."},
+        // A named pipe would block the window until something writes to it.
+        {"pipe.grp", "Cannot read the group file", "It is not a file (a named pipe or a device)."},
+        {"/dev/zero", "Cannot read the group file", "It is not a file (a named pipe or a device)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        services.messages.clear();
+        const std::string path = c.file[0] == '/' ? std::string(c.file) : (dir / c.file).string();
+        services.fileDialogs.AnswerOpen(path);
+        m.OpenBitBtnClick();
+        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        const auto& shown = services.messages.transcript()[0];
+        EXPECT_EQ(shown.caption, c.caption);
+        EXPECT_NE(shown.text.find(c.reason), std::string::npos) << shown.text;
+        for (const char ch : shown.text) EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20);
+        EXPECT_EQ(m.Members(), members);
+        EXPECT_EQ(State().Folders.DataFolder, data);
+        EXPECT_EQ(State().Folders.ParFolder, par);
+    }
+    // A file larger than any group file: refused without reading it all.
+    {
+        std::ofstream big(dir / "big.grp", std::ios::binary);
+        const std::string line(1000, 'x');
+        for (int i = 0; i < 1100; ++i) big << line << "\r\n";
+    }
+    std::ofstream(dir / "big.fdr") << "/a/\r\n/b/\r\n";
+    services.messages.clear();
+    services.fileDialogs.AnswerOpen((dir / "big.grp").string());
+    m.OpenBitBtnClick();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_NE(services.messages.transcript()[0].text.find("larger than"), std::string::npos);
+    EXPECT_EQ(m.Members(), members);
+}
+
+// Members whose names cannot be split are named with the reason, not as a
+// missing data file, though the data file is there.
+TEST_F(ProjectGroupTest, AMemberNameThatCannotBeSplitSaysWhy) {
+    TMainForm& f = StartWithBatchGroup("groups_bad_names");
+    const std::string longCode = "R(CR)(CR)(CR)(CR)(CR)(CR)(CR)(CR)(CR)(CR)";  // 41 characters
+    struct Case {
+        std::string member;
+        const char* reason;
+    } cases[] = {
+        {"a, " + longCode + ".par", "Its circuit code has 41 characters; a circuit code has at most 39."},
+        {"a.par", "The name has no \", \" followed by a circuit code"},
+        {"a,R(CR).par", "The name has no \", \" followed by a circuit code"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        ASSERT_TRUE(fs::is_regular_file(root / "data" / "a.txt"));
+        services.messages.clear();
+        modal.runner.answers.push_back(true);
+        modal.runner.whileOpen = [&c](QDialog& d) {
+            auto* m = dynamic_cast<TManagerForm*>(&d);
+            m->FormActivate();
+            m->Label5->clear();
+            m->SetMembers({c.member});
+            m->OkBtn3Click();
+        };
+        f.PrintMangerClick();
+        modal.runner.whileOpen = nullptr;
+        modal.runner.answers.clear();
+        ASSERT_FALSE(services.messages.transcript().empty());
+        const auto& shown = services.messages.transcript().back();
+        EXPECT_EQ(shown.caption, "Cannot load the group");
+        EXPECT_NE(shown.text.find(c.reason), std::string::npos) << shown.text;
+        EXPECT_EQ(shown.text.find("No data file"), std::string::npos) << shown.text;
+    }
+}
+
+// A statistics file with bytes no text holds (its rows would show garbage)
+// is refused with the reason; the rows shown stay.
+TEST_F(ProjectGroupTest, AStatisticsFileOfAnotherKindIsRefused) {
+    TMainForm& f = StartWithBatchGroup("groups_monitor_binary");
+    (void)f;
+    TJobReqForm& mon = Monitor();
+    const std::vector<circuitapp::JobRow> rows = mon.Rows;
+    ASSERT_EQ(rows.size(), 3u);
+    const fs::path sta = root / "batch" / "bin.sta";
+    std::ofstream(sta, std::ios::binary) << std::string("d\nf\ni\no\n\n    1  = the number of available jobs \n\n"
+                                                        "\x01\x02\x00\x7f garbage\nSkipped... \n\n",
+                                                        75);
+    services.messages.clear();
+    services.fileDialogs.AnswerOpen(sta.string());
+    mon.OpenBitBtnClick();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].caption, "Cannot read the statistics file");
+    EXPECT_NE(services.messages.transcript()[0].text.find("It is not a text file."), std::string::npos);
+    ASSERT_EQ(mon.Rows.size(), 3u);
+    EXPECT_EQ(mon.Rows[1].description, rows[1].description);
 }

@@ -6,6 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <algorithm>
 #include <QImage>
 #include <QPushButton>
 #include <QTextBlock>
@@ -354,6 +361,104 @@ TEST_F(WordFormTest, PrintGoesThroughThePrinterSeamPageByPage) {
     EXPECT_TRUE(services.messages.transcript().empty());
 }
 
+namespace {
+
+// A chart as a large screen copies it: 1600 by 400, red left half, blue right.
+QImage WideChart() {
+    QImage image(1600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, x < 800 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    return image;
+}
+
+struct Colours {
+    int red = 0, blue = 0, left = 1 << 30, right = -1;  // columns
+};
+// The columns of a printed page that show red or blue.
+Colours ColumnsOf(const QImage& page) {
+    Colours c;
+    const int y = [&] {
+        for (int y = 0; y < page.height(); ++y)
+            if (page.pixel(page.width() / 4, y) != qRgb(255, 255, 255)) return y + 2;
+        return 0;
+    }();
+    for (int x = 0; x < page.width(); ++x) {
+        const QRgb p = page.pixel(x, y);
+        const bool red = qRed(p) > 200 && qBlue(p) < 60, blue = qBlue(p) > 200 && qRed(p) < 60;
+        c.red += red;
+        c.blue += blue;
+        if (red || blue) c.left = std::min(c.left, x), c.right = std::max(c.right, x);
+    }
+    return c;
+}
+
+}  // namespace
+
+// A pasted chart wider than the page is printed whole, shrunk to the text
+// width, and the RTF gives it that width too; Ctrl+V pastes it as the tool
+// bar's Paste does.
+TEST_F(WordFormTest, AWideChartIsPrintedWholeAndPastedByCtrlV) {
+    TWordForm1& w = Make();
+    platform::testing::RecordingPrinter printer;
+    platform::testing::ScriptedPrintDialog dialog;
+    platform::InstallPrintServices({&printer, &dialog});
+    printer.device.keepPictures = true;
+    ASSERT_TRUE(clipboard.SetFormats({{platform::kMimePng, platform::EncodePng(WideChart())}}));
+    auto* edit = w.findChild<QTextEdit*>("DocumentEdit");
+    ASSERT_NE(edit, nullptr);
+    QKeyEvent ctrlV(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, "v");
+    QApplication::sendEvent(edit, &ctrlV);
+    int pictures = 0;
+    for (QTextBlock b = Doc().begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) pictures += it.fragment().charFormat().isImageFormat();
+    ASSERT_EQ(pictures, 1);
+
+    dialog.Answer(true);
+    w.PrintDocument();
+    ASSERT_EQ(printer.device.pictures.size(), 1u);
+    const QImage& page = printer.device.pictures[0];
+    const Colours c = ColumnsOf(page);
+    // Both halves, equally wide, inside the page's picture.
+    ASSERT_GT(c.red, 0);
+    ASSERT_GT(c.blue, 0);
+    EXPECT_NEAR(static_cast<double>(c.blue) / c.red, 1.0, 0.02);
+    EXPECT_LT(c.right, page.width());
+    EXPECT_NEAR(c.right - c.left + 1, c.red + c.blue, 3);
+
+    // The RTF: six inches wide at most, the chart's proportions kept.
+    const std::string rtf = w.Object()->FileBytes();
+    const auto number = [&](const std::string& key) {
+        const size_t at = rtf.find(key);
+        return at == std::string::npos ? -1L : std::stol(rtf.substr(at + key.size()));
+    };
+    const long wide = number("\\picwgoal"), high = number("\\pichgoal");
+    ASSERT_GT(wide, 0);
+    EXPECT_LE(wide, 6 * 1440);
+    EXPECT_NEAR(static_cast<double>(wide) / high, 4.0, 0.01);
+}
+
+// A picture laid out wider than the page by any route (an older document)
+// is shrunk when printed, never cut off.
+TEST_F(WordFormTest, APictureLaidOutWiderThanThePageIsShrunkWhenPrinted) {
+    TWordForm1& w = Make();
+    platform::testing::RecordingPrinter printer;
+    platform::testing::ScriptedPrintDialog dialog;
+    platform::InstallPrintServices({&printer, &dialog});
+    printer.device.keepPictures = true;
+    Doc().addResource(QTextDocument::ImageResource, QUrl("wide:1"), WideChart());
+    QTextImageFormat f;
+    f.setName("wide:1");
+    f.setWidth(1600);
+    f.setHeight(400);
+    QTextCursor(&Doc()).insertImage(f);
+    dialog.Answer(true);
+    w.PrintDocument();
+    ASSERT_EQ(printer.device.pictures.size(), 1u);
+    const Colours c = ColumnsOf(printer.device.pictures[0]);
+    ASSERT_GT(c.red, 0);
+    EXPECT_NEAR(static_cast<double>(c.blue) / c.red, 1.0, 0.02);
+}
+
 TEST_F(WordFormTest, AFailedPrintJobIsReportedAndAborted) {
     TWordForm1& w = Make();
     platform::testing::RecordingPrinter printer;
@@ -381,6 +486,31 @@ TEST(RtfWriter, EscapesWhatRtfReservesAndWritesUnicodeAsEscapes) {
         {"above 32767", QString(QChar(0xFB01)), "\\u-1279?"},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::qt::RtfEscaped(c.text), c.rtf) << c.name;
+}
+
+// A font whose family holds a ";" keeps the font table whole: each entry
+// ends at its own ";" only.
+TEST(RtfWriter, ASemicolonInAFontNameDoesNotEndItsEntry) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat f;
+    f.setFontFamilies({QString("Lab;Mono")});
+    c.insertText("R(CR) fitted", f);
+    const std::string rtf = platform::qt::DocumentToRtf(doc);
+    const size_t start = rtf.find("{\\fonttbl");
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = rtf.find("}\n", start);
+    const std::string table = rtf.substr(start, end - start);
+    int entries = 0;
+    for (size_t at = table.find("{\\f"); at != std::string::npos; at = table.find("{\\f", at + 1)) {
+        const size_t close = table.find('}', at);
+        const std::string entry = table.substr(at, close - at);
+        EXPECT_EQ(std::count(entry.begin(), entry.end(), ';'), 1) << entry;
+        EXPECT_EQ(entry.back(), ';') << entry;
+        ++entries;
+    }
+    EXPECT_GE(entries, 2);
+    EXPECT_NE(table.find("Lab\\'3bMono;"), std::string::npos) << table;
 }
 
 namespace {

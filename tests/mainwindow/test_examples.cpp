@@ -165,6 +165,36 @@ TEST_F(ExamplesTest, ARefusedSimulationLeavesTheResultFlagsClear) {
     EXPECT_FALSE(State().Run.SimulatedResults);
 }
 
+// Coming back to the window after the main window changed the mode (custom
+// titles off, a group or kinetic spectrum flagged): the next example runs as
+// an example, titled as one, not as a group or a kinetic spectrum.
+TEST_F(ExamplesTest, EveryRunAppliesTheExampleState) {
+    TMainForm& f = StartWithoutNoise("examples_state");
+    auto* w = dynamic_cast<dialogs::TSimulatorForm*>(f.FindWindow("SimulatorForm"));
+    ASSERT_NE(w, nullptr);
+    f.SimulationModeRunExamples1Click();
+    ASSERT_EQ(w->Label15->text(), "RT");
+    for (const char* what : {"example button", "Plot Z"}) {
+        SCOPED_TRACE(what);
+        ProgramState& s = State();
+        s.Model.CustomTitles = false;
+        s.Files.ModelTitle = s.Model.ChartTitle1 = "Simulation results";
+        s.Group.GroupMode = true;
+        s.Run.KineticData = true;
+        s.Run.SimulateMode = false;
+        if (std::string(what) == "Plot Z")
+            w->PlotBitBtn->click();
+        else
+            w->RadioButtons[3]->click();
+        EXPECT_FALSE(s.Group.GroupMode);
+        EXPECT_FALSE(s.Run.KineticData);
+        EXPECT_TRUE(s.Run.SimulateMode);
+        EXPECT_TRUE(s.Run.ResultsComputed);
+        EXPECT_EQ(Chart().Title->Text, (std::vector<std::string>{"Simulate mode run results", "R(CR)"}));
+        ExpectEngineRows(CalculatedRows(), "R(CR)", {10, 1e-4, 100}, 1e-9, what);
+    }
+}
+
 TEST_F(ExamplesTest, EqualImpedanceCircuitsHaveTheSameSpectrum) {
     // The engine first: circuits 1..3 of each data set agree, and circuit 4
     // in data set 1; the 1e15 of an open branch leaves a relative 1e-9.

@@ -65,11 +65,13 @@ TEST_F(BatchFilesTest, ListAndJobCheckFilesHaveTheirLayoutsByteForByte) {
         {"a word", "x\n" + expected.substr(4)},
         {"a number with text after it", " 1 a\n" + expected.substr(4)},
     };
+    // A damaged file ticks nothing: the ticks held before are another
+    // set-up's and must not run as this one's jobs.
     for (const Case& c : damaged) {
-        JobMatrix kept{};
-        kept[5] = 7;
-        EXPECT_FALSE(ParseJobCheckText(c.text, kept)) << c.name;
-        EXPECT_EQ(kept[5], 7) << c.name;
+        JobMatrix before{};
+        before.fill(1);
+        EXPECT_FALSE(ParseJobCheckText(c.text, before)) << c.name;
+        EXPECT_EQ(before, JobMatrix{}) << c.name;
     }
 }
 
@@ -243,4 +245,23 @@ TEST_F(BatchFilesTest, MemberDataFilesAreFoundInTheirExtensionOrder) {
     EXPECT_EQ(FindMemberDataFile(folder, "s1"), folder + "s1.dat");
     EXPECT_EQ(MemberDataExtensions(),
               (std::vector<std::string>{".dat", ".sim", ".ext", ".txt", ".dta", ".z", ".z60"}));
+}
+
+TEST(ShortForDisplay, KeepsShortTextAndElidesTheMiddleOfLongText) {
+    EXPECT_EQ(ShortForDisplay("/p/batch/run.cfg"), "/p/batch/run.cfg");
+    const std::string longPath = "/p/" + std::string(200, 'a') + "/run.cfg";
+    const std::string shown = ShortForDisplay(longPath, 40);
+    EXPECT_EQ(shown.size(), 40u);
+    EXPECT_EQ(shown.substr(0, 3), "/p/");
+    EXPECT_EQ(shown.substr(shown.size() - 8), "/run.cfg");
+    EXPECT_NE(shown.find("..."), std::string::npos);
+    // Control bytes show as "?"; a cut never splits a UTF-8 character.
+    EXPECT_EQ(ShortForDisplay(std::string("a\x01\x7f" "b\n", 5)), "a??b?");
+    std::string accents;
+    for (int i = 0; i < 60; ++i) accents += "\xC3\xA9";  // 120 bytes of "é"
+    const std::string cut = ShortForDisplay(accents, 41);
+    const size_t at = cut.find("...");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(at % 2, 0u);
+    EXPECT_EQ((cut.size() - at - 3) % 2, 0u);
 }

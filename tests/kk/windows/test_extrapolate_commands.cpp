@@ -349,3 +349,78 @@ TEST_F(ExtrapolateTest, TheTransformsLieOnConsistentDataAndApartFromDriftingData
 }
 
 }  // namespace
+
+namespace {
+
+// R(CR) with `n` points, 20 a decade down from 100 kHz; with `repeat` the
+// second point has the first one's frequency.
+fs::path WriteRcr(const fs::path& p, int n, bool repeat = false) {
+    std::ofstream out(p);
+    out.precision(12);
+    for (int k = 0; k < n; ++k) {
+        const double f = 1e5 * std::pow(10.0, -(repeat && k == 1 ? 0 : k) / 20.0);
+        const std::complex<double> z = 10.0 + 100.0 / (1.0 + 100.0 * 2e-6 * std::complex<double>(0, 2 * M_PI * f));
+        out << std::scientific << f << ' ' << z.real() << ' ' << z.imag() << "\n";
+    }
+    return p;
+}
+
+}  // namespace
+
+// A spectrum that fills the data rows leaves no room for extrapolated
+// points: every request says so once and changes nothing, and Save
+// Extrapolated says the same instead of saving nothing.
+TEST_F(ExtrapolateTest, ASpectrumWithoutRoomForExtrapolatedPointsIsToldWhy) {
+    MakeProgramFolder("kk_no_room");
+    TMainForm& f = StartLumarest();
+    services.fileDialogs.AnswerOpen(WriteRcr(root / "data" / "full.txt", MaxPoints - 1).string());
+    f.Open1Click();
+    ASSERT_EQ(State().Spectrum.FilePointCount, MaxPoints - 1);
+    for (int request : {1, 2, 3}) {
+        SCOPED_TRACE(request);
+        services.messages.clear();
+        Apply(f, request);
+        const auto& t = services.messages.transcript();
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0].caption, "Kramers-Kronig");
+        EXPECT_NE(t[0].text.find("has 199 points"), std::string::npos) << t[0].text;
+        EXPECT_NE(t[0].text.find("no room"), std::string::npos) << t[0].text;
+        EXPECT_EQ(Now(), (Flags{false, false, MaxPoints - 1}));
+        EXPECT_FALSE(State().Run.ResultsComputed);
+        EXPECT_EQ(State().Spectrum.ExtendedPointCount, MaxPoints - 1);
+    }
+    services.messages.clear();
+    f.Saveasdata1Click();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_NE(services.messages.transcript()[0].text.find("no room"), std::string::npos);
+    for (const auto& e : fs::directory_iterator(root / "data")) EXPECT_NE(e.path().extension(), ".ext");
+}
+
+// Data the transforms cannot take: Evaluate is refused once, before the
+// dialog, and neither a figure nor a result flag comes of it.
+TEST_F(ExtrapolateTest, ARefusedEvaluateComputesNothingAndSaysItOnce) {
+    MakeProgramFolder("kk_refused");
+    TMainForm& f = StartLumarest();
+    services.fileDialogs.AnswerOpen(WriteRcr(root / "data" / "twice.txt", 40, true).string());
+    f.Open1Click();
+    ASSERT_EQ(State().Spectrum.FilePointCount, 40);
+    State().Extrap.KKResidual = 0.25;
+    services.messages.clear();
+    modal.runner.shown.clear();
+    Apply(f, 3);
+    modal.runner.answers.clear();
+    EXPECT_TRUE(modal.runner.shown.empty());
+    const auto& t = services.messages.transcript();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_NE(t[0].text.find("coincide"), std::string::npos);
+    EXPECT_EQ(State().Extrap.KKResidual, 0.25);
+    EXPECT_FALSE(State().Run.ResultsComputed);
+    EXPECT_EQ(Now(), (Flags{false, false, 40}));
+    // "Calculate Impedance" on the same data: refused the same way.
+    services.messages.clear();
+    f.Recalc1Click();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(State().Extrap.KKResidual, 0.25);
+    EXPECT_FALSE(State().Run.ResultsComputed);
+    EXPECT_EQ(Now(), (Flags{false, false, 40}));
+}
