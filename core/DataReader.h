@@ -14,6 +14,8 @@ enum class DataLayout {
     Plain,    // every line "f Z' Z''"
     ZMarker,  // "Z60", "ZView" or "ZPlot" in line 1; data after the "Freq" line
     Curve,    // line 1 begins "EISCURVE" or "EXPLAIN"; data after the "ZCURVE" line
+    ZPlot2,   // line 1 begins "ZPLOT2 ASCII"; data after the "End Comments" line,
+              // tab-separated Freq, Ampl, Bias, Time, Z', Z'', GD, Err, Range
 };
 
 // Layout chosen from the first line (after decimal commas were turned into points).

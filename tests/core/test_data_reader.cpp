@@ -797,4 +797,186 @@ TEST_F(DataReader, AfterDataLoadedResetsRunStateAndFreesParameters) {
     EXPECT_DOUBLE_EQ(State().Params.Sign[5], 1.0);
 }
 
+// A ZPlot export: "ZPLOT2 ASCII", comment lines up to "End Comments", then
+// tab-separated Freq, Ampl, Bias, Time, Z', Z'', GD, Err, Range. The file
+// holds R0 + R1 / (1 + j w R1 C) with R0 = 20, R1 = 500 ohm, C = 20 uF.
+TEST_F(DataReader, ZPlot2AsciiReadsFrequencyAndImpedanceColumns) {
+    ASSERT_EQ(ReadImpedanceData(kData + "zplot2_ascii.txt"), 0);
+    EXPECT_TRUE(services.messages.transcript().empty());
+    const SpectrumBlock& s = State().Spectrum;
+    ASSERT_EQ(s.PointCount, 16);
+    EXPECT_DOUBLE_EQ(s.Frequency[1], 1e5);
+    EXPECT_DOUBLE_EQ(s.Frequency[16], 0.1);
+    for (int k = 1; k <= 16; ++k) {
+        const double w = TwoPi * s.Frequency[k], wrc = w * 500 * 2e-5;
+        const double zr = 20 + 500 / (1 + wrc * wrc), zi = 500 * wrc / (1 + wrc * wrc);
+        EXPECT_NEAR(s.ZReal[k], zr, 1e-6 * zr) << k;
+        EXPECT_NEAR(s.ZImag[k], zi, 1e-6 * zi) << k;  // capacitive: stored positive
+    }
+    EXPECT_EQ(DetectDataLayout("ZPLOT2 ASCII"), DataLayout::ZPlot2);
+}
+
+// Two sweeps, or three spectra in one file, are no one spectrum: refused with
+// a message, the spectrum in memory kept. A point measured twice in a row, a
+// sweep from the middle up and then from the middle down, and a frequency or
+// two measured again at the end to check for drift are one spectrum each.
+TEST_F(DataReader, SeveralSpectraInOneFileAreRefused) {
+    auto sweep = [](double from, double to, int n, const std::string& sep) {
+        std::string t;
+        for (int i = 0; i < n; ++i) {
+            char line[96];
+            const double f = from * std::pow(to / from, i / double(n - 1));
+            std::snprintf(line, sizeof line, "%.6e%s%.4f%s%.4f\n", f, sep.c_str(), 10 + std::log10(f),
+                          sep.c_str(), -1 - 0.1 * i);
+            t += line;
+        }
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        int refusedFromLine;  // 0: read
+    } cases[] = {
+        {"two cycles", sweep(1e5, 0.1, 30, "\t") + sweep(1e5, 0.1, 30, "\t"), 31},
+        {"three spectra with their headers",
+         "freq,Z',Z''\n" + sweep(1e4, 1, 20, ",") + "freq,Z',Z''\n" + sweep(1e4, 1, 20, ",") + "freq,Z',Z''\n" +
+             sweep(1e4, 1, 20, ","),
+         23},
+        {"a rising sweep twice", sweep(0.1, 1e3, 20, " ") + sweep(0.1, 1e3, 20, " "), 21},
+        {"one sweep", sweep(1e5, 0.1, 30, " "), 0},
+        {"a point twice in a row", sweep(1e5, 1e3, 10, " ") + sweep(1e3, 1, 10, " "), 0},
+        {"up from the middle, then down", sweep(1e3, 1e5, 10, " ") + sweep(1e3, 1, 10, " "), 0},
+        {"the first frequency again at the end", sweep(1e5, 0.1, 30, " ") + sweep(1e5, 1e5, 1, " "), 0},
+        {"two frequencies again at the end", sweep(1e5, 0.1, 30, " ") + sweep(1e5, 0.1, 2, " "), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+        services.messages.clear();
+        const int r = Read(c.text);
+        if (c.refusedFromLine == 0) {
+            EXPECT_EQ(r, 0);
+            EXPECT_TRUE(services.messages.transcript().empty());
+            continue;
+        }
+        EXPECT_EQ(r, 1);
+        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_EQ(services.messages.transcript()[0].text,
+                  "The data file holds more than one spectrum: from line " + std::to_string(c.refusedFromLine) +
+                      " on, the frequencies come back to those read before. Save each spectrum in a file of its "
+                      "own and open that.");
+        EXPECT_EQ(services.messages.transcript()[0].caption, "  Invalid data - More than one spectrum.");
+        EXPECT_EQ(State().Spectrum.PointCount, 16);  // the spectrum before
+    }
+}
+
+// A header line that names the columns decides what they hold: columns named
+// as other quantities are read by their names, or the file is refused.
+// Sixteen points f = i Hz, Z' = 100 + i, Z'' = -i (capacitive).
+TEST_F(DataReader, HeaderNamesDecideWhatTheColumnsHold) {
+    auto rows = [](const std::string& sep, auto value) {
+        std::string t;
+        for (int i = 1; i <= 16; ++i) t += value(i, sep) + "\n";
+        return t;
+    };
+    auto fzz = [](int i, const std::string& sep) {
+        return std::to_string(i) + sep + std::to_string(100 + i) + sep + "-" + std::to_string(i);
+    };
+    auto negated = [](int i, const std::string& sep) {
+        return std::to_string(i) + sep + "-" + std::to_string(100 + i) + sep + std::to_string(i);
+    };
+    auto biologic = [](int i, const std::string& sep) {
+        // freq, Re(Z), -Im(Z), |Z|, phase
+        return std::to_string(i) + sep + std::to_string(100 + i) + sep + std::to_string(i) + sep + "999" + sep + "-7";
+    };
+    auto zFirst = [](int i, const std::string& sep) {
+        return std::to_string(100 + i) + sep + "-" + std::to_string(i) + sep + std::to_string(i) + sep + "0.01";
+    };
+    auto modPhase = [](int i, const std::string& sep) {
+        return std::to_string(i) + sep + std::to_string(100 + i) + sep + "45";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool read;
+        bool capacitances = false;
+    } cases[] = {
+        {"f,-Z',-Z''", "f,-Z',-Z''\n" + rows(",", negated), true},
+        {"BioLogic names, tabs", "freq/Hz\tRe(Z)/Ohm\t-Im(Z)/Ohm\t|Z|/Ohm\tPhase(Z)/deg\n" + rows("\t", biologic), true},
+        {"Z' and Z'' before the frequency", "Z' (ohm)  Z'' (ohm)  Freq (Hz)  Ampl\n" + rows("  ", zFirst), true},
+        {"quoted names", "\"Frequency (Hz)\",\"Z' (Ohm)\",\"Z'' (Ohm)\"\n" + rows(",", fzz), true},
+        {"names the reader does not know keep their places", "Frequency Zreal Zimaginary\n" + rows(" ", fzz), true},
+        {"a title of another count is no header", "Frequency sweep of cell 4\n" + rows(" ", fzz), true},
+        {"modulus and phase", "frequency,|Z|,-phase\n" + rows(",", modPhase), false},
+        {"our own Bode export", "Freq(Hz)       |Z|_msd     |Z|_cal\n --------   --------  --------\n" +
+                                    rows("  ", modPhase),
+         false},
+        {"capacitances without the capacitance option", "Freq(Hz)  Cr_msd  Ci_msd\n" + rows(" ", fzz), false},
+        {"impedances with the capacitance option", "Freq(Hz)  Zr_msd  Zi_msd\n" + rows(" ", fzz), false, true},
+        {"two Z' columns", "f,Z',Z',Z'',|Z|\n" + rows(",", biologic), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+        State().Run.ReadCData = c.capacitances;
+        services.messages.clear();
+        const int r = Read(c.text);
+        const SpectrumBlock& s = State().Spectrum;
+        if (!c.read) {
+            EXPECT_EQ(r, 1);
+            ASSERT_EQ(services.messages.transcript().size(), 1u);
+            const std::string header = c.text.substr(0, c.text.find('\n'));
+            EXPECT_EQ(services.messages.transcript()[0].text,
+                      "The header line of the data file names its columns \"" + header +
+                          "\", not as frequency, " +
+                          (c.capacitances ? "C' and C'' (capacitance data are chosen)" : "Z' and Z''") +
+                          ". The file was not read: its values would be taken for other quantities.");
+            EXPECT_EQ(s.PointCount, 16);
+            EXPECT_DOUBLE_EQ(s.ZReal[1], 116.5);  // the spectrum before
+            continue;
+        }
+        ASSERT_EQ(r, 0);
+        EXPECT_TRUE(services.messages.transcript().empty());
+        ASSERT_EQ(s.PointCount, 16);
+        for (int k = 1; k <= 16; ++k) {
+            const int i = 17 - k;
+            EXPECT_DOUBLE_EQ(s.Frequency[k], i) << k;
+            EXPECT_DOUBLE_EQ(s.ZReal[k], 100 + i) << k;
+            EXPECT_DOUBLE_EQ(s.ZImag[k], i) << k;  // capacitive: stored positive
+        }
+    }
+}
+
+// A line between data lines that gives no point is said, with the number of
+// points read; lines before the data, lines without a digit (blank lines,
+// notes) and lines after the last point are not.
+TEST_F(DataReader, LinesSkippedBetweenDataLinesAreReported) {
+    std::string text = "Material: Fe\n";
+    for (int i = 1; i <= 50; ++i) {
+        text += std::to_string(i) + " 10 -1\n";
+        if (i == 20) text += "\n";
+        if (i == 30) text += "Pt1.000000E+05 2.01E+01 6.54E-02\n";
+        if (i == 40) text += "0 10 -1\n";
+    }
+    text += "end of data\n";
+    ASSERT_EQ(Read(text), 0);
+    EXPECT_EQ(State().Spectrum.PointCount, 50);
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].text,
+              "Lines 33, 44 of the data file lie between data lines but hold no point that can be read (the first: "
+              "\"Pt1.000000E+05 2.01E+01 6.54E-02\"); they were skipped, and 50 points were read.");
+    EXPECT_EQ(services.messages.transcript()[0].caption, "Data file");
+
+    services.messages.clear();
+    const std::string points = PlainPoints(20);
+    const size_t half = points.find("11 ");
+    ASSERT_EQ(Read("x\n" + points.substr(0, half) + "cell rinsed here\n---\n" + points.substr(half) +
+                   "\n\n  \ntrailing words 7\n"),
+              0);
+    EXPECT_EQ(State().Spectrum.PointCount, 20);
+    EXPECT_TRUE(services.messages.transcript().empty());
+}
+
 }  // namespace
