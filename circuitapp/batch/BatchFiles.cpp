@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <limits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -89,10 +91,14 @@ bool ParseJobCheckText(const std::string& text, JobMatrix& jobs) {
     for (int k = 0; k < JobMatrixSize; ++k) {
         const char* s = lines[k].c_str();
         char* end = nullptr;
+        errno = 0;
         const long v = std::strtol(s, &end, 10);
         if (end == s) return false;
         while (*end == ' ' || *end == '\t') ++end;
         if (*end != '\0') return false;
+        // A number no entry holds (4294967297 would wrap round to 1, a job).
+        if (errno == ERANGE || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return false;
         read[k] = static_cast<int>(v);
     }
     jobs = read;
