@@ -14,9 +14,9 @@
 
 #include "core/DataColumns.h"
 #include "core/FileWriting.h"
+#include "core/ReadingKit.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
-#include "platform/Services.h"
 
 namespace pellucor {
 
@@ -41,53 +41,11 @@ bool EndsInWindowsNaN(const char* s, int end) { return s[end] == '#'; }
 // followed by other text, so such a field makes the line no data. Only the
 // first `end` characters, which the scan read, count: text after the fields
 // of the layout is ignored on any data line, whatever it holds.
-bool ReadsHexadecimalNumber(const char* s, int end) {
-    for (int i = 0; i + 1 < end; ++i) {
-        if (s[i] != '0' || (s[i + 1] != 'x' && s[i + 1] != 'X')) continue;
-        const unsigned char before = i == 0 ? ' ' : static_cast<unsigned char>(s[i - 1]);
-        if (!std::isalnum(before) && before != '.') return true;
-    }
-    return false;
-}
+bool ReadsHexadecimalNumber(const char* s, int end) { return HoldsHexadecimalNumber(s, static_cast<size_t>(end)); }
 
 // A line holds at most this many characters; the rest of a longer line is
 // passed over (no layout needs more for its fields).
 constexpr size_t MaxLineChars = 254;
-
-// Lines as the reader takes them: LF, CR and CR LF end a line, as in
-// TextLines, but no line is kept longer than MaxLineChars and no more than
-// `limit` bytes are read in all.
-class BoundedLines {
-public:
-    BoundedLines(std::istream& in, size_t limit) : in_(in), limit_(limit) {}
-    // False at the end of the text, after a read error, or once the limit is reached.
-    bool Next(std::string& line) {
-        line.clear();
-        bool any = false;
-        while (read_ < limit_) {
-            const std::istream::int_type c = in_.get();
-            if (c == std::istream::traits_type::eof()) return any;
-            ++read_;
-            any = true;
-            if (c == '\n') return true;
-            if (c == '\r') {
-                if (in_.peek() == '\n' && read_ < limit_) {
-                    in_.get();
-                    ++read_;
-                }
-                return true;
-            }
-            if (line.size() < MaxLineChars) line.push_back(static_cast<char>(c));
-        }
-        return false;
-    }
-    bool LimitReached() const { return read_ >= limit_; }
-
-private:
-    std::istream& in_;
-    size_t limit_;
-    size_t read_ = 0;
-};
 
 // A line of fields separated by bare commas ("0.0031623,0.0495,-0.0204"),
 // the most common export there is. The decimal-comma conversion would run
@@ -192,15 +150,10 @@ bool IsRuleLine(const std::string& line) {
                        [](char c) { return c == ' ' || c == '\t' || c == '-' || c == '=' || c == '_' || c == '*'; });
 }
 
-// A whole field as a decimal number: what the run-time scan reads and nothing
-// after it; no hexadecimal numbers, no Windows "1.#QNAN".
+// A whole field as a decimal number (WholeNumber's rule), and none written
+// in hexadecimal.
 bool WholeFieldNumber(const std::string& field, double& value) {
-    if (field.empty()) return false;
-    const char* s = field.c_str();
-    char* end = nullptr;
-    value = std::strtod(s, &end);
-    const int n = static_cast<int>(end - s);
-    return n > 0 && *end == '\0' && !ReadsHexadecimalNumber(s, n);
+    return WholeNumber(field, value) && !HoldsHexadecimalNumber(field.c_str(), field.size());
 }
 
 // A point from the columns a header named.
@@ -238,8 +191,7 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
     bool firstLine = true;
     bool inData = false;
     DataLayout layout = DataLayout::Plain;
-    BoundedLines lines(in, byteLimit);
-    int lineNo = 0;
+    CappedLines lines(in, MaxLineChars, byteLimit);
     // The plain layout: the last line with text before the first point (a
     // header that may name the columns), and how the columns are read once
     // the first point has shown the rows.
@@ -256,10 +208,10 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
         if (r.count == 0 || std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return;
         if (pendingSkips.empty() && r.skipped.empty()) pendingFirst = text;
-        pendingSkips.push_back(lineNo);
+        pendingSkips.push_back(lines.LineNumber());
     };
     while (r.count < MaxPoints && lines.Next(raw)) {
-        ++lineNo;
+        const int lineNo = lines.LineNumber();
         // Editors that save "UTF-8 with signature" put three marker bytes in
         // front of line 1; they would hide its layout marker or its point.
         if (firstLine && StartsWithUtf8Mark(raw)) raw.erase(0, 3);
@@ -411,7 +363,7 @@ std::string SkippedLinesText(const ScratchRead& r) {
 
 // `detectSign`: whether the sign option "detect the sign of Z''" may turn the
 // rows over.
-int ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, size_t byteLimit) {
+ReadResult ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, size_t byteLimit) {
     ProgramState& st = State();
     ScratchRead r;
     r.capacitances = capacitances;
@@ -420,32 +372,19 @@ int ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, size_t by
     const bool whole = ReadPoints(in, r, byteLimit);
     // A read that broke off (a folder chosen as file, a drive gone mid-file)
     // must not pass for the whole spectrum, however many points came before.
-    if (in.bad()) {
-        platform::ShowMessage("Cannot read the data file.", "Error message");
-        return 1;
-    }
-    if (!whole) {
-        platform::ShowMessage("The data file is far larger than 200 data points need (more than " +
-                                  std::to_string(byteLimit) + " bytes); it was not read.",
-                              "Error message");
-        return 1;
-    }
-
-    if (!r.refusal.empty()) {
-        platform::ShowMessage(r.refusal, r.refusalCaption);
-        return 1;
-    }
+    if (in.bad()) return ReadResult::Refused("Cannot read the data file.", "Error message");
+    if (!whole)
+        return ReadResult::Refused("The data file is far larger than 200 data points need (more than " +
+                                       std::to_string(byteLimit) + " bytes); it was not read.",
+                                   "Error message");
+    if (!r.refusal.empty()) return ReadResult::Refused(r.refusal, r.refusalCaption);
     const int n = r.count;
-    if (n < MinDataPoints) {
-        platform::ShowMessage("You have only " + std::to_string(n) + " data points.",
-                              "  Invalid data - Needs at least 15 points.");
-        return 1;
-    }
-    if (n >= MaxPoints) {
-        platform::ShowMessage("You have " + std::to_string(n) + " data points.",
-                              "  Invalid data - Less than 200 points allowed.");
-        return 1;
-    }
+    if (n < MinDataPoints)
+        return ReadResult::Refused("You have only " + std::to_string(n) + " data points.",
+                                   "  Invalid data - Needs at least 15 points.");
+    if (n >= MaxPoints)
+        return ReadResult::Refused("You have " + std::to_string(n) + " data points.",
+                                   "  Invalid data - Less than 200 points allowed.");
 
     SpectrumBlock& sp = r.spectrum;
     sp.PointCount = sp.FilePointCount = sp.ExtendedPointCount = n;
@@ -464,13 +403,13 @@ int ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, size_t by
     // The extrapolation scans take their scale from Z' as read.
     st.Extrap.ZRealAtN = sp.ZReal[1];
     st.Fit.ResistanceScale = sp.ZModMin * 1e5 < sp.ZModMax ? 1e6 : 1.0;
-    if (!r.skipped.empty()) platform::ShowMessage(SkippedLinesText(r), "Data file");
-    return 0;
+    if (!r.skipped.empty()) return ReadResult::ReadWithNote(SkippedLinesText(r), "Data file");
+    return ReadResult::Read();
 }
 
 }  // namespace
 
-int ReadImpedanceData(const std::string& path) {
+ReadResult ReadImpedanceData(const std::string& path) {
     // A named pipe would block the open until something writes to it, and a
     // device never ends: only files are read. (A folder is left to the read,
     // which reports it.)
@@ -478,13 +417,11 @@ int ReadImpedanceData(const std::string& path) {
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
         !std::filesystem::is_directory(status)) {
-        platform::ShowMessage("Cannot open the data file " + path + ": it is not a file.", "Error message");
-        return 1;
+        return ReadResult::Refused("Cannot open the data file " + path + ": it is not a file.", "Error message");
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        platform::ShowMessage("Cannot open the data file " + path + ".", "Error message");
-        return 1;
+        return ReadResult::Refused("Cannot open the data file " + path + ".", "Error message");
     }
     // A data file the program wrote holds impedances; read as capacitances
     // it would become nonsense (10 ohm as 2.5e-8 ohm). It also holds Z'' with
@@ -497,7 +434,7 @@ int ReadImpedanceData(const std::string& path) {
     return ReadSpectrum(in, st.Run.ReadCData && !ownFile, !ownFile, DataFileByteLimit);
 }
 
-int ReadImpedanceData(std::istream& in, size_t byteLimit) {
+ReadResult ReadImpedanceData(std::istream& in, size_t byteLimit) {
     return ReadSpectrum(in, State().Run.ReadCData, true, byteLimit);
 }
 

@@ -28,6 +28,13 @@ namespace {
 
 const std::string kData = std::string(PELLUCOR_TEST_DATA_DIR) + "/datafiles/";
 
+// The reader shows nothing; its callers show what it says. The tests read the
+// way the commands do: 0 when read, 1 when refused, the result shown.
+int Shown(const ReadResult& read) {
+    ShowReadResult(read);
+    return read ? 0 : 1;
+}
+
 class DataReader : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,7 +51,7 @@ protected:
     }
     int Read(const std::string& text) {
         std::istringstream in(text);
-        return ReadImpedanceData(in);
+        return Shown(ReadImpedanceData(in));
     }
 
     platform::testing::ScopedServices services;
@@ -67,13 +74,13 @@ void ExpectPlainFixturePoints() {
 }
 
 TEST_F(DataReader, PlainLayoutWithCommasCrLfAndHeaderLines) {
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_commas_crlf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_commas_crlf.txt")), 0);
     ExpectPlainFixturePoints();
     EXPECT_TRUE(services.messages.transcript().empty());
 }
 
 TEST_F(DataReader, FinalLineEndAndTrailingBlankLineChangeNothing) {
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
     ExpectPlainFixturePoints();
     // Without the final line end the last point is still read.
     ResetProgramState();
@@ -203,7 +210,7 @@ TEST_F(DataReader, EndlessInputIsGivenUp) {
         services.messages.clear();
         EndlessBuffer buffer(std::string(pattern, std::max<size_t>(1, std::strlen(pattern))));
         std::istream in(&buffer);
-        EXPECT_EQ(ReadImpedanceData(in), 1);
+        EXPECT_EQ(Shown(ReadImpedanceData(in)), 1);
         ASSERT_EQ(services.messages.transcript().size(), 1u);
         EXPECT_NE(services.messages.transcript()[0].text.find("far larger"), std::string::npos)
             << services.messages.transcript()[0].text;
@@ -213,7 +220,7 @@ TEST_F(DataReader, EndlessInputIsGivenUp) {
     services.messages.clear();
     EndlessBuffer data("1 2 3\n");
     std::istream in(&data);
-    EXPECT_EQ(ReadImpedanceData(in), 1);
+    EXPECT_EQ(Shown(ReadImpedanceData(in)), 1);
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].text, "You have 200 data points.");
 }
@@ -226,7 +233,7 @@ TEST_F(DataReader, DevicesAndPipesAreRefusedAtOnce) {
     for (const std::string& path : {std::string("/dev/zero"), fifo.string()}) {
         SCOPED_TRACE(path);
         services.messages.clear();
-        EXPECT_EQ(ReadImpedanceData(path), 1);
+        EXPECT_EQ(Shown(ReadImpedanceData(path)), 1);
         ASSERT_EQ(services.messages.transcript().size(), 1u);
         EXPECT_NE(services.messages.transcript()[0].text.find(path), std::string::npos);
     }
@@ -248,7 +255,7 @@ TEST_F(DataReader, LinesAreTakenToTheirFirst254Characters) {
 }
 
 TEST_F(DataReader, ZMarkerLayoutReadsOnlyAfterTheFreqLine) {
-    ASSERT_EQ(ReadImpedanceData(kData + "zview_export.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "zview_export.txt")), 0);
     const SpectrumBlock& s = State().Spectrum;
     ASSERT_EQ(s.PointCount, 16);  // the "1, 2, 3, ..." line before "Freq" is no data
     for (int k = 1; k <= 16; ++k) {
@@ -262,7 +269,7 @@ TEST_F(DataReader, ZMarkerLayoutReadsOnlyAfterTheFreqLine) {
 TEST_F(DataReader, ZMarkerExportWithBareCommaSeparators) {
     // An instrument export: signature bytes, the marker line, a header line
     // and nine fields per line separated by bare commas.
-    ASSERT_EQ(ReadImpedanceData(kData + "z60_bare_commas.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "z60_bare_commas.txt")), 0);
     EXPECT_TRUE(services.messages.transcript().empty());
     const SpectrumBlock& s = State().Spectrum;
     ASSERT_EQ(s.PointCount, 41);
@@ -285,7 +292,7 @@ TEST_F(DataReader, ZMarkerExportWithBareCommaSeparators) {
 }
 
 TEST_F(DataReader, CurveLayoutReadsOnlyAfterTheZcurveLine) {
-    ASSERT_EQ(ReadImpedanceData(kData + "curve_layout.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "curve_layout.txt")), 0);
     const SpectrumBlock& s = State().Spectrum;
     ASSERT_EQ(s.PointCount, 16);
     for (int i = 1; i <= 16; ++i) {
@@ -369,7 +376,7 @@ TEST_F(DataReader, PointLimits) {
 }
 
 TEST_F(DataReader, RejectedFileLeavesTheLoadedSpectrumAsItWas) {
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
     State().Fit.ResistanceScale = 7.0;
     const SpectrumBlock before = State().Spectrum;
     const ExtrapolationState extrapBefore = State().Extrap;
@@ -526,7 +533,7 @@ TEST_F(DataReader, SortsByFallingFrequencyWithEveryRowAlike) {
         s.ZRealCalc[i] = i;
         s.ZImagCalc[i] = -i;
     }
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);  // rising frequencies
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);  // rising frequencies
     for (int k = 1; k <= 16; ++k) {
         EXPECT_DOUBLE_EQ(s.ZRealCalc[k], 17 - k);
         EXPECT_DOUBLE_EQ(s.ZImagCalc[k], -(17 - k));
@@ -554,7 +561,7 @@ TEST_F(DataReader, ExchangeSortOnEqualFrequencies) {
 TEST_F(DataReader, SampleAreaConversion) {
     State().Run.PerAreaUnits = true;
     State().Fit.SampleArea = 2.5;
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
     const SpectrumBlock& s = State().Spectrum;
     for (int k = 1; k <= 16; ++k) {
         const int i = 17 - k;
@@ -564,7 +571,7 @@ TEST_F(DataReader, SampleAreaConversion) {
     // Without per-area units the area is not applied.
     ResetProgramState();
     State().Fit.SampleArea = 2.5;
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
     EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[1], 116.5);
 }
 
@@ -641,7 +648,7 @@ TEST_F(DataReader, RecordedExtremesAndDerivedSettings) {
 
     // A narrow range keeps the resistance scale at 1 and the flags clear.
     ResetProgramState();
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
     EXPECT_DOUBLE_EQ(State().Fit.ResistanceScale, 1.0);
     EXPECT_FALSE(State().Spectrum.HighImpedance);
     EXPECT_FALSE(State().Spectrum.FirstImagNegative);
@@ -649,7 +656,7 @@ TEST_F(DataReader, RecordedExtremesAndDerivedSettings) {
 
 TEST_F(DataReader, FileThatCannotBeOpenedIsRejected) {
     State().Spectrum.PointCount = 42;
-    EXPECT_EQ(ReadImpedanceData(kData + "no such file.txt"), 1);
+    EXPECT_EQ(Shown(ReadImpedanceData(kData + "no such file.txt")), 1);
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_NE(services.messages.transcript()[0].text.find("no such file.txt"), std::string::npos);
     EXPECT_EQ(State().Spectrum.PointCount, 42);
@@ -670,14 +677,14 @@ private:
 };
 
 TEST_F(DataReader, ReadThatBreaksOffIsRejected) {
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
     const SpectrumBlock before = State().Spectrum;
     services.messages.clear();
 
     // Twenty good points, then the read fails: the file was not read whole.
     BreakingBuffer buffer(PlainPoints(20));
     std::istream in(&buffer);
-    EXPECT_EQ(ReadImpedanceData(in), 1);
+    EXPECT_EQ(Shown(ReadImpedanceData(in)), 1);
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].text, "Cannot read the data file.");
     EXPECT_EQ(State().Spectrum.PointCount, 16);
@@ -685,21 +692,21 @@ TEST_F(DataReader, ReadThatBreaksOffIsRejected) {
 
     // A folder picked as the data file is no file with zero points.
     services.messages.clear();
-    EXPECT_EQ(ReadImpedanceData(kData), 1);
+    EXPECT_EQ(Shown(ReadImpedanceData(kData)), 1);
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].text.find("You have"), std::string::npos);
     EXPECT_EQ(State().Spectrum.PointCount, 16);
 }
 
 TEST_F(DataReader, ExportedImpedanceTableReadsBackAsTheSameSpectrum) {
-    ASSERT_EQ(ReadImpedanceData(kData + "zview_export.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "zview_export.txt")), 0);
     const SpectrumBlock original = State().Spectrum;
     const fs::path out = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "data_reader" / "roundtrip.txt";
     fs::remove(out);
     ASSERT_TRUE(ExportPlotData(out.string(), 1));
 
     State().Spectrum = SpectrumBlock();
-    ASSERT_EQ(ReadImpedanceData(out.string()), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(out.string())), 0);
     const SpectrumBlock& back = State().Spectrum;
     ASSERT_EQ(back.PointCount, original.PointCount);
     for (int i = 1; i <= back.PointCount; ++i) {
@@ -748,14 +755,14 @@ TEST_F(DataReader, ASavedSpectrumOpensAgainWithTheSignsItHad) {
             ASSERT_TRUE(SaveDataFile(file, false));
             State().Files.WrittenAsImpedances = file;
             sp = SpectrumBlock();
-            ASSERT_EQ(ReadImpedanceData(file), 0);
+            ASSERT_EQ(Shown(ReadImpedanceData(file)), 0);
             ASSERT_EQ(sp.PointCount, n);
             for (int i = 1; i <= n; ++i) EXPECT_DOUBLE_EQ(sp.ZImag[i], saved.ZImag[i]) << i;
 
             // Opened by the person, the detection decides: a majority of
             // negative rows is taken as capacitive data with the other sign.
             State().Files.WrittenAsImpedances.clear();
-            ASSERT_EQ(ReadImpedanceData(file), 0);
+            ASSERT_EQ(Shown(ReadImpedanceData(file)), 0);
             const bool turned = autoSign && !reverse && 2 * c.positive < n;
             for (int i = 1; i <= n; ++i) EXPECT_DOUBLE_EQ(sp.ZImag[i], turned ? -saved.ZImag[i] : saved.ZImag[i]) << i;
         }
@@ -801,7 +808,7 @@ TEST_F(DataReader, AfterDataLoadedResetsRunStateAndFreesParameters) {
 // tab-separated Freq, Ampl, Bias, Time, Z', Z'', GD, Err, Range. The file
 // holds R0 + R1 / (1 + j w R1 C) with R0 = 20, R1 = 500 ohm, C = 20 uF.
 TEST_F(DataReader, ZPlot2AsciiReadsFrequencyAndImpedanceColumns) {
-    ASSERT_EQ(ReadImpedanceData(kData + "zplot2_ascii.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "zplot2_ascii.txt")), 0);
     EXPECT_TRUE(services.messages.transcript().empty());
     const SpectrumBlock& s = State().Spectrum;
     ASSERT_EQ(s.PointCount, 16);
@@ -852,7 +859,7 @@ TEST_F(DataReader, SeveralSpectraInOneFileAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetProgramState();
-        ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
         services.messages.clear();
         const int r = Read(c.text);
         if (c.refusedFromLine == 0) {
@@ -919,7 +926,7 @@ TEST_F(DataReader, HeaderNamesDecideWhatTheColumnsHold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetProgramState();
-        ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
         State().Run.ReadCData = c.capacitances;
         services.messages.clear();
         const int r = Read(c.text);
@@ -976,6 +983,25 @@ TEST_F(DataReader, LinesSkippedBetweenDataLinesAreReported) {
                    "\n\n  \ntrailing words 7\n"),
               0);
     EXPECT_EQ(State().Spectrum.PointCount, 20);
+    EXPECT_TRUE(services.messages.transcript().empty());
+}
+
+// The reader gives its reasons to the caller and shows nothing itself: a file
+// read again (a new sample area, the data back after a simulation) is not
+// told twice.
+TEST_F(DataReader, TheReaderShowsNothingItself) {
+    std::istringstream few(PlainPoints(14));
+    const ReadResult refused = ReadImpedanceData(few);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.reason, "You have only 14 data points.");
+    EXPECT_EQ(refused.caption, "  Invalid data - Needs at least 15 points.");
+    std::string text = PlainPoints(10) + "5x 1 1\n" + "20 10 -1\n" + "30 10 -1\n" + "40 10 -1\n" + "50 10 -1\n" +
+                       "60 10 -1\n";
+    std::istringstream noted(text);
+    const ReadResult read = ReadImpedanceData(noted);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(read.noteCaption, "Data file");
+    EXPECT_NE(read.note.find("Line 11 "), std::string::npos) << read.note;
     EXPECT_TRUE(services.messages.transcript().empty());
 }
 

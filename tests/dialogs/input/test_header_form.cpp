@@ -162,7 +162,7 @@ TEST_F(HeaderFormTest, AppendedDataBeginALineOfTheirOwn) {
 
     services.fileDialogs.AnswerSave((dir / "with_header.txt").string());
     f.SaveBtnClick();
-    ASSERT_EQ(ReadImpedanceData((dir / "with_header.txt").string()), 0);
+    ASSERT_TRUE(ReadImpedanceData((dir / "with_header.txt").string()));
     EXPECT_EQ(State().Spectrum.PointCount, 50);
     EXPECT_TRUE(services.messages.transcript().empty());
 
