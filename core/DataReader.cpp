@@ -55,38 +55,35 @@ constexpr size_t MaxLineChars = 254;
 // comma followed by a blank is no such line ("1, 2, 3" is no data).
 bool ScanCommaFields(const std::string& raw, double& f, double& zr, double& zi);
 
+// Six numbers by `format` (which ends in %n), of which the first, fifth and
+// sixth are frequency, Z' and Z'': the layouts of the instrument exports.
+bool ScanFieldsOneFiveSix(const char* s, const char* format, double& f, double& zr, double& zi) {
+    double v[6];
+    int end = 0;
+    if (std::sscanf(s, format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &end) != 6 || EndsInWindowsNaN(s, end) ||
+        ReadsHexadecimalNumber(s, end))
+        return false;
+    f = v[0];
+    zr = v[4];
+    zi = v[5];
+    return true;
+}
+
 // One point as scanned from a data line; false for a line that is not data.
 bool ScanDataLine(DataLayout layout, const std::string& line, double& f, double& zr, double& zi) {
     const char* s = line.c_str();
     int end = 0;
     switch (layout) {
-        case DataLayout::ZMarker: {
-            double v[6];
-            if (std::sscanf(s, "%le , %le , %le , %le , %le , %le%n", &v[0], &v[1], &v[2], &v[3],
-                            &v[4], &v[5], &end) != 6 ||
-                EndsInWindowsNaN(s, end) || ReadsHexadecimalNumber(s, end))
-                return false;
-            f = v[0];
-            zr = v[4];
-            zi = v[5];
-            return true;
-        }
+        case DataLayout::ZMarker:
+            return ScanFieldsOneFiveSix(s, "%le , %le , %le , %le , %le , %le%n", f, zr, zi);
         case DataLayout::Curve: {
             int i1 = 0, i2 = 0, i3 = 0;
             return std::sscanf(s, "%d  %d  %le  %le  %le  %d%n", &i1, &i2, &f, &zr, &zi, &i3, &end) == 6 &&
                    !ReadsHexadecimalNumber(s, end);
         }
-        case DataLayout::ZPlot2: {
+        case DataLayout::ZPlot2:
             // Freq, Ampl, Bias, Time, Z', Z'', GD, Err, Range, tab-separated.
-            double v[6];
-            if (std::sscanf(s, "%le %le %le %le %le %le%n", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &end) != 6 ||
-                EndsInWindowsNaN(s, end) || ReadsHexadecimalNumber(s, end))
-                return false;
-            f = v[0];
-            zr = v[4];
-            zi = v[5];
-            return true;
-        }
+            return ScanFieldsOneFiveSix(s, "%le %le %le %le %le %le%n", f, zr, zi);
         case DataLayout::Plain:
             return std::sscanf(s, "%le %le %le%n", &f, &zr, &zi, &end) == 3 &&
                    !EndsInWindowsNaN(s, end) && !ReadsHexadecimalNumber(s, end);
