@@ -134,12 +134,16 @@ HeaderVerdict MapHeaderColumns(const std::vector<std::string>& names, size_t row
     for (const std::string& n : names) cols.push_back(ClassifyColumnName(n));
 
     // Columns 1, 2, 3 as the layout reads them, unless a name says otherwise.
+    // The sign of the imaginary column is not the name's to decide: the sign
+    // options turn it as for every file (the programs' own files hold -Z''
+    // under the name Zi), so "-Z''" and "-Im(Z)" name the column the layout
+    // reads there.
     const ColumnQuantity expected[3] = {ColumnQuantity::Frequency, real, imag};
     bool contradicted = false;
     for (int i = 0; i < 3; ++i) {
         const ColumnName& c = cols[static_cast<size_t>(i)];
         if (c.quantity == ColumnQuantity::Unknown) continue;
-        if (c.quantity != expected[i] || c.negated) contradicted = true;
+        if (c.quantity != expected[i] || (c.negated && i < 2)) contradicted = true;
     }
     if (!contradicted) return HeaderVerdict::ByPosition;
 
@@ -160,6 +164,7 @@ HeaderVerdict MapHeaderColumns(const std::vector<std::string>& names, size_t row
         map = ColumnMap();
         return HeaderVerdict::Refused;
     }
+    map.negateImag = false;
     return HeaderVerdict::ByName;
 }
 

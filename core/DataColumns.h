@@ -2,7 +2,7 @@
 // The column names of a header line in a plain data file. Most exports put
 // one line of names above their rows ("Freq(Hz),Z'(ohm),Z''(ohm)"); when the
 // names say the first three columns are something other than frequency, Z'
-// and Z'' (a modulus and a phase, a negated Z'', capacitances where
+// and Z'' (a modulus and a phase, a negated Z', capacitances where
 // impedances are expected), reading them by position would load other
 // quantities as the impedance. The names decide then: the columns are found
 // by their names, or the file is refused.
@@ -42,7 +42,8 @@ std::vector<std::string> SplitHeaderNames(const std::string& line, bool commaSep
 std::vector<std::string> SplitRowFields(const std::string& row, bool commaSeparated);
 
 // Where the three values of a point are (0-based columns) and whether the
-// file holds them with the opposite sign.
+// file holds them with the opposite sign (the imaginary part never: its sign
+// is the sign options' to turn).
 struct ColumnMap {
     int frequency = 0, real = 1, imag = 2;
     bool negateReal = false, negateImag = false;

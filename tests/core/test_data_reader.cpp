@@ -908,8 +908,13 @@ TEST_F(DataReader, HeaderNamesDecideWhatTheColumnsHold) {
         std::string text;
         bool read;
         bool capacitances = false;
+        bool detectSign = true;
     } cases[] = {
         {"f,-Z',-Z''", "f,-Z',-Z''\n" + rows(",", negated), true},
+        // The sign of Z'' is the sign options' to turn, as in every file: a
+        // column "-Z''" is what the programs' own files hold (Z'' > 0 for
+        // capacitive points), kept as written without the detection.
+        {"f,-Z',-Z'' without the sign detection", "f,-Z',-Z''\n" + rows(",", negated), true, false, false},
         {"BioLogic names, tabs", "freq/Hz\tRe(Z)/Ohm\t-Im(Z)/Ohm\t|Z|/Ohm\tPhase(Z)/deg\n" + rows("\t", biologic), true},
         {"Z' and Z'' before the frequency", "Z' (ohm)  Z'' (ohm)  Freq (Hz)  Ampl\n" + rows("  ", zFirst), true},
         {"quoted names", "\"Frequency (Hz)\",\"Z' (Ohm)\",\"Z'' (Ohm)\"\n" + rows(",", fzz), true},
@@ -928,6 +933,7 @@ TEST_F(DataReader, HeaderNamesDecideWhatTheColumnsHold) {
         ResetProgramState();
         ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
         State().Run.ReadCData = c.capacitances;
+        State().Options.AutoSignZImag = c.detectSign;
         services.messages.clear();
         const int r = Read(c.text);
         const SpectrumBlock& s = State().Spectrum;
