@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <sstream>
 
 #include "core/DataReader.h"
@@ -35,7 +36,7 @@ void LoadSpectrum(int decades, int perDecade) {
         s << f << ' ' << z.real() << ' ' << z.imag() << '\n';
     }
     std::istringstream in(s.str());
-    ReadImpedanceData(in);
+    if (!ReadImpedanceData(in)) std::abort();
     State().Run.DataLoaded = true;
 }
 

@@ -1,6 +1,8 @@
 #include "core/DataReader.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -8,11 +10,13 @@
 #include <fstream>
 #include <istream>
 #include <utility>
+#include <vector>
 
+#include "core/DataColumns.h"
 #include "core/FileWriting.h"
+#include "core/ReadingKit.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
-#include "platform/Services.h"
 
 namespace pellucor {
 
@@ -37,53 +41,11 @@ bool EndsInWindowsNaN(const char* s, int end) { return s[end] == '#'; }
 // followed by other text, so such a field makes the line no data. Only the
 // first `end` characters, which the scan read, count: text after the fields
 // of the layout is ignored on any data line, whatever it holds.
-bool ReadsHexadecimalNumber(const char* s, int end) {
-    for (int i = 0; i + 1 < end; ++i) {
-        if (s[i] != '0' || (s[i + 1] != 'x' && s[i + 1] != 'X')) continue;
-        const unsigned char before = i == 0 ? ' ' : static_cast<unsigned char>(s[i - 1]);
-        if (!std::isalnum(before) && before != '.') return true;
-    }
-    return false;
-}
+bool ReadsHexadecimalNumber(const char* s, int end) { return HoldsHexadecimalNumber(s, static_cast<size_t>(end)); }
 
 // A line holds at most this many characters; the rest of a longer line is
 // passed over (no layout needs more for its fields).
 constexpr size_t MaxLineChars = 254;
-
-// Lines as the reader takes them: LF, CR and CR LF end a line, as in
-// TextLines, but no line is kept longer than MaxLineChars and no more than
-// `limit` bytes are read in all.
-class BoundedLines {
-public:
-    BoundedLines(std::istream& in, size_t limit) : in_(in), limit_(limit) {}
-    // False at the end of the text, after a read error, or once the limit is reached.
-    bool Next(std::string& line) {
-        line.clear();
-        bool any = false;
-        while (read_ < limit_) {
-            const std::istream::int_type c = in_.get();
-            if (c == std::istream::traits_type::eof()) return any;
-            ++read_;
-            any = true;
-            if (c == '\n') return true;
-            if (c == '\r') {
-                if (in_.peek() == '\n' && read_ < limit_) {
-                    in_.get();
-                    ++read_;
-                }
-                return true;
-            }
-            if (line.size() < MaxLineChars) line.push_back(static_cast<char>(c));
-        }
-        return false;
-    }
-    bool LimitReached() const { return read_ >= limit_; }
-
-private:
-    std::istream& in_;
-    size_t limit_;
-    size_t read_ = 0;
-};
 
 // A line of fields separated by bare commas ("0.0031623,0.0495,-0.0204"),
 // the most common export there is. The decimal-comma conversion would run
@@ -93,27 +55,35 @@ private:
 // comma followed by a blank is no such line ("1, 2, 3" is no data).
 bool ScanCommaFields(const std::string& raw, double& f, double& zr, double& zi);
 
+// Six numbers by `format` (which ends in %n), of which the first, fifth and
+// sixth are frequency, Z' and Z'': the layouts of the instrument exports.
+bool ScanFieldsOneFiveSix(const char* s, const char* format, double& f, double& zr, double& zi) {
+    double v[6];
+    int end = 0;
+    if (std::sscanf(s, format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &end) != 6 || EndsInWindowsNaN(s, end) ||
+        ReadsHexadecimalNumber(s, end))
+        return false;
+    f = v[0];
+    zr = v[4];
+    zi = v[5];
+    return true;
+}
+
 // One point as scanned from a data line; false for a line that is not data.
 bool ScanDataLine(DataLayout layout, const std::string& line, double& f, double& zr, double& zi) {
     const char* s = line.c_str();
     int end = 0;
     switch (layout) {
-        case DataLayout::ZMarker: {
-            double v[6];
-            if (std::sscanf(s, "%le , %le , %le , %le , %le , %le%n", &v[0], &v[1], &v[2], &v[3],
-                            &v[4], &v[5], &end) != 6 ||
-                EndsInWindowsNaN(s, end) || ReadsHexadecimalNumber(s, end))
-                return false;
-            f = v[0];
-            zr = v[4];
-            zi = v[5];
-            return true;
-        }
+        case DataLayout::ZMarker:
+            return ScanFieldsOneFiveSix(s, "%le , %le , %le , %le , %le , %le%n", f, zr, zi);
         case DataLayout::Curve: {
             int i1 = 0, i2 = 0, i3 = 0;
             return std::sscanf(s, "%d  %d  %le  %le  %le  %d%n", &i1, &i2, &f, &zr, &zi, &i3, &end) == 6 &&
                    !ReadsHexadecimalNumber(s, end);
         }
+        case DataLayout::ZPlot2:
+            // Freq, Ampl, Bias, Time, Z', Z'', GD, Err, Range, tab-separated.
+            return ScanFieldsOneFiveSix(s, "%le %le %le %le %le %le%n", f, zr, zi);
         case DataLayout::Plain:
             return std::sscanf(s, "%le %le %le%n", &f, &zr, &zi, &end) == 3 &&
                    !EndsInWindowsNaN(s, end) && !ReadsHexadecimalNumber(s, end);
@@ -135,7 +105,74 @@ struct ScratchRead {
     int count = 0;
     int positive = 0;
     bool capacitances = false;  // the file holds C', C'' (read as the impedance they stand for)
+    // Refusals found while reading (empty when none).
+    std::string refusal, refusalCaption;
+    // Lines between data lines that gave no point, by line number, and the
+    // text of the first of them.
+    std::vector<int> skipped;
+    std::string firstSkipped;
 };
+
+// Frequencies in the order of the file, to tell one sweep from several run
+// together. A sweep may measure a frequency twice in a row, or come back to
+// a frequency or two at its end to check for drift; a second spectrum after
+// the first comes back to frequencies already read and goes on through them.
+class SweepWatch {
+public:
+    // True once `f` is the third point in a row that repeats a frequency read
+    // earlier in the file; `streakLine` is then the line of the first.
+    bool Repeats(double f, int line) {
+        if (!runs_.empty() && Same(f, runs_.back())) return false;  // the same frequency again in a row
+        const bool seen = std::any_of(runs_.begin(), runs_.end(), [&](double g) { return Same(f, g); });
+        runs_.push_back(f);
+        if (!seen) {
+            streak_ = 0;
+            return false;
+        }
+        if (++streak_ == 1) streakLine = line;
+        return streak_ >= 3;
+    }
+    int streakLine = 0;
+
+private:
+    // Instruments write a set frequency with the digits they measured it to.
+    static bool Same(double a, double b) { return std::fabs(a - b) <= 1e-3 * std::max(std::fabs(a), std::fabs(b)); }
+    std::vector<double> runs_;  // one entry per run of equal frequencies
+    int streak_ = 0;
+};
+
+// Blank, or a rule under a header ("--------   ------"): no names, no data.
+bool IsRuleLine(const std::string& line) {
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '-' || c == '=' || c == '_' || c == '*'; });
+}
+
+// A whole field as a decimal number (WholeNumber's rule), and none written
+// in hexadecimal.
+bool WholeFieldNumber(const std::string& field, double& value) {
+    return WholeNumber(field, value) && !HoldsHexadecimalNumber(field.c_str(), field.size());
+}
+
+// A point from the columns a header named.
+bool ScanMappedRow(const std::vector<std::string>& fields, const ColumnMap& map, double& f, double& zr,
+                   double& zi) {
+    const size_t need = static_cast<size_t>(std::max({map.frequency, map.real, map.imag}));
+    if (fields.size() <= need) return false;
+    if (!WholeFieldNumber(fields[static_cast<size_t>(map.frequency)], f) ||
+        !WholeFieldNumber(fields[static_cast<size_t>(map.real)], zr) ||
+        !WholeFieldNumber(fields[static_cast<size_t>(map.imag)], zi))
+        return false;
+    if (map.negateReal) zr = -zr;
+    if (map.negateImag) zi = -zi;
+    return true;
+}
+
+std::string ColumnRefusal(const std::string& header, bool capacitances) {
+    std::string shown = header.size() > 80 ? header.substr(0, 80) + "..." : header;
+    return "The header line of the data file names its columns \"" + shown + "\", not as frequency, " +
+           (capacitances ? "C' and C'' (capacitance data are chosen)" : "Z' and Z''") +
+           ". The file was not read: its values would be taken for other quantities.";
+}
 
 // False when the text was given up as far too large for a spectrum.
 bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
@@ -151,8 +188,27 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
     bool firstLine = true;
     bool inData = false;
     DataLayout layout = DataLayout::Plain;
-    BoundedLines lines(in, byteLimit);
+    CappedLines lines(in, MaxLineChars, byteLimit);
+    // The plain layout: the last line with text before the first point (a
+    // header that may name the columns), and how the columns are read once
+    // the first point has shown the rows.
+    std::string lastTextLine;
+    bool columnsDecided = false, byName = false, commaRows = false;
+    ColumnMap map;
+    // Lines after the first point that gave none: skipped lines between
+    // data lines once another point follows.
+    std::vector<int> pendingSkips;
+    std::string pendingFirst;
+    SweepWatch sweep;
+    auto skipLine = [&](const std::string& text) {
+        // A line without a digit (a note, a rule) held no point.
+        if (r.count == 0 || std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return;
+        if (pendingSkips.empty() && r.skipped.empty()) pendingFirst = text;
+        pendingSkips.push_back(lines.LineNumber());
+    };
     while (r.count < MaxPoints && lines.Next(raw)) {
+        const int lineNo = lines.LineNumber();
         // Editors that save "UTF-8 with signature" put three marker bytes in
         // front of line 1; they would hide its layout marker or its point.
         if (firstLine && StartsWithUtf8Mark(raw)) raw.erase(0, 3);
@@ -166,20 +222,60 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
             // The line that opens the data block is itself no data.
             if (layout == DataLayout::ZMarker && HasAt(line, 3, "Freq")) inData = true;
             if (layout == DataLayout::Curve && HasAt(line, 0, "ZCURVE")) inData = true;
+            if (layout == DataLayout::ZPlot2 && line.find_first_not_of(" \t") != std::string::npos &&
+                HasAt(line, line.find_first_not_of(" \t"), "End Comments"))
+                inData = true;
             continue;
         }
 
         double f = 0, zr = 0, zi = 0;
-        if (layout == DataLayout::Plain && ScanCommaFields(raw, f, zr, zi)) {
-            // Read by its comma-separated fields.
-        } else if (!ScanDataLine(layout, line, f, zr, zi)) {
-            // Instruments that export this layout also separate the fields by
-            // bare commas ("10000,0,0,0,0.0137,0.0071,0,0,0"), which the
-            // decimal-comma conversion runs together. A line without a comma
-            // followed by a blank has no decimal commas to protect (those
-            // files separate fields by ", "), so it is scanned as written.
-            if (layout != DataLayout::ZMarker || raw.find(", ") != std::string::npos) continue;
-            if (!ScanDataLine(layout, raw, f, zr, zi)) continue;
+        if (byName) {
+            if (!ScanMappedRow(SplitRowFields(commaRows ? raw : line, commaRows), map, f, zr, zi)) {
+                skipLine(raw);
+                continue;
+            }
+        } else {
+            bool comma = false;
+            if (layout == DataLayout::Plain && ScanCommaFields(raw, f, zr, zi)) {
+                // Read by its comma-separated fields.
+                comma = true;
+            } else if (!ScanDataLine(layout, line, f, zr, zi)) {
+                // Instruments that export this layout also separate the fields by
+                // bare commas ("10000,0,0,0,0.0137,0.0071,0,0,0"), which the
+                // decimal-comma conversion runs together. A line without a comma
+                // followed by a blank has no decimal commas to protect (those
+                // files separate fields by ", "), so it is scanned as written.
+                if (layout != DataLayout::ZMarker || raw.find(", ") != std::string::npos ||
+                    !ScanDataLine(layout, raw, f, zr, zi)) {
+                    if (layout == DataLayout::Plain && r.count == 0 && !IsRuleLine(raw))
+                        lastTextLine = raw;
+                    skipLine(raw);
+                    continue;
+                }
+            }
+            if (layout == DataLayout::Plain && !columnsDecided) {
+                // The first point shows how the rows are laid out; a header
+                // of as many names decides which columns hold what.
+                columnsDecided = true;
+                commaRows = comma;
+                const std::vector<std::string> names = SplitHeaderNames(lastTextLine, comma);
+                const std::vector<std::string> fields = SplitRowFields(comma ? raw : line, comma);
+                switch (MapHeaderColumns(names, fields.size(), r.capacitances, map)) {
+                    case HeaderVerdict::ByPosition:
+                        break;
+                    case HeaderVerdict::Refused:
+                        r.refusal = ColumnRefusal(lastTextLine, r.capacitances);
+                        r.refusalCaption = "  Invalid data - Columns not understood.";
+                        return true;
+                    case HeaderVerdict::ByName:
+                        byName = true;
+                        if (!ScanMappedRow(fields, map, f, zr, zi)) {
+                            skipLine(raw);
+                            continue;
+                        }
+                        break;
+                }
+            }
         }
         const double omega = TwoPi * f;
         if (r.capacitances) {
@@ -204,10 +300,22 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
         // one whose modulus is beyond the range of a double (1e200 ohm, or
         // data times an area of 1e300), which no weight or extreme can hold.
         if (!(f > 0) || !std::isfinite(f) || !std::isfinite(zr) || !std::isfinite(zi) ||
-            !std::isfinite(omega) || !(mod > 0) || !std::isfinite(mod) || !std::isfinite(inv))
+            !std::isfinite(omega) || !(mod > 0) || !std::isfinite(mod) || !std::isfinite(inv)) {
+            skipLine(raw);
             continue;
+        }
+        if (sweep.Repeats(f, lineNo)) {
+            r.refusal = "The data file holds more than one spectrum: from line " + std::to_string(sweep.streakLine) +
+                        " on, the frequencies come back to those read before. Save each spectrum in a file "
+                        "of its own and open that.";
+            r.refusalCaption = "  Invalid data - More than one spectrum.";
+            return true;
+        }
 
         ++r.count;
+        r.skipped.insert(r.skipped.end(), pendingSkips.begin(), pendingSkips.end());
+        if (!pendingSkips.empty() && r.firstSkipped.empty()) r.firstSkipped = pendingFirst;
+        pendingSkips.clear();
         if (r.count <= MaxStoredPoints) {
             sp.Frequency[r.count] = f;
             sp.Omega[r.count] = omega;
@@ -226,6 +334,7 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
 }  // namespace
 
 DataLayout DetectDataLayout(const std::string& line) {
+    if (HasAt(line, 0, "ZPLOT2 ASCII")) return DataLayout::ZPlot2;
     if (HasAt(line, 1, "Z60") || HasAt(line, 1, "ZView") || HasAt(line, 1, "ZPlot"))
         return DataLayout::ZMarker;
     if (HasAt(line, 0, "EISCURVE") || HasAt(line, 0, "EXPLAIN")) return DataLayout::Curve;
@@ -234,9 +343,24 @@ DataLayout DetectDataLayout(const std::string& line) {
 
 namespace {
 
+// Lines between data lines that gave no point: the person learns which
+// points are not there.
+std::string SkippedLinesText(const ScratchRead& r) {
+    const size_t shown = std::min<size_t>(r.skipped.size(), 8);
+    std::string lines;
+    for (size_t i = 0; i < shown; ++i) lines += (i ? ", " : "") + std::to_string(r.skipped[i]);
+    if (r.skipped.size() > shown) lines += " and " + std::to_string(r.skipped.size() - shown) + " more";
+    std::string first = r.firstSkipped.size() > 60 ? r.firstSkipped.substr(0, 60) + "..." : r.firstSkipped;
+    const bool one = r.skipped.size() == 1;
+    return std::string(one ? "Line " : "Lines ") + lines + " of the data file " + (one ? "lies" : "lie") +
+           " between data lines but " + (one ? "holds" : "hold") + " no point that can be read (" +
+           (one ? "" : "the first: ") + "\"" + first + "\"); " + (one ? "it was" : "they were") + " skipped, and " +
+           std::to_string(r.count) + " points were read.";
+}
+
 // `detectSign`: whether the sign option "detect the sign of Z''" may turn the
 // rows over.
-int ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, size_t byteLimit) {
+ReadResult ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, size_t byteLimit) {
     ProgramState& st = State();
     ScratchRead r;
     r.capacitances = capacitances;
@@ -245,28 +369,19 @@ int ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, size_t by
     const bool whole = ReadPoints(in, r, byteLimit);
     // A read that broke off (a folder chosen as file, a drive gone mid-file)
     // must not pass for the whole spectrum, however many points came before.
-    if (in.bad()) {
-        platform::ShowMessage("Cannot read the data file.", "Error message");
-        return 1;
-    }
-    if (!whole) {
-        platform::ShowMessage("The data file is far larger than 200 data points need (more than " +
-                                  std::to_string(byteLimit) + " bytes); it was not read.",
-                              "Error message");
-        return 1;
-    }
-
+    if (in.bad()) return ReadResult::Refused("Cannot read the data file.", "Error message");
+    if (!whole)
+        return ReadResult::Refused("The data file is far larger than 200 data points need (more than " +
+                                       std::to_string(byteLimit) + " bytes); it was not read.",
+                                   "Error message");
+    if (!r.refusal.empty()) return ReadResult::Refused(r.refusal, r.refusalCaption);
     const int n = r.count;
-    if (n < MinDataPoints) {
-        platform::ShowMessage("You have only " + std::to_string(n) + " data points.",
-                              "  Invalid data - Needs at least 15 points.");
-        return 1;
-    }
-    if (n >= MaxPoints) {
-        platform::ShowMessage("You have " + std::to_string(n) + " data points.",
-                              "  Invalid data - Less than 200 points allowed.");
-        return 1;
-    }
+    if (n < MinDataPoints)
+        return ReadResult::Refused("You have only " + std::to_string(n) + " data points.",
+                                   "  Invalid data - Needs at least 15 points.");
+    if (n >= MaxPoints)
+        return ReadResult::Refused("You have " + std::to_string(n) + " data points.",
+                                   "  Invalid data - Less than 200 points allowed.");
 
     SpectrumBlock& sp = r.spectrum;
     sp.PointCount = sp.FilePointCount = sp.ExtendedPointCount = n;
@@ -285,7 +400,8 @@ int ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, size_t by
     // The extrapolation scans take their scale from Z' as read.
     st.Extrap.ZRealAtN = sp.ZReal[1];
     st.Fit.ResistanceScale = sp.ZModMin * 1e5 < sp.ZModMax ? 1e6 : 1.0;
-    return 0;
+    if (!r.skipped.empty()) return ReadResult::ReadWithNote(SkippedLinesText(r), "Data file");
+    return ReadResult::Read();
 }
 
 }  // namespace
@@ -297,18 +413,16 @@ bool IsSpecialFile(const std::string& path) {
            !std::filesystem::is_directory(status);
 }
 
-int ReadImpedanceData(const std::string& path) {
+ReadResult ReadImpedanceData(const std::string& path) {
     // A named pipe would block the open until something writes to it, and a
     // device never ends: only files are read. (A folder is left to the read,
     // which reports it.)
     if (IsSpecialFile(path)) {
-        platform::ShowMessage("Cannot open the data file " + path + ": it is not a file.", "Error message");
-        return 1;
+        return ReadResult::Refused("Cannot open the data file " + path + ": it is not a file.", "Error message");
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        platform::ShowMessage("Cannot open the data file " + path + ".", "Error message");
-        return 1;
+        return ReadResult::Refused("Cannot open the data file " + path + ".", "Error message");
     }
     // A data file the program wrote holds impedances; read as capacitances
     // it would become nonsense (10 ohm as 2.5e-8 ohm). It also holds Z'' with
@@ -321,7 +435,7 @@ int ReadImpedanceData(const std::string& path) {
     return ReadSpectrum(in, st.Run.ReadCData && !ownFile, !ownFile, DataFileByteLimit);
 }
 
-int ReadImpedanceData(std::istream& in, size_t byteLimit) {
+ReadResult ReadImpedanceData(std::istream& in, size_t byteLimit) {
     return ReadSpectrum(in, State().Run.ReadCData, true, byteLimit);
 }
 
@@ -370,7 +484,9 @@ void AfterDataLoaded() {
 
 bool DataFileReadable(const std::string& path) {
     const ProgramState keep = State();
-    const bool ok = ReadImpedanceData(path) == 0;
+    const ReadResult read = ReadImpedanceData(path);
+    ShowReadResult(read);
+    const bool ok = static_cast<bool>(read);
     State() = keep;
     return ok;
 }

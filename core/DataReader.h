@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/ProgramState.h"
+#include "core/ReadingKit.h"
 
 namespace pellucor {
 
@@ -14,31 +15,36 @@ enum class DataLayout {
     Plain,    // every line "f Z' Z''"
     ZMarker,  // "Z60", "ZView" or "ZPlot" in line 1; data after the "Freq" line
     Curve,    // line 1 begins "EISCURVE" or "EXPLAIN"; data after the "ZCURVE" line
+    ZPlot2,   // line 1 begins "ZPLOT2 ASCII"; data after the "End Comments" line,
+              // tab-separated Freq, Ampl, Bias, Time, Z', Z'', GD, Err, Range
 };
 
 // Layout chosen from the first line (after decimal commas were turned into points).
 DataLayout DetectDataLayout(const std::string& firstLine);
 
-// Reads a spectrum into State().Spectrum: 0 when read, 1 when rejected (too
-// few or too many points, or a file that cannot be opened or read to its end;
-// a message box says which). A rejected file leaves the current spectrum and
-// its settings as they were. The reader does not change DataFileName.
+// Reads a spectrum into State().Spectrum. Refused (with the reason) when the
+// file holds too few or too many points, more than one spectrum, columns its
+// header names as other quantities, or cannot be opened or read to its end;
+// read with a note when lines between data lines gave no point. The reader
+// shows nothing: the caller shows the result (ShowReadResult). A refused
+// file leaves the current spectrum and its settings as they were. The reader
+// does not change DataFileName.
 // Capacitances are read while ReadCData is set, except from the file
 // Files.WrittenAsImpedances, which is also read without the sign detection
 // (only the reversed-sign option turns its Z'' over, as its writer expects).
-int ReadImpedanceData(const std::string& path);
+ReadResult ReadImpedanceData(const std::string& path);
 // Something that exists and is neither a file nor a folder: a named pipe, a
 // device, a socket. Opening a pipe waits for a writer and a device may never
 // end, so every reader of a chosen file refuses these before it opens them.
 bool IsSpecialFile(const std::string& path);
 // 200 lines of 254 characters are about 50 kB; a file that has given this many
 // bytes without 200 points is no spectrum (a device, a pipe that never ends, a
-// file chosen by mistake) and is given up with a message.
+// file chosen by mistake) and is given up.
 constexpr size_t DataFileByteLimit = size_t{1} << 20;
 
 // The same from text already open (tests feed text inline). Lines are read
 // to at most 254 characters, no more than `byteLimit` bytes in all.
-int ReadImpedanceData(std::istream& in, size_t byteLimit = DataFileByteLimit);
+ReadResult ReadImpedanceData(std::istream& in, size_t byteLimit = DataFileByteLimit);
 
 // Points 1..PointCount of the six data rows by falling frequency (exchange
 // sort; equal frequencies keep their order).

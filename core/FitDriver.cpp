@@ -99,7 +99,9 @@ bool RestoreMeasuredSpectrum(const std::string& dataFile) {
         s.MeasuredKeep.Valid = false;
         return true;
     }
-    if (ReadImpedanceData(dataFile) != 0) {
+    // The file read again: what it holds was said when it was opened.
+    if (const ReadResult read = ReadImpedanceData(dataFile); !read) {
+        ShowReadResult(read);
         ShowMessageCode(2);
         return false;
     }

@@ -42,7 +42,8 @@ DataFitResult FitDataFile(const std::string& dataFile, const IterationsRunner& r
     ForgetPreviousFit();
     r.ResultsComputed = false;
     r.ParamsValid = true;
-    if (ReadImpedanceData(dataFile) != 0) {
+    result.read = ReadImpedanceData(dataFile);
+    if (!result.read) {
         result.end = DataFitEnd::DataRefused;
         return result;
     }

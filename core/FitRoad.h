@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/FitDriver.h"
+#include "core/ReadingKit.h"
 
 namespace pellucor {
 
@@ -26,7 +27,7 @@ int EvaluateStartValues(const std::string& dataFile);
 // How a fit of a data file ended.
 enum class DataFitEnd {
     Fitted,         // the iterations ended normally (converged or at the limit)
-    DataRefused,    // the data file was refused (the reader said why)
+    DataRefused,    // the data file was refused (`read` says why; nothing is shown)
     NotFitted,      // the caller's check before the evaluation said no
     NotEvaluated,   // the start-value evaluation was refused (see `evaluation`)
     Failed,         // a computation of the iterations was refused
@@ -36,6 +37,7 @@ enum class DataFitEnd {
 struct DataFitResult {
     DataFitEnd end = DataFitEnd::NotFitted;
     int evaluation = ComputeDone;  // the start-value evaluation's result
+    ReadResult read;               // how the data file was read (why it was refused)
 };
 
 // What a fit of one data file leaves in the fit state that a fit of another

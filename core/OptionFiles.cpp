@@ -10,6 +10,7 @@
 
 #include "core/FileWriting.h"
 #include "core/ProgramState.h"
+#include "core/ReadingKit.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
 
@@ -24,9 +25,10 @@ namespace {
 constexpr int LowestMinFreqExponent = -6, HighestMinFreqExponent = -1;
 constexpr int LowestMaxFreqExponent = 3, HighestMaxFreqExponent = 8;
 
+// The integer a line begins with, as "%d" reads it; one that no int holds is none.
 std::optional<int> LeadingInt(const std::string& line) {
     int v = 0;
-    if (std::sscanf(line.c_str(), "%d ", &v) == 1) return v;
+    if (LeadingCount(line, IntMin, IntMax, v)) return v;
     return std::nullopt;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,37 +42,17 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 // A whole word as a number (decimal commas already turned into points).
-bool WordToDouble(const std::string& word, double& out) {
-    if (word.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(word.c_str(), &end);
-    if (end != word.c_str() + word.size()) return false;
-    out = v;
-    return true;
-}
+bool WordToDouble(const std::string& word, double& out) { return WholeNumber(word, out); }
 
-bool WordToInt(const std::string& word, int& out) {
-    if (word.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(word.c_str(), &end, 10);
-    if (end != word.c_str() + word.size() || errno == ERANGE || v < -1000000000L || v > 1000000000L)
-        return false;
-    out = static_cast<int>(v);
-    return true;
-}
+// Counts and flags of the result files: never beyond a billion either way.
+constexpr long CountBound = 1000000000L;
+
+bool WordToInt(const std::string& word, int& out) { return WholeCount(word, -CountBound, CountBound, out); }
 
 // The leading integer of a line, as "%d" takes it.
 bool LeadingInt(const std::string& line, int& out) {
     const std::vector<std::string> w = Words(line);
-    if (w.empty()) return false;
-    const char* s = w[0].c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s, &end, 10);
-    if (end == s || errno == ERANGE || v < -1000000000L || v > 1000000000L) return false;
-    out = static_cast<int>(v);
-    return true;
+    return !w.empty() && LeadingCount(w[0], -CountBound, CountBound, out);
 }
 
 // The leading number of a line, as "%lf" takes it. Only a word that starts
@@ -115,9 +94,9 @@ const char* ShortNameOf(int kind) { return ElementKindTable(kind).ShortName; }
 
 // ---- reporting ------------------------------------------------------------
 
-void RefuseFile(const std::string& what, const std::string& path, const std::string& reason) {
-    platform::ShowMessage("The " + what + "\n" + path + "\ncannot be read: " + reason + ".\nNothing was changed.",
-                          ReadRefusedCaption, platform::MsgButtons::Ok, platform::MsgIcon::Error);
+ReadResult FileRefusal(const std::string& what, const std::string& path, const std::string& reason) {
+    return ReadResult::Refused("The " + what + "\n" + path + "\ncannot be read: " + reason + ".\nNothing was changed.",
+                               ReadRefusedCaption, /*errorIcon=*/true);
 }
 
 // A save asked for by the user: every failure is shown.
@@ -297,20 +276,17 @@ bool ParseParameterFile(const std::string& text, ParameterFileContents& out, std
 // (no permission, locked, a folder); a missing one only when
 // `reportMissing`, since the retrieve command says that itself. Changes
 // nothing in the program state.
-bool LoadParameterFile(const std::string& parFile, ParameterFileContents& out, bool reportMissing) {
+ReadResult LoadParameterFile(const std::string& parFile, ParameterFileContents& out, bool reportMissing) {
     std::string text, error;
     if (!ReadWholeFile(parFile, &text, &error)) {
         std::error_code ec;
-        if (reportMissing || std::filesystem::exists(parFile, ec)) RefuseFile("parameter file", parFile, error);
-        return false;
+        if (reportMissing || std::filesystem::exists(parFile, ec)) return FileRefusal("parameter file", parFile, error);
+        return ReadResult::Refused("", ReadRefusedCaption);
     }
     ScopedCNumericLocale cLocale;
     std::string reason;
-    if (!ParseParameterFile(text, out, reason)) {
-        RefuseFile("parameter file", parFile, reason);
-        return false;
-    }
-    return true;
+    if (!ParseParameterFile(text, out, reason)) return FileRefusal("parameter file", parFile, reason);
+    return ReadResult::Read();
 }
 
 // ---- iteration matrix files -----------------------------------------------
@@ -376,7 +352,7 @@ bool WriteMatrixFile(const MatrixKind& kind, const FixedArray<double, 1, History
     return SaveDuringFit(path, text);
 }
 
-bool ReadMatrixFile(const char* what, FixedArray<double, 1, HistoryValueSlots>& values,
+ReadResult ReadMatrixFile(const char* what, FixedArray<double, 1, HistoryValueSlots>& values,
                     const std::string& file, int paramCount) {
     ProgramState& s = State();
     s.Files.PrintTitle = "Start Point of Each Iteration";
@@ -384,22 +360,14 @@ bool ReadMatrixFile(const char* what, FixedArray<double, 1, HistoryValueSlots>& 
     // file itself: what is held is written before the file is looked for.
     WriteHeldFiles();
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return false;
+    if (!std::filesystem::exists(file, ec)) return ReadResult::Refused("", ReadRefusedCaption);
     std::string text, error;
-    if (!ReadWholeFile(file, &text, &error)) {
-        RefuseFile(what, file, error);
-        return false;
-    }
-    if (paramCount < 0 || paramCount > MaxParams) {
-        RefuseFile(what, file, "the circuit has " + std::to_string(paramCount) + " parameters");
-        return false;
-    }
+    if (!ReadWholeFile(file, &text, &error)) return FileRefusal(what, file, error);
+    if (paramCount < 0 || paramCount > MaxParams)
+        return FileRefusal(what, file, "the circuit has " + std::to_string(paramCount) + " parameters");
     ScopedCNumericLocale cLocale;
     const std::vector<std::string> lines = SplitTextLines(text);
-    auto fail = [&](const std::string& r) {
-        RefuseFile(what, file, r);
-        return false;
-    };
+    auto fail = [&](const std::string& r) { return FileRefusal(what, file, r); };
     if (lines.size() < 8) return fail("the file ends before its table");
     int count = 0;
     if (!LeadingInt(lines[4], count) || count < 0) return fail("line 5 holds no number of iterations");
@@ -450,7 +418,7 @@ bool ReadMatrixFile(const char* what, FixedArray<double, 1, HistoryValueSlots>& 
             h.Ndir[m] = ndir[static_cast<size_t>(m)];
         }
     }
-    return true;
+    return ReadResult::Read();
 }
 
 }  // namespace
@@ -507,9 +475,9 @@ bool WriteParameterFile(const std::string& dataFile, const std::string& parFile)
     return SaveReported(parFile, text);
 }
 
-int ReadParameterFile(const std::string& dataFile, const std::string& parFile) {
+ReadResult ReadParameterFile(const std::string& dataFile, const std::string& parFile) {
     ParameterFileContents f;
-    if (!LoadParameterFile(parFile, f, /*reportMissing=*/false)) return 0;
+    if (ReadResult loaded = LoadParameterFile(parFile, f, /*reportMissing=*/false); !loaded) return loaded;
     ProgramState& s = State();
     s.Files.DataFileName = dataFile;
     s.Files.ResultsFileName = parFile;
@@ -540,12 +508,15 @@ int ReadParameterFile(const std::string& dataFile, const std::string& parFile) {
     ps.FreeCount = 0;
     for (int i = 1; i <= ps.ParamCount && i <= MaxParams; ++i)
         if (!ps.Fixed[i]) ps.FreeIndex[++ps.FreeCount] = i;
-    return 1;
+    return ReadResult::Read();
 }
 
 std::string ReadParameterFileForImport(const std::string& parFile) {
     ParameterFileContents f;
-    if (!LoadParameterFile(parFile, f, /*reportMissing=*/true)) return std::string();
+    if (const ReadResult loaded = LoadParameterFile(parFile, f, /*reportMissing=*/true); !loaded) {
+        ShowReadResult(loaded);
+        return std::string();
+    }
     ProgramState& s = State();
     if (!f.hasArea) s.Fit.SampleArea = 1.0;
     s.Params.ParamCount = ParseCircuitCode(f.code);
@@ -792,11 +763,11 @@ bool WriteStartPointMatrix(const std::string& dataFile, const std::string& code)
     return WriteMatrixFile(kStartPoints, State().History.StartMatrix, dataFile, code);
 }
 
-bool ReadMinimaMatrix(const std::string& file, int paramCount, const std::string&) {
+ReadResult ReadMinimaMatrix(const std::string& file, int paramCount, const std::string&) {
     return ReadMatrixFile("iteration file", State().History.ValueMatrix, file, paramCount);
 }
 
-bool ReadStartPointMatrix(const std::string& file, int paramCount, const std::string&) {
+ReadResult ReadStartPointMatrix(const std::string& file, int paramCount, const std::string&) {
     return ReadMatrixFile("iteration file", State().History.StartMatrix, file, paramCount);
 }
 

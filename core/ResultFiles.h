@@ -17,6 +17,7 @@
 
 #include "core/Bounded.h"
 #include "core/NumberText.h"
+#include "core/ReadingKit.h"
 
 namespace pellucor {
 
@@ -39,11 +40,11 @@ bool WriteParameterFile(const std::string& dataFile, const std::string& parFile)
 // parameter Value (start), Sign, LnValue (end), Error and Fixed, and the
 // list of free parameters (FreeCount, FreeIndex) from those flags; then
 // DataFileName := dataFile and ResultsFileName := parFile.
-// Returns 1 when read; 0 when the file does not exist (nothing shown: the
-// caller reports it), or when it is there but cannot be read or is damaged
-// (refused with a message box).
-// After a 0 nothing in the state has changed.
-int ReadParameterFile(const std::string& dataFile, const std::string& parFile);
+// Refused when the file does not exist (without a reason: the caller reports
+// it), or when it is there but cannot be read or is damaged (with the reason
+// for the caller to show, ShowReadResult). After a refusal nothing in the
+// state has changed.
+ReadResult ReadParameterFile(const std::string& dataFile, const std::string& parFile);
 
 // Takes the values of a parameter file for the parameter window's Import:
 // ParamCount, Kind, ChiSqDivisor and MaxEvaluations from the file's code,
@@ -106,10 +107,10 @@ bool WriteStartPointMatrix(const std::string& dataFile, const std::string& code)
 // Read a .mat (.ma2) file written for `paramCount` parameters into ValueMatrix
 // (StartMatrix), ChiSqPerDof, Ndir, IterationCount and Iteration, reading at
 // most iterations 0..10. `code` is not used. PrintTitle := "Start Point of
-// Each Iteration" always. A missing file changes nothing else (result false,
-// no message); a damaged file is refused with a message box (result false,
-// state otherwise unchanged). True when the file was read.
-bool ReadMinimaMatrix(const std::string& file, int paramCount, const std::string& code);
-bool ReadStartPointMatrix(const std::string& file, int paramCount, const std::string& code);
+// Each Iteration" always. A missing file changes nothing else (refused
+// without a reason); a damaged file is refused with the reason for the
+// caller to show (state otherwise unchanged).
+ReadResult ReadMinimaMatrix(const std::string& file, int paramCount, const std::string& code);
+ReadResult ReadStartPointMatrix(const std::string& file, int paramCount, const std::string& code);
 
 }  // namespace pellucor

@@ -27,14 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string earlier;
         for (int i = 1; i <= 20; ++i) earlier += std::to_string(i * 10) + " " + std::to_string(100 + i) + " -5\n";
         std::istringstream e(earlier);
-        PELLUCOR_FUZZ_CHECK(ReadImpedanceData(e) == 0, "the earlier spectrum is read");
+        PELLUCOR_FUZZ_CHECK(static_cast<bool>(ReadImpedanceData(e)), "the earlier spectrum is read");
     }
 
     const std::string before = WholeStateImage();
     std::istringstream text(in.rest());
-    const int r = ReadImpedanceData(text);
-    if (r != 0) {
-        PELLUCOR_FUZZ_CHECK(r == 1, "result 0 or 1");
+    const ReadResult r = ReadImpedanceData(text);
+    if (!r) {
+        PELLUCOR_FUZZ_CHECK(!r.reason.empty(), "a refusal says why");
         PELLUCOR_FUZZ_CHECK(WholeStateImage() == before, "a refused file changes nothing");
         return 0;
     }

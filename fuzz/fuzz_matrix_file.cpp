@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.History.ValueMatrix[16] = 42.0;
     st.Files.PrintTitle = "Start Point of Each Iteration";
     const std::string before = WholeStateImage();
-    const bool ok = start ? ReadStartPointMatrix(path, paramCount, "R(CR)")
-                          : ReadMinimaMatrix(path, paramCount, "R(CR)");
+    const bool ok = static_cast<bool>(start ? ReadStartPointMatrix(path, paramCount, "R(CR)")
+                                            : ReadMinimaMatrix(path, paramCount, "R(CR)"));
     if (!ok) {
         PELLUCOR_FUZZ_CHECK(WholeStateImage() == before, "a refused matrix file changes nothing");
     } else {

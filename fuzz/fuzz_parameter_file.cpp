@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = WriteScratchFile("par", data, size);
 
     std::string before = WholeStateImage();
-    const int r = ReadParameterFile("data.txt", path);
-    if (r == 0) {
+    const ReadResult r = ReadParameterFile("data.txt", path);
+    if (!r) {
         PELLUCOR_FUZZ_CHECK(WholeStateImage() == before, "a refused parameter file changes nothing");
     } else {
         std::string code = st.Circuit.Code;

@@ -139,10 +139,12 @@ void TMainForm::OpenDataFile(const std::string& path) {
     Dialogs.OpenDialog1.initialDir = FolderOfPath(path);
     s.Folders.DataFolder = Dialogs.OpenDialog1.initialDir;
     OpenDialog1FileName = path;
-    if (ReadImpedanceData(path) == 0) {
+    const ReadResult read = ReadImpedanceData(path);
+    if (read) {
         AfterDataLoaded();
         HideProsim();
     }
+    ShowReadResult(read);
 }
 
 void TMainForm::Open1Click() {
@@ -249,10 +251,11 @@ void TMainForm::RetrieveParameters() {
         return;
     }
     if (chosen) {
-        const int read = ReadParameterFile(s.Files.DataFileName, *chosen);
-        if (read != 1) {
-            // A damaged file was refused with its own message; one that does
-            // not open is said here. Nothing has changed either way.
+        const ReadResult read = ReadParameterFile(s.Files.DataFileName, *chosen);
+        if (!read) {
+            // A damaged file is refused with its reason; one that does not
+            // open is said here. Nothing has changed either way.
+            ShowReadResult(read);
             std::error_code e2;
             if (!std::filesystem::exists(*chosen, e2))
                 platform::ShowMessage("Cannot open the parameter file " + *chosen + ".", "Cannot read results...");
@@ -294,13 +297,14 @@ void TMainForm::RetrieveParameters() {
         int computed = ComputeDataUnavailable;
         // The recomputation pumps messages: the data must not change under it.
         RunLocked([&] {
+            // The file read again for the area: only a refusal is news.
             if (std::fabs(s.Fit.SampleArea - 1.0) > 1e-10) {
                 r.PerAreaUnits = true;
-                ReadImpedanceData(OpenDialog1FileName);
+                ShowReadResult(ReadImpedanceData(OpenDialog1FileName), false);
             } else if (r.PerAreaUnits) {
                 // The rows are still scaled by the area of an earlier file.
                 r.PerAreaUnits = false;
-                ReadImpedanceData(OpenDialog1FileName);
+                ShowReadResult(ReadImpedanceData(OpenDialog1FileName), false);
             }
             ParamWindow& par = *Windows().Par;
             par.ShowEndValues(false);
@@ -664,7 +668,9 @@ void TMainForm::SurfaceBtn1Click() {
         // note a simulation's parameter file carries instead of a data file.
         // An older file under such a name would silently take the place of
         // the data.
-        if (ReadImpedanceData(OpenDialog1FileName) != 0) {
+        const ReadResult read = ReadImpedanceData(OpenDialog1FileName);
+        ShowReadResult(read, false);
+        if (!read) {
             // The rows in memory are still scaled by the old area: keep it,
             // so that results saved from them carry the area they belong to.
             s.Fit.SampleArea = old;

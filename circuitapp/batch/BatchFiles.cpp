@@ -9,6 +9,8 @@
 #include "circuitapp/batch/ResultPaths.h"
 #include "core/DataReader.h"
 #include "core/FileWriting.h"
+#include "core/ReadingKit.h"
+#include "core/SafeFile.h"
 #include "core/TextHelpers.h"
 #include "platform/Services.h"
 
@@ -90,13 +92,8 @@ bool ParseJobCheckText(const std::string& text, JobMatrix& jobs) {
     if (lines.size() < JobMatrixSize) return false;
     JobMatrix read{};
     for (int k = 0; k < JobMatrixSize; ++k) {
-        const char* s = lines[k].c_str();
-        char* end = nullptr;
-        const long v = std::strtol(s, &end, 10);
-        if (end == s) return false;
-        while (*end == ' ' || *end == '\t') ++end;
-        if (*end != '\0') return false;
-        read[k] = static_cast<int>(v);
+        // A number no entry holds (4294967297 would wrap round to 1, a job) is refused.
+        if (!WholeCount(lines[k], IntMin, IntMax, read[k])) return false;
     }
     jobs = read;
     return true;
@@ -147,10 +144,8 @@ bool ParseStatisticsText(const std::string& text, StatisticsContent& out, std::s
     read.fileLine = lines[1];
     read.inputLine = lines[2];
     read.outputLine = lines[3];
-    const char* s = lines[5].c_str();
-    char* end = nullptr;
-    const long n = std::strtol(s, &end, 10);
-    if (end == s || n < 0 || n > 100000) {
+    int n = 0;
+    if (!LeadingCount(lines[5], 0, 100000, n)) {
         why = "The number of jobs is not a number.";
         return false;
     }

@@ -145,9 +145,9 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
                 jobHeld = jobMessages.Held();
             }
             if (fit.end == DataFitEnd::DataRefused) {
-                // A refused data file ends the batch: the reader's reasons are
-                // shown as they came, then why the batch ends.
-                for (const auto& m : jobHeld) platform::ShowMessage(m.text, m.caption);
+                // A refused data file ends the batch: why the reader refused
+                // it, then why the batch ends.
+                ShowReadResult(fit.read);
                 ShowMessageCode(2);
                 return BatchEnd::DataRejected;
             }
@@ -179,7 +179,8 @@ bool LoadDataFileByName(const std::string& dataFile) {
         return false;
     }
     r.ExtrapolatedView = r.ResultsComputed = r.ResultsFileSet = false;
-    const bool read = ReadImpedanceData(dataFile) == 0;
+    const ReadResult read = ReadImpedanceData(dataFile);
+    ShowReadResult(read);
     if (read) {
         s.Files.DataFileName = dataFile;
         AfterDataLoaded();
@@ -187,7 +188,7 @@ bool LoadDataFileByName(const std::string& dataFile) {
         ShowMessageCode(2);
     }
     Windows().Main->Replot();
-    return read;
+    return static_cast<bool>(read);
 }
 
 PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& resultFile) {
@@ -198,7 +199,9 @@ PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& res
         return PairLoad::Kinetic;
     }
     r.ExtrapolatedView = r.ResultsComputed = r.ResultsFileSet = false;
-    if (ReadImpedanceData(dataFile) != 0) {
+    const ReadResult read = ReadImpedanceData(dataFile);
+    ShowReadResult(read);
+    if (!read) {
         ShowMessageCode(2);
         Windows().Main->Replot();
         return PairLoad::DataRefused;
@@ -208,9 +211,10 @@ PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& res
     s.Fit.ChiSqDivisor = 1;
     s.Fit.ChiSq = 0.0;
     AfterDataLoaded();
-    if (ReadParameterFile(dataFile, resultFile) != 1) {
-        // A missing file says nothing of itself; a damaged one was refused
-        // with its own box. Either way the data are shown without results.
+    if (const ReadResult results = ReadParameterFile(dataFile, resultFile); !results) {
+        // A missing file says nothing of itself; a damaged one is refused
+        // with its reason. Either way the data are shown without results.
+        ShowReadResult(results);
         std::error_code ec;
         if (!std::filesystem::exists(resultFile, ec)) ShowMessageCode(37);
         Windows().Main->Replot();
@@ -226,7 +230,8 @@ PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& res
     s.History.Iteration = 0;
     if (std::abs(s.Fit.SampleArea - 1.0) > 1e-10) {
         r.PerAreaUnits = true;
-        ReadImpedanceData(dataFile);
+        // The file read again for the area: only a refusal is news.
+        ShowReadResult(ReadImpedanceData(dataFile), false);
     }
     ParamWindow& par = *Windows().Par;
     par.ShowEndValues(false);

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTextCursor>
 
 #include <fstream>
 
@@ -110,7 +111,18 @@ void THeaderForm::AppendBtnClick() {
     Memo2->selectAll();
     const QString text = Memo2->toPlainText();
     platform::Clipboard().SetText(text.toStdString());
-    Memo1->insertPlainText(text);
+    // The inserted text takes lines of its own: run on from a header line
+    // without a line end, its first data line would be no data line, and
+    // the saved file would open with a point less.
+    QTextCursor at = Memo1->textCursor();
+    at.removeSelectedText();
+    QString inserted = text;
+    if (!inserted.isEmpty()) {
+        if (!at.atBlockStart()) inserted.prepend('\n');
+        if (!at.atBlockEnd() && !inserted.endsWith('\n')) inserted.append('\n');
+    }
+    Memo1->setTextCursor(at);
+    Memo1->insertPlainText(inserted);
 }
 
 void THeaderForm::SaveBtnClick() {

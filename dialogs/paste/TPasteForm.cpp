@@ -103,7 +103,9 @@ void TPasteForm::MemoryBtnClick() {
     // saved impedances under this name: it is read in the mode they chose.
     const std::string writtenAsImpedances = s.Files.WrittenAsImpedances;
     if (writtenAsImpedances == path) s.Files.WrittenAsImpedances.clear();
-    if (ReadImpedanceData(path) != 0) {
+    const ReadResult read = ReadImpedanceData(path);
+    ShowReadResult(read);
+    if (!read) {
         // The data read before stay the current data, so their file keeps its
         // name: naming "unknown.txt" here would tie them to the refused text
         // in every result saved afterwards.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/ReadingKit.h"
 #include "core/SafeFile.h"
 #include "core/TextHelpers.h"
 
@@ -114,9 +115,8 @@ bool ReadNormalizedCovariance(const std::string& path, int n, CovarianceTable& t
                 reason = "row " + std::to_string(j) + " of the normalized table is short";
                 return false;
             }
-            char* end = nullptr;
-            const double v = std::strtod(word.c_str(), &end);
-            if (end == word.c_str() || *end != '\0') {
+            double v = 0;
+            if (!WholeNumber(word, v)) {
                 reason = "row " + std::to_string(j) + " of the normalized table is damaged";
                 return false;
             }

@@ -120,8 +120,8 @@ void TGraphForm::FormActivate() {
     s.Folders.TempFolder = WithTrailingBackslash(s.Folders.TempFolder);
     MatFileName = s.Folders.TempFolder + FileBase() + ".mat";
     Ma2FileName = s.Folders.TempFolder + FileBase() + ".ma2";
-    ReadMinimaMatrix(MatFileName, ParameterCount, s.Circuit.Code);
-    ReadStartPointMatrix(Ma2FileName, ParameterCount, s.Circuit.Code);
+    ShowReadResult(ReadMinimaMatrix(MatFileName, ParameterCount, s.Circuit.Code));
+    ShowReadResult(ReadStartPointMatrix(Ma2FileName, ParameterCount, s.Circuit.Code));
     if (PlotMode == 1)
         PlotHistory(1, 1);
     else if (PlotMode == 2)

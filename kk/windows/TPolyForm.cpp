@@ -10,12 +10,13 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/ProgramState.h"
+#include "core/ReadingKit.h"
 #include "kk/OrderScan.h"
 #include "platform/Clipboard.h"
 #include "platform/Services.h"
@@ -26,18 +27,6 @@ namespace pellucor::kkwin {
 namespace {
 
 constexpr const char* kDefaultDegrees[] = {"6", "5", "7", "4", "8"};
-
-// Lines of a text file as they are, whatever their line ends.
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -190,16 +179,19 @@ int TPolyForm::CheckedDivisor() const {
 
 bool TPolyForm::ReadSummaryLabels() {
     std::vector<std::string> lines;
-    if (!ReadLines(State().Files.SummaryFileName, lines)) return false;
+    if (!ReadFileLines(State().Files.SummaryFileName, lines)) return false;
     if (lines.size() < 10) return false;
     std::array<std::string, 5> labels;
     for (int i = 0; i < 5; ++i) {
         // At most 255 characters of a line count, as the reader's buffer took.
         const std::string line = lines[5 + i].substr(0, 255);
+        // A number, then the order's label: its first word, to 15 characters.
         int number = 0;
-        char label[16] = {};
-        if (std::sscanf(line.c_str(), "%d %15s", &number, label) != 2) return false;
-        labels[i] = label;
+        size_t at = 0;
+        if (!LeadingCount(line, IntMin, IntMax, number, &at)) return false;
+        const size_t word = line.find_first_not_of(" \t\n\v\f\r", at);
+        if (word == std::string::npos) return false;
+        labels[i] = line.substr(word, std::min<size_t>(15, line.find_first_of(" \t\n\v\f\r", word) - word));
     }
     for (int i = 1; i <= 5; ++i) State().Extrap.OrderLabels[i] = labels[i - 1];
     return true;

@@ -28,6 +28,13 @@ namespace {
 
 const std::string kData = std::string(PELLUCOR_TEST_DATA_DIR) + "/datafiles/";
 
+// The reader shows nothing; its callers show what it says. The tests read the
+// way the commands do: 0 when read, 1 when refused, the result shown.
+int Shown(const ReadResult& read) {
+    ShowReadResult(read);
+    return read ? 0 : 1;
+}
+
 class DataReader : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,7 +51,7 @@ protected:
     }
     int Read(const std::string& text) {
         std::istringstream in(text);
-        return ReadImpedanceData(in);
+        return Shown(ReadImpedanceData(in));
     }
 
     platform::testing::ScopedServices services;
@@ -67,13 +74,13 @@ void ExpectPlainFixturePoints() {
 }
 
 TEST_F(DataReader, PlainLayoutWithCommasCrLfAndHeaderLines) {
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_commas_crlf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_commas_crlf.txt")), 0);
     ExpectPlainFixturePoints();
     EXPECT_TRUE(services.messages.transcript().empty());
 }
 
 TEST_F(DataReader, FinalLineEndAndTrailingBlankLineChangeNothing) {
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
     ExpectPlainFixturePoints();
     // Without the final line end the last point is still read.
     ResetProgramState();
@@ -203,7 +210,7 @@ TEST_F(DataReader, EndlessInputIsGivenUp) {
         services.messages.clear();
         EndlessBuffer buffer(std::string(pattern, std::max<size_t>(1, std::strlen(pattern))));
         std::istream in(&buffer);
-        EXPECT_EQ(ReadImpedanceData(in), 1);
+        EXPECT_EQ(Shown(ReadImpedanceData(in)), 1);
         ASSERT_EQ(services.messages.transcript().size(), 1u);
         EXPECT_NE(services.messages.transcript()[0].text.find("far larger"), std::string::npos)
             << services.messages.transcript()[0].text;
@@ -213,7 +220,7 @@ TEST_F(DataReader, EndlessInputIsGivenUp) {
     services.messages.clear();
     EndlessBuffer data("1 2 3\n");
     std::istream in(&data);
-    EXPECT_EQ(ReadImpedanceData(in), 1);
+    EXPECT_EQ(Shown(ReadImpedanceData(in)), 1);
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].text, "You have 200 data points.");
 }
@@ -226,7 +233,7 @@ TEST_F(DataReader, DevicesAndPipesAreRefusedAtOnce) {
     for (const std::string& path : {std::string("/dev/zero"), fifo.string()}) {
         SCOPED_TRACE(path);
         services.messages.clear();
-        EXPECT_EQ(ReadImpedanceData(path), 1);
+        EXPECT_EQ(Shown(ReadImpedanceData(path)), 1);
         ASSERT_EQ(services.messages.transcript().size(), 1u);
         EXPECT_NE(services.messages.transcript()[0].text.find(path), std::string::npos);
     }
@@ -248,7 +255,7 @@ TEST_F(DataReader, LinesAreTakenToTheirFirst254Characters) {
 }
 
 TEST_F(DataReader, ZMarkerLayoutReadsOnlyAfterTheFreqLine) {
-    ASSERT_EQ(ReadImpedanceData(kData + "zview_export.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "zview_export.txt")), 0);
     const SpectrumBlock& s = State().Spectrum;
     ASSERT_EQ(s.PointCount, 16);  // the "1, 2, 3, ..." line before "Freq" is no data
     for (int k = 1; k <= 16; ++k) {
@@ -262,7 +269,7 @@ TEST_F(DataReader, ZMarkerLayoutReadsOnlyAfterTheFreqLine) {
 TEST_F(DataReader, ZMarkerExportWithBareCommaSeparators) {
     // An instrument export: signature bytes, the marker line, a header line
     // and nine fields per line separated by bare commas.
-    ASSERT_EQ(ReadImpedanceData(kData + "z60_bare_commas.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "z60_bare_commas.txt")), 0);
     EXPECT_TRUE(services.messages.transcript().empty());
     const SpectrumBlock& s = State().Spectrum;
     ASSERT_EQ(s.PointCount, 41);
@@ -285,7 +292,7 @@ TEST_F(DataReader, ZMarkerExportWithBareCommaSeparators) {
 }
 
 TEST_F(DataReader, CurveLayoutReadsOnlyAfterTheZcurveLine) {
-    ASSERT_EQ(ReadImpedanceData(kData + "curve_layout.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "curve_layout.txt")), 0);
     const SpectrumBlock& s = State().Spectrum;
     ASSERT_EQ(s.PointCount, 16);
     for (int i = 1; i <= 16; ++i) {
@@ -369,7 +376,7 @@ TEST_F(DataReader, PointLimits) {
 }
 
 TEST_F(DataReader, RejectedFileLeavesTheLoadedSpectrumAsItWas) {
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
     State().Fit.ResistanceScale = 7.0;
     const SpectrumBlock before = State().Spectrum;
     const ExtrapolationState extrapBefore = State().Extrap;
@@ -526,7 +533,7 @@ TEST_F(DataReader, SortsByFallingFrequencyWithEveryRowAlike) {
         s.ZRealCalc[i] = i;
         s.ZImagCalc[i] = -i;
     }
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);  // rising frequencies
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);  // rising frequencies
     for (int k = 1; k <= 16; ++k) {
         EXPECT_DOUBLE_EQ(s.ZRealCalc[k], 17 - k);
         EXPECT_DOUBLE_EQ(s.ZImagCalc[k], -(17 - k));
@@ -554,7 +561,7 @@ TEST_F(DataReader, ExchangeSortOnEqualFrequencies) {
 TEST_F(DataReader, SampleAreaConversion) {
     State().Run.PerAreaUnits = true;
     State().Fit.SampleArea = 2.5;
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
     const SpectrumBlock& s = State().Spectrum;
     for (int k = 1; k <= 16; ++k) {
         const int i = 17 - k;
@@ -564,7 +571,7 @@ TEST_F(DataReader, SampleAreaConversion) {
     // Without per-area units the area is not applied.
     ResetProgramState();
     State().Fit.SampleArea = 2.5;
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
     EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[1], 116.5);
 }
 
@@ -641,7 +648,7 @@ TEST_F(DataReader, RecordedExtremesAndDerivedSettings) {
 
     // A narrow range keeps the resistance scale at 1 and the flags clear.
     ResetProgramState();
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
     EXPECT_DOUBLE_EQ(State().Fit.ResistanceScale, 1.0);
     EXPECT_FALSE(State().Spectrum.HighImpedance);
     EXPECT_FALSE(State().Spectrum.FirstImagNegative);
@@ -649,7 +656,7 @@ TEST_F(DataReader, RecordedExtremesAndDerivedSettings) {
 
 TEST_F(DataReader, FileThatCannotBeOpenedIsRejected) {
     State().Spectrum.PointCount = 42;
-    EXPECT_EQ(ReadImpedanceData(kData + "no such file.txt"), 1);
+    EXPECT_EQ(Shown(ReadImpedanceData(kData + "no such file.txt")), 1);
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_NE(services.messages.transcript()[0].text.find("no such file.txt"), std::string::npos);
     EXPECT_EQ(State().Spectrum.PointCount, 42);
@@ -670,14 +677,14 @@ private:
 };
 
 TEST_F(DataReader, ReadThatBreaksOffIsRejected) {
-    ASSERT_EQ(ReadImpedanceData(kData + "plain_lf.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
     const SpectrumBlock before = State().Spectrum;
     services.messages.clear();
 
     // Twenty good points, then the read fails: the file was not read whole.
     BreakingBuffer buffer(PlainPoints(20));
     std::istream in(&buffer);
-    EXPECT_EQ(ReadImpedanceData(in), 1);
+    EXPECT_EQ(Shown(ReadImpedanceData(in)), 1);
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].text, "Cannot read the data file.");
     EXPECT_EQ(State().Spectrum.PointCount, 16);
@@ -685,21 +692,21 @@ TEST_F(DataReader, ReadThatBreaksOffIsRejected) {
 
     // A folder picked as the data file is no file with zero points.
     services.messages.clear();
-    EXPECT_EQ(ReadImpedanceData(kData), 1);
+    EXPECT_EQ(Shown(ReadImpedanceData(kData)), 1);
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].text.find("You have"), std::string::npos);
     EXPECT_EQ(State().Spectrum.PointCount, 16);
 }
 
 TEST_F(DataReader, ExportedImpedanceTableReadsBackAsTheSameSpectrum) {
-    ASSERT_EQ(ReadImpedanceData(kData + "zview_export.txt"), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "zview_export.txt")), 0);
     const SpectrumBlock original = State().Spectrum;
     const fs::path out = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "data_reader" / "roundtrip.txt";
     fs::remove(out);
     ASSERT_TRUE(ExportPlotData(out.string(), 1));
 
     State().Spectrum = SpectrumBlock();
-    ASSERT_EQ(ReadImpedanceData(out.string()), 0);
+    ASSERT_EQ(Shown(ReadImpedanceData(out.string())), 0);
     const SpectrumBlock& back = State().Spectrum;
     ASSERT_EQ(back.PointCount, original.PointCount);
     for (int i = 1; i <= back.PointCount; ++i) {
@@ -748,14 +755,14 @@ TEST_F(DataReader, ASavedSpectrumOpensAgainWithTheSignsItHad) {
             ASSERT_TRUE(SaveDataFile(file, false));
             State().Files.WrittenAsImpedances = file;
             sp = SpectrumBlock();
-            ASSERT_EQ(ReadImpedanceData(file), 0);
+            ASSERT_EQ(Shown(ReadImpedanceData(file)), 0);
             ASSERT_EQ(sp.PointCount, n);
             for (int i = 1; i <= n; ++i) EXPECT_DOUBLE_EQ(sp.ZImag[i], saved.ZImag[i]) << i;
 
             // Opened by the person, the detection decides: a majority of
             // negative rows is taken as capacitive data with the other sign.
             State().Files.WrittenAsImpedances.clear();
-            ASSERT_EQ(ReadImpedanceData(file), 0);
+            ASSERT_EQ(Shown(ReadImpedanceData(file)), 0);
             const bool turned = autoSign && !reverse && 2 * c.positive < n;
             for (int i = 1; i <= n; ++i) EXPECT_DOUBLE_EQ(sp.ZImag[i], turned ? -saved.ZImag[i] : saved.ZImag[i]) << i;
         }
@@ -795,6 +802,213 @@ TEST_F(DataReader, AfterDataLoadedResetsRunStateAndFreesParameters) {
         EXPECT_EQ(par.start[r], "1") << r;
     }
     EXPECT_DOUBLE_EQ(State().Params.Sign[5], 1.0);
+}
+
+// A ZPlot export: "ZPLOT2 ASCII", comment lines up to "End Comments", then
+// tab-separated Freq, Ampl, Bias, Time, Z', Z'', GD, Err, Range. The file
+// holds R0 + R1 / (1 + j w R1 C) with R0 = 20, R1 = 500 ohm, C = 20 uF.
+TEST_F(DataReader, ZPlot2AsciiReadsFrequencyAndImpedanceColumns) {
+    ASSERT_EQ(Shown(ReadImpedanceData(kData + "zplot2_ascii.txt")), 0);
+    EXPECT_TRUE(services.messages.transcript().empty());
+    const SpectrumBlock& s = State().Spectrum;
+    ASSERT_EQ(s.PointCount, 16);
+    EXPECT_DOUBLE_EQ(s.Frequency[1], 1e5);
+    EXPECT_DOUBLE_EQ(s.Frequency[16], 0.1);
+    for (int k = 1; k <= 16; ++k) {
+        const double w = TwoPi * s.Frequency[k], wrc = w * 500 * 2e-5;
+        const double zr = 20 + 500 / (1 + wrc * wrc), zi = 500 * wrc / (1 + wrc * wrc);
+        EXPECT_NEAR(s.ZReal[k], zr, 1e-6 * zr) << k;
+        EXPECT_NEAR(s.ZImag[k], zi, 1e-6 * zi) << k;  // capacitive: stored positive
+    }
+    EXPECT_EQ(DetectDataLayout("ZPLOT2 ASCII"), DataLayout::ZPlot2);
+}
+
+// Two sweeps, or three spectra in one file, are no one spectrum: refused with
+// a message, the spectrum in memory kept. A point measured twice in a row, a
+// sweep from the middle up and then from the middle down, and a frequency or
+// two measured again at the end to check for drift are one spectrum each.
+TEST_F(DataReader, SeveralSpectraInOneFileAreRefused) {
+    auto sweep = [](double from, double to, int n, const std::string& sep) {
+        std::string t;
+        for (int i = 0; i < n; ++i) {
+            char line[96];
+            const double f = from * std::pow(to / from, i / double(n - 1));
+            std::snprintf(line, sizeof line, "%.6e%s%.4f%s%.4f\n", f, sep.c_str(), 10 + std::log10(f),
+                          sep.c_str(), -1 - 0.1 * i);
+            t += line;
+        }
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        int refusedFromLine;  // 0: read
+    } cases[] = {
+        {"two cycles", sweep(1e5, 0.1, 30, "\t") + sweep(1e5, 0.1, 30, "\t"), 31},
+        {"three spectra with their headers",
+         "freq,Z',Z''\n" + sweep(1e4, 1, 20, ",") + "freq,Z',Z''\n" + sweep(1e4, 1, 20, ",") + "freq,Z',Z''\n" +
+             sweep(1e4, 1, 20, ","),
+         23},
+        {"a rising sweep twice", sweep(0.1, 1e3, 20, " ") + sweep(0.1, 1e3, 20, " "), 21},
+        {"one sweep", sweep(1e5, 0.1, 30, " "), 0},
+        {"a point twice in a row", sweep(1e5, 1e3, 10, " ") + sweep(1e3, 1, 10, " "), 0},
+        {"up from the middle, then down", sweep(1e3, 1e5, 10, " ") + sweep(1e3, 1, 10, " "), 0},
+        {"the first frequency again at the end", sweep(1e5, 0.1, 30, " ") + sweep(1e5, 1e5, 1, " "), 0},
+        {"two frequencies again at the end", sweep(1e5, 0.1, 30, " ") + sweep(1e5, 0.1, 2, " "), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        services.messages.clear();
+        const int r = Read(c.text);
+        if (c.refusedFromLine == 0) {
+            EXPECT_EQ(r, 0);
+            EXPECT_TRUE(services.messages.transcript().empty());
+            continue;
+        }
+        EXPECT_EQ(r, 1);
+        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_EQ(services.messages.transcript()[0].text,
+                  "The data file holds more than one spectrum: from line " + std::to_string(c.refusedFromLine) +
+                      " on, the frequencies come back to those read before. Save each spectrum in a file of its "
+                      "own and open that.");
+        EXPECT_EQ(services.messages.transcript()[0].caption, "  Invalid data - More than one spectrum.");
+        EXPECT_EQ(State().Spectrum.PointCount, 16);  // the spectrum before
+    }
+}
+
+// A header line that names the columns decides what they hold: columns named
+// as other quantities are read by their names, or the file is refused.
+// Sixteen points f = i Hz, Z' = 100 + i, Z'' = -i (capacitive).
+TEST_F(DataReader, HeaderNamesDecideWhatTheColumnsHold) {
+    auto rows = [](const std::string& sep, auto value) {
+        std::string t;
+        for (int i = 1; i <= 16; ++i) t += value(i, sep) + "\n";
+        return t;
+    };
+    auto fzz = [](int i, const std::string& sep) {
+        return std::to_string(i) + sep + std::to_string(100 + i) + sep + "-" + std::to_string(i);
+    };
+    auto negated = [](int i, const std::string& sep) {
+        return std::to_string(i) + sep + "-" + std::to_string(100 + i) + sep + std::to_string(i);
+    };
+    auto biologic = [](int i, const std::string& sep) {
+        // freq, Re(Z), -Im(Z), |Z|, phase
+        return std::to_string(i) + sep + std::to_string(100 + i) + sep + std::to_string(i) + sep + "999" + sep + "-7";
+    };
+    auto zFirst = [](int i, const std::string& sep) {
+        return std::to_string(100 + i) + sep + "-" + std::to_string(i) + sep + std::to_string(i) + sep + "0.01";
+    };
+    auto modPhase = [](int i, const std::string& sep) {
+        return std::to_string(i) + sep + std::to_string(100 + i) + sep + "45";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool read;
+        bool capacitances = false;
+        bool detectSign = true;
+    } cases[] = {
+        {"f,-Z',-Z''", "f,-Z',-Z''\n" + rows(",", negated), true},
+        // The sign of Z'' is the sign options' to turn, as in every file: a
+        // column "-Z''" is what the programs' own files hold (Z'' > 0 for
+        // capacitive points), kept as written without the detection.
+        {"f,-Z',-Z'' without the sign detection", "f,-Z',-Z''\n" + rows(",", negated), true, false, false},
+        {"BioLogic names, tabs", "freq/Hz\tRe(Z)/Ohm\t-Im(Z)/Ohm\t|Z|/Ohm\tPhase(Z)/deg\n" + rows("\t", biologic), true},
+        {"Z' and Z'' before the frequency", "Z' (ohm)  Z'' (ohm)  Freq (Hz)  Ampl\n" + rows("  ", zFirst), true},
+        {"quoted names", "\"Frequency (Hz)\",\"Z' (Ohm)\",\"Z'' (Ohm)\"\n" + rows(",", fzz), true},
+        {"names the reader does not know keep their places", "Frequency Zreal Zimaginary\n" + rows(" ", fzz), true},
+        {"a title of another count is no header", "Frequency sweep of cell 4\n" + rows(" ", fzz), true},
+        {"modulus and phase", "frequency,|Z|,-phase\n" + rows(",", modPhase), false},
+        {"our own Bode export", "Freq(Hz)       |Z|_msd     |Z|_cal\n --------   --------  --------\n" +
+                                    rows("  ", modPhase),
+         false},
+        {"capacitances without the capacitance option", "Freq(Hz)  Cr_msd  Ci_msd\n" + rows(" ", fzz), false},
+        {"impedances with the capacitance option", "Freq(Hz)  Zr_msd  Zi_msd\n" + rows(" ", fzz), false, true},
+        {"two Z' columns", "f,Z',Z',Z'',|Z|\n" + rows(",", biologic), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        State().Run.ReadCData = c.capacitances;
+        State().Options.AutoSignZImag = c.detectSign;
+        services.messages.clear();
+        const int r = Read(c.text);
+        const SpectrumBlock& s = State().Spectrum;
+        if (!c.read) {
+            EXPECT_EQ(r, 1);
+            ASSERT_EQ(services.messages.transcript().size(), 1u);
+            const std::string header = c.text.substr(0, c.text.find('\n'));
+            EXPECT_EQ(services.messages.transcript()[0].text,
+                      "The header line of the data file names its columns \"" + header +
+                          "\", not as frequency, " +
+                          (c.capacitances ? "C' and C'' (capacitance data are chosen)" : "Z' and Z''") +
+                          ". The file was not read: its values would be taken for other quantities.");
+            EXPECT_EQ(s.PointCount, 16);
+            EXPECT_DOUBLE_EQ(s.ZReal[1], 116.5);  // the spectrum before
+            continue;
+        }
+        ASSERT_EQ(r, 0);
+        EXPECT_TRUE(services.messages.transcript().empty());
+        ASSERT_EQ(s.PointCount, 16);
+        for (int k = 1; k <= 16; ++k) {
+            const int i = 17 - k;
+            EXPECT_DOUBLE_EQ(s.Frequency[k], i) << k;
+            EXPECT_DOUBLE_EQ(s.ZReal[k], 100 + i) << k;
+            EXPECT_DOUBLE_EQ(s.ZImag[k], i) << k;  // capacitive: stored positive
+        }
+    }
+}
+
+// A line between data lines that gives no point is said, with the number of
+// points read; lines before the data, lines without a digit (blank lines,
+// notes) and lines after the last point are not.
+TEST_F(DataReader, LinesSkippedBetweenDataLinesAreReported) {
+    std::string text = "Material: Fe\n";
+    for (int i = 1; i <= 50; ++i) {
+        text += std::to_string(i) + " 10 -1\n";
+        if (i == 20) text += "\n";
+        if (i == 30) text += "Pt1.000000E+05 2.01E+01 6.54E-02\n";
+        if (i == 40) text += "0 10 -1\n";
+    }
+    text += "end of data\n";
+    ASSERT_EQ(Read(text), 0);
+    EXPECT_EQ(State().Spectrum.PointCount, 50);
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].text,
+              "Lines 33, 44 of the data file lie between data lines but hold no point that can be read (the first: "
+              "\"Pt1.000000E+05 2.01E+01 6.54E-02\"); they were skipped, and 50 points were read.");
+    EXPECT_EQ(services.messages.transcript()[0].caption, "Data file");
+
+    services.messages.clear();
+    const std::string points = PlainPoints(20);
+    const size_t half = points.find("11 ");
+    ASSERT_EQ(Read("x\n" + points.substr(0, half) + "cell rinsed here\n---\n" + points.substr(half) +
+                   "\n\n  \ntrailing words 7\n"),
+              0);
+    EXPECT_EQ(State().Spectrum.PointCount, 20);
+    EXPECT_TRUE(services.messages.transcript().empty());
+}
+
+// The reader gives its reasons to the caller and shows nothing itself: a file
+// read again (a new sample area, the data back after a simulation) is not
+// told twice.
+TEST_F(DataReader, TheReaderShowsNothingItself) {
+    std::istringstream few(PlainPoints(14));
+    const ReadResult refused = ReadImpedanceData(few);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.reason, "You have only 14 data points.");
+    EXPECT_EQ(refused.caption, "  Invalid data - Needs at least 15 points.");
+    std::string text = PlainPoints(10) + "5x 1 1\n" + "20 10 -1\n" + "30 10 -1\n" + "40 10 -1\n" + "50 10 -1\n" +
+                       "60 10 -1\n";
+    std::istringstream noted(text);
+    const ReadResult read = ReadImpedanceData(noted);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(read.noteCaption, "Data file");
+    EXPECT_NE(read.note.find("Line 11 "), std::string::npos) << read.note;
+    EXPECT_TRUE(services.messages.transcript().empty());
 }
 
 }  // namespace

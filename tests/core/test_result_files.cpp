@@ -32,6 +32,12 @@ using pellucor::platform::testing::ScopedServices;
 
 namespace {
 
+// The readers show nothing; the commands show what they say.
+bool Shown(const ReadResult& read) {
+    ShowReadResult(read);
+    return static_cast<bool>(read);
+}
+
 void Spit(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -365,7 +371,7 @@ TEST_F(ResultFilesTest, ParameterFileReadsBackInBothDecimalModes) {
         State().Params.Fixed[3] = false;
         State().Params.Fixed[1] = true;
 
-        ASSERT_EQ(ReadParameterFile("other.txt", parFile()), 1);
+        ASSERT_TRUE(ReadParameterFile("other.txt", parFile()));
         const ProgramState& s = State();
         EXPECT_EQ(s.Files.DataFileName, "other.txt");
         EXPECT_EQ(s.Files.ResultsFileName, parFile());
@@ -442,7 +448,7 @@ TEST_F(ResultFilesTest, ValuesOfEveryMagnitudeReadBackInEveryNumberFormat) {
 
             ResetProgramState();
             State().Spectrum.PointCount = 40;
-            ASSERT_EQ(ReadParameterFile(dataFile(), parFile()), 1) << text;
+            ASSERT_TRUE(ReadParameterFile(dataFile(), parFile())) << text;
             const ParamSet& p = State().Params;
             ASSERT_EQ(p.ParamCount, n);
             EXPECT_NEAR(State().Fit.ChiSq / State().Fit.ChiSqDivisor, chi, 5e-4 * chi) << text;
@@ -481,7 +487,7 @@ TEST_F(ResultFilesTest, UndefinedErrorsAndChiSquaredReadBack) {
     const auto lines = Lines(Slurp(parFile()));
     EXPECT_EQ(lines[12].substr(lines[12].size() - 5), " NAN ");
     State().Params.Error[2] = 1.0;
-    ASSERT_EQ(ReadParameterFile(dataFile(), parFile()), 1);
+    ASSERT_TRUE(ReadParameterFile(dataFile(), parFile()));
     EXPECT_TRUE(std::isnan(State().Params.Error[2]));
     EXPECT_NEAR(State().Params.Value[2], 1e-5, 1e-15);
 }
@@ -491,7 +497,7 @@ TEST_F(ResultFilesTest, FileWithoutAreaLineReadsWithUnitArea) {
     lines.erase(lines.begin() + 5);  // the area line
     Spit(parFile(), Join(lines));
     State().Fit.SampleArea = 3.0;
-    ASSERT_EQ(ReadParameterFile(dataFile(), parFile()), 1);
+    ASSERT_TRUE(ReadParameterFile(dataFile(), parFile()));
     EXPECT_DOUBLE_EQ(State().Fit.SampleArea, 1.0);
     EXPECT_EQ(State().Circuit.Code, "R(QR)");
     EXPECT_EQ(State().Params.ParamCount, 4);
@@ -510,7 +516,7 @@ TEST_F(ResultFilesTest, EveryKindOfLineEndReadsTheSame) {
         std::string text;
         for (const auto& l : Lines(Golden("fixed_fit_comma.par"))) text += l + end;
         Spit(parFile(), text);
-        ASSERT_EQ(ReadParameterFile(dataFile(), parFile()), 1);
+        ASSERT_TRUE(ReadParameterFile(dataFile(), parFile()));
         EXPECT_EQ(State().Circuit.Code, "R(QR)");
         EXPECT_NEAR(State().Params.Error[4], 12.35, 1e-12);
     }
@@ -588,7 +594,7 @@ TEST_F(ResultFilesTest, DamagedParameterFilesAreRefusedAndChangeNothing) {
         Spit(parFile(), Join(c.lines));
         services.messages.clear();
         const Snapshot before = Snapshot::Take();
-        EXPECT_EQ(ReadParameterFile("d.txt", parFile()), 0);
+        EXPECT_FALSE(Shown(ReadParameterFile("d.txt", parFile())));
         EXPECT_TRUE(Snapshot::Take() == before);
         ASSERT_EQ(services.messages.transcript().size(), 1u);
         EXPECT_EQ(services.messages.transcript()[0].caption, ReadRefusedCaption);
@@ -605,7 +611,7 @@ TEST_F(ResultFilesTest, LowerCaseCodeReadsAsItsUpperCase) {
     auto lines = Lines(Golden("fixed_fit_point.par"));
     lines[6] = "r(qr)";
     Spit(parFile(), Join(lines));
-    ASSERT_EQ(ReadParameterFile(dataFile(), parFile()), 1);
+    ASSERT_TRUE(ReadParameterFile(dataFile(), parFile()));
     EXPECT_TRUE(services.messages.transcript().empty());
     EXPECT_EQ(State().Circuit.Code, "R(QR)");
     EXPECT_EQ(State().Params.ParamCount, 4);
@@ -633,7 +639,7 @@ TEST_F(ResultFilesTest, SampleAreasOfEverySizeReadBack) {
             if (!point) std::replace(begins.begin(), begins.end(), '.', ',');
             EXPECT_EQ(Lines(Slurp(parFile()))[5].substr(0, begins.size()), begins);
             State().Fit.SampleArea = 1.0;
-            ASSERT_EQ(ReadParameterFile(dataFile(), parFile()), 1);
+            ASSERT_TRUE(ReadParameterFile(dataFile(), parFile()));
             EXPECT_NEAR(State().Fit.SampleArea, c.area, 1e-12 * c.area);
             EXPECT_TRUE(services.messages.transcript().empty());
         }
@@ -652,7 +658,7 @@ TEST_F(ResultFilesTest, EndValuesAtTheEvaluatorsLimitReadBackUnchanged) {
     const double small = std::strtod(Words(lines[12])[4].c_str(), nullptr);
     ASSERT_GT(big, 1e32);
     ASSERT_LT(small, 1e-32);
-    ASSERT_EQ(ReadParameterFile(dataFile(), parFile()), 1);
+    ASSERT_TRUE(ReadParameterFile(dataFile(), parFile()));
     EXPECT_NEAR(std::exp(p.LnValue[1]), big, 1e-12 * big);
     // The four digits written put the smallest value a hair below the limit.
     EXPECT_NEAR(std::exp(p.LnValue[2]), small, 1e-4 * small);
@@ -662,7 +668,7 @@ TEST_F(ResultFilesTest, OverlongNameIsIgnoredLikeEveryName) {
     auto lines = Lines(Golden("fixed_fit_point.par"));
     lines[11] = "    1       0   " + std::string(400, 'N') + "  1.0  2.0  3.0";
     Spit(parFile(), Join(lines));
-    ASSERT_EQ(ReadParameterFile(dataFile(), parFile()), 1);
+    ASSERT_TRUE(ReadParameterFile(dataFile(), parFile()));
     EXPECT_DOUBLE_EQ(State().Params.Value[1], 1.0);
     EXPECT_NEAR(std::exp(State().Params.LnValue[1]), 2.0, 1e-12);
     EXPECT_DOUBLE_EQ(State().Params.Error[1], 3.0);
@@ -670,7 +676,7 @@ TEST_F(ResultFilesTest, OverlongNameIsIgnoredLikeEveryName) {
 
 TEST_F(ResultFilesTest, MissingParameterFile) {
     const Snapshot before = Snapshot::Take();
-    EXPECT_EQ(ReadParameterFile(dataFile(), app + "/par/none.par"), 0);
+    EXPECT_FALSE(Shown(ReadParameterFile(dataFile(), app + "/par/none.par")));
     EXPECT_TRUE(services.messages.transcript().empty());  // the caller reports it
     EXPECT_EQ(ReadParameterFileForImport(app + "/par/none.par"), "");
     EXPECT_EQ(services.messages.transcript().size(), 1u);
@@ -684,7 +690,7 @@ TEST_F(ResultFilesTest, ParameterFileThatIsThereButCannotBeReadIsReported) {
     const std::string unreadable = app + "/par/locked.par";
     fs::create_directories(unreadable);
     const Snapshot before = Snapshot::Take();
-    EXPECT_EQ(ReadParameterFile(dataFile(), unreadable), 0);
+    EXPECT_FALSE(Shown(ReadParameterFile(dataFile(), unreadable)));
     EXPECT_TRUE(Snapshot::Take() == before);
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].caption, ReadRefusedCaption);
@@ -823,8 +829,8 @@ TEST_F(ResultFilesTest, AMatrixFileHeldByARunningFitIsReadWithItsNewestText) {
 
 TEST_F(ResultFilesTest, MissingMatrixFileChangesOnlyTheTitle) {
     const Snapshot before = Snapshot::Take();
-    EXPECT_FALSE(ReadMinimaMatrix(app + "/temp/none.mat", 4, "R(QR)"));
-    EXPECT_FALSE(ReadStartPointMatrix(app + "/temp/none.ma2", 4, "R(QR)"));
+    EXPECT_FALSE(Shown(ReadMinimaMatrix(app + "/temp/none.mat", 4, "R(QR)")));
+    EXPECT_FALSE(Shown(ReadStartPointMatrix(app + "/temp/none.ma2", 4, "R(QR)")));
     EXPECT_EQ(State().Files.PrintTitle, "Start Point of Each Iteration");
     EXPECT_TRUE(Snapshot::Take() == before);
     EXPECT_TRUE(services.messages.transcript().empty());
@@ -861,8 +867,8 @@ TEST_F(ResultFilesTest, DamagedMatrixFilesAreRefusedAndChangeNothing) {
         services.messages.clear();
         State().Files.PrintTitle = "x";
         const Snapshot before = Snapshot::Take();
-        EXPECT_FALSE(ReadMinimaMatrix(path, c.paramCount, "R(QR)"));
-        EXPECT_FALSE(ReadStartPointMatrix(path, c.paramCount, "R(QR)"));
+        EXPECT_FALSE(Shown(ReadMinimaMatrix(path, c.paramCount, "R(QR)")));
+        EXPECT_FALSE(Shown(ReadStartPointMatrix(path, c.paramCount, "R(QR)")));
         EXPECT_TRUE(Snapshot::Take() == before);
         ASSERT_EQ(services.messages.transcript().size(), 2u);
         EXPECT_EQ(services.messages.transcript()[0].caption, ReadRefusedCaption);

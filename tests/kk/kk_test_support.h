@@ -32,7 +32,7 @@ inline std::string SpectrumText(const Impedance& z, double fHigh, double fLow, i
 // Reads the spectrum into State() like an opened data file; true when read.
 inline bool LoadSpectrum(const Impedance& z, double fHigh, double fLow, int perDecade) {
     std::istringstream in(SpectrumText(z, fHigh, fLow, perDecade));
-    if (ReadImpedanceData(in) != 0) return false;
+    if (!ReadImpedanceData(in)) return false;
     State().Run.DataLoaded = true;
     return true;
 }

@@ -109,7 +109,7 @@ TEST_F(KkFiles, TheDataReaderReadsTheExtendedDataBack) {
     const std::string path = (dir_ / "cell, 3DUO.ext").string();
     ASSERT_TRUE(kk::WriteExtrapolatedData(path, n));
 
-    ASSERT_EQ(ReadImpedanceData(path), 0);
+    ASSERT_TRUE(ReadImpedanceData(path));
     EXPECT_EQ(sp.FilePointCount, n);  // appended points now count as measured
     for (int i = 1; i <= n; ++i) {
         EXPECT_NEAR(sp.Frequency[i], written.Frequency[i], 1e-6 * written.Frequency[i]) << i;
@@ -232,7 +232,7 @@ TEST_F(KkSave, TheSavedSpectrumOpensAsItWasUnderEverySignAndDataOption) {
     };
     hooks_.openDataFile = [this](const std::string& p) {
         opened_.push_back(p);
-        ASSERT_EQ(ReadImpedanceData(p), 0);
+        ASSERT_TRUE(ReadImpedanceData(p));
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.autoSign ? "detect " : "") + (c.reverse ? "reverse " : "") +

@@ -263,7 +263,7 @@ TEST_F(KkTransforms, APointRepeatedAtPracticallyTheSameFrequencyDoesNotSpoilTheT
             text += line.str();
         }
         std::istringstream in(text);
-        ASSERT_EQ(ReadImpedanceData(in), 0);
+        ASSERT_TRUE(ReadImpedanceData(in));
         const SpectrumBlock& sp = State().Spectrum;
         ASSERT_EQ(sp.PointCount, SweepPoints + 2);
         kk::RunKramersKronig(c.r0);

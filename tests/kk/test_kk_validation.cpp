@@ -315,7 +315,7 @@ TEST_F(KkValidation, TheOrderScanPicksAGoodDegreeAndItsFilesReadBack) {
         const SpectrumBlock written = sp;
         const std::string path = (dir / ("cell, " + std::string(label) + ".ext")).string();
         ASSERT_TRUE(kk::WriteExtrapolatedData(path, n));
-        ASSERT_EQ(ReadImpedanceData(path), 0);
+        ASSERT_TRUE(ReadImpedanceData(path));
         ASSERT_EQ(sp.FilePointCount, n);
         for (int i = 1; i <= n; ++i) {
             EXPECT_NEAR(sp.Frequency[i], written.Frequency[i], 1e-6 * written.Frequency[i]) << i;
@@ -339,7 +339,7 @@ bool LoadCoincidingFrequencies(int repeated) {
         s << f << ' ' << z.real() << ' ' << z.imag() << '\n';
     }
     std::istringstream in(s.str());
-    if (ReadImpedanceData(in) != 0) return false;
+    if (!ReadImpedanceData(in)) return false;
     State().Run.DataLoaded = true;
     return true;
 }

@@ -64,6 +64,10 @@ TEST_F(BatchFilesTest, ListAndJobCheckFilesHaveTheirLayoutsByteForByte) {
         {"39 lines", expected.substr(0, expected.size() - 4)},
         {"a word", "x\n" + expected.substr(4)},
         {"a number with text after it", " 1 a\n" + expected.substr(4)},
+        // Numbers no entry holds, which would wrap round to 1 and tick a job.
+        {"2^32 + 1", "4294967297\n" + expected.substr(4)},
+        {"-(2^32) + 1", "-4294967295\n" + expected.substr(4)},
+        {"beyond any long", "99999999999999999999999\n" + expected.substr(4)},
     };
     // A damaged file ticks nothing: the ticks held before are another
     // set-up's and must not run as this one's jobs.

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "OffscreenAppEnvironment.h"
+#include "core/DataReader.h"
 #include "core/ProgramState.h"
 #include "dialogs/input/THeaderForm.h"
 #include "platform/Clipboard.h"
@@ -140,4 +141,36 @@ TEST_F(HeaderFormTest, SaveAsWritesTheHeaderLinesWithCrLf) {
     f.ClearClick();
     EXPECT_TRUE(f.Memo1->toPlainText().isEmpty());
     EXPECT_EQ(f.Memo2->toPlainText(), "b");
+}
+
+// The last header line without a line end: the data still begin a line of
+// their own, so the saved file reads with every point. Inserted in the middle
+// of a line, the data take lines of their own and the rest of the line
+// follows them.
+TEST_F(HeaderFormTest, AppendedDataBeginALineOfTheirOwn) {
+    std::string data;
+    for (int i = 1; i <= 50; ++i) data += std::to_string(100000 / i) + ".0 20.1 -0.0654\n";
+    THeaderForm f;
+    f.FormActivate();
+    f.Memo2->setPlainText(QString::fromStdString(data));
+    f.Memo1->setPlainText("Material: Fe\nNotes: Pt");
+    QTextCursor c = f.Memo1->textCursor();
+    c.movePosition(QTextCursor::End);
+    f.Memo1->setTextCursor(c);
+    f.AppendBtnClick();
+    EXPECT_EQ(f.Memo1->toPlainText().toStdString(), "Material: Fe\nNotes: Pt\n" + data);
+
+    services.fileDialogs.AnswerSave((dir / "with_header.txt").string());
+    f.SaveBtnClick();
+    ASSERT_TRUE(ReadImpedanceData((dir / "with_header.txt").string()));
+    EXPECT_EQ(State().Spectrum.PointCount, 50);
+    EXPECT_TRUE(services.messages.transcript().empty());
+
+    f.Memo2->setPlainText("1 2 3");
+    f.Memo1->setPlainText("Material: Fe");
+    c = f.Memo1->textCursor();
+    c.setPosition(9);
+    f.Memo1->setTextCursor(c);
+    f.AppendBtnClick();
+    EXPECT_EQ(f.Memo1->toPlainText(), "Material:\n1 2 3\n Fe");
 }
