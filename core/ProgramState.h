@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/Bounded.h"
 
@@ -260,6 +261,11 @@ struct ModelContext {
     bool CustomTitles = false;
     std::string ChartTitle1, ChartTitle2;
     bool ModelFormFlag = false;  // a model window has sent a circuit
+    // The circuit of the last kinetic spectrum a model window wrote and its
+    // element values at that potential (element order): an Auto Setup of
+    // that code on that spectrum starts with their signs.
+    std::string KineticCode;
+    std::vector<double> KineticElements;
 };
 
 struct PrintLayout {

@@ -387,7 +387,9 @@ bool TOptimisationForm::ComputeKineticSpectrum(double potential, bool commit) {
     c.potential = potential;
     c.area = spec.area;
     c.useArea = UseArea->isChecked();
-    return WriteKineticSpectrum(kin, c);
+    std::vector<QString> texts;
+    for (QLineEdit* e : ElementEdits) texts.push_back(e->text());
+    return WriteKineticSpectrum(kin, c, CircuitCode(), texts);
 }
 
 bool TOptimisationForm::Recompute(bool commit) {

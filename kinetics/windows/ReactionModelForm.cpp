@@ -1,14 +1,18 @@
 #include "kinetics/windows/ReactionModelForm.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
+#include <algorithm>
 #include <set>
 
 #include "core/CircuitCode.h"
@@ -46,9 +50,55 @@ TReactionModelForm::~TReactionModelForm() {
     for (auto& s : series_) s.reset();
 }
 
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
+    const QPoint candidates[] = {
+        {owner.right() + 1, owner.top()},          // right of the owner
+        {owner.left() - size.width(), owner.top()},  // left
+        {owner.left(), owner.bottom() + 1},        // below
+        {owner.left(), owner.top() - size.height()},  // above
+        // the screen's corners, farthest from the owner's chart first
+        {screen.right() + 1 - size.width(), screen.bottom() + 1 - size.height()},
+        {screen.right() + 1 - size.width(), screen.top()},
+        {screen.left(), screen.bottom() + 1 - size.height()},
+        {screen.left(), screen.top()},
+    };
+    QPoint best = candidates[4];
+    long long bestCover = -1;
+    for (const QPoint& at : candidates) {
+        const QRect r(at, size);
+        if (!screen.contains(r)) continue;
+        const QRect cover = r.intersected(owner);
+        const long long area = cover.isEmpty() ? 0 : 1LL * cover.width() * cover.height();
+        if (bestCover < 0 || area < bestCover) {
+            best = at;
+            bestCover = area;
+        }
+        if (area == 0) break;
+    }
+    if (bestCover < 0) {
+        // Larger than the screen: its top left corner stays on the screen.
+        best = QPoint(std::max(screen.left(), std::min(best.x(), screen.right() + 1 - size.width())),
+                      std::max(screen.top(), std::min(best.y(), screen.bottom() + 1 - size.height())));
+    }
+    return best;
+}
+
+void TReactionModelForm::PlaceBesideOwner() {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!owner || !owner->isVisible() || !screen) return;
+    // Frames as the window system draws them (move places the frame).
+    move(PlaceBeside(owner->frameGeometry(), frameGeometry().size(), screen->availableGeometry()));
+}
+
 void TReactionModelForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormActivate();
+    if (event->spontaneous()) return;
+    if (!placed_) {
+        placed_ = true;
+        PlaceBesideOwner();
+    }
+    FormActivate();
 }
 
 bool TReactionModelForm::RefusedWhileRunning(const QString& command) const {
@@ -65,7 +115,8 @@ bool TReactionModelForm::ComputeOwnSpectrum(const kinmodels::KineticAdmittance& 
 }
 
 bool TReactionModelForm::WriteKineticSpectrum(const kinmodels::KineticAdmittance& kin,
-                                              const kinmodels::KineticCommit& commit) {
+                                              const kinmodels::KineticCommit& commit, const std::string& code,
+                                              const std::vector<QString>& elementTexts) {
     kinmodels::KineticCommit c = commit;
     const ProgramOptions& o = State().Options;
     c.minExponent = o.MinFreqExponent;
@@ -77,6 +128,10 @@ bool TReactionModelForm::WriteKineticSpectrum(const kinmodels::KineticAdmittance
                               platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;
     }
+    ModelContext& m = State().Model;
+    m.KineticCode = code;
+    m.KineticElements.clear();
+    for (const QString& t : elementTexts) m.KineticElements.push_back(ReadTypedNumber(t.toStdString()));
     State().Run.PlotKind = 1;
     Windows().Main->Replot();
     return true;
@@ -291,16 +346,18 @@ bool TReactionModelForm::ShowYFFromElements(const CircuitPanel& panel, bool crBa
     return true;
 }
 
-bool TReactionModelForm::ReadRateFile(const char* fileName, kinfit::RateConstantKind kind,
-                                      kinfit::RateConstantData& data) {
+bool TReactionModelForm::ReadRateFile(kinfit::RateConstantKind kind, kinfit::RateConstantData& data, int set) {
     std::string error;
     kinfit::RateConstantData read;
-    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + fileName;
+    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + kinfit::LayoutOf(kind).fileName;
     if (!kinfit::ReadRateConstantFile(path, kind, read, error)) {
         platform::ShowMessage(error, "Cannot read the rate constants", platform::MsgButtons::Ok,
                               platform::MsgIcon::Warning);
         return false;
     }
+    // The readers of the files with several parameter sets report the set
+    // they took on standard output (not shown by the windowed program).
+    if (kinfit::LayoutOf(kind).setCount > 1) std::cout << kinfit::EchoText(kind, read, set) << std::flush;
     data = std::move(read);
     return true;
 }

@@ -27,6 +27,8 @@
 // FormActivate runs at every showing; a window keeps its own first-showing
 // flag for the work it does only once.
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -68,6 +70,12 @@ QString ShowValue(double value);
 double ReadValue(const QLineEdit* edit);
 void SetValue(QLineEdit* edit, double value);
 
+// Where a window of `size` (its frame) goes beside `owner` (the owner's
+// frame) on `screen` (the screen's available area): to the right of the
+// owner, else to its left, below or above it; when none of these fits, the
+// place on the screen that covers the least of the owner.
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen);
+
 // BmpFolder + name when that file exists, else BmpFolder + "NONE.BMP".
 std::string ModelPicturePath(const std::string& fileName);
 
@@ -98,6 +106,9 @@ protected:
     TReactionModelForm(QWidget* owner, const QString& globalName);
 
     void showEvent(QShowEvent* event) override;
+    // The window's place at its first showing: beside its owner's window,
+    // so that the spectrum the owner plots stays in view.
+    void PlaceBesideOwner();
 
     // ---- the roads ----
     // True, after a message, while a fit runs: the command must not change
@@ -108,7 +119,11 @@ protected:
     // into the shared spectrum with `commit`, then the main chart replots as
     // plot kind 1. A spectrum that cannot be built or committed is reported
     // with a message and changes nothing shared; returns false then.
-    bool WriteKineticSpectrum(const kinmodels::KineticAdmittance& kin, const kinmodels::KineticCommit& commit);
+    // `code` and `elementTexts` are the window's circuit and its element
+    // values at E: a later Auto Setup of the same code starts from their
+    // signs.
+    bool WriteKineticSpectrum(const kinmodels::KineticAdmittance& kin, const kinmodels::KineticCommit& commit,
+                              const std::string& code, const std::vector<QString>& elementTexts);
     // The spectrum into the window's own rows only (a first showing).
     bool ComputeOwnSpectrum(const kinmodels::KineticAdmittance& kin, double area, bool perArea);
 
@@ -182,8 +197,10 @@ protected:
     static void ShowCoefficients(const std::vector<QLineEdit*>& edits, int n, const TransferCoefficients& a);
 
     // The window's rate-constant file from the kinetics folder into `data`;
-    // a missing or short file is named in a message and `data` stays.
-    static bool ReadRateFile(const char* fileName, kinfit::RateConstantKind kind, kinfit::RateConstantData& data);
+    // a missing or short file is named in a message and `data` stays. The
+    // readers of the files that hold several parameter sets ("znwin.dat",
+    // "zn_diss.dat") echo what they read of set `set` to standard output.
+    static bool ReadRateFile(kinfit::RateConstantKind kind, kinfit::RateConstantData& data, int set = 0);
 
     // "Electrochemical pars in YF": captioned coefficient edits named
     // `editNames` in two columns, the hint in red and the road label (named
@@ -203,6 +220,7 @@ protected:
     void ShowWarning(const std::string& text) const;
 
 private:
+    bool placed_ = false;
     kinmodels::SpectrumRows rows_;
     std::vector<std::unique_ptr<chart::TPointSeries>> series_;
 };

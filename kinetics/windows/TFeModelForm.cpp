@@ -153,7 +153,7 @@ void TFeModelForm::FormActivate() {
 }
 
 bool TFeModelForm::ReadModelData() {
-    if (!ReadRateFile("fedisolv.dat", kinfit::RateConstantKind::FeDissolution, data)) return false;
+    if (!ReadRateFile(kinfit::RateConstantKind::FeDissolution, data)) return false;
     params = FeChlorideParamsOf(data, caseNumber);
     return true;
 }
@@ -242,7 +242,7 @@ bool TFeModelForm::ComputeKineticSpectrum(bool ownRowsOnly) {
     commit.potential = E;
     commit.area = FeChlorideArea;
     commit.useArea = CheckBox2->isChecked();
-    return WriteKineticSpectrum(kin, commit);
+    return WriteKineticSpectrum(kin, commit, SentCode(), SentTexts());
 }
 
 void TFeModelForm::ShowCode() {

@@ -140,7 +140,7 @@ void TIronModelForm::FormActivate() {
 }
 
 bool TIronModelForm::ReadModelData() {
-    if (!ReadRateFile("FeinAcid.dat", kinfit::RateConstantKind::FeInAcid, data)) return false;
+    if (!ReadRateFile(kinfit::RateConstantKind::FeInAcid, data)) return false;
     params = IronParamsOf(data, PH());
     return true;
 }
@@ -226,7 +226,7 @@ bool TIronModelForm::ComputeKineticSpectrum(bool ownRowsOnly) {
     commit.potential = E;
     commit.area = IronArea;
     commit.useArea = CheckBox1->isChecked();
-    return WriteKineticSpectrum(kin, commit);
+    return WriteKineticSpectrum(kin, commit, circuit.code->text().toStdString(), ElementTexts(circuit));
 }
 
 void TIronModelForm::LoadCase() {

@@ -300,7 +300,10 @@ void TNiCrForm::SimulateZBtnClick() {
         commit.potential = E;
         commit.area = NiCrArea;
         commit.useArea = CheckBox1->isChecked();
-        if (WriteKineticSpectrum(Admittance(), commit)) Label18->setText("Kinetics + E");
+        std::vector<QString> texts;
+        for (int i = 16; i <= 21; ++i) texts.push_back(Edit[i]->text());
+        if (WriteKineticSpectrum(Admittance(), commit, Label33->text().toStdString(), texts))
+            Label18->setText("Kinetics + E");
         return;
     }
     std::vector<QString> texts;

@@ -231,7 +231,8 @@ bool TNickelForm::ComputeKineticSpectrum(double potential) {
     commit.potential = potential;
     commit.area = 1.0;
     commit.useArea = false;
-    return WriteKineticSpectrum(kin, commit);
+    return WriteKineticSpectrum(kin, commit, kCode,
+                                {ShowValue(re), ShowValue(cdl), ShowValue(point.Rt), ShowValue(point.L), ShowValue(point.R)});
 }
 
 void TNickelForm::Recompute() {

@@ -209,7 +209,8 @@ bool TPrimitForm::KineticsAndE() {
     commit.potential = E;
     commit.area = 1.0;
     commit.useArea = false;  // area 1: Z as computed, PerAreaUnits cleared
-    if (!WriteKineticSpectrum(kin, commit)) return false;
+    if (!WriteKineticSpectrum(kin, commit, kCode, {Edit[9]->text(), Edit[11]->text(), Edit[12]->text(), Edit[13]->text()}))
+        return false;
     Label13->setText("Kinetics + E");
     return true;
 }

@@ -180,7 +180,7 @@ void TZnDisolveForm::FormActivate() {
 }
 
 bool TZnDisolveForm::ReadModelData() {
-    if (!ReadRateFile("zn_diss.dat", kinfit::RateConstantKind::ZnDissolution, data)) return false;
+    if (!ReadRateFile(kinfit::RateConstantKind::ZnDissolution, data, Condition())) return false;
     dataRead = true;
     params = ZnConditionParams(data, Condition());
     return true;
@@ -295,7 +295,7 @@ bool TZnDisolveForm::ComputeKineticSpectrum(bool ownRowsOnly) {
     commit.potential = E;
     commit.area = ZnArea;
     commit.useArea = CheckBox1->isChecked();
-    return WriteKineticSpectrum(kin, commit);
+    return WriteKineticSpectrum(kin, commit, circuit.code->text().toStdString(), ElementTexts(circuit));
 }
 
 void TZnDisolveForm::SimulateZBtnClick() {

@@ -141,13 +141,8 @@ void TZnModelForm::FormActivate() {
 }
 
 bool TZnModelForm::ReadModelData() {
-    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "zndep.dat";
     kinfit::RateConstantData data;
-    std::string error;
-    if (!kinfit::ReadRateConstantFile(path, kinfit::RateConstantKind::ZnDeposition, data, error)) {
-        ShowWarning(error);
-        return false;
-    }
+    if (!ReadRateFile(kinfit::RateConstantKind::ZnDeposition, data)) return false;
     params = ZnCrystFromFile(data, simulB);
     return true;
 }
@@ -269,7 +264,9 @@ void TZnModelForm::SimulateZBtnClick() {
             commit.potential = E;
             commit.area = ZnCrystArea;
             commit.useArea = true;
-            WriteKineticSpectrum(kin, commit);
+            std::vector<QString> texts;
+            for (int i = 31; i <= 38; ++i) texts.push_back(Edit[i]->text());
+            WriteKineticSpectrum(kin, commit, Label17->text().toStdString(), texts);
         }
         Label28->setText("Kinetics + E");
     } else {

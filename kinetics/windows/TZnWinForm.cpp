@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
-#include <iostream>
 
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
@@ -139,14 +138,8 @@ void TZnWinForm::FormActivate() {
 }
 
 bool TZnWinForm::ReadModelData() {
-    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "znwin.dat";
     kinfit::RateConstantData data;
-    std::string error;
-    if (!kinfit::ReadRateConstantFile(path, kinfit::RateConstantKind::ZnWinning, data, error)) {
-        ShowWarning(error);
-        return false;
-    }
-    std::cout << kinfit::EchoText(kinfit::RateConstantKind::ZnWinning, data, addition - 1) << std::flush;
+    if (!ReadRateFile(kinfit::RateConstantKind::ZnWinning, data, addition - 1)) return false;
     params = ZnWinFromFile(data, addition);
     return true;
 }
@@ -288,7 +281,9 @@ void TZnWinForm::SimulateZBtnClick() {
         commit.potential = E;
         commit.area = ZnWinArea;
         commit.useArea = CheckBox1->isChecked();
-        WriteKineticSpectrum(kin, commit);
+        std::vector<QString> texts;
+        for (int i = 36; i <= 45; ++i) texts.push_back(Edit[i]->text());
+        WriteKineticSpectrum(kin, commit, Code(), texts);
     }
     SourceLabel->setText("Kinetics + E");
     SetValue(Edit[27], E);
