@@ -203,6 +203,11 @@ TOptimisationForm::TOptimisationForm(QWidget* owner, const OptimWindowSpec& s)
     model = DVector(1, nPar);
     freeFlags.assign(static_cast<size_t>(nPar), true);
     curveTheta.assign(static_cast<size_t>(s.species), {});
+    circuit.n = s.species;
+    circuit.code = CircuitLabel;
+    circuit.image = Image1;
+    circuit.edits = ElementEdits;
+    yfEdits = CoefficientEdits;
     SetCircuitLabels();
 }
 
@@ -231,11 +236,7 @@ void TOptimisationForm::PlotCoverages(const std::vector<std::string>& titleLines
         AddCurve(static_cast<int>(k) + 1, seriesTitles[k], curveE, curveTheta[k]);
 }
 
-std::string TOptimisationForm::CircuitCode() const {
-    std::string code = "(CR";
-    for (int k = 0; k < spec.species; ++k) code += crBased ? "(CR)" : "(LR)";
-    return code + ")";
-}
+std::string TOptimisationForm::CircuitCode() const { return BranchCircuitCode(spec.species, crBased); }
 
 void TOptimisationForm::SetCircuitLabels() {
     CircuitLabel->setText(QString::fromStdString(CircuitCode()));
@@ -365,31 +366,16 @@ bool TOptimisationForm::ComputeKineticSpectrum(double potential, bool commit) {
     BranchElements e{};
     const KineticStatus st = StateElements(point, CircuitTypeFromFlag(crBased), a, e);
     for (size_t c = 0; c < CoefficientEdits.size(); ++c) SetValue(CoefficientEdits[c], a[spec.coefficientEdits[c].first]);
-    double g = point.conductance;
-    if (crBased)
-        for (int k = 1; k <= spec.species; ++k) g -= 1.0 / e[2 * k];
-    SetValue(ElementEdits[1], 1.0 / g);
-    for (int k = 1; k <= 2 * spec.species; ++k) SetValue(ElementEdits[static_cast<size_t>(k + 1)], e[k]);
+    ShowElements(point.conductance, e);
     ElementEdits[0]->setText(ParamEdits.back()->text());
     for (size_t t = 0; t < ThetaLabels.size(); ++t) ThetaLabels[t]->setText(ShowValue(point.theta[static_cast<int>(t) + 1]));
     if (CurrentLabel) CurrentLabel->setText(ShowValue(point.current * 1000));
     if (st != KineticStatus::Ok && ReportKinetics(st, "The kinetics give no element values at this potential")) {
         // The spectrum does not need the elements; it goes on from the coefficients.
     }
-    KineticAdmittance kin;
-    kin.n = spec.species;
-    kin.a = a;
-    kin.invRt = point.conductance;
-    kin.cdl = model[model.hi()];
-    if (!commit) return ComputeOwnSpectrum(kin, spec.area, UseArea->isChecked());
-    KineticCommit c;
-    c.modelTitle = spec.dataSets[static_cast<size_t>(dataSet)].caseTitle;
-    c.potential = potential;
-    c.area = spec.area;
-    c.useArea = UseArea->isChecked();
-    std::vector<QString> texts;
-    for (QLineEdit* e : ElementEdits) texts.push_back(e->text());
-    return WriteKineticSpectrum(kin, c, CircuitCode(), texts);
+    return PutKineticSpectrum(Admittance(spec.species, a, point.conductance, model[model.hi()]), commit,
+                              spec.dataSets[static_cast<size_t>(dataSet)].caseTitle, potential, spec.area,
+                              UseArea->isChecked());
 }
 
 bool TOptimisationForm::Recompute(bool commit) {
@@ -415,22 +401,10 @@ void TOptimisationForm::SetPlotTitles() {
 // ---- roads ------------------------------------------------------------------------
 
 void TOptimisationForm::SendElementsToSimulator() {
-    std::vector<QString> texts;
-    for (QLineEdit* e : ElementEdits) texts.push_back(e->text());
-    TReactionModelForm::SendElementsToSimulator(CircuitCode(), texts, 2, [this] {
+    SendCircuitElements([this] {
         E = std::clamp(ReadValue(EEdit), spec.eLow, spec.eHigh);
         State().Model.Potential = E;
     });
-}
-
-void TOptimisationForm::ShowYFParameters() {
-    CircuitElements e{};
-    for (size_t k = 0; k < ElementEdits.size() && k < 10; ++k) e[static_cast<int>(k) + 1] = ReadValue(ElementEdits[k]);
-    TransferCoefficients a{};
-    if (ReportKinetics(TransferFunctionFromElements(CircuitTypeFromFlag(crBased), spec.species, e, a),
-                       "The element values give no admittance coefficients"))
-        return;
-    for (size_t c = 0; c < CoefficientEdits.size(); ++c) SetValue(CoefficientEdits[c], a[spec.coefficientEdits[c].first]);
 }
 
 void TOptimisationForm::ShowMeasuredElements() {

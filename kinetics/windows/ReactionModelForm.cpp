@@ -137,6 +137,52 @@ bool TReactionModelForm::WriteKineticSpectrum(const kinmodels::KineticAdmittance
     return true;
 }
 
+bool TReactionModelForm::PutKineticSpectrum(const kinmodels::KineticAdmittance& kin, bool commit,
+                                            const std::string& title, double potential, double area, bool useArea) {
+    if (!commit) return ComputeOwnSpectrum(kin, area, useArea);
+    kinmodels::KineticCommit c;
+    c.modelTitle = title;
+    c.potential = potential;
+    c.area = area;
+    c.useArea = useArea;
+    return WriteKineticSpectrum(kin, c, circuit.code->text().toStdString(), ElementTexts(circuit));
+}
+
+kinmodels::KineticAdmittance TReactionModelForm::Admittance(int n, const TransferCoefficients& a, double invRt,
+                                                            double cdl, double rs) {
+    kinmodels::KineticAdmittance kin;
+    kin.n = n;
+    kin.a = a;
+    kin.invRt = invRt;
+    kin.cdl = cdl;
+    kin.rs = rs;
+    return kin;
+}
+
+void TReactionModelForm::ReadParameters() {
+    for (const ParamEdit& p : parameterTable) *p.value = ReadValue(p.edit);
+}
+
+void TReactionModelForm::ShowParameterTable() {
+    for (const ParamEdit& p : parameterTable)
+        if (p.shown) SetValue(p.edit, *p.value);
+}
+
+bool TReactionModelForm::ShowYFParameters() { return ShowYFFromElements(circuit, crBased, yfEdits); }
+
+void TReactionModelForm::SendCircuitElements(const std::function<void()>& beforeSimulate) {
+    SendElementsToSimulator(circuit.code->text().toStdString(), ElementTexts(circuit), 2, beforeSimulate);
+}
+
+void TReactionModelForm::SetCircuitType(bool cr) {
+    crBased = cr;
+    ShowCircuitType(circuit, cr);
+}
+
+void TReactionModelForm::ShowElements(double invRt, const BranchElements& e) {
+    ShowElements(circuit, invRt, e, crBased);
+}
+
 void TReactionModelForm::SendElementsToSimulator(const std::string& code, const std::vector<QString>& elementTexts,
                                                  int passes, const std::function<void()>& beforeSimulate) {
     Windows().Main->UndoneWhenSimulationRefused([&] {
@@ -309,8 +355,8 @@ CircuitPanel TReactionModelForm::MakeCircuitPanel(QWidget* parent, const QRect& 
 
 void TReactionModelForm::ShowCircuitType(CircuitPanel& panel, bool crBased) {
     panel.code->setText(QString::fromStdString(kinmodels::BranchCircuitCode(panel.n, crBased)));
-    panel.element2Label->setText(crBased ? "Rp" : "Rt");
-    for (int k = 1; k <= panel.n; ++k)
+    if (panel.element2Label) panel.element2Label->setText(crBased ? "Rp" : "Rt");
+    for (size_t k = 1; k <= panel.branchLabels.size(); ++k)
         panel.branchLabels[k - 1]->setText((crBased ? "C" : "L") + QString::number(k));
     LoadPicture(panel.image, panel.code->text().toStdString() + ".BMP");
 }

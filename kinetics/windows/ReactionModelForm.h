@@ -62,6 +62,15 @@ struct CircuitPanel {
     std::vector<QLineEdit*> edits;      // Cdl, element 2, L1/C1, R1, ... (2n + 2)
 };
 
+// One row of a window's parameter table: the edit and the model value it
+// shows. `shown` is clear for a value that is read from its edit but shown
+// by the window's own rule (E in several windows).
+struct ParamEdit {
+    QLineEdit* edit;
+    double* value;
+    bool shown = true;
+};
+
 // A value as the windows show it: general format, 4 significant digits,
 // the decimal-comma option's separator.
 QString ShowValue(double value);
@@ -101,6 +110,23 @@ public:
     // enhanced metafile, "Copied plot to clipboard.", background back.
     void CopyBitBtnClick();
 
+    // ---- what each window declares for the operations below ----
+    // The equivalent circuit: its code label, picture, element-2 and branch
+    // labels (where the circuit type can be chosen) and the element edits
+    // in element order.
+    CircuitPanel circuit;
+    // The "Electrochemical pars in YF" edits: a1.., then a5.. of n.
+    std::vector<QLineEdit*> yfEdits;
+    // "(CR) based" (true) or "(LR) based".
+    bool crBased = false;
+
+    // ---- operations every window has ----
+    // Every edit of the parameter table into its value.
+    void ReadParameters();
+    // The coefficients of the element edits into the YF edits; false after
+    // a message when the elements give none.
+    bool ShowYFParameters();
+
 protected:
     // `globalName` becomes the objectName ("PrimitForm").
     TReactionModelForm(QWidget* owner, const QString& globalName);
@@ -109,6 +135,12 @@ protected:
     // The window's place at its first showing: beside its owner's window,
     // so that the spectrum the owner plots stays in view.
     void PlaceBesideOwner();
+
+    // The window's parameter table, model values in the order of its edits.
+    std::vector<ParamEdit> parameterTable;
+    // Every value of the parameter table (but the ones not `shown`) into
+    // its edit.
+    void ShowParameterTable();
 
     // ---- the roads ----
     // True, after a message, while a fit runs: the command must not change
@@ -126,6 +158,16 @@ protected:
                               const std::string& code, const std::vector<QString>& elementTexts);
     // The spectrum into the window's own rows only (a first showing).
     bool ComputeOwnSpectrum(const kinmodels::KineticAdmittance& kin, double area, bool perArea);
+    // The kinetic spectrum of `kin` at `potential` for an electrode of
+    // `area`: with `commit`, titled `title`, into the shared spectrum with
+    // the circuit panel's code and elements; else into the window's own
+    // rows only.
+    bool PutKineticSpectrum(const kinmodels::KineticAdmittance& kin, bool commit, const std::string& title,
+                            double potential, double area, bool useArea);
+    // The faradaic admittance of n branches with coefficients `a`, the
+    // charge-transfer conductance, Cdl and a series resistance.
+    static kinmodels::KineticAdmittance Admittance(int n, const TransferCoefficients& a, double invRt, double cdl,
+                                                   double rs = 0);
 
     // "Elements": `passes` times (two in most windows): SimulateMode on,
     // KineticData off, the code into the model dialog's combo box, the state
@@ -137,6 +179,8 @@ protected:
     // undo of a refused simulation.
     void SendElementsToSimulator(const std::string& code, const std::vector<QString>& elementTexts, int passes,
                                  const std::function<void()>& beforeSimulate = {});
+    // The same with the circuit panel's code and element edits, twice.
+    void SendCircuitElements(const std::function<void()>& beforeSimulate = {});
 
     // A message for kinetics without an answer at E (the window's caption
     // as the message's caption). Returns true when `status` is not Ok.
@@ -183,9 +227,11 @@ protected:
     CircuitPanel MakeCircuitPanel(QWidget* parent, const QRect& geometry, int n,
                                   const std::vector<std::string>& editNames,
                                   const std::vector<std::string>& labelNames);
-    // The circuit type's code, labels and picture.
+    // The circuit type: crBased, the circuit's code, labels and picture.
+    void SetCircuitType(bool cr);
     static void ShowCircuitType(CircuitPanel& panel, bool crBased);
     // Element 2 and the branch elements of a linearisation.
+    void ShowElements(double invRt, const BranchElements& e);
     static void ShowElements(CircuitPanel& panel, double invRt, const BranchElements& e, bool crBased);
     static std::vector<QString> ElementTexts(const CircuitPanel& panel);
     // The coefficients of the panel's elements into `coefficientEdits` (the
