@@ -261,11 +261,13 @@ struct ModelContext {
     bool CustomTitles = false;
     std::string ChartTitle1, ChartTitle2;
     bool ModelFormFlag = false;  // a model window has sent a circuit
-    // The circuit of the last kinetic spectrum a model window wrote and its
-    // element values at that potential (element order): an Auto Setup of
-    // that code on that spectrum starts with their signs.
+    // The circuit of the last kinetic spectrum a model window wrote, its
+    // element values at that potential (element order) and the spectrum
+    // (frequency, Z', Z'' of each point): an Auto Setup of that code while
+    // that spectrum is in memory starts with the elements' signs.
     std::string KineticCode;
     std::vector<double> KineticElements;
+    std::vector<double> KineticRows;
 };
 
 struct PrintLayout {

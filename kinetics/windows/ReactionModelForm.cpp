@@ -1,5 +1,6 @@
 #include "kinetics/windows/ReactionModelForm.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -132,6 +133,10 @@ bool TReactionModelForm::WriteKineticSpectrum(const kinmodels::KineticAdmittance
     m.KineticCode = code;
     m.KineticElements.clear();
     for (const QString& t : elementTexts) m.KineticElements.push_back(ReadTypedNumber(t.toStdString()));
+    const SpectrumBlock& sp = State().Spectrum;
+    m.KineticRows.clear();
+    for (int i = 1; i <= sp.PointCount; ++i)
+        m.KineticRows.insert(m.KineticRows.end(), {sp.Frequency[i], sp.ZReal[i], sp.ZImag[i]});
     State().Run.PlotKind = 1;
     Windows().Main->Replot();
     return true;
@@ -454,6 +459,15 @@ QPushButton* TReactionModelForm::MakeButton(QWidget* parent, const char* name, c
     b->setObjectName(name);
     b->setGeometry(geometry);
     return b;
+}
+
+QCheckBox* TReactionModelForm::MakeCheck(QWidget* parent, const char* name, const QString& text,
+                                         const QRect& geometry, bool checked) {
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    c->setGeometry(geometry);
+    c->setChecked(checked);
+    return c;
 }
 
 void TReactionModelForm::ShowWarning(const std::string& text) const {

@@ -41,6 +41,7 @@
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/KineticSpectrum.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -260,6 +261,8 @@ protected:
     QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
     static QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
     QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
+    static QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                                bool checked);
 
     // A warning with the window's caption (a data file the window could not
     // read, a search that was refused).

@@ -89,26 +89,12 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
 
     MakeLabel(this, "", "E (V)", QRect(867, 468, 50, 22));
     Edit[15] = MakeEdit(this, "Edit15", QRect(917, 468, 85, 22));
-    CheckBox1 = new QCheckBox("Reac. model", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(867, 496, 135, 20);
-    CheckBox1->setChecked(true);
-    CheckBox2 = new QCheckBox("Use area", this);
-    CheckBox2->setObjectName("CheckBox2");
-    CheckBox2->setGeometry(867, 518, 135, 20);
-    CheckBox2->setChecked(true);
-    SimulateZBtn = new QPushButton("Plot Z", this);
-    SimulateZBtn->setObjectName("SimulateZBtn");
-    SimulateZBtn->setGeometry(724, 545, 135, 28);
-    CopyBitBtn = new QPushButton("Copy", this);
-    CopyBitBtn->setObjectName("CopyBitBtn");
-    CopyBitBtn->setGeometry(867, 545, 135, 28);
-    HelpBitBtn = new QPushButton("Help", this);
-    HelpBitBtn->setObjectName("HelpBitBtn");
-    HelpBitBtn->setGeometry(724, 580, 135, 28);
-    CloseBtn = new QPushButton("Close", this);
-    CloseBtn->setObjectName("CloseBtn");
-    CloseBtn->setGeometry(867, 580, 135, 28);
+    CheckBox1 = MakeCheck(this, "CheckBox1", "Reac. model", QRect(867, 496, 135, 20), true);
+    CheckBox2 = MakeCheck(this, "CheckBox2", "Use area", QRect(867, 518, 135, 20), true);
+    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(724, 545, 135, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(867, 545, 135, 28));
+    HelpBitBtn = MakeButton(this, "HelpBitBtn", "Help", QRect(724, 580, 135, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(867, 580, 135, 28));
 
     for (int i = 1; i <= 6; ++i) {
         parameterTable.push_back({Edit[i], &params.k0[i]});

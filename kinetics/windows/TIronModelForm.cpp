@@ -83,19 +83,10 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
 
     MakeLabel(this, "", "E (V)", QRect(907, 478, 50, 22));
     Edit[23] = MakeEdit(this, "Edit23", QRect(960, 478, 92, 22));
-    CheckBox1 = new QCheckBox("Use Area", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(754, 500, 135, 20);
-    CheckBox1->setChecked(true);
-    SimulateZBtn = new QPushButton("Plot Z", this);
-    SimulateZBtn->setObjectName("SimulateZBtn");
-    SimulateZBtn->setGeometry(754, 530, 145, 28);
-    CopyBitBtn = new QPushButton("Copy", this);
-    CopyBitBtn->setObjectName("CopyBitBtn");
-    CopyBitBtn->setGeometry(907, 530, 145, 28);
-    CloseBtn = new QPushButton("Close", this);
-    CloseBtn->setObjectName("CloseBtn");
-    CloseBtn->setGeometry(907, 566, 145, 28);
+    CheckBox1 = MakeCheck(this, "CheckBox1", "Use Area", QRect(754, 500, 135, 20), true);
+    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(754, 530, 145, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(907, 530, 145, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(907, 566, 145, 28));
 
     for (int i = 1; i <= 10; ++i) {
         parameterTable.push_back({Edit[i], &params.k0[i]});

@@ -85,9 +85,7 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
     MakeLabel(circ, "", "R2", QRect(138, 234, 30, 22));
     Edit[21] = MakeEdit(circ, "Edit21", QRect(170, 234, 88, 22));
     MakeLabel(circ, "", "ohms-cm2", QRect(170, 260, 88, 20));
-    CopyBitBtn = new QPushButton("Copy", circ);
-    CopyBitBtn->setObjectName("CopyBitBtn");
-    CopyBitBtn->setGeometry(10, 290, 90, 28);
+    CopyBitBtn = MakeButton(circ, "CopyBitBtn", "Copy", QRect(10, 290, 90, 28));
 
     auto Radio = [](QWidget* parent, const char* name, const char* text, int y) {
         return MakeRadio(parent, name, text, QRect(8, y, 150, 20));
@@ -113,20 +111,10 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
 
     MakeLabel(this, "", "E (V)", QRect(862, 420, 40, 22));
     Edit[14] = MakeEdit(this, "Edit14", QRect(904, 420, 88, 22));
-    CheckBox1 = new QCheckBox("Use Area", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(862, 448, 130, 20);
-    CheckBox1->setChecked(true);
-    CheckBox2 = new QCheckBox("Reac. Model", this);
-    CheckBox2->setObjectName("CheckBox2");
-    CheckBox2->setGeometry(862, 472, 130, 20);
-    CheckBox2->setChecked(true);
-    SimulateZBtn = new QPushButton("Plot Z", this);
-    SimulateZBtn->setObjectName("SimulateZBtn");
-    SimulateZBtn->setGeometry(862, 500, 130, 28);
-    CloseBtn = new QPushButton("Close", this);
-    CloseBtn->setObjectName("CloseBtn");
-    CloseBtn->setGeometry(862, 534, 130, 28);
+    CheckBox1 = MakeCheck(this, "CheckBox1", "Use Area", QRect(862, 448, 130, 20), true);
+    CheckBox2 = MakeCheck(this, "CheckBox2", "Reac. Model", QRect(862, 472, 130, 20), true);
+    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(862, 500, 130, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(862, 534, 130, 28));
 
     circuit.n = 2;
     circuit.code = Label33;

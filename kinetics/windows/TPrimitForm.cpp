@@ -64,40 +64,21 @@ TPrimitForm::TPrimitForm(QWidget* owner) : TReactionModelForm(owner, "PrimitForm
 
     auto* style = new QGroupBox("Plot style", this);
     style->setGeometry(694, 180, 228, 100);
-    RadioButton2 = new QRadioButton("E - LOG (I)", style);
-    RadioButton2->setObjectName("RadioButton2");
-    RadioButton2->setGeometry(10, 20, 200, 22);
-    RadioButton1 = new QRadioButton("LOG (I) - E", style);
-    RadioButton1->setObjectName("RadioButton1");
-    RadioButton1->setGeometry(10, 45, 200, 22);
+    RadioButton2 = MakeRadio(style, "RadioButton2", "E - LOG (I)", QRect(10, 20, 200, 22));
+    RadioButton1 = MakeRadio(style, "RadioButton1", "LOG (I) - E", QRect(10, 45, 200, 22));
     RadioButton1->setChecked(true);
-    RadioButton3 = new QRadioButton("Coverage", style);
-    RadioButton3->setObjectName("RadioButton3");
-    RadioButton3->setGeometry(10, 70, 200, 22);
+    RadioButton3 = MakeRadio(style, "RadioButton3", "Coverage", QRect(10, 70, 200, 22));
     MakeLabel(this, "", "[A-] = conc. of A[-]", QRect(694, 284, 228, 20));
     MakeLabel(this, "", "beta = moles/cm2", QRect(694, 304, 228, 20));
 
-    InitBitBtn = new QPushButton("Reset", this);
-    InitBitBtn->setObjectName("InitBitBtn");
-    InitBitBtn->setGeometry(694, 330, 100, 28);
+    InitBitBtn = MakeButton(this, "InitBitBtn", "Reset", QRect(694, 330, 100, 28));
     MakeLabel(this, "", "E (V)", QRect(694, 368, 50, 22));
     Edit[10] = MakeEdit(this, "Edit10", QRect(746, 368, 100, 22));
-    CheckBox1 = new QCheckBox("Reac. model", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(694, 398, 150, 22);
-    CheckBox1->setChecked(true);
-    Calculate = new QPushButton("Plot Z", this);
-    Calculate->setObjectName("Calculate");
-    Calculate->setGeometry(694, 428, 100, 28);
-    CopyBitBtn = new QPushButton("Copy", this);
-    CopyBitBtn->setObjectName("CopyBitBtn");
-    CopyBitBtn->setGeometry(806, 428, 100, 28);
-    CloseBtn = new QPushButton("Close", this);
-    CloseBtn->setObjectName("CloseBtn");
-    CloseBtn->setGeometry(694, 466, 100, 28);
-    BitBtn1 = new QPushButton("Help", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setGeometry(806, 466, 100, 28);
+    CheckBox1 = MakeCheck(this, "CheckBox1", "Reac. model", QRect(694, 398, 150, 22), true);
+    Calculate = MakeButton(this, "Calculate", "Plot Z", QRect(694, 428, 100, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(806, 428, 100, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(694, 466, 100, 28));
+    BitBtn1 = MakeButton(this, "BitBtn1", "Help", QRect(806, 466, 100, 28));
 
     // The one-branch "(CR(CR))" and its element and coefficient edits.
     crBased = true;

@@ -99,10 +99,7 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
     Edit[14] = MakeEdit(this, "Edit14", QRect(922, 430, 80, 22));
     Label2 = MakeLabel(this, "Label2", "0", QRect(882, 458, 70, 22));
     MakeLabel(this, "", "ma/cm2", QRect(952, 458, 50, 22));
-    CheckBox1 = new QCheckBox("Reac. model", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(882, 484, 120, 22);
-    CheckBox1->setChecked(true);
+    CheckBox1 = MakeCheck(this, "CheckBox1", "Reac. model", QRect(882, 484, 120, 22), true);
     SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(8, 540, 100, 28));
     CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(116, 540, 100, 28));
     CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(224, 540, 100, 28));

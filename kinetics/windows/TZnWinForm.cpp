@@ -101,10 +101,7 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
     MakeLabel(this, "", "A = 0.2 cm2", QRect(566, 584, 100, 20));
     MakeLabel(this, "", "E (V)", QRect(8, 540, 40, 22));
     Edit[27] = MakeEdit(this, "Edit27", QRect(50, 540, 90, 22));
-    CheckBox1 = new QCheckBox("Use Area", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(150, 540, 110, 22);
-    CheckBox1->setChecked(true);
+    CheckBox1 = MakeCheck(this, "CheckBox1", "Use Area", QRect(150, 540, 110, 22), true);
     SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(8, 580, 100, 28));
     CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(116, 580, 100, 28));
     BitBtn3 = MakeButton(this, "BitBtn3", "Close", QRect(224, 580, 100, 28));

@@ -283,11 +283,16 @@ TEST_F(FitSearch, AutoSetupOnAKineticSpectrumTakesTheSignsOfItsElements) {
         {"the window's circuit", true, "(CR(CR))", false, -1},
         {"another circuit", true, "R(CR)", false, 1},
         {"signs chosen by the user", true, "(CR(CR))", true, 1},
-        {"measured data", false, "(CR(CR))", false, 1},
+        {"other data opened since", false, "(CR(CR))", false, 1},
     };
     for (const Case& c : cases) {
         LinearSpectrum(20, 5, 500);
-        s.Run.KineticData = c.kinetic;
+        // The window's spectrum; measured data differ in one value.
+        s.Model.KineticRows.clear();
+        for (int i = 1; i <= 20; ++i)
+            s.Model.KineticRows.insert(s.Model.KineticRows.end(),
+                                       {s.Spectrum.Frequency[i], s.Spectrum.ZReal[i], s.Spectrum.ZImag[i]});
+        if (!c.kinetic) s.Spectrum.ZImag[20] = 2.0;
         s.Model.KineticCode = "(CR(CR))";
         s.Model.KineticElements = {2e-5, -261.9, 1e-3, 50};
         s.Circuit.Code = c.code;

@@ -31,14 +31,7 @@ namespace {
 
 using testing::ModelWindowTest;
 
-class ModelFrameTest : public ModelWindowTest {
-protected:
-    void Ship(const char* name) {
-        std::filesystem::create_directories(State().Folders.KineticsFolder);
-        std::filesystem::copy_file(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + name,
-                                   State().Folders.KineticsFolder + name);
-    }
-};
+using ModelFrameTest = ModelWindowTest;
 
 // Standard output while `body` runs.
 std::string StandardOutputOf(const std::function<void()>& body) {
