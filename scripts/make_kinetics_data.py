@@ -145,7 +145,8 @@ def optim_a(p, E):
     t1 = 0.35 * k5 * k6 / uu
     t2 = 0.65 * k3 * k6 / uu
     I = F * (2 * k3 * t1 + 3 * k5 * t2 + k4)
-    g = F * (3 * b3 * k3 * t1 + 3 * b5 * k5 * t2 + b4 * k4)
+    # dI/dE at constant coverages: the two electrons of step 3 as in I.
+    g = F * (2 * b3 * k3 * t1 + 3 * b5 * k5 * t2 + b4 * k4)
     J = [[0.65 * k3 + 0.35 * k6, 0.35 * k6], [-0.65 * (k3 - k6), 0.65 * k6 + k5]]
     J = [[-x / gamma for x in row] for row in J]
     u = [(b6 - b3) * 0.65 * k3 * t1 / gamma, ((b6 - b5) * k5 * t2 + 0.65 * k3 * (b3 - b6) * t1) / gamma]
@@ -165,7 +166,8 @@ def optim_b(p, E):
     t3 = k2 * k4 * (k3 + k5) / uu
     t0 = 1 - t1 - t2 - t3
     I = F * ((k1 + k5) * t0 + k2 * t1 + k4 * t2 + k6 * t3) - 0.001
-    g = F * ((b1 * k1 + b5 * k5) * t0 + b2 * k2 * t1 + b4 * k4 * t2 + b6 * k6 * t3) - 0.001
+    # The constant 0.001 of the current has no slope: not in 1/Rt.
+    g = F * ((b1 * k1 + b5 * k5) * t0 + b2 * k2 * t1 + b4 * k4 * t2 + b6 * k6 * t3)
     J = [[k1 + k2, k1, k1], [k3, k3 + k4, k3], [k5, k5 - k4, k5 + k6]]
     J = [[-x / gamma for x in row] for row in J]
     u = [(b1 * k1 * t0 - b2 * k2 * t1) / gamma, (b3 * k3 * t0 - b4 * k4 * t2) / gamma,
@@ -383,12 +385,20 @@ def make_rate_files(folder):
           ("k4", (1.0, 46, 1)), ("k5", (0.005, 40, 1)), ("k6", (0.1, 40, 1))]
     write_rate_file(os.path.join(folder, "fedisolv.dat"), fe, [("beta", 2e-9), ("Cdl", 4e-5)])
     # "FeinAcid.dat": k0, b, s; the reverse steps k-03, k-05, k-07 are
-    # cathodic (s = -1). The b follow from the pH-3 rate constants of the
-    # window: k01 = 5.1e8 and k05 = 4.9e5 need b near 40 and 34.5 to give
-    # rates near 1e-7..1e-8 at -0.9 V; k03 and k07 are chemical (b = 0).
-    fea = [("k1", (5.1e8, 40, 1)), ("k2", (0.7, 20, 1)), ("k3", (3.5e-10, 0, 1)), ("k-3", (1e-13, 10, -1)),
-           ("k4", (8e-6, 7.5, 1)), ("k5", (4.9e5, 34.5, 1)), ("k-5", (1.2e-13, 10, -1)), ("k6", (0.07, 20, 1)),
-           ("k7", (4e-16, 0, 1)), ("k-7", (1e-13, 10, -1))]
+    # cathodic (s = -1); k03 and k07 are chemical (b = 0). The pH table of
+    # the window sets k01, k03, k04, k05 and k07; the rest were found by a
+    # random search (then rounded) for four relaxations well apart: the
+    # element values of a pair of poles a relative distance s apart are
+    # computed with errors growing as 1/s^2, and with equal reverse steps
+    # (the earlier file) two relaxations stayed within 1e-6 of each other
+    # over most of the range. With these values the poles of every pH are
+    # real and at least 15 % apart at -1.2, -1.15, ..., -0.6 V (the window's
+    # -0.9 V among them); where a fast relaxation sweeps through a slow
+    # one (about 1 % of the range, e.g. near -1.022 V) the window refuses the
+    # element values. The currents stay between 1e-10 and 0.25 A/cm2.
+    fea = [("k1", (5.1e8, 41.6, 1)), ("k2", (1.3, 18.7, 1)), ("k3", (3.5e-10, 0, 1)), ("k-3", (1.9e-14, 20.7, -1)),
+           ("k4", (8e-6, 7.5, 1)), ("k5", (4.9e5, 32.1, 1)), ("k-5", (3.8e-12, 16.8, -1)), ("k6", (0.071, 18.2, 1)),
+           ("k7", (4e-16, 0, 1)), ("k-7", (4.7e-14, 11.6, -1))]
     write_rate_file(os.path.join(folder, "FeinAcid.dat"), fea, [("beta", 2e-9), ("Cdl", 4e-5)])
     # "znwin.dat": s, then (k0, b) for no addition, "0.4M H2O2", "NiSO4".
     # Cathodic steps grow as E falls below Eo = -1.4 V (s = 1); step 10
@@ -452,11 +462,13 @@ def make_rate_files(folder):
 def make_optim_d(folder):
     # The mechanism of example D is that of the zinc electrowinning window:
     # the data are made from the first "None (OptimD)" set of "znwin.dat"
-    # (before steps 4, 7 and 8 became chemical there; the optimiser compares
-    # elements, not the current's slope) with its Gamma and Cdl, at the four
-    # potentials of the "Measured at" buttons.
+    # with its Gamma and Cdl, at the four potentials of the "Measured at"
+    # buttons. The linearisation leaves out the potential dependence of
+    # steps 4, 7 and -7, so they are chemical (b = 0) as in "znwin.dat": with
+    # b4 = 5, b7 = 12 and b-7 = 8 (the earlier file) the spectrum missed the
+    # slope of the window's own polarization curve by 11 to 15 %.
     names, truth = [], []
-    base = [(1e-7, 15), (5e-8, 20), (1e-8, 10), (1e-7, 5), (2e-7, 20), (1e-7, 10), (1e-8, 12), (2e-8, 8),
+    base = [(1e-7, 15), (5e-8, 20), (1e-8, 10), (2e-8, 0), (2e-7, 20), (1e-7, 10), (1e-8, 0), (2e-8, 0),
             (1e-8, 10), (1e-9, 10), (1e-8, 15), (1e-7, 20)]
     labels = ["1", "2", "3", "4", "5", "6", "7", "-7", "8", "9", "10", "11"]
     for (k0, b), lab in zip(base, labels):
@@ -512,17 +524,16 @@ def report(folder):
         th, I, g, J, u, w = optim_a(t, E)
         h = 1e-6
         dIdE = (optim_a(t, E + h)[1] - optim_a(t, E - h)[1]) / (2 * h)
-        k3 = t[0] * math.exp(t[1] * (E - 1.1))
-        print("A E=%.2f theta=%s I=%.3e 1/Rt=%.3g Y0-F b3 k3 th1=%.6g dI/dE=%.6g branches=%s" % (
-            E, th, I, g, g + admittance0(J, u, w) - F * t[1] * k3 * th[0], dIdE, branches(J, u, w, False)))
+        print("A E=%.2f theta=%s I=%.3e 1/Rt=%.3g Y0=%.6g dI/dE=%.6g branches=%s" % (
+            E, th, I, g, g + admittance0(J, u, w), dIdE, branches(J, u, w, False)))
     ts = make_optim_bc(folder)
     for case, t in ts.items():
         for E in [-0.25, -0.35, -0.45]:
             th, I, g, J, u, w = optim_b(t, E)
             h = 1e-6
             dIdE = (optim_b(t, E + h)[1] - optim_b(t, E - h)[1]) / (2 * h)
-            print("%s E=%.2f theta=%s I=%.3e 1/Rt=%.3g Y0=%.6g dI/dE-0.001=%.6g branches=%s" %
-                  (case, E, ["%.3f" % x for x in th], I, g, g + admittance0(J, u, w), dIdE - 0.001,
+            print("%s E=%.2f theta=%s I=%.3e 1/Rt=%.3g Y0=%.6g dI/dE=%.6g branches=%s" %
+                  (case, E, ["%.3f" % x for x in th], I, g, g + admittance0(J, u, w), dIdE,
                    branches(J, u, w, False)))
 
 

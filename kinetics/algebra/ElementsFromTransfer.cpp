@@ -25,17 +25,8 @@ constexpr double kNewtonTolerance = 1e-12;
 constexpr int kNewtonSteps = 15;
 constexpr int kNewtonHardLimit = 200;
 
-// Poles closer than this, relative to their size, give residues that are
-// differences of huge numbers: treated as coincident. A double root of the
-// cubic comes out split by rounding (about 1e-8 relative after polishing, up
-// to 1e-6 where polishing is refused), so for three and four species the
-// limit lies above that.
-constexpr double kPoleSeparation = 1e-9;
-constexpr double kCubicPoleSeparation = 1e-5;
-
 bool Coincide(int n, double p, double q) {
-    const double limit = n <= 2 ? kPoleSeparation : kCubicPoleSeparation;
-    return std::fabs(p - q) <= limit * std::max(std::fabs(p), std::fabs(q));
+    return std::fabs(p - q) < PoleSeparationLimit(n) * std::max(std::fabs(p), std::fabs(q));
 }
 
 // Newton's method on the quartic denominator from x = 0; false when it finds
@@ -284,7 +275,7 @@ KineticStatus ElementsFromTransferFunction(CircuitType type, int n, const Transf
             if (disc < 0.0) {
                 // Complex pair, unless its imaginary part is within the
                 // coincidence limit of a double pole.
-                poles = std::sqrt(-disc) <= kPoleSeparation * std::fabs(a[6]) ? KineticStatus::RepeatedPoles
+                poles = std::sqrt(-disc) <= PoleSeparationLimit(2) * std::fabs(a[6]) ? KineticStatus::RepeatedPoles
                                                                               : KineticStatus::ComplexPoles;
                 break;
             }
@@ -357,6 +348,8 @@ KineticStatus ElementsFromTransferFunction(CircuitType type, int n, const Transf
     }
     return status;
 }
+
+double PoleSeparationLimit(int n) { return n <= 2 ? 1e-4 : n == 3 ? 5e-4 : 1e-2; }
 
 int CubicRoots(double a, double b, double c, double& root1, double& root2, double& root3) {
     const double Q = (a * a - 3.0 * b) / 9.0;

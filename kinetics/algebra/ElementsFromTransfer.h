@@ -18,12 +18,29 @@ namespace pellucor {
 //   n = 4: Newton's method from s = 0 finds the pole nearest above (pair 4);
 //          the three other poles, ascending, are pairs 1 to 3.
 // Entries beyond 2n are not written. Cases without n real branches:
-//   ComplexPoles, RepeatedPoles (poles closer than 1e-9 relative for n <= 2,
-//   1e-5 for n >= 3, where the cubic's own error is about 1e-6),
+//   ComplexPoles, RepeatedPoles (two poles closer than PoleSeparationLimit(n)
+//   relative to their size: the branch values would be wrong in their
+//   shown digits, up to wholly wrong as the poles merge),
 //   NoConvergence (no real Newton pole), NotFinite: all 2n entries 0.
 //   ZeroResidue (either type) or ZeroPole (CRBased): that pair 0, the other
 //   pairs as computed; the first such case is returned.
 //   BadOrder (n outside 1..4): nothing written.
+// The least relative distance |p1 - p2|/max(|p1|, |p2|) of two poles for
+// which the branch elements are drawn. The residue of a pole next to another
+// one a relative distance s away is a difference divided by s, and the
+// poles themselves move by the rounding of the Jacobian amplified by about
+// 1/s: the element values lose accuracy as 1/s^2, and more the more species
+// and the wider the spread of the poles. Measured on Jacobians with known
+// residues (poles spread over up to 2.5e5, tests/kinetics/algebra), the worst
+// relative errors of the element values were
+//   n = 2: 2e-9 at s = 1e-3, 2e-7 at 1e-4, 3e-5 at 1e-5, 3e-3 at 1e-6;
+//   n = 3: 5e-7 at 1e-2, 6e-5 at 1e-3, 6e-4 at 3e-4, 6e-3 at 1e-4;
+//   n = 4: 2e-6 at 1e-1, 2.5e-4 at 1e-2, 1.7e-2 at 1e-3, 2.6 at 1e-4.
+// The limits 1e-4, 5e-4 and 1e-2 keep every value shown (4 digits, whose
+// rounding is up to 5e-4) within half its last digit; closer poles are
+// refused as RepeatedPoles.
+double PoleSeparationLimit(int n);
+
 KineticStatus ElementsFromTransferFunction(CircuitType type, int n, const TransferCoefficients& a,
                                            BranchElements& e);
 

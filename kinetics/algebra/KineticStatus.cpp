@@ -10,7 +10,7 @@ const char* KineticStatusName(KineticStatus status) {
         case KineticStatus::Singular: return "singular";
         case KineticStatus::ZeroElement: return "element value of zero";
         case KineticStatus::ComplexPoles: return "complex poles";
-        case KineticStatus::RepeatedPoles: return "repeated poles";
+        case KineticStatus::RepeatedPoles: return "repeated poles: relaxations too close together for right element values";
         case KineticStatus::ZeroPole: return "pole at zero";
         case KineticStatus::ZeroResidue: return "residue of zero";
         case KineticStatus::NoConvergence: return "no real pole found";

@@ -16,7 +16,7 @@ enum class KineticStatus {
     Singular,       // the matrix or the admittance denominator vanishes
     ZeroElement,    // an element value of zero: the branch admittance is undefined
     ComplexPoles,   // the relaxations are not n real poles (oscillating response)
-    RepeatedPoles,  // two poles coincide: no drawing as separate branches
+    RepeatedPoles,  // two poles (nearly) coincide: no drawing as separate branches
     ZeroPole,       // a pole at s = 0, which a series C-R branch cannot draw
     ZeroResidue,    // a relaxation of zero weight: its branch elements would be infinite
     NoConvergence,  // no real pole found by Newton's method (usually complex poles)

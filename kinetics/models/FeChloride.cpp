@@ -78,7 +78,6 @@ FeChloridePoint FeChlorideKinetics(const FeChlorideParams& p, int c, double E, C
         r.w[2] = F * (k[4] - free);
         r.w[3] = F * (k[6] - free);
     }
-    r.invRt -= FeCathodicCurrent;
     if (std::abs(r.invRt) < 1e-20) r.invRt = 1e-20;
     r.Solve(type, n);
     return r;

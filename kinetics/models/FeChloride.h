@@ -8,8 +8,10 @@
 //   theta1 = k1 k4 k6/N, theta2 = k2 k3 k6/N, theta3 = k2 k4 (k3 + k5)/N
 //   I = F ((k1 + k5) theta0 + k2 theta1 + k4 theta2 + k6 theta3) - 0.001
 // |I| below 1e-20 is held at 1e-20. The constant cathodic 0.001 A/cm2 is
-// the model's: it is subtracted from the current and from 1/Rt alike (so the
-// zero-frequency admittance is the current's slope less 0.001).
+// part of the current only: it does not depend on the potential, so the
+// conductance 1/Rt = dI/dE at constant coverages does not carry it (taken
+// off 1/Rt it would turn the conductance negative wherever the faradaic one
+// is below 1e-3 S/cm2, and 1/Rt + Y_F(0) would miss the current's slope).
 // The current derivatives w are those of this current (dI/dtheta_i, which
 // is F (k2 - k1 - k5), ... : the opposite sign of the usual tabulation, which
 // breaks the zero-frequency identity for any values); the potential

@@ -80,6 +80,15 @@ double ChargeTransferElement(double invRt, const BranchElements& e, int n, bool 
     return 1 / g;
 }
 
+std::string ElementsRefusal(const std::vector<double>& elements) {
+    if (elements.size() <= 2) return "";
+    for (size_t i = 2; i < elements.size(); ++i)
+        if (elements[i] != 0.0) return "";
+    return "Every branch element is zero: the kinetics give no branches at this potential (two relaxations too "
+           "close together for their element values to be right, or relaxations that are not real), so there is "
+           "no circuit to simulate. Choose another potential, or type the element values.";
+}
+
 bool CoefficientsUsable(KineticStatus status) {
     switch (status) {
         case KineticStatus::Ok:

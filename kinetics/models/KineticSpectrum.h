@@ -108,6 +108,14 @@ std::string BranchCircuitCode(int n, bool crBased);
 // R_k = e[2k] of the branch elements.
 double ChargeTransferElement(double invRt, const BranchElements& e, int n, bool crBased);
 
+// Why the "Elements" road has no circuit to simulate, or "": the element
+// values in circuit order (Cdl, Rt or Rp, then the branch pairs) hold no
+// branch value but zero. That is what a window shows where the kinetics
+// refuse the branches (two relaxations too close together for their values
+// to be right, or not real); simulated, the zeros would stand for short
+// circuits and give a plainly wrong spectrum.
+std::string ElementsRefusal(const std::vector<double>& elements);
+
 // True when the coefficients of a Jacobian function's result can be used
 // for a spectrum: Ok, or a status that concerns only the drawing of the
 // relaxations as branches (complex, repeated or zero poles, a zero residue,

@@ -56,7 +56,7 @@ NiCrPoint NiCrKinetics(const NiCrParams& p, double E, CircuitType type) {
     const double F = NiCrFaraday, G = p.beta, x = p.xNi;
     const double k3 = r.k[1], k4 = r.k[2], k5 = r.k[3], k6 = r.k[4];
     const double b3 = p.b[1], b4 = p.b[2], b5 = p.b[3], b6 = p.b[4];
-    r.invRt = F * (3 * b3 * k3 * r.thetaNi + 3 * b5 * k5 * r.thetaCr + b4 * k4);
+    r.invRt = F * (2 * b3 * k3 * r.thetaNi + 3 * b5 * k5 * r.thetaCr + b4 * k4);
     r.Allocate(2);
     r.J[1][1] = -(k3 * (1 - x) + k6 * x) / G;
     r.J[1][2] = -k6 * x / G;

@@ -5,10 +5,9 @@
 //   D = k3 (1 - x) (k5 + k6) + k5 k6 x
 //   thetaNi = k5 k6 x / D,  thetaCr = k3 k6 (1 - x) / D
 //   I = F (2 k3 thetaNi + 3 k5 thetaCr + k4),  F = 96489
-//   1/Rt = F (3 b3 k3 thetaNi + 3 b5 k5 thetaCr + b4 k4)
-// The 3 on the first term of 1/Rt, where the current has 2, is the model's
-// own choice and is kept as it stands (so the zero-frequency admittance is
-// not the slope of this current).
+//   1/Rt = dI/dE at constant coverages = F (2 b3 k3 thetaNi + 3 b5 k5 thetaCr + b4 k4)
+// (step 3 carries two electrons in the current, so two in its conductance:
+// only then is 1/Rt + Y_F(0) the slope dI/dE of this current).
 // Jacobian of the two balances (divided by Gamma), potential derivatives of
 // the rates and coverage derivatives of the current:
 //   J11 = -(k3 (1-x) + k6 x)/G,  J12 = -k6 x/G

@@ -21,7 +21,7 @@ bool OptimAKinetics(const DVector& p, double E, LinearisedKinetics& s) {
     s.theta[1] = t1;
     s.theta[2] = t2;
     s.current = F * (2 * k[3] * t1 + 3 * k[5] * t2 + k[4]);
-    s.conductance = F * (3 * b[3] * k[3] * t1 + 3 * b[5] * k[5] * t2 + b[4] * k[4]);
+    s.conductance = F * (2 * b[3] * k[3] * t1 + 3 * b[5] * k[5] * t2 + b[4] * k[4]);
     const double G[3][3] = {{0, 0, 0},
                             {0, wr * k[3] + w * k[6], w * k[6]},
                             {0, -wr * (k[3] - k[6]), wr * k[6] + k[5]}};

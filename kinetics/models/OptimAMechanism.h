@@ -5,12 +5,9 @@
 //   Gamma dtheta1/dt = 0.35 k6 theta0 - 0.65 k3 theta1
 //   Gamma dtheta2/dt = 0.65 k6 theta0 + 0.65 k3 theta1 - k5 theta2
 //   I = F (2 k3 theta1 + 3 k5 theta2 + k4)
-// The conductance at constant coverages is taken as
-//   1/Rt = F (3 b3 k3 theta1 + 3 b5 k5 theta2 + b4 k4),
-// with the factor 3 on the first term where the current has 2: the same
-// convention as the Ni-Cr transpassive windows, kept so that the element
-// values agree with theirs; Y_F(0) + 1/Rt therefore exceeds dI/dE by
-// F b3 k3 theta1.
+// The conductance at constant coverages is the derivative of that current,
+//   1/Rt = F (2 b3 k3 theta1 + 3 b5 k5 theta2 + b4 k4),
+// as in the Ni-Cr transpassive window, so that 1/Rt + Y_F(0) = dI/dE.
 #include "core/NumericLib.h"
 #include "kinetics/models/LinearisedKinetics.h"
 

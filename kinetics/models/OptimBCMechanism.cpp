@@ -28,8 +28,7 @@ bool OptimBCKinetics(const DVector& p, double E, LinearisedKinetics& s) {
     s.theta[3] = t3;
     s.current = Floored(F * ((k[1] + k[5]) * t0 + k[2] * t1 + k[4] * t2 + k[6] * t3) - C::kOffset, C::kFloor);
     s.conductance =
-        Floored(F * ((b[1] * k[1] + b[5] * k[5]) * t0 + b[2] * k[2] * t1 + b[4] * k[4] * t2 + b[6] * k[6] * t3) -
-                    C::kOffset,
+        Floored(F * ((b[1] * k[1] + b[5] * k[5]) * t0 + b[2] * k[2] * t1 + b[4] * k[4] * t2 + b[6] * k[6] * t3),
                 C::kFloor);
     const double G[4][4] = {{0, 0, 0, 0},
                             {0, k[1] + k[2], k[1], k[1]},

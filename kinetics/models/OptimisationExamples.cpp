@@ -33,6 +33,15 @@ bool ExampleQuantities(OptimExample which, const DVector& p, double E, kinfit::F
     return true;
 }
 
+std::string ExampleSpectrumNote(OptimExample which, const DVector& p) {
+    if (which != OptimExample::D || p.hi() < 16) return "";
+    // b of steps 4, 7 and -7 (parameters 2i of step i = 4, 7, 8).
+    if (p[8] == 0 && p[14] == 0 && p[16] == 0) return "";
+    return "The linearised kinetics of this mechanism take steps 4, 7 and -7 as chemical: b4, b7 and b-7 do not "
+           "enter the spectrum, so with any of them not zero the spectrum at low frequencies does not follow the "
+           "slope of the polarization curve. Set them to 0 for a spectrum that agrees with the curve.";
+}
+
 ExampleFitResult RunExampleFit(const ExampleFitInput& in) {
     const ExampleInfo& ex = Example(in.which);
     ExampleFitResult r;
@@ -77,6 +86,9 @@ ExampleFitResult RunExampleFit(const ExampleFitInput& in) {
     s.area = ex.area;
     r.impedanceChiSquare = kinfit::ImpedanceChiSquare(r.targets, r.model, s);
     if (!last.traceError.empty()) r.message = last.traceError;
+    pr.values = r.values;
+    r.determinacy = kinfit::AssessDeterminacy(pr, r.values);
+    r.warning = r.determinacy.message;
     return r;
 }
 

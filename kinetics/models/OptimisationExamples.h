@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kinetics/fitting/ComparisonSpectra.h"
+#include "kinetics/fitting/Determinacy.h"
 #include "kinetics/fitting/KineticSimplex.h"
 #include "kinetics/models/LinearisedKinetics.h"
 
@@ -27,6 +28,13 @@ const ExampleInfo& Example(OptimExample which);
 // The model quantities of the example at E: 1..8 = a1..a8, 9 = 1/Rt.
 // False when the mechanism has no finite state there.
 bool ExampleQuantities(OptimExample which, const DVector& p, double E, kinfit::FitQuantities& q);
+
+// Where the example's mechanism departs from its own polarization curve by
+// design, "" elsewhere: the linearisation of example D takes steps 4, 7 and
+// -7 as chemical (their b enter neither 1/Rt nor the rate derivatives), so
+// with b4, b7 or b-7 not zero its spectrum at zero frequency misses the
+// slope of the curve the window draws (by 11 to 15 % with 5, 12 and 8).
+std::string ExampleSpectrumNote(OptimExample which, const DVector& p);
 
 struct ExampleFitInput {
     OptimExample which = OptimExample::A;
@@ -49,6 +57,11 @@ struct ExampleFitResult {
     double impedanceChiSquare = 0;
     int evaluations = 0;               // all runs together
     std::vector<kinfit::FitQuantities> targets, model;
+    // How well the data determine the free parameters at the optimum; when
+    // they do not, `warning` says which values are not reliable (the values
+    // are still the optimum the fit found).
+    kinfit::Determinacy determinacy;
+    std::string warning;
 };
 
 // The runs of one "Proceed". A refused run or one without an answer ends the

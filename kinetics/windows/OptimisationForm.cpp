@@ -412,7 +412,8 @@ void TOptimisationForm::SimulateZBtnClick() {
     if (RefusedWhileRunning("Plot Z")) return;
     if (GetZKinetics->isChecked()) {
         SourceLabel->setText("Kinetics + E");
-        Recompute(true);
+        if (Recompute(true))
+            if (const std::string note = ExampleSpectrumNote(spec.example, model); !note.empty()) ShowWarning(note);
         return;
     }
     if (GetZMsd->isChecked()) ShowMeasuredElements();
@@ -451,6 +452,7 @@ bool TOptimisationForm::RunFit() {
     if (!r.message.empty())  // the trace could not be written; the result stands
         platform::ReportError(r.message);
     optimised = r.values;
+    determinacyWarning = r.warning;
     misfit = r.misfit;
     impedanceChiSquare = r.impedanceChiSquare;
     return true;
@@ -493,6 +495,7 @@ void TOptimisationForm::ProceedBtnClick() {
     fitDone = true;
     StatusLabel->setText("Done!");
     SetValue(EEdit, E);
+    if (!determinacyWarning.empty()) ShowWarning(determinacyWarning);
 }
 
 }  // namespace pellucor::kinwin

@@ -154,6 +154,7 @@ public:
     kinmodels::LinearisedKinetics point;  // the state at E
     double misfit = 0, impedanceChiSquare = 0;
     int lastEvaluations = 0;
+    std::string determinacyWarning;  // of the last fit: free parameters the data do not determine
     std::vector<double> curveE, curveI;
     std::vector<std::vector<double>> curveTheta;  // [species][j]
     // Above 0: replaces the examples' evaluation limits (tests bound their runs).

@@ -190,6 +190,14 @@ void TReactionModelForm::ShowElements(double invRt, const BranchElements& e) {
 
 void TReactionModelForm::SendElementsToSimulator(const std::string& code, const std::vector<QString>& elementTexts,
                                                  int passes, const std::function<void()>& beforeSimulate) {
+    std::vector<double> values;
+    for (const QString& t : elementTexts) values.push_back(ReadTypedNumber(t.toStdString()));
+    elementsRefused_ = false;
+    if (const std::string why = kinmodels::ElementsRefusal(values); !why.empty()) {
+        ShowWarning(why);
+        elementsRefused_ = true;
+        return;
+    }
     Windows().Main->UndoneWhenSimulationRefused([&] {
         for (int pass = 0; pass < passes; ++pass) {
             ProgramState& s = State();
@@ -216,6 +224,8 @@ void TReactionModelForm::SendElementsToSimulator(const std::string& code, const 
 
 bool TReactionModelForm::ReportKinetics(KineticStatus status, const QString& what) const {
     if (status == KineticStatus::Ok) return false;
+    // Zero elements the "Elements" road has just refused: said once.
+    if (status == KineticStatus::ZeroElement && elementsRefused_) return true;
     platform::ShowMessage(what.toStdString() + " (" + KineticStatusName(status) + ").",
                           windowTitle().trimmed().toStdString(), platform::MsgButtons::Ok,
                           platform::MsgIcon::Warning);

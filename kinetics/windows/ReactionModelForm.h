@@ -177,14 +177,16 @@ protected:
     // the Start edits 1.., ModelValid and ParamsValid on, and the simulation
     // of the code. `beforeSimulate` runs before each simulation (a window
     // that takes E from its edit there). All of it inside the main window's
-    // undo of a refused simulation.
+    // undo of a refused simulation. Refused with a message, and nothing
+    // sent, when no branch value is left (ElementsRefusal).
     void SendElementsToSimulator(const std::string& code, const std::vector<QString>& elementTexts, int passes,
                                  const std::function<void()>& beforeSimulate = {});
     // The same with the circuit panel's code and element edits, twice.
     void SendCircuitElements(const std::function<void()>& beforeSimulate = {});
 
     // A message for kinetics without an answer at E (the window's caption
-    // as the message's caption). Returns true when `status` is not Ok.
+    // as the message's caption). Returns true when `status` is not Ok. Zero
+    // elements that "Elements" has just refused are not reported again.
     bool ReportKinetics(KineticStatus status, const QString& what) const;
 
     // ---- pictures ----
@@ -272,6 +274,7 @@ private:
     bool placed_ = false;
     kinmodels::SpectrumRows rows_;
     std::vector<std::unique_ptr<chart::TPointSeries>> series_;
+    bool elementsRefused_ = false;  // the last "Elements" was refused (all branch values zero)
 };
 
 }  // namespace pellucor::kinwin

@@ -412,11 +412,12 @@ TEST(ElementsFromTransferFunction, NewtonPoleIsPairFourAndReachesDistantClusters
         EXPECT_NEAR(e[2 * k], wantR[k - 1], 1e-12 * wantR[k - 1]) << k;
     }
     // A cluster far from s = 0: Newton needs more than 15 steps to settle.
-    const TransferCoefficients far = FromPoles({-100.0, -101.0, -102.0, -103.0}, {1.0, 1.0, 1.0, 1.0});
+    // (Poles 2 % apart: above the separation limit of four species.)
+    const TransferCoefficients far = FromPoles({-100.0, -102.0, -104.0, -106.0}, {1.0, 1.0, 1.0, 1.0});
     ASSERT_EQ(ElementsFromTransferFunction(CircuitType::LRBased, 4, far, e), KineticStatus::Ok);
-    const double wantFarR[4] = {103.0, 102.0, 101.0, 100.0};
+    const double wantFarR[4] = {106.0, 104.0, 102.0, 100.0};
     for (int k = 1; k <= 4; ++k) {
-        // Poles 1 % apart: the residues lose digits however the poles are found.
+        // Poles this close: the residues lose digits however the poles are found.
         EXPECT_NEAR(e[2 * k - 1], 1.0, 1e-6) << k;
         EXPECT_NEAR(e[2 * k], wantFarR[k - 1], 1e-6 * wantFarR[k - 1]) << k;
     }
@@ -506,4 +507,108 @@ TEST(ElementsFromTransferFunction, DegenerateRelaxationsGiveAStatusAndNumbers) {
     EXPECT_EQ(ElementsFromTransferFunction(CircuitType::LRBased, 0, TransferCoefficients{}, e), KineticStatus::BadOrder);
     EXPECT_EQ(ElementsFromTransferFunction(CircuitType::LRBased, 5, TransferCoefficients{}, e), KineticStatus::BadOrder);
     for (double v : e) EXPECT_EQ(v, -9.0);
+}
+
+// Element values from a Jacobian whose residues are known exactly:
+// J = V diag(p) V^-1 with V = L U, L and U unit triangular with small
+// integer entries (so V^-1 is an integer matrix too), integer u and w; then
+// Y_F = sum r_k/(s - p_k) with r_k = (w^T V)_k (V^-1 u)_k exactly, and the
+// (LR) branch of pole k is L = 1/r_k, R = -p_k/r_k. J itself is rounded, as
+// a mechanism's is. A pair of poles s apart (relative) sits among poles
+// spread over 2.5e5; above the separation limit of its species count every
+// element value is right to well within its four shown digits, below it the
+// branches are refused (all zero) instead of shown wrong.
+TEST(ElementsFromTransferFunction, RightAboveThePoleSeparationLimitAndRefusedBelow) {
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> entry(-2, 2), weight(1, 4);
+    std::uniform_real_distribution<double> decade(-3, 6);
+    int checked = 0, refused = 0;
+    for (int n : {2, 3, 4}) {
+        const double limit = PoleSeparationLimit(n);
+        for (double s : {0.1, 3 * limit, 1.5 * limit, 0.5 * limit, 0.1 * limit}) {
+            const bool above = s > limit;
+            for (int trial = 0; trial < 100; ++trial) {
+                std::vector<double> p = n == 2   ? std::vector<double>{-1.0, -(1.0 + s)}
+                                        : n == 3 ? std::vector<double>{-300.0, -1.0, -(1.0 + s)}
+                                                 : std::vector<double>{-5000.0, -1.0, -(1.0 + s), -0.02};
+                const double scale = std::pow(10.0, decade(rng));
+                for (double& x : p) x *= scale;
+                double L[4][4] = {}, U[4][4] = {}, Li[4][4] = {}, Ui[4][4] = {}, V[4][4] = {}, Vi[4][4] = {};
+                for (int i = 0; i < n; ++i) {
+                    L[i][i] = U[i][i] = 1;
+                    for (int j = 0; j < i; ++j) {
+                        L[i][j] = entry(rng);
+                        U[j][i] = entry(rng);
+                    }
+                }
+                for (int c = 0; c < n; ++c) {
+                    for (int i = 0; i < n; ++i) {
+                        double v = i == c;
+                        for (int j = 0; j < i; ++j) v -= L[i][j] * Li[j][c];
+                        Li[i][c] = v;
+                    }
+                    for (int i = n - 1; i >= 0; --i) {
+                        double v = i == c;
+                        for (int j = i + 1; j < n; ++j) v -= U[i][j] * Ui[j][c];
+                        Ui[i][c] = v;
+                    }
+                }
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < n; ++j)
+                        for (int k = 0; k < n; ++k) {
+                            V[i][j] += L[i][k] * U[k][j];
+                            Vi[i][j] += Ui[i][k] * Li[k][j];
+                        }
+                DMatrix J(1, n, 1, n);
+                DVector u(1, n), w(1, n);
+                std::vector<double> ui(static_cast<size_t>(n)), wi(static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i) {
+                    ui[static_cast<size_t>(i)] = weight(rng) * (trial % 2 ? 1.0 : -1.0);
+                    wi[static_cast<size_t>(i)] = weight(rng);
+                    u[i + 1] = ui[static_cast<size_t>(i)] * scale;
+                    w[i + 1] = wi[static_cast<size_t>(i)];
+                }
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < n; ++j) {
+                        double v = 0;
+                        for (int k = 0; k < n; ++k) v += V[i][k] * p[static_cast<size_t>(k)] * Vi[k][j];
+                        J[i + 1][j + 1] = v;
+                    }
+                std::vector<double> r(static_cast<size_t>(n));
+                bool zeroResidue = false;
+                for (int k = 0; k < n; ++k) {
+                    double left = 0, right = 0;
+                    for (int i = 0; i < n; ++i) {
+                        left += wi[static_cast<size_t>(i)] * V[i][k];
+                        right += Vi[k][i] * ui[static_cast<size_t>(i)];
+                    }
+                    r[static_cast<size_t>(k)] = left * right * scale;
+                    zeroResidue = zeroResidue || left * right == 0;
+                }
+                if (zeroResidue) continue;
+                TransferCoefficients a;
+                BranchElements e;
+                const KineticStatus st = TransferFunctionFromRealJacobian(CircuitType::LRBased, n, J, u, w, a, e);
+                if (!above) {
+                    EXPECT_NE(st, KineticStatus::Ok) << "n " << n << " s " << s << " trial " << trial;
+                    for (int i = 1; i <= 2 * n; ++i) EXPECT_EQ(e[i], 0.0) << "n " << n << " s " << s;
+                    ++refused;
+                    continue;
+                }
+                ASSERT_EQ(st, KineticStatus::Ok) << "n " << n << " s " << s << " trial " << trial;
+                for (int k = 1; k <= n; ++k) {
+                    const double pole = -e[2 * k] / e[2 * k - 1];
+                    size_t best = 0;
+                    for (size_t m = 1; m < p.size(); ++m)
+                        if (std::fabs(p[m] - pole) < std::fabs(p[best] - pole)) best = m;
+                    const double wantL = 1 / r[best], wantR = -p[best] / r[best];
+                    EXPECT_NEAR(e[2 * k - 1], wantL, 2.5e-4 * std::fabs(wantL)) << "n " << n << " s " << s;
+                    EXPECT_NEAR(e[2 * k], wantR, 2.5e-4 * std::fabs(wantR)) << "n " << n << " s " << s;
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 600);
+    EXPECT_GT(refused, 400);
 }

@@ -95,7 +95,7 @@ Linear OptimAAt(const DVector& p, double E) {
     const double gamma = p[9];
     const double u = 0.65 * k[3] * (k[5] + k[6]) + 0.35 * k[5] * k[6];
     const double t1 = 0.35 * k[5] * k[6] / u, t2 = 0.65 * k[3] * k[6] / u;
-    Linear l{F * (2 * k[3] * t1 + 3 * k[5] * t2 + k[4]), F * (3 * b[3] * k[3] * t1 + 3 * b[5] * k[5] * t2 + b[4] * k[4]),
+    Linear l{F * (2 * k[3] * t1 + 3 * k[5] * t2 + k[4]), F * (2 * b[3] * k[3] * t1 + 3 * b[5] * k[5] * t2 + b[4] * k[4]),
              t1, AllocMatrix(1, 2, 1, 2), DVector(1, 2), DVector(1, 2)};
     l.J[1][1] = -(0.65 * k[3] + 0.35 * k[6]) / gamma;
     l.J[1][2] = -(0.35 * k[6]) / gamma;
@@ -121,7 +121,7 @@ Linear OptimBAt(const DVector& p, double E) {
     const double t1 = k[1] * k[4] * k[6] / u, t2 = k[2] * k[3] * k[6] / u, t3 = k[2] * k[4] * (k[3] + k[5]) / u;
     const double t0 = 1 - t1 - t2 - t3;
     Linear l{F * ((k[1] + k[5]) * t0 + k[2] * t1 + k[4] * t2 + k[6] * t3) - 0.001,
-             F * ((b[1] * k[1] + b[5] * k[5]) * t0 + b[2] * k[2] * t1 + b[4] * k[4] * t2 + b[6] * k[6] * t3) - 0.001,
+             F * ((b[1] * k[1] + b[5] * k[5]) * t0 + b[2] * k[2] * t1 + b[4] * k[4] * t2 + b[6] * k[6] * t3),
              t1, AllocMatrix(1, 3, 1, 3), DVector(1, 3), DVector(1, 3)};
     const double m[3][3] = {{k[1] + k[2], k[1], k[1]}, {k[3], k[3] + k[4], k[3]}, {k[5], k[5] - k[4], k[5] + k[6]}};
     for (int i = 1; i <= 3; ++i)
@@ -252,13 +252,10 @@ TEST(ShippedKineticFiles, OptimisationExampleADataFollowTheMechanism) {
     for (const char* file : {"optimA1.dat", "optimA2.dat"}) {
         const KineticFitData d = ReadShipped(file, FitDataLayout::Basic);
         const DVector start = StartValues(d);
-        // Zero frequency: the window's 1/Rt carries 3 b3 k3 theta1 where the
-        // current has 2 k3 theta1; apart from that one term the admittance is
-        // the slope of the current.
+        // Zero frequency: the admittance is the slope of the current.
         for (double E : d.potentials) {
             const Linear l = OptimAAt(start, E);
-            const double k3 = start[1] * std::exp(start[2] * (E - 1.1));
-            const double y0 = l.g + AdmittanceAtZero(2, l) - F * start[2] * k3 * l.theta1;
+            const double y0 = l.g + AdmittanceAtZero(2, l);
             EXPECT_NEAR(y0, Slope([&](double e) { return OptimAAt(start, e).I; }, E), 1e-6 * std::fabs(y0)) << file;
         }
         SimplexProblem pr;
@@ -285,12 +282,12 @@ TEST(ShippedKineticFiles, OptimisationExamplesBAndCDataFollowTheMechanism) {
     for (const char* file : {"optimB1.dat", "optimB2.dat", "optimC1.dat", "optimC2.dat"}) {
         const KineticFitData d = ReadShipped(file, FitDataLayout::Basic);
         const DVector start = StartValues(d);
-        // The current-derivative vector is dI/dtheta_j, and 1/Rt takes off
-        // the same 0.001 as the current: so 1/Rt + Y_F(0) = dI/dE - 0.001.
+        // The current-derivative vector is dI/dtheta_j, and the constant
+        // 0.001 of the current is not in 1/Rt: so 1/Rt + Y_F(0) = dI/dE.
         for (double E : d.potentials) {
             const Linear l = OptimBAt(start, E);
             const double y0 = l.g + AdmittanceAtZero(3, l);
-            EXPECT_NEAR(y0, Slope([&](double e) { return OptimBAt(start, e).I; }, E) - 0.001, 1e-6 * std::fabs(y0))
+            EXPECT_NEAR(y0, Slope([&](double e) { return OptimBAt(start, e).I; }, E), 1e-6 * std::fabs(y0))
                 << file;
         }
         SimplexProblem pr;
@@ -470,8 +467,8 @@ Linear OptimDAt(const DVector& p, double E) {
 }  // namespace
 
 // Example D is the zinc electrowinning mechanism: its data are made from the
-// first "None (OptimD)" set of "znwin.dat" (before steps 4, 7 and 8 became
-// chemical there). The file frees the five rate constants k02, k04, k05, k06
+// first "None (OptimD)" set of "znwin.dat" (steps 4, 7 and -7 chemical, as
+// the linearisation takes them). The file frees the five rate constants k02, k04, k05, k06
 // and k07 (20 to 30 percent off) and fixes the rest at the true values: with
 // all 25 free, three combinations are undetermined.
 TEST(ShippedKineticFiles, OptimisationExampleDDataAreTheElectrowinningMechanism) {
@@ -486,8 +483,8 @@ TEST(ShippedKineticFiles, OptimisationExampleDDataAreTheElectrowinningMechanism)
         EXPECT_EQ(d.params[static_cast<size_t>(2 * i - 1)].type, 0) << "b of step " << i;
         EXPECT_LT(d.params[static_cast<size_t>(2 * i - 1)].value, 200.0);  // no penalty at the start
     }
-    const double k0b[12][2] = {{1e-7, 15}, {5e-8, 20}, {1e-8, 10},  {1e-7, 5},  {2e-7, 20}, {1e-7, 10},
-                               {1e-8, 12}, {2e-8, 8},  {1e-8, 10},  {1e-9, 10}, {1e-8, 15}, {1e-7, 20}};
+    const double k0b[12][2] = {{1e-7, 15}, {5e-8, 20}, {1e-8, 10},  {2e-8, 0},  {2e-7, 20}, {1e-7, 10},
+                               {1e-8, 0},  {2e-8, 0},  {1e-8, 10},  {1e-9, 10}, {1e-8, 15}, {1e-7, 20}};
     DVector truth(1, 26);
     for (int i = 1; i <= 12; ++i) {
         truth[2 * i - 1] = k0b[i - 1][0];

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/FeChloride.h"
@@ -131,7 +133,7 @@ TEST(FeChloride, CasesLayTheirConstantsOverTheFile) {
     EXPECT_EQ(FeChlorideCaseOf(6), nullptr);
 }
 
-TEST(FeChloride, BalancesAndZeroFrequencyLessTheCathodicCurrent) {
+TEST(FeChloride, BalancesAndZeroFrequencyIsTheCurrentSlope) {
     const RateConstantData d = Shipped(RateConstantKind::FeDissolution, "fedisolv.dat");
     std::mt19937 rng(45);
     std::uniform_real_distribution<double> pick(-0.6, -0.21);
@@ -152,8 +154,8 @@ TEST(FeChloride, BalancesAndZeroFrequencyLessTheCathodicCurrent) {
             const double h = 1e-6;
             const double slope =
                 (FeChlorideSteadyState(p, c, E + h).current - FeChlorideSteadyState(p, c, E - h).current) / (2 * h);
-            // The model's 0.001 taken from 1/Rt as from the current.
-            EXPECT_NEAR(Y0(r.a, r.invRt) + FeCathodicCurrent, slope, 1e-6 * std::abs(slope) + 1e-12) << c << " " << E;
+            // The constant 0.001 of the current has no slope: it is not in 1/Rt.
+            EXPECT_NEAR(Y0(r.a, r.invRt), slope, 1e-6 * std::abs(slope) + 1e-12) << c << " " << E;
         }
     }
 }
@@ -170,8 +172,10 @@ TEST(FeChloride, HandValuesOfCaseOneAndTheFloor) {
     EXPECT_EQ(r.n, 1);
     EXPECT_NEAR(r.theta[1], 1.0 / 3, 1e-15);
     EXPECT_NEAR(r.current, 96489.0 * (4e-8 / 3) - 0.001, 1e-15);
-    // 1/Rt = F (10e-8 * 2/3 + 5 * 2e-8 / 3) - 0.001; w = F (k2 - k1); u = (10e-8 2/3 - 10e-8/3)/beta.
-    EXPECT_NEAR(r.invRt, 96489.0 * (1e-7 * 2 / 3 + 1e-7 / 3) - 0.001, 1e-15);
+    // 1/Rt = F (10e-8 * 2/3 + 5 * 2e-8 / 3), without the constant 0.001 of
+    // the current (taken off, it made 1/Rt negative here);
+    // w = F (k2 - k1); u = (10e-8 2/3 - 10e-8/3)/beta.
+    EXPECT_NEAR(r.invRt, 96489.0 * (1e-7 * 2 / 3 + 1e-7 / 3), 1e-15);
     EXPECT_NEAR(r.w[1], 96489.0 * 1e-8, 1e-12);
     EXPECT_NEAR(r.a[1], 96489.0 * 1e-8 * (1e-7 / 3) / 1e-9, 1e-9);
     EXPECT_NEAR(r.a[5], 3e-8 / 1e-9, 1e-12);
@@ -195,7 +199,7 @@ TEST(IronAcid, PHTableOverridesFiveRateConstants) {
     EXPECT_DOUBLE_EQ(p5.k0[9], 4e-6);
     // The others come from the file whatever the pH.
     for (int i : {2, 4, 7, 8, 10}) EXPECT_DOUBLE_EQ(p0.k0[i], p5.k0[i]) << i;
-    EXPECT_DOUBLE_EQ(p0.k0[2], 0.7);
+    EXPECT_DOUBLE_EQ(p0.k0[2], 1.3);
     EXPECT_DOUBLE_EQ(p0.s[4], -1);
     EXPECT_STREQ(IronCaseTitle(2), "Fe in acidic solution, pH = 2 ");
 }
@@ -224,6 +228,45 @@ TEST(IronAcid, BalancesAndZeroFrequencyAtRandomPotentials) {
             const double slope = (IronSteadyState(p, E + h).current - IronSteadyState(p, E - h).current) / (2 * h);
             EXPECT_NEAR(Y0(r.a, r.invRt), slope, 1e-5 * std::abs(slope)) << pH << " " << E;
         }
+    }
+}
+
+// The shipped data put the four relaxations well apart at the ends and the
+// middle of the range for every pH, so the window's element values are
+// right: the (LR) branches give back Y_F of the coefficients at every
+// frequency. The earlier data (equal reverse steps k-03, k-05, k-07) put
+// pairs of relaxations within 1e-6 of each other: their element values came
+// out up to 43 % off without a word; now they are refused.
+TEST(IronAcid, ElementValuesRightForTheShippedDataAndRefusedForCloseRelaxations) {
+    const RateConstantData d = Shipped(RateConstantKind::FeInAcid, "FeinAcid.dat");
+    for (int pH = 0; pH <= 5; ++pH) {
+        const IronParams p = IronParamsOf(d, pH);
+        for (double E : {-1.2, -0.9, -0.6}) {
+            const IronPoint r = IronKinetics(p, E, CircuitType::LRBased);
+            ASSERT_EQ(r.status, KineticStatus::Ok) << "pH " << pH << " at " << E;
+            for (double w : {1e-3, 1e-1, 1e1, 1e3, 1e5, 1e7}) {
+                std::complex<double> branches = 0;
+                for (int k = 1; k <= 4; ++k) branches += 1.0 / std::complex<double>(r.e[2 * k], w * r.e[2 * k - 1]);
+                const Complex yf = FaradaicAdmittance(4, w, r.a);
+                EXPECT_NEAR(std::abs(branches - std::complex<double>(yf.re, yf.im)), 0.0,
+                            1e-9 * std::hypot(yf.re, yf.im))
+                    << "pH " << pH << " at " << E << " omega " << w;
+            }
+        }
+    }
+    // Pairs 3.7e-5 (pH 1, -1.2 V), 7.8e-5 (pH 4, -0.9 V) and 4.2e-3 (pH 3,
+    // -0.9 V) apart with the earlier data: drawn before, refused now.
+    const double k0[11] = {0, 0, 0.7, 0, 1e-13, 0, 0, 1.2e-13, 0.07, 0, 1e-13};
+    const double b[11] = {0, 40, 20, 0, 10, 7.5, 34.5, 10, 20, 0, 10};
+    for (const auto& [pH, E] : {std::pair{1, -1.2}, std::pair{4, -0.9}, std::pair{3, -0.9}}) {
+        IronParams old = IronParamsOf(d, pH);
+        for (int i = 1; i <= 10; ++i) {
+            if (k0[i] != 0) old.k0[i] = k0[i];
+            old.b[i] = b[i];
+        }
+        const IronPoint r = IronKinetics(old, E, CircuitType::LRBased);
+        EXPECT_EQ(r.status, KineticStatus::RepeatedPoles) << "pH " << pH << " at " << E;
+        for (int i = 1; i <= 8; ++i) EXPECT_EQ(r.e[i], 0.0) << "pH " << pH << " at " << E;
     }
 }
 

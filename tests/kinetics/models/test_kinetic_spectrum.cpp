@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/ProgramState.h"
 #include "kinetics/models/KineticSpectrum.h"
@@ -196,3 +197,22 @@ TEST_F(CommitTest, RefusedSpectraChangeNothing) {
 
 }  // namespace
 }  // namespace pellucor::kinmodels
+
+// "Elements" has no circuit when every branch value is zero (what a window
+// shows where the kinetics refuse the branches); one branch of a larger
+// circuit left empty, as in the chloride-free iron case, is still sent.
+TEST(ElementsRefusal, OnlyWhenNoBranchValueIsLeft) {
+    const struct {
+        std::vector<double> elements;
+        bool refused;
+    } cases[] = {
+        {{4e-5, 120, 0, 0, 0, 0}, true},
+        {{4e-5, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
+        {{4e-5, 120, 3.5, 80, 0, 0, 0, 0}, false},
+        {{4e-5, 120, 0, 1e-9}, false},
+        {{4e-5, 120}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!pellucor::kinmodels::ElementsRefusal(c.elements).empty(), c.refused) << c.elements.size();
+}

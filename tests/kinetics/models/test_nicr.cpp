@@ -1,6 +1,6 @@
 // The Ni-Cr transpassive dissolution mechanism at its first parameter set
 // and 1.3 V, against values worked by hand from its equations (coverages,
-// current, 1/Rt with its factor 3, the poles and residues of the 2 x 2
+// current, 1/Rt (the derivative of the current at constant coverages), the poles and residues of the 2 x 2
 // linearisation and the branch elements drawn from them).
 #include <gtest/gtest.h>
 
@@ -28,8 +28,9 @@ TEST(NiCr, HandValuesOfSetOneAt1p3V) {
     ExpectRel(lr.thetaNi, 0.296327668, 1e-8, "theta Ni");
     ExpectRel(lr.thetaCr, 0.199696637, 1e-8, "theta Cr");
     ExpectRel(lr.current, 0.006592283, 1e-6, "I");
-    // 1/Rt = F (3 b3 k3 thetaNi + 3 b5 k5 thetaCr + b4 k4): the model's 3 kept.
-    ExpectRel(lr.invRt, 0.131842452, 1e-8, "1/Rt");
+    // 1/Rt = F (2 b3 k3 thetaNi + 3 b5 k5 thetaCr + b4 k4), the electrons of
+    // each step as in the current (with 3 on the first term: 0.131842452).
+    ExpectRel(lr.invRt, 0.123391629, 1e-8, "1/Rt");
     // Y_F = (a1 + a2 s)/(a5 + a6 s + s^2) from w^T adj(sI - J) u / det(sI - J).
     ExpectRel(lr.a[1], 0.0452672775, 1e-8, "a1");
     ExpectRel(lr.a[2], 0.0258227449, 1e-8, "a2");

@@ -28,8 +28,8 @@ namespace {
 
 const std::vector<double> kTruthA = {2e-9, 22.0, 1e-9, 12.0, 5e-10, 15.0, 8e-10, 30.0, 2e-9, 5e-5};
 const std::vector<double> kTruthC = {6e-5, 20.0, 8e-5, 14.0, 5e-6, 22.0, 6e-6, 12.0, 3e-7, 18.0, 9e-7, 15.0, 2e-8, 3e-5};
-const std::vector<double> kTruthD = {1e-7, 15, 5e-8, 20, 1e-8, 10, 1e-7, 5,  2e-7, 20, 1e-7, 10, 1e-8,
-                                     12,   2e-8, 8, 1e-8, 10, 1e-9, 10, 1e-8, 15, 1e-7, 20, 2e-9, 3e-5};
+const std::vector<double> kTruthD = {1e-7, 15, 5e-8, 20, 1e-8, 10, 2e-8, 0,  2e-7, 20, 1e-7, 10, 1e-8,
+                                     0,    2e-8, 0, 1e-8, 10, 1e-9, 10, 1e-8, 15, 1e-7, 20, 2e-9, 3e-5};
 const std::vector<double> kPotA = {1.25, 1.30, 1.35, 1.40, 1.45, 1.50};
 const std::vector<double> kPotBC = {-0.25, -0.30, -0.35, -0.40, -0.45};
 const std::vector<double> kPotD = {-1.50, -1.472, -1.44, -1.41};
@@ -435,7 +435,9 @@ TEST(OptimExamples, TheShippedExamplesRecoverTheTrueValues) {
         const ExampleFitResult r = RunExampleFit(in);
         ASSERT_TRUE(r.ok) << c.file << ": " << r.message;
         for (int i = 1; i <= r.values.hi(); ++i)
-            EXPECT_NEAR(r.values[i] / (*c.truth)[static_cast<size_t>(i - 1)], 1.0, 1e-6) << c.file << " " << i;
+            EXPECT_NEAR(r.values[i], (*c.truth)[static_cast<size_t>(i - 1)],
+                        1e-6 * std::fabs((*c.truth)[static_cast<size_t>(i - 1)]))
+                << c.file << " " << i;
         EXPECT_LT(r.evaluations, 30000) << c.file;
     }
 }
@@ -460,5 +462,77 @@ TEST(OptimExamples, RunsPerProceedFourForAAndBCThreeForD) {
         ASSERT_TRUE(r.ok) << c.file->file << ": " << r.message;
         EXPECT_GE(r.evaluations, c.runs * 40) << c.file->file;
         EXPECT_LE(r.evaluations, c.runs * (40 + m + 2)) << c.file->file;
+    }
+}
+
+// After a fit the window learns whether the data determine the free
+// parameters: the singular values of the scaled Jacobian of the misfit's
+// terms, which agree with the independent computation above (eigenvalues of
+// J^T J). The shipped files free only determined parameters: no warning.
+// Freeing the directions they fix gets a warning that names them: Cdl of
+// example A (it enters no compared quantity), every potential coefficient
+// of B and every non-zero parameter of D.
+TEST(OptimExamples, AFitWarnsWhenTheDataDoNotDetermineItsFreeParameters) {
+    for (const ShippedCase& c : kShipped) {
+        ExampleFitInput in = InputFrom(ShippedPath(c.file), c.ex, c.type);
+        const ExampleFitResult r = RunExampleFit(in);
+        ASSERT_TRUE(r.ok) << c.file << ": " << r.message;
+        ASSERT_TRUE(r.determinacy.computed) << c.file << ": " << r.determinacy.message;
+        EXPECT_EQ(r.determinacy.undetermined, 0) << c.file;
+        EXPECT_EQ(r.warning, "") << c.file;
+        const std::vector<double> independent = MisfitSingularValues(in, r.values);
+        ASSERT_EQ(independent.size(), r.determinacy.singular.size()) << c.file;
+        for (size_t i = 0; i < independent.size(); ++i) {
+            const double mine = r.determinacy.singular[independent.size() - 1 - i];
+            EXPECT_NEAR(mine, independent[i], 1e-5 * independent.back() + 1e-4 * independent[i]) << c.file << " " << i;
+        }
+    }
+    struct Freed {
+        const ShippedCase* file;
+        std::vector<int> alsoFree;  // 1-based parameters freed beyond the file's
+        std::vector<std::string> named;
+    } cases[] = {
+        {&kShipped[0], {10}, {"Cdl"}},
+        {&kShipped[2], {2, 4, 6, 8, 10, 12}, {}},
+        {&kShipped[6], {1, 2, 3, 5, 6, 9, 10, 11, 12, 17, 18, 19, 20, 21, 22, 23, 24, 25}, {}},
+    };
+    for (const Freed& f : cases) {
+        ExampleFitInput in = InputFrom(ShippedPath(f.file->file), f.file->ex, f.file->type);
+        for (int i : f.alsoFree) in.free[static_cast<size_t>(i - 1)] = true;
+        in.evaluationLimit = 3000;
+        const ExampleFitResult r = RunExampleFit(in);
+        ASSERT_TRUE(r.ok) << f.file->file << ": " << r.message;
+        EXPECT_GE(r.determinacy.undetermined, 1) << f.file->file;
+        EXPECT_LT(r.determinacy.smallest(), kinfit::kDeterminacyThreshold) << f.file->file;
+        EXPECT_NE(r.warning.find("The data do not determine all"), std::string::npos) << r.warning;
+        EXPECT_FALSE(r.determinacy.weakParameters.empty()) << f.file->file;
+        for (const std::string& name : f.named)
+            EXPECT_NE(r.warning.find("The value of " + name + " is not reliable"), std::string::npos) << r.warning;
+    }
+}
+
+// Example D's linearisation leaves out the potential dependence of steps 4,
+// 7 and -7: with the shipped values (those b zero) the spectrum meets the
+// curve and there is nothing to say; with b4 = 5 its zero-frequency
+// admittance misses the slope of the current by percents, and the note
+// says why.
+TEST(OptimExamples, ExampleDNotesTheStepsItsLinearisationLeavesOut) {
+    DVector p = Vec(kTruthD);
+    EXPECT_EQ(ExampleSpectrumNote(OptimExample::D, p), "");
+    EXPECT_EQ(ExampleSpectrumNote(OptimExample::A, Vec(kTruthA)), "");
+    p[8] = 5;
+    const std::string note = ExampleSpectrumNote(OptimExample::D, p);
+    EXPECT_NE(note.find("b4, b7 and b-7"), std::string::npos) << note;
+    LinearisedKinetics s, up, down;
+    const double E = -1.472, h = 1e-6;
+    ASSERT_TRUE(OptimDKinetics(p, E, s));
+    OptimDKinetics(p, E + h, up);
+    OptimDKinetics(p, E - h, down);
+    const double slope = -(up.current - down.current) / (2 * h);
+    EXPECT_GT(std::fabs(ZeroFrequencyAdmittance(s) - slope), 0.01 * std::fabs(slope));
+    for (int i : {14, 16}) {
+        DVector q = Vec(kTruthD);
+        q[i] = 3;
+        EXPECT_NE(ExampleSpectrumNote(OptimExample::D, q), "") << i;
     }
 }

@@ -27,7 +27,8 @@ DVector Vec(const std::vector<double>& v) {
     return d;
 }
 
-// The values the shipped example data were made from.
+// The values the shipped A and B data were made from; D: the earlier
+// example-D data (with b4, b7 and b-7 not zero), a set for the formulas.
 const std::vector<double> kTruthA = {2e-9, 22.0, 1e-9, 12.0, 5e-10, 15.0, 8e-10, 30.0, 2e-9, 5e-5};
 const std::vector<double> kTruthB = {2e-4, 18.0, 4e-5, 10.0, 1.5e-5, 16.0, 3e-6, 8.0, 1e-6, 14.0, 5e-7, 12.0, 1e-8, 4e-5};
 const std::vector<double> kTruthD = {1e-7, 15, 5e-8, 20, 1e-8, 10, 1e-7, 5,  2e-7, 20, 1e-7, 10, 1e-8,
@@ -94,9 +95,9 @@ TEST(OptimMechanisms, HandValuesAtTheDataValues) {
         double I, g;
     } cases[] = {
         {"A", &OptimAKinetics, kTruthA, 1.35, {0.022534287344958655, 0.9633064647676315}, 0.009994583415688875,
-         0.18241126641999383},
+         0.1590016681803685},
         {"B", &OptimBCKinetics, kTruthB, -0.35, {0.03040752426715157, 0.03040752426715157, 0.8391767523143231},
-         0.00730212130012024, 0.11080399462483481},
+         0.00730212130012024, 0.11180399462483481},
         {"D", &OptimDKinetics, kTruthD, -1.472,
          {0.29714053351757225, 0.3716701875643501, 0.06482637274250666, 0.00929175468910875},
          0.028047938087392196, 0.4646921947570965},
@@ -111,29 +112,26 @@ TEST(OptimMechanisms, HandValuesAtTheDataValues) {
     }
 }
 
-TEST(OptimMechanisms, ExampleAKeepsTheFactorThreeOfItsConductance) {
-    // 1/Rt = F (3 b3 k3 theta1 + 3 b5 k5 theta2 + b4 k4) where the current has
-    // 2 k3 theta1: the zero-frequency admittance exceeds dI/dE by exactly
-    // F b3 k3 theta1, at any parameters.
+TEST(OptimMechanisms, ExampleAConductanceIsTheSlopeOfItsCurrent) {
+    // 1/Rt = F (2 b3 k3 theta1 + 3 b5 k5 theta2 + b4 k4), the derivative of
+    // the current 2 k3 theta1 + ... at constant coverages: the zero-frequency
+    // admittance is dI/dE at any parameters (with the factor 3 it exceeded
+    // it by F b3 k3 theta1, 14 to 16 % on the shipped data).
     std::mt19937 rng(47);
     for (int trial = 0; trial < 20; ++trial) {
         const DVector p = Scatter(kTruthA, 10, rng, 10);
         const double E = 1.25 + 0.05 * (trial % 6);
         LinearisedKinetics s;
         ASSERT_TRUE(OptimAKinetics(p, E, s));
-        const double k3 = p[1] * std::exp(p[2] * (E - 1.1));
         const double slope = CurrentSlope(&OptimAKinetics, p, E);
-        const double y0 = ZeroFrequencyAdmittance(s);
-        EXPECT_NEAR(y0 - F * p[2] * k3 * s.theta[1], slope, 1e-6 * std::fabs(slope)) << trial;
-        EXPECT_GT(std::fabs(y0 - slope), 1e-3 * std::fabs(slope)) << "the factor 3 is gone";
+        EXPECT_NEAR(ZeroFrequencyAdmittance(s), slope, 1e-6 * std::fabs(slope)) << trial;
     }
 }
 
 TEST(OptimMechanisms, ExamplesBAndCMeetTheZeroFrequencyIdentity) {
     // With q = dI/dtheta the zero-frequency admittance is the slope of the
-    // current; the same 0.001 is taken off the current and off 1/Rt, so
-    // Y_F(0) + 1/Rt = dI/dE - 0.001. The negated derivative vector fails this
-    // for any rate constants.
+    // current; the constant 0.001 of the current has no slope and is not in
+    // 1/Rt. The negated derivative vector fails this for any rate constants.
     std::mt19937 rng(3);
     for (int trial = 0; trial < 30; ++trial) {
         const DVector p = Scatter(kTruthB, 14, rng, 14);
@@ -141,7 +139,7 @@ TEST(OptimMechanisms, ExamplesBAndCMeetTheZeroFrequencyIdentity) {
         LinearisedKinetics s;
         ASSERT_TRUE(OptimBCKinetics(p, E, s));
         const double slope = CurrentSlope(&OptimBCKinetics, p, E);
-        EXPECT_NEAR(ZeroFrequencyAdmittance(s), slope - 0.001, 1e-6 * std::fabs(slope)) << trial;
+        EXPECT_NEAR(ZeroFrequencyAdmittance(s), slope, 1e-6 * std::fabs(slope)) << trial;
         // The coverage balances vanish at the steady state.
         const double k1 = p[1] * std::exp(p[2] * E), k2 = p[3] * std::exp(p[4] * E), k3 = p[5] * std::exp(p[6] * E),
                      k4 = p[7] * std::exp(p[8] * E), k5 = p[9] * std::exp(p[10] * E), k6 = p[11] * std::exp(p[12] * E);
@@ -153,16 +151,18 @@ TEST(OptimMechanisms, ExamplesBAndCMeetTheZeroFrequencyIdentity) {
     }
 }
 
-TEST(OptimMechanisms, ExampleBTakesTheOffsetOffCurrentAndConductance) {
+TEST(OptimMechanisms, ExampleBTakesTheOffsetOffTheCurrentOnly) {
     // Rate constants a million million times smaller leave the faradaic
-    // brackets near 1e-14: current and conductance are the offset -0.001
-    // (the current label shows -1 mA/cm2), not the floor 1e-20.
+    // brackets near 1e-14: the current is the offset -0.001 (the current
+    // label shows -1 mA/cm2), not the floor 1e-20; the conductance is the
+    // small positive faradaic one (the offset subtracted made it -0.001).
     DVector p = Vec(kTruthB);
     for (int i = 1; i <= 11; i += 2) p[i] *= 1e-12;
     LinearisedKinetics s;
     ASSERT_TRUE(OptimBCKinetics(p, -0.35, s));
     EXPECT_NEAR(s.current, -0.001, 1e-12);
-    EXPECT_NEAR(s.conductance, -0.001, 1e-11);
+    EXPECT_GT(s.conductance, 0.0);
+    EXPECT_LT(s.conductance, 1e-9);
     EXPECT_LT(s.current, -0.000999);
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "ZnBranch.h"
 #include "kinetics/algebra/TransferFunction.h"
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/KineticSpectrum.h"
@@ -214,24 +215,12 @@ TEST(ZincElectrocrystallization, ZeroFrequencyAdmittanceIsTheSlopeOnEveryBranch)
         const double E = pot(gen);
         const ZnCrystRoots roots = ZnCrystSteadyStates(p, E);
         for (int i = 0; i < roots.count; ++i) {
-            const auto choice = roots.count == 1 ? ZnCrystRootChoice::Highest
-                                : i == 0         ? ZnCrystRootChoice::Highest
-                                : i == 1         ? ZnCrystRootChoice::Lowest
-                                                 : ZnCrystRootChoice::Medium;
-            const ZnCrystKinetics k = ZnCrystLinearised(p, E, choice);
+            const ZnCrystKinetics k = ZnCrystLinearised(p, E, zntest::ChoiceOfRoot(roots.count, i));
             ASSERT_EQ(k.status, KineticStatus::Ok) << E << " root " << i;
             // The branch through this root: at a nearby potential, the root
             // nearest to it.
             const double theta = roots.states[static_cast<size_t>(i)].theta;
-            auto branch = [&](double x) {
-                const ZnCrystRoots r = ZnCrystSteadyStates(p, x);
-                int best = 0;
-                for (int m = 1; m < r.count; ++m)
-                    if (std::fabs(r.states[static_cast<size_t>(m)].theta - theta) <
-                        std::fabs(r.states[static_cast<size_t>(best)].theta - theta))
-                        best = m;
-                return r.states[static_cast<size_t>(best)].current;
-            };
+            auto branch = [&](double x) { return zntest::BranchCurrent(p, theta, x); };
             const double slope = Slope(branch, E, 1e-6);
             EXPECT_NEAR(ZeroFrequencyAdmittance(3, k.invRt, k.a), slope, 1e-5 * std::fabs(slope))
                 << E << " root " << i;

@@ -40,6 +40,35 @@ TEST_F(IronFormsTest, ChlorideWindowCasesAndSpectrum) {
     EXPECT_EQ(main.replots, 1);
 }
 
+// Relaxations too close together for right element values (the earlier
+// "FeinAcid.dat" values at pH 3 and -0.9 V put two 0.4 % apart): the window
+// says so and shows zeros, and "Elements" refuses to simulate those zeros
+// (as short circuits they made a plainly wrong spectrum).
+TEST_F(IronFormsTest, ElementValuesOfCloseRelaxationsAreRefusedOnBothRoads) {
+    Ship("FeinAcid.dat");
+    TIronModelForm w;
+    w.show();
+    const char* k0[11] = {"", "", "0.7", "", "1E-13", "", "", "1.2E-13", "0.07", "", "1E-13"};
+    const char* b[11] = {"", "40", "20", "0", "10", "7.5", "34.5", "10", "20", "0", "10"};
+    for (int i = 1; i <= 10; ++i) {
+        if (*k0[i]) w.Edit[i]->setText(k0[i]);
+        w.Edit[10 + i]->setText(b[i]);
+    }
+    w.Edit[23]->setText("-0.9");
+    w.SimulateZBtn->click();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_NE(services.messages.transcript()[0].text.find("too close together for right element values"), std::string::npos)
+        << services.messages.transcript()[0].text;
+    for (int i = 2; i < 10; ++i) EXPECT_EQ(w.circuit.edits[static_cast<size_t>(i)]->text(), "0") << i;
+    EXPECT_EQ(State().Spectrum.PointCount, 83);  // the spectrum itself is right
+    const int simulations = main.simulations;
+    w.RadioButton[12]->click();  // Elements
+    w.SimulateZBtn->click();
+    ASSERT_EQ(services.messages.transcript().size(), 2u);
+    EXPECT_NE(services.messages.transcript()[1].text.find("Every branch element is zero"), std::string::npos);
+    EXPECT_EQ(main.simulations, simulations);
+}
+
 TEST_F(IronFormsTest, ChlorideFreeCaseSendsOneBranch) {
     Ship("fedisolv.dat");
     TFeModelForm w;
@@ -69,7 +98,7 @@ TEST_F(IronFormsTest, AcidWindowPHAndSeriesResistance) {
     testing::SaveScreenshot(w, "IronModelForm");
     w.RadioButton[1]->click();  // pH 0
     EXPECT_EQ(w.Edit[1]->text(), "4.8E6");
-    EXPECT_EQ(w.Edit[2]->text(), "0.7");
+    EXPECT_EQ(w.Edit[2]->text(), "1.3");
     w.SimulateZBtn->click();
     const ProgramState& s = State();
     ASSERT_EQ(s.Spectrum.PointCount, 83);

@@ -33,7 +33,7 @@ TEST_F(NiCrFormTest, FirstShowingFillsTheWindowAndLeavesTheSharedDataAlone) {
     EXPECT_EQ(w.Label2->text(), "0.2963");
     EXPECT_EQ(w.Label3->text(), "0.1997");
     EXPECT_EQ(w.Label6->text(), "6.592");
-    EXPECT_EQ(w.Edit[17]->text(), "7.585");
+    EXPECT_EQ(w.Edit[17]->text(), "8.104");
     EXPECT_EQ(w.Edit[18]->text(), "70.36");
     EXPECT_EQ(w.Edit[19]->text(), "53.18");
     EXPECT_EQ(w.Edit[20]->text(), "86.13");
@@ -84,8 +84,8 @@ TEST_F(NiCrFormTest, KineticSpectrumAndTheAreaRule) {
         EXPECT_EQ(w.Label18->text(), "Kinetics + E");
         if (perArea.empty()) {
             for (int i = 1; i <= 83; ++i) perArea.push_back(s.Spectrum.ZReal[i]);
-            // Low frequency: Z' tends to 1/(1/Rt + sum of the branch conductances) = 1/(0.131842 + a1/a5).
-            EXPECT_NEAR(perArea.back(), 1 / (0.131842452 + 0.0452672775 / 1.94056617), 0.05);
+            // Low frequency: Z' tends to 1/(1/Rt + sum of the branch conductances) = 1/(0.123392 + a1/a5).
+            EXPECT_NEAR(perArea.back(), 1 / (0.123391629 + 0.0452672775 / 1.94056617), 0.05);
         } else {
             for (int i = 1; i <= 83; ++i) EXPECT_NEAR(s.Spectrum.ZReal[i], perArea[i - 1] * c.scale, 1e-12);
         }
@@ -104,7 +104,7 @@ TEST_F(NiCrFormTest, CircuitTypeChangesLabelsOnlyUntilThePlot) {
     EXPECT_EQ(w.Edit[17]->text(), rt);
     w.SimulateZBtn->click();
     // Rp = 1/(1/Rt - 1/R1 - 1/R2) with the (CR) branches -53.18 and -221.2.
-    EXPECT_EQ(w.Edit[17]->text(), ShowValue(1 / (0.131842452 + 1 / 53.1771567 + 1 / 221.152173)));
+    EXPECT_EQ(w.Edit[17]->text(), ShowValue(1 / (0.123391629 + 1 / 53.1771567 + 1 / 221.152173)));
     EXPECT_EQ(w.Edit[18]->text(), "-0.02488");
     w.RadioButton8->click();
     EXPECT_EQ(w.Label33->text(), "(CR(LR)(LR))");
@@ -136,7 +136,7 @@ TEST_F(NiCrFormTest, ElementsRoadSendsSixValues) {
     EXPECT_EQ(State().Params.ParamCount, 6);
     EXPECT_EQ(main.simulations, 2);
     const ParamWindow& par = *Windows().Par;
-    const char* expected[] = {"0.0001", "7.585", "70.36", "53.18", "86.13", "221.2"};
+    const char* expected[] = {"0.0001", "8.104", "70.36", "53.18", "86.13", "221.2"};
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(par.StartText(i), expected[i - 1]) << i;
     EXPECT_EQ(w.Label18->text(), "Elements");
     EXPECT_FALSE(State().Run.KineticData);

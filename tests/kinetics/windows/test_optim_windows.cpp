@@ -28,8 +28,8 @@ using testing::ModelWindowTest;
 const std::vector<double> kTruthA = {2e-9, 22.0, 1e-9, 12.0, 5e-10, 15.0, 8e-10, 30.0, 2e-9, 5e-5};
 const std::vector<double> kTruthB = {2e-4, 18.0, 4e-5, 10.0, 1.5e-5, 16.0, 3e-6, 8.0, 1e-6, 14.0, 5e-7, 12.0, 1e-8, 4e-5};
 const std::vector<double> kTruthC = {6e-5, 20.0, 8e-5, 14.0, 5e-6, 22.0, 6e-6, 12.0, 3e-7, 18.0, 9e-7, 15.0, 2e-8, 3e-5};
-const std::vector<double> kTruthD = {1e-7, 15, 5e-8, 20, 1e-8, 10, 1e-7, 5,  2e-7, 20, 1e-7, 10, 1e-8,
-                                     12,   2e-8, 8, 1e-8, 10, 1e-9, 10, 1e-8, 15, 1e-7, 20, 2e-9, 3e-5};
+const std::vector<double> kTruthD = {1e-7, 15, 5e-8, 20, 1e-8, 10, 2e-8, 0,  2e-7, 20, 1e-7, 10, 1e-8,
+                                     0,    2e-8, 0, 1e-8, 10, 1e-9, 10, 1e-8, 15, 1e-7, 20, 2e-9, 3e-5};
 
 class OptimWindowTest : public ModelWindowTest {
 protected:
@@ -112,7 +112,9 @@ TEST_F(OptimWindowTest, ProceedRecoversTheTrueValuesAndAsksBeforeRepeating) {
         EXPECT_EQ(w->StatusLabel->text(), "Done!") << c.name;
         ASSERT_TRUE(w->fitDone) << c.name;
         for (int i = 1; i <= w->optimised.hi(); ++i)
-            EXPECT_NEAR(w->optimised[i] / (*c.truth)[static_cast<size_t>(i - 1)], 1.0, 1e-6) << c.name << " " << i;
+            EXPECT_NEAR(w->optimised[i], (*c.truth)[static_cast<size_t>(i - 1)],
+                        1e-6 * std::fabs((*c.truth)[static_cast<size_t>(i - 1)]))
+                << c.name << " " << i;
         // The edits show the result, the misfit and the impedance chi-squared
         // are near zero, and the main window holds the kinetic spectrum of it.
         EXPECT_EQ(w->ParamEdits[0]->text(), ShowValue((*c.truth)[0])) << c.name;
@@ -137,7 +139,13 @@ TEST_F(OptimWindowTest, ProceedRecoversTheTrueValuesAndAsksBeforeRepeating) {
         // Yes: the fit runs from the edited values.
         services.messages.Answer(MsgResult::Yes);
         w->ProceedBtn->click();
-        EXPECT_EQ(services.messages.transcript().size(), 2u);
+        // From 3E-3 (six decades off) the fit may end where the data do
+        // not determine the parameters: then it says so after the question.
+        ASSERT_GE(services.messages.transcript().size(), 2u);
+        EXPECT_EQ(services.messages.transcript()[1].text, "Try again with new values?");
+        for (size_t i = 2; i < services.messages.transcript().size(); ++i)
+            EXPECT_NE(services.messages.transcript()[i].text.find("determin"), std::string::npos)
+                << services.messages.transcript()[i].text;
         EXPECT_GT(main.replots, replots);
         EXPECT_EQ(w->StatusLabel->text(), "Done!");
         services.messages.clear();
@@ -279,6 +287,39 @@ TEST_F(OptimWindowTest, AFitWithoutAnyAnswerEndsWithAMessage) {
     EXPECT_EQ(w.StatusLabel->text(), "Not computed...");
     EXPECT_FALSE(w.fitDone);
     EXPECT_EQ(w.MisfitEdit->text(), "0");
+}
+
+// Freeing a parameter the data cannot determine (Cdl of example A enters no
+// compared quantity) still shows the optimum, and then warns which value is
+// not reliable.
+// Example D with a potential dependence on step 4, which its linearisation
+// leaves out: the spectrum is drawn, and the window says why it does not
+// follow the curve.
+TEST_F(OptimWindowTest, ExampleDSaysWhenItsSpectrumCannotFollowTheCurve) {
+    TOptimDForm w;
+    w.show();
+    w.SimulateZBtn->click();
+    EXPECT_TRUE(services.messages.transcript().empty());
+    w.ParamEdits[7]->setText("5");  // b4
+    w.SimulateZBtn->click();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_NE(services.messages.transcript()[0].text.find("b4, b7 and b-7"), std::string::npos);
+    EXPECT_TRUE(State().Run.KineticData);
+}
+
+TEST_F(OptimWindowTest, AFitWarnsOfFreeParametersTheDataDoNotDetermine) {
+    TOptimA2Form w;
+    w.evaluationLimitOverride = 30000;
+    w.show();
+    w.findChild<QCheckBox*>("CheckBox10")->setChecked(false);  // Cdl free
+    w.Optimize->setChecked(true);
+    w.ProceedBtn->click();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    const auto& m = services.messages.transcript()[0];
+    EXPECT_NE(m.text.find("The value of Cdl is not reliable"), std::string::npos) << m.text;
+    EXPECT_EQ(m.caption, w.windowTitle().trimmed().toStdString());
+    EXPECT_EQ(w.StatusLabel->text(), "Done!");
+    EXPECT_TRUE(w.fitDone);
 }
 
 TEST_F(OptimWindowTest, AFreeValueOfZeroIsRefusedByName) {
