@@ -7,6 +7,8 @@
 #include <string>
 
 #include "kinetics/fitting/KineticFitData.h"
+#include "kinetics/models/ChromiumPassivation.h"
+#include "kinetics/models/NickelDeposition.h"
 #include "kinetics/models/OptimisationExamples.h"
 
 using namespace pellucor;
@@ -72,6 +74,78 @@ void BM_ModelQuantitiesAtOnePotential(benchmark::State& state) {
     state.SetLabel(s.file);
 }
 BENCHMARK(BM_ModelQuantitiesAtOnePotential)->Arg(0)->Arg(2)->Arg(6);
+
+// ---- the pattern searches of the nickel and chromium windows ----------------
+// "Proceed" with "Optimize": the passes and the finish to the minimum, on the
+// shipped file (case 0) and on data made from other values with the start a
+// factor of 3 (rate constants) and 20 % (potential factors, film fractions)
+// away (case 1, as the recovery tests).
+
+kinfit::KineticFitData ReadFile(const char* name, kinfit::FitDataLayout layout) {
+    kinfit::KineticFitData d;
+    std::string err;
+    kinfit::ReadKineticFitData(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + name, layout, d, err);
+    return d;
+}
+
+// Runs `search` per iteration; the evaluations of the last run and whether
+// it ended at a minimum go into the counters.
+template <class Search>
+void MeasureSearch(benchmark::State& state, const char* file, Search search) {
+    kinfit::PatternResult r;
+    for (auto _ : state) {
+        r = search();
+        benchmark::DoNotOptimize(r.best);
+    }
+    state.SetLabel(state.range(0) == 0 ? file : "other values, start x3 / 20 % off");
+    state.counters["evaluations"] = static_cast<double>(r.evaluations);
+    state.counters["atMinimum"] = r.atMinimum;
+}
+
+void BM_NickelOptimize(benchmark::State& state) {
+    kinfit::KineticFitData d = ReadFile("ni_dep.dat", kinfit::FitDataLayout::Basic);
+    if (state.range(0) == 1) {
+        // theta = 1/2 near -1.0 V; the elements from the mechanism at the four potentials.
+        const double truth[6] = {4.96e-11, 0.02, 18, 12, 0.001, 1e-6};
+        const double factor[4] = {3, 1 / 3.0, 1.2, 0.8};
+        DVector t(1, 6);
+        for (int i = 1; i <= 6; ++i) t[i] = truth[i - 1];
+        for (size_t i = 0; i < d.potentials.size(); ++i) {
+            const NickelPoint p = NickelSteadyState(NickelFromValues(t), d.potentials[i]);
+            d.measured[i] = {9.5, 9e-6, p.Rt, p.L, p.R};
+        }
+        for (int i = 0; i < 6; ++i) d.params[static_cast<size_t>(i)].value = truth[i] * (i < 4 ? factor[i] : 1.0);
+    }
+    DVector start(1, 6);
+    for (int i = 1; i <= 6; ++i) start[i] = d.params[static_cast<size_t>(i - 1)].value;
+    MeasureSearch(state, "ni_dep.dat",
+                  [&] { return RunNickelSearch(kinfit::NickelRule(), start, d, 9e-6, 9.5, -2, 6).search; });
+}
+BENCHMARK(BM_NickelOptimize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ChromiumOptimize(benchmark::State& state) {
+    kinfit::KineticFitData d = ReadFile("cr_passn2.dat", kinfit::FitDataLayout::WithFitFlags);
+    if (state.range(0) == 1) {
+        const double truth[26] = {2.0,  20.0, 5e-4, 12.0, 1.2e-6, 12.0, 6e-7, 12.0, 2.0, 18.0, 1e-3, 18.0, 3.0,
+                                  18.0, 3.0,  18.0, 1.4,  8.8,  5.0,    -10.0, 4e-5, 0.4, 0.6,  1e-3, 1e-9, 0.7};
+        const bool rate[26] = {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+        CrParams t{};
+        for (int i = 1; i <= 26; ++i) t[static_cast<size_t>(i)] = truth[i - 1];
+        for (size_t i = 0; i < d.potentials.size(); ++i) {
+            const auto e = CrElementValues(t, d.potentials[i]).e;
+            for (int j = 3; j <= 12; ++j) d.measured[i][static_cast<size_t>(j - 1)] = e[static_cast<size_t>(j)];
+        }
+        int k = 0;
+        for (int i = 0; i < 26; ++i) {
+            auto& rec = d.params[static_cast<size_t>(i)];
+            const bool up = (k % 2) == 0;
+            if (rec.type != 0) ++k;
+            rec.value = truth[i] * (rec.type == 0 ? 1.0 : rate[i] ? (up ? 3.0 : 1 / 3.0) : (up ? 1.2 : 0.8));
+        }
+    }
+    MeasureSearch(state, "cr_passn2.dat", [&] { return RunCrSearch(kinfit::ChromiumRule(), d).search; });
+}
+BENCHMARK(BM_ChromiumOptimize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

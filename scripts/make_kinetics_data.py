@@ -121,7 +121,12 @@ def circuit_row(cdl, g_t, J, u, w, cr_based):
 # ---- mechanisms ---------------------------------------------------------------
 
 def nickel(p, E):
-    """Closed form of the nickel window: Rt, R, L and the current."""
+    """Closed form of the nickel window: Rt, R, L and the current. Steps
+    NiOH+ + e -> NiOH(ad) (v1 = k1 (1 - theta) c) and NiOH(ad) + e -> Ni
+    (v3 = beta k3 theta c), beta dtheta/dt = v1 - v3, I = F (v1 + v3); the
+    linearisation gives 1/Rt = I (b1 + b3)/2, Y_F = (1/L)/(s + R/L) with
+    R/L = c (k1 + beta k3)/beta and 1/R = I (1 - 2 theta)(b1 - b3)/2, so that
+    1/Rt + 1/R = -dI/dE."""
     k10, k30, b1, b3, conc, beta = p
     k1 = k10 * math.exp(-b1 * E)
     k3 = k30 * math.exp(-b3 * E)
@@ -129,9 +134,9 @@ def nickel(p, E):
     a = 4 * F * k1 * (1 - th) * conc
     c = 4 * F * beta * k3 * th * conc
     I = a * c / (a + c)
-    Rt = 1 / (0.25 * I * (b1 + 3 * b3))
-    R = 1 / (0.25 * (3 * c - a) * (b1 - b3) * I / (a + c))
-    L = R * 4 * F * beta / (a + c)
+    Rt = 1 / (0.5 * I * (b1 + b3))
+    R = 1 / (0.5 * I * (1 - 2 * th) * (b1 - b3))
+    L = R * beta / (conc * (k1 + beta * k3))
     return th, I, Rt, L, R
 
 
@@ -201,7 +206,7 @@ def chromium(p, E):
     Rt=1/(T1+T2+T3-1/Rpass-1/Rgox)
     Rdiff=1/((k1*b1*beta-k2*b2*A)*2*F*(1-Ag))
     Ydiff=math.sqrt(1e-6)/(k2*Rdiff);B=D/math.sqrt(1e-6)
-    G=1/Rt+1/(Rdiff+B/Ydiff)
+    G=1/Rt+1/(Rdiff+B/Ydiff)+1/Rb
     return [Cdl,1.0,Rt,Rdiff,Ydiff,B,Rpass,Cpass,Rb,Lb,Rgox,Cgox,1.0],G,th,phi
 
 
@@ -514,7 +519,7 @@ def report(folder):
         el, G, th, phi = chromium(t, E)
         print("cr E=%.2f theta=%.3f phi=%.3f G=%.3g elements=%s" % (E, th, phi, G, " ".join("%.3g" % x for x in el)))
     t = make_nickel(folder)
-    for E in [-0.95, -0.98, -1.02, -1.03, -1.10]:
+    for E in [-0.95, -0.98, -1.03, -1.10]:
         th, I, Rt, L, R = nickel(t, E)
         h = 1e-6
         dIdE = (nickel(t, E + h)[1] - nickel(t, E - h)[1]) / (2 * h)

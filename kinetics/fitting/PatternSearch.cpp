@@ -8,19 +8,222 @@
 namespace pellucor::kinfit {
 
 PatternRule NickelRule() {
-    return {0.149, 200, 3, 1e-5, [](int type, double) { return type == 1; }};
+    return {0.149, 200, 3, 1e-5, [](int type, double) { return type == 1; }, 20000, 1e-9};
 }
 
 PatternRule ChromiumRule() {
-    return {0.15, 100, 40, 1e-5, [](int type, double trial) {
+    return {0.15, 100, 40, 1e-5,
+            [](int type, double trial) {
                 if (type == 0) return false;
                 if (type == 2) return std::fabs(trial) > 5.0 && std::fabs(trial) < 100.0;
                 return true;
-            }};
+            },
+            20000, 1e-9};
+}
+
+namespace {
+
+// Below this sum of squared terms per term (terms of 1e-14) the misfit is
+// rounding: the terms are relative differences and logarithms of ratios.
+constexpr double kRoundingPerTerm = 1e-28;
+
+// (A + lambda diag(d)) x = -g for the symmetric n x n matrix A (row-major),
+// by Cholesky; false when the damped matrix is not positive definite.
+bool SolveDamped(const std::vector<double>& A, const std::vector<double>& d, const std::vector<double>& g,
+                 double lambda, std::vector<double>& x) {
+    const size_t n = g.size();
+    std::vector<double> L(n * n, 0.0);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j <= i; ++j) {
+            double sum = A[i * n + j] + (i == j ? lambda * d[i] : 0.0);
+            for (size_t k = 0; k < j; ++k) sum -= L[i * n + k] * L[j * n + k];
+            if (i == j) {
+                if (!(sum > 0.0)) return false;
+                L[i * n + i] = std::sqrt(sum);
+            } else {
+                L[i * n + j] = sum / L[j * n + j];
+            }
+        }
+    x.assign(n, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        double sum = -g[i];
+        for (size_t k = 0; k < i; ++k) sum -= L[i * n + k] * x[k];
+        x[i] = sum / L[i * n + i];
+    }
+    for (size_t i = n; i-- > 0;) {
+        double sum = x[i];
+        for (size_t k = i + 1; k < n; ++k) sum -= L[k * n + i] * x[k];
+        x[i] = sum / L[i * n + i];
+    }
+    for (double v : x)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// The finish: Levenberg-Marquardt in u_i = ln|v_i| of the parameters that
+// may move, from `cur`; updates cur, best and the result's finish fields.
+void FinishBySquares(const PatternRule& rule, const std::vector<int>& types, const ResidualFunction& terms,
+                     DVector& cur, double& best, PatternResult& r) {
+    r.finished = true;
+    const int n = cur.hi();
+    std::vector<int> movable;
+    for (int i = 1; i <= n; ++i) {
+        const double v = cur[i];
+        const int type = types[static_cast<size_t>(i - 1)];
+        if (v != 0.0 && std::isfinite(v) && (rule.allowed(type, v * (1 + 1e-6)) || rule.allowed(type, v * (1 - 1e-6))))
+            movable.push_back(i);
+    }
+    long used = 0;
+    auto sumOfSquares = [&](const DVector& v, std::vector<double>& res) {
+        ++used;
+        if (!terms(v, res)) return HUGE_VAL;
+        double s = 0;
+        for (double t : res) s += t * t;
+        return std::isfinite(s) ? s : HUGE_VAL;
+    };
+    auto allowedAll = [&](const DVector& v) {
+        for (int i : movable)
+            if (!rule.allowed(types[static_cast<size_t>(i - 1)], v[i])) return false;
+        return true;
+    };
+    std::vector<double> res, trialRes, plus, minus;
+    double S = sumOfSquares(cur, res);
+    const size_t m = movable.size();
+    const long limit = rule.finishEvaluations;
+    double lambda = 1e-3;
+    bool done = false;
+    while (!done) {
+        if (!std::isfinite(S)) break;  // the passes' end has no terms: nothing to finish from
+        if (m == 0 || S <= kRoundingPerTerm * static_cast<double>(std::max<size_t>(res.size(), 1))) {
+            r.atMinimum = true;
+            break;
+        }
+        if (used + 2 * static_cast<long>(m) + 1 > limit) {
+            r.stoppedAtLimit = true;
+            break;
+        }
+        // Jacobian of the terms in the log coordinates, by central differences
+        // (one-sided where a bound is in the way).
+        const size_t nt = res.size();
+        std::vector<double> J(nt * m, 0.0);
+        bool jacobianOk = true;
+        for (size_t j = 0; j < m && jacobianOk; ++j) {
+            const int i = movable[j];
+            const double base = cur[i], h = 1e-6;
+            DVector vp = cur, vm = cur;
+            vp[i] = base * std::exp(h);
+            vm[i] = base * std::exp(-h);
+            const int type = types[static_cast<size_t>(i - 1)];
+            const bool upOk = rule.allowed(type, vp[i]), downOk = rule.allowed(type, vm[i]);
+            double sp = HUGE_VAL, sm = HUGE_VAL, width = 2 * h;
+            if (upOk) sp = sumOfSquares(vp, plus);
+            if (downOk) sm = sumOfSquares(vm, minus);
+            if (!upOk || !std::isfinite(sp)) {
+                plus = res;
+                width = h;
+            }
+            if (!downOk || !std::isfinite(sm)) {
+                minus = res;
+                width = width == h ? 0.0 : h;
+            }
+            if (width == 0.0 || plus.size() != nt || minus.size() != nt) {
+                jacobianOk = false;
+                break;
+            }
+            for (size_t k = 0; k < nt; ++k) J[k * m + j] = (plus[k] - minus[k]) / width;
+        }
+        if (!jacobianOk) break;  // neither side of a parameter has terms: no direction to take
+        std::vector<double> A(m * m, 0.0), g(m, 0.0), d(m, 0.0);
+        double dmax = 0;
+        for (size_t a = 0; a < m; ++a) {
+            for (size_t k = 0; k < nt; ++k) g[a] += J[k * m + a] * res[k];
+            for (size_t b = 0; b <= a; ++b) {
+                double sum = 0;
+                for (size_t k = 0; k < nt; ++k) sum += J[k * m + a] * J[k * m + b];
+                A[a * m + b] = A[b * m + a] = sum;
+            }
+            dmax = std::max(dmax, A[a * m + a]);
+        }
+        if (dmax == 0.0) {
+            r.atMinimum = true;  // the terms do not depend on any parameter that may move
+            break;
+        }
+        for (size_t a = 0; a < m; ++a) d[a] = std::max(A[a * m + a], 1e-14 * dmax);
+        // The fall the undamped step promises: below the tolerance, this is
+        // a minimum.
+        std::vector<double> step;
+        if (SolveDamped(A, d, g, 1e-12, step)) {
+            double promised = 0;
+            for (size_t a = 0; a < m; ++a) promised -= g[a] * step[a];
+            if (promised < rule.finishTolerance * S) {
+                r.atMinimum = true;
+                break;
+            }
+        }
+        for (;;) {
+            if (lambda > 1e16) {
+                // No step, however short, lowers the misfit: a minimum to the
+                // precision of the terms.
+                r.atMinimum = true;
+                done = true;
+                break;
+            }
+            if (!SolveDamped(A, d, g, lambda, step)) {
+                lambda *= 4;
+                continue;
+            }
+            DVector trial = cur;
+            for (size_t a = 0; a < m; ++a) trial[movable[a]] = cur[movable[a]] * std::exp(step[a]);
+            if (!allowedAll(trial)) {
+                lambda *= 4;
+                continue;
+            }
+            if (used >= limit) {
+                r.stoppedAtLimit = true;
+                done = true;
+                break;
+            }
+            const double St = sumOfSquares(trial, trialRes);
+            if (St < S) {
+                cur = trial;
+                S = St;
+                res.swap(trialRes);
+                lambda = std::max(lambda / 3, 1e-12);
+                break;
+            }
+            lambda *= 4;
+        }
+    }
+    r.finishEvaluations = used;
+    r.evaluations += used;
+    if (std::isfinite(S) && S < best) best = S;
+}
+
+}  // namespace
+
+std::string SearchEndMessage(const PatternResult& r, int oppositeSigns) {
+    if (r.stoppedAtLimit)
+        return "The search stopped at its limit of " + std::to_string(r.finishEvaluations) +
+               " evaluations while the misfit was still falling: the values shown are where it stopped, not a "
+               "minimum.";
+    if (!r.atMinimum)
+        return "The search ended without showing that it reached a minimum (the misfit has no value near its "
+               "end point): the values shown are where it stopped.";
+    if (oppositeSigns > 0)
+        return "The search ended at a minimum where " + std::to_string(oppositeSigns) +
+               " of the compared values have the sign opposite to the measured ones: a local minimum, not a fit "
+               "of the data. Start from other values.";
+    return "";
+}
+
+std::string SearchEndLabel(const PatternResult& r, int oppositeSigns) {
+    if (!r.atMinimum) return "Not at a minimum";
+    return oppositeSigns > 0 ? "Local minimum" : "Done!";
 }
 
 PatternResult RunPatternSearch(const PatternRule& rule, const DVector& values, const std::vector<int>& types,
-                               const std::function<double(const DVector&)>& objective, int maxParams) {
+                               const std::function<double(const DVector&)>& objective, int maxParams,
+                               const ResidualFunction& terms) {
     PatternResult r;
     r.values = values;
     const int n = values.hi();
@@ -61,6 +264,7 @@ PatternResult RunPatternSearch(const PatternRule& rule, const DVector& values, c
         previous = best;
         if (!(change >= rule.changeTolerance) || pass >= rule.maxPasses) break;
     }
+    if (terms && rule.finishEvaluations > 0) FinishBySquares(rule, types, terms, cur, best, r);
     objective(cur);
     r.values = cur;
     r.best = best;

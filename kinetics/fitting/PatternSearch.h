@@ -7,6 +7,20 @@
 // 1e-5 or at the pass limit. A parameter's type decides which trials are
 // allowed, so a parameter never leaves the range its type gives it.
 //
+// The passes alone stop where the step is still coarse (the third step of
+// the nickel rule is 3.7 %) and crawl along valleys in which parameters go
+// together (a rate constant and its potential factor), so they end far from
+// the minimum while reporting a best value. When the objective is a sum of
+// squared terms and the caller gives those terms, the search is finished
+// from the passes' end point by a damped Gauss-Newton (Levenberg-Marquardt)
+// descent in the logarithms of the magnitudes of the parameters the type
+// lets move (signs and zero values stay, as under the multiplicative
+// trials), with the Jacobian from central differences. It ends at a minimum
+// when the misfit cannot fall by more than a relative tolerance (the
+// Gauss-Newton step predicts less, or no damped step lowers it any more, or
+// it lies at rounding level), or else at its evaluation limit, which the
+// result says.
+//
 // Also the result file of the chromium search ("crkbs.dat").
 #include <functional>
 #include <string>
@@ -23,13 +37,19 @@ struct PatternRule {
     int maxPasses;
     double changeTolerance;
     std::function<bool(int type, double trial)> allowed;
+    // The finish (used when the caller gives the squared terms): its
+    // evaluation limit (0: no finish) and the relative fall of the misfit
+    // below which it counts as at a minimum.
+    long finishEvaluations = 0;
+    double finishTolerance = 1e-9;
 };
 
 // Nickel: 200 sweeps, steps 0.149, 0.0745, 0.03725 (at most 3 passes); only
-// type 1 is varied.
+// type 1 is varied; finished within 20000 evaluations.
 PatternRule NickelRule();
 // Chromium: 100 sweeps, first step 0.15, at most 40 passes; type 0 fixed,
-// type 2 only within 5 < |value| < 100, every other type free.
+// type 2 only within 5 < |value| < 100, every other type free; finished
+// within 20000 evaluations.
 PatternRule ChromiumRule();
 
 struct PatternResult {
@@ -38,14 +58,37 @@ struct PatternResult {
     DVector values;       // [1..N] at the optimum
     double best = 0;      // lowest objective found (1e10 when no trial was allowed)
     int passes = 0;
-    long evaluations = 0;
+    long evaluations = 0;  // passes and finish together
+    // The finish: whether it ran, how many evaluations it took, and whether
+    // it ended at a minimum (atMinimum) or at its evaluation limit. Without a
+    // finish atMinimum stays false: the passes alone do not show it.
+    bool finished = false;
+    long finishEvaluations = 0;
+    bool atMinimum = false;
+    bool stoppedAtLimit = false;
 };
+
+// The terms whose squares sum to the objective, at the values given; false
+// when a term has no finite value (the trial then counts as worse).
+using ResidualFunction = std::function<bool(const DVector& values, std::vector<double>& terms)>;
 
 // values[1..N] and types[0..N-1]; the objective sees the trial vector and is
 // called once more at the end with the optimum, so that whatever it stores
 // (the model values of the chromium window) belongs to the optimum.
+// With `terms` (and a finish limit in the rule) the passes are followed by
+// the finish.
 PatternResult RunPatternSearch(const PatternRule& rule, const DVector& values, const std::vector<int>& types,
-                               const std::function<double(const DVector&)>& objective, int maxParams = 30);
+                               const std::function<double(const DVector&)>& objective, int maxParams = 30,
+                               const ResidualFunction& terms = {});
+
+// What a window says when the search did not end at a fit: not at a minimum
+// (at the finish's limit, or with no finish to show it), or at a minimum
+// where `oppositeSigns` compared values have the sign opposite to their
+// targets (a local minimum the misfit's sign barriers hold it in); "" when
+// it ended at a minimum with every sign right.
+std::string SearchEndMessage(const PatternResult& r, int oppositeSigns);
+// The status label: "Done!", "Not at a minimum" or "Local minimum".
+std::string SearchEndLabel(const PatternResult& r, int oppositeSigns);
 
 // "crkbs.dat": per parameter one line of the name (field 12), type (5),
 // initial value (12) and optimum (12); then per fit potential i and element j

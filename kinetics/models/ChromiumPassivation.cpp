@@ -47,7 +47,12 @@ CrElements CrElementValues(const CrParams& par, double E) {
     const double Rdiff = 1 / ((k1 * b1 * beta - k2 * b2 * A) * 2 * F * (1 - Ag));
     const double Ydiff = std::sqrt(1e-6) / (k2 * Rdiff), B = D / std::sqrt(1e-6);
     r.e = {0, p[21], 1.0, Rt, Rdiff, Ydiff, B, Rpass, Cpass, Rb, Lb, Rgox, Cgox, 1.0};
-    r.conductance = 1 / Rt + 1 / (Rdiff + B / Ydiff);
+    // The circuit's conductance at zero frequency: the (RC) and (RQ)
+    // branches are open there, the (RL) branch is Rb and the coth element's
+    // impedance tanh(B sqrt(jw))/(Y0 sqrt(jw)) tends to B/Y0. The current is
+    // its integral, so the spectrum's low-frequency end and the slope of the
+    // curve agree.
+    r.conductance = 1 / Rt + 1 / (Rdiff + B / Ydiff) + 1 / Rb;
     for (int i = 1; i <= CrElementCount; ++i)
         if (!std::isfinite(r.e[static_cast<size_t>(i)])) r.status = KineticStatus::NotFinite;
     if (!std::isfinite(r.conductance)) r.status = KineticStatus::NotFinite;
@@ -64,8 +69,10 @@ std::array<double, CrElementCount + 1> CrModelRow(const CrParams& p, double E, K
     return row;
 }
 
-double CrObjective(const CrParams& p, const kinfit::KineticFitData& data, std::vector<std::vector<double>>* model) {
-    double sum = 0;
+bool CrResiduals(const CrParams& p, const kinfit::KineticFitData& data, std::vector<double>& residuals,
+                 std::vector<std::vector<double>>* model) {
+    residuals.clear();
+    bool finite = true;
     if (model) model->assign(data.measured.size(), std::vector<double>(static_cast<size_t>(data.elementCount), 0.0));
     for (size_t i = 0; i < data.potentials.size() && i < data.measured.size(); ++i) {
         const auto row = CrModelRow(p, data.potentials[i]);
@@ -79,9 +86,18 @@ double CrObjective(const CrParams& p, const kinfit::KineticFitData& data, std::v
             double r = m * meas < 0 ? 1000.0 : std::fabs(m) / std::fabs(meas);
             if (r < 1e-5) r = 1000.0;
             const double l = std::log(r);
-            sum += l * l;
+            finite = finite && std::isfinite(l);
+            residuals.push_back(l);
         }
     }
+    return finite;
+}
+
+double CrObjective(const CrParams& p, const kinfit::KineticFitData& data, std::vector<std::vector<double>>* model) {
+    std::vector<double> r;
+    CrResiduals(p, data, r, model);
+    double sum = 0;
+    for (double l : r) sum += l * l;
     // A trial whose kinetics have no answer never counts as better.
     return std::isfinite(sum) ? sum : HUGE_VAL;
 }
@@ -120,11 +136,15 @@ CrSearchResult RunCrSearch(const kinfit::PatternRule& rule, const kinfit::Kineti
         r.search.message = "The data file holds no parameter.";
         return r;
     }
-    r.search = kinfit::RunPatternSearch(rule, start, types,
-                                        [&](const DVector& v) { return CrObjective(CrFromValues(v), data); });
+    r.search = kinfit::RunPatternSearch(
+        rule, start, types, [&](const DVector& v) { return CrObjective(CrFromValues(v), data); }, 30,
+        [&](const DVector& v, std::vector<double>& res) { return CrResiduals(CrFromValues(v), data, res); });
     if (!r.search.ran) return r;
     // The model column belongs to the optimum, not to the last trial.
     CrObjective(CrFromValues(r.search.values), data, &r.model);
+    for (size_t i = 0; i < r.model.size() && i < data.flags.size(); ++i)
+        for (size_t j = 0; j < r.model[i].size() && j < data.flags[i].size(); ++j)
+            r.oppositeSigns += data.flags[i][j] != 0 && r.model[i][j] * data.measured[i][j] < 0;
     std::vector<kinfit::CrkbsRecord> recs;
     for (int i = 1; i <= n; ++i) {
         const auto& rec = data.params[static_cast<size_t>(i - 1)];

@@ -1,8 +1,9 @@
 #pragma once
 // Passivation of chromium: the thirteen element values of the circuit
 // "(QR(RO)(RC)(RL)(RQ))" in closed form from 26 kinetic parameters at a
-// potential E, the polarization curve as the integral of the conductance
-// 1/Rt + 1/(Rdiff + B/Ydiff) over E, and the determination of the
+// potential E, the polarization curve as the integral over E of the
+// circuit's zero-frequency conductance 1/Rt + 1/(Rdiff + B/Ydiff) + 1/Rb,
+// and the determination of the
 // parameters from measured elements by the pattern search with its result
 // file "crkbs.dat".
 //
@@ -25,6 +26,9 @@ inline constexpr int CrParamCount = 26;
 inline constexpr int CrElementCount = 13;
 inline constexpr int CrCurvePoints = 80;
 inline constexpr double CrCurveStep = 0.005;
+// The last potential at which the curve computes the element values
+// (0.395 V): the element edits show them after a curve.
+inline constexpr double CrCurveLastElements = (CrCurvePoints - 1) * CrCurveStep;
 inline constexpr double CrELow = -0.2, CrEHigh = 0.5;
 // The double layer the fit compares against (not the Cdl parameter).
 inline constexpr double CrModelCdl = 1e-4;
@@ -35,7 +39,7 @@ CrParams CrFromValues(const DVector& v);
 
 struct CrElements {
     std::array<double, CrElementCount + 1> e{};  // [1..13]: Cdl ndl Rt Rdiff Ydiff B Rpass Cpass Rb Lb Rgox Cgox ngox
-    double conductance = 0;                      // 1/Rt + 1/(Rdiff + B/Ydiff)
+    double conductance = 0;                      // 1/Rt + 1/(Rdiff + B/Ydiff) + 1/Rb
     double theta = 0, phi = 0;
     KineticStatus status = KineticStatus::Ok;
 };
@@ -44,6 +48,11 @@ CrElements CrElementValues(const CrParams& p, double E);
 // The model row the fit compares: the element values with 1e-4 in column 1
 // and 1.0 in columns 2 and 13.
 std::array<double, CrElementCount + 1> CrModelRow(const CrParams& p, double E, KineticStatus* status = nullptr);
+
+// The terms ln r of the misfit, one per fit potential and flagged column
+// (r as below); false when one is not finite.
+bool CrResiduals(const CrParams& p, const kinfit::KineticFitData& data, std::vector<double>& residuals,
+                 std::vector<std::vector<double>>* model = nullptr);
 
 // Sum over the fit potentials and the flagged columns of (ln r)^2, with
 // r = |model|/|measured|, r = 1000 for opposite signs or a ratio below 1e-5.
@@ -65,6 +74,7 @@ struct CrSearchResult {
     kinfit::PatternResult search;             // values at the optimum
     std::vector<std::vector<double>> model;   // model rows at the optimum
     std::string crkbs;                        // the text of "crkbs.dat"
+    int oppositeSigns = 0;                    // flagged cells whose model and measured signs differ at the optimum
 };
 // The search from the data's start values (types from its records).
 CrSearchResult RunCrSearch(const kinfit::PatternRule& rule, const kinfit::KineticFitData& data);

@@ -20,13 +20,20 @@ NickelPoint NickelSteadyState(const NickelParams& p, double E) {
     r.theta = k1 / (k1 + p.beta * k3);
     const double a = 4 * F * k1 * (1 - r.theta) * p.conc, c = 4 * F * p.beta * k3 * r.theta * p.conc;
     r.current = a * c / (a + c);
-    r.Rt = 1 / (0.25 * r.current * (p.b1 + 3 * p.b3));
-    r.R = 1 / (0.25 * (3 * c - a) * (p.b1 - p.b3) * r.current / (a + c));
-    r.L = r.R * 4 * F * p.beta / (a + c);
-    r.a1 = 1 / r.L;
-    r.a5 = r.R / r.L;
-    for (double v : {r.theta, r.current, r.Rt, r.R, r.L, r.a1, r.a5})
+    // The linearised mechanism (see the header): v = I/(2F) is the rate of
+    // each step at the steady state.
+    r.Rt = 1 / (0.5 * r.current * (p.b1 + p.b3));
+    const double invR = 0.5 * r.current * (1 - 2 * r.theta) * (p.b1 - p.b3);
+    r.a5 = p.conc * (k1 + p.beta * k3) / p.beta;
+    r.a1 = invR * r.a5;
+    // At theta = 1/2 exactly the relaxation carries no current: 1/R = 1/L = 0
+    // and R, L are infinite (the branch is open), while the coefficients
+    // that make the spectrum stay finite.
+    r.R = 1 / invR;
+    r.L = 1 / r.a1;
+    for (double v : {r.theta, r.current, r.Rt, r.a1, r.a5})
         if (!std::isfinite(v)) r.status = KineticStatus::NotFinite;
+    if (std::isnan(r.R) || std::isnan(r.L)) r.status = KineticStatus::NotFinite;
     return r;
 }
 
@@ -53,26 +60,41 @@ std::vector<NickelCompared> NickelTargets(const kinfit::KineticFitData& data) {
 
 namespace {
 
-double Term(double model, double target) {
+// 0.5 (model - target)/(model + target), the sum held at 1e-20 when smaller.
+double Residual(double model, double target) {
     const double d = model - target;
     double s = model + target;
     if (std::fabs(s) < 1e-20) s = 1e-20;
-    const double q = 0.5 * d / s;
-    return q * q;
+    return 0.5 * d / s;
 }
 
 }  // namespace
 
-double NickelObjective(const NickelParams& p, const kinfit::KineticFitData& data,
-                       const std::vector<NickelCompared>& targets, std::vector<NickelCompared>* model) {
-    double sum = 0;
+bool NickelResiduals(const NickelParams& p, const kinfit::KineticFitData& data,
+                     const std::vector<NickelCompared>& targets, std::vector<double>& residuals,
+                     std::vector<NickelCompared>* model) {
+    residuals.clear();
     if (model) model->assign(targets.size(), NickelCompared{});
+    bool finite = true;
     for (size_t i = 0; i < targets.size() && i < data.potentials.size(); ++i) {
         const NickelPoint pt = NickelSteadyState(p, data.potentials[i]);
-        const NickelCompared m{1 / pt.L, pt.R / pt.L, 1 / pt.Rt};
+        const NickelCompared m{pt.a1, pt.a5, 1 / pt.Rt};
         if (model) (*model)[i] = m;
-        sum += Term(m.invL, targets[i].invL) + Term(m.rOverL, targets[i].rOverL) + Term(m.invRt, targets[i].invRt);
+        for (double r : {Residual(m.invL, targets[i].invL), Residual(m.rOverL, targets[i].rOverL),
+                         Residual(m.invRt, targets[i].invRt)}) {
+            finite = finite && std::isfinite(r);
+            residuals.push_back(r);
+        }
     }
+    return finite;
+}
+
+double NickelObjective(const NickelParams& p, const kinfit::KineticFitData& data,
+                       const std::vector<NickelCompared>& targets, std::vector<NickelCompared>* model) {
+    std::vector<double> r;
+    NickelResiduals(p, data, targets, r, model);
+    double sum = 0;
+    for (double x : r) sum += x * x;
     // A trial whose kinetics have no answer never counts as better.
     return std::isfinite(sum) ? sum : HUGE_VAL;
 }
@@ -130,15 +152,21 @@ NickelSearchResult RunNickelSearch(const kinfit::PatternRule& rule, const DVecto
     std::vector<int> types;
     for (int i = start.lo(); i <= start.hi(); ++i)
         types.push_back(i - 1 < data.paramCount() ? data.params[static_cast<size_t>(i - 1)].type : 0);
-    r.search = kinfit::RunPatternSearch(rule, start, types, [&](const DVector& v) {
-        return NickelObjective(NickelFromValues(v), data, targets);
-    });
+    r.search = kinfit::RunPatternSearch(
+        rule, start, types, [&](const DVector& v) { return NickelObjective(NickelFromValues(v), data, targets); },
+        30, [&](const DVector& v, std::vector<double>& res) {
+            return NickelResiduals(NickelFromValues(v), data, targets, res);
+        });
     if (!r.search.ran) return r;
     // Everything shown comes from the optimum, not from the last trial.
     const double best = NickelObjective(NickelFromValues(r.search.values), data, targets, &r.model);
     const double nPot = static_cast<double>(targets.size());
     r.parsInYF = nPot > 0 ? best / (3 * nPot) : 0;
     r.zValue = NickelImpedanceChiSquare(targets, r.model, cdl, re, minExponent, maxExponent);
+    for (size_t i = 0; i < r.model.size(); ++i) {
+        const NickelCompared &m = r.model[i], &t = targets[i];
+        r.oppositeSigns += (m.invL * t.invL < 0) + (m.rOverL * t.rOverL < 0) + (m.invRt * t.invRt < 0);
+    }
     return r;
 }
 

@@ -1,11 +1,21 @@
 #pragma once
 // Nickel electrocrystallization through NiOH(ad), in closed form (F = 96489):
-//   k1 = k10 exp(-b1 E), k3 = k30 exp(-b3 E), theta = k1/(k1 + beta k3)
-//   a = 4F k1 (1 - theta) [NiOH+], c = 4F beta k3 theta [NiOH+], I = a c/(a + c)
-//   Rt = 1/(0.25 I (b1 + 3 b3)), R = 1/(0.25 (3c - a)(b1 - b3) I/(a + c)),
-//   L = R 4F beta/(a + c);  Y_F = (1/L)/(s + R/L)
-// and the determination of its parameters from measured R(CR(LR)) elements
-// by the pattern search (kinetics/fitting/PatternSearch).
+//   k1 = k10 exp(-b1 E), k3 = k30 exp(-b3 E)
+//   step 1: NiOH+ + e -> NiOH(ad) on free sites, v1 = k1 (1 - theta) [NiOH+]
+//   step 3: NiOH(ad) + e -> Ni,                 v3 = beta k3 theta [NiOH+]
+//   beta d(theta)/dt = v1 - v3, cathodic current I_F = F (v1 + v3)
+// (beta: the surface concentration of sites). At the steady state
+//   theta = k1/(k1 + beta k3), v1 = v3 = v, I = 2 F v
+// (= a c/(a + c) with a = 4F v1, c = 4F v3). Linearised (cathodic
+// admittance Y = -dI_F/dE):
+//   1/Rt = F (b1 v1 + b3 v3) = I (b1 + b3)/2
+//   Y_F(s) = a1/(s + a5), a5 = [NiOH+] (k1 + beta k3)/beta,
+//   a1 = a5/R, 1/R = I (1 - 2 theta)(b1 - b3)/2, L = 1/a1,
+// so that 1/Rt + Y_F(0) = I (b1 (1 - theta) + b3 theta) = -dI/dE, the slope
+// of the steady-state current. R and L change sign at theta = 1/2.
+// The determination of the parameters from measured R(CR(LR)) elements is
+// the pattern search (kinetics/fitting/PatternSearch), finished by a
+// least-squares descent.
 #include <string>
 #include <vector>
 
@@ -45,6 +55,13 @@ struct NickelCompared {
 // Targets of the measured rows (columns Re, Cdl, Rt, L, R).
 std::vector<NickelCompared> NickelTargets(const kinfit::KineticFitData& data);
 
+// The terms of the misfit, 0.5 (model - target)/(model + target) (the sum
+// held at 1e-20 when smaller) per fit potential for 1/L, R/L and 1/Rt; false
+// when one is not finite. `model` (when given) receives the model quantities.
+bool NickelResiduals(const NickelParams& p, const kinfit::KineticFitData& data,
+                     const std::vector<NickelCompared>& targets, std::vector<double>& residuals,
+                     std::vector<NickelCompared>* model = nullptr);
+
 // Sum over the fit potentials and the three compared quantities of
 // (0.5 (model - target)/(model + target))^2, the sum held at 1e-20 when
 // smaller. `model` (when given) receives the model quantities.
@@ -63,6 +80,7 @@ struct NickelSearchResult {
     std::vector<NickelCompared> model;  // the model quantities at the optimum
     double parsInYF = 0;  // best objective / (3 nPot)
     double zValue = 0;    // NickelImpedanceChiSquare at the optimum
+    int oppositeSigns = 0;  // compared quantities whose sign is opposite to the target's at the optimum
 };
 // The search from `start` (values[1..nPar], types from the data's records);
 // `rule` is NickelRule() in the window (tests may pass a shorter one).

@@ -90,6 +90,7 @@ TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelF
 void TCrModelForm::FormActivate() {
     LoadPicture(Image1, Label4->text().toStdString() + ".BMP");
     if (firstActivationDone) return;
+    fileFaultReported = false;
     State().Model.Potential = 0.1;
     RunPatternSearch(true);
     PlotCurves(2);
@@ -104,7 +105,9 @@ bool TCrModelForm::ReadModelData() {
     kinfit::KineticFitData d;
     std::string error;
     if (!kinfit::ReadKineticFitData(path, kinfit::FitDataLayout::WithFitFlags, d, error)) {
-        ShowWarning(error);
+        // A command reads the file several times; its fault is told once.
+        if (!fileFaultReported) ShowWarning(error);
+        fileFaultReported = true;
         return false;
     }
     data = d;
@@ -133,14 +136,18 @@ void TCrModelForm::RunPatternSearch(bool withCurve) {
         optimum = CrFromValues(lastSearch.search.values);
         SaveTextFile(WithTrailingBackslash(State().Folders.KineticsFolder) + "crkbs.dat", lastSearch.crkbs);
         searchDone = true;
+        const std::string why = kinfit::SearchEndMessage(lastSearch.search, lastSearch.oppositeSigns);
+        if (!why.empty()) ShowWarning(why);
     }
     if (withCurve) {
         curve = CrPolarizationCurve(optimize ? optimum : initial);
         if (ReportKinetics(curve.status, "The polarization curve meets potentials without element values"))
             curve = CrCurve{};
-        // The element edits show the values at the window's potential, the
-        // one the E edit shows afterwards.
-        ComputeElementValues(State().Model.Potential);
+        // The curve's last element values (0.395 V) stay in the element
+        // edits; the E edit shows the program's potential afterwards. The
+        // program's potential may belong to another window (-0.95 V after
+        // the nickel window), outside this model's range.
+        ComputeElementValues(CrCurveLastElements);
     } else {
         ComputeElementValues(State().Model.Potential);
     }
@@ -203,6 +210,7 @@ void TCrModelForm::SendElements() {
 
 void TCrModelForm::IvsEplotClick() {
     if (RefusedWhileRunning("Proceed")) return;
+    fileFaultReported = false;
     optimize = OptimizeBtn->isChecked();
     Label2->setText(optimize ? "Computing ...." : "Initial");
     RunPatternSearch(true);
@@ -212,11 +220,16 @@ void TCrModelForm::IvsEplotClick() {
     else
         ShowInitialParameters();
     SetValue(Edit[14], State().Model.Potential);
-    if (optimize) Label2->setText(searchDone ? "Done!" : "Not computed...");
+    // "Done!" only where the search ended at a fit.
+    if (optimize)
+        Label2->setText(searchDone ? QString::fromStdString(
+                                         kinfit::SearchEndLabel(lastSearch.search, lastSearch.oppositeSigns))
+                                   : QString("Not computed..."));
 }
 
 void TCrModelForm::SimulateZBtnClick() {
     if (RefusedWhileRunning("Plot Z")) return;
+    fileFaultReported = false;
     const double before = State().Model.Potential;
     if (RadioButton2->isChecked()) {
         const double potential = ReadValue(Edit[14]);

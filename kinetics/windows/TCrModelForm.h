@@ -70,6 +70,7 @@ public:
     bool optimize = false;
     bool searchDone = false;
     bool firstActivationDone = false;
+    bool fileFaultReported = false;  // this command has told that the data file cannot be read
     kinmodels::CrCurve curve;
     kinmodels::CrSearchResult lastSearch;
     // The search's limits (tests shorten them).

@@ -310,7 +310,11 @@ void TNickelForm::ProceedBtnClick() {
         ComputePolarizationCurve(plotStyle);
         SteadyState(E);
         ShowParameters();
-        Label5->setText("Done!");
+        // "Done!" only where the search ended at a fit.
+        const std::string why = kinfit::SearchEndMessage(lastSearch.search, lastSearch.oppositeSigns);
+        Label5->setText(QString::fromStdString(kinfit::SearchEndLabel(lastSearch.search, lastSearch.oppositeSigns)));
+        if (lastSearch.search.stoppedAtLimit) ShowWarning(why + " Proceed again with \"Optimize\" to continue from them.");
+        else if (!why.empty()) ShowWarning(why);
     }
     Recompute();
 }

@@ -86,6 +86,29 @@ TEST(MechanismPicture, FilesAreWritten) {
     QImage back(QString::fromStdString(dir + "PassModel.BMP"));
     EXPECT_EQ(back.size(), QSize(354, 194));
     EXPECT_TRUE(std::filesystem::exists(dir + "FeModelAds.BMP"));
+    EXPECT_EQ(QImage(QString::fromStdString(dir + "NiDepModel.BMP")).size(), QSize(354, 194));
+}
+
+// The nickel mechanism: NiOH+ to NiOH_ad (step 1) from the right edge of
+// one box to the left edge of the next, then NiOH_ad straight down to the
+// metal (step 3).
+TEST(MechanismLayout, NickelStepsRunAcrossThenDown) {
+    const MechanismDescription& m = Named("NiDepModel.BMP");
+    const MechanismLayout l = LayOutMechanism(m);
+    ASSERT_EQ(l.boxes.size(), 3u);
+    ASSERT_EQ(l.arrows.size(), 2u);
+    EXPECT_EQ(m.species[1].name, "NiOH_ad");
+    EXPECT_DOUBLE_EQ(l.width, 2 * CellWidth);
+    const QLineF& k1 = l.arrows[0].line;
+    EXPECT_DOUBLE_EQ(k1.p1().x(), l.boxes[0].right());
+    EXPECT_DOUBLE_EQ(k1.p2().x(), l.boxes[1].left());
+    EXPECT_DOUBLE_EQ(k1.p1().y(), l.boxes[0].center().y());
+    const QLineF& k3 = l.arrows[1].line;
+    EXPECT_DOUBLE_EQ(k3.p1().y(), l.boxes[1].bottom());
+    EXPECT_DOUBLE_EQ(k3.p2().y(), l.boxes[2].top());
+    EXPECT_DOUBLE_EQ(k3.p1().x(), l.boxes[1].center().x());
+    EXPECT_EQ(l.arrows[0].label, "k1, +e");
+    EXPECT_EQ(l.arrows[1].label, "k3, +e");
 }
 
 }  // namespace

@@ -17,6 +17,13 @@ const std::vector<MechanismDescription>& ModelMechanisms() {
          "Simple passivation",
          {{"M (free)", 0, 0}, {"M-A_ad", 2, 0}, {"M2+ (sol)", 0, 1}},
          {{0, 1, "k1, +A-"}, {1, 0, "k-1"}, {0, 2, "k2, -2e"}}},
+        // Nickel electrocrystallization: NiOH+ is reduced to NiOH_ad on free
+        // sites (1), NiOH_ad to the metal below it (3), one electron each
+        // (two columns, so the picture is drawn larger than a row of three).
+        {"NiDepModel.BMP",
+         "Electrocrystallization of nickel",
+         {{"NiOH+ (sol)", 0, 0}, {"NiOH_ad", 1, 0}, {"Ni (metal)", 1, 1}},
+         {{0, 1, "k1, +e"}, {1, 2, "k3, +e"}}},
         // Iron with chlorides: FeOH_ad (1) dissolves (2); chloride adsorbs
         // (3) and is oxidised (4); FeCl_ad also forms directly (5) and
         // dissolves (6).

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of the reaction mechanisms of the model windows, for the bmp
-// folder beside the circuit pictures ("PassModel.BMP", "FeModelAds.BMP").
+// folder beside the circuit pictures ("PassModel.BMP", "NiDepModel.BMP",
+// "FeModelAds.BMP").
 // A mechanism is described by its species (each in a cell of a small grid)
 // and its steps (an arrow from one species to another with the step's
 // name); a step and its reverse are drawn as two parallel arrows.

@@ -26,14 +26,20 @@ DVector Truth() {
     return p;
 }
 
-double LogMisfit(const DVector& p) {
+// The terms ln(model/measured), one per potential and resistance.
+bool LogTerms(const DVector& p, std::vector<double>& terms) {
     const DVector t = Truth();
-    double s = 0;
+    terms.clear();
     for (double E : kE)
-        for (int j = 1; j <= 3; ++j) {
-            const double l = std::log(Resistance(p, j, E) / Resistance(t, j, E));
-            s += l * l;
-        }
+        for (int j = 1; j <= 3; ++j) terms.push_back(std::log(Resistance(p, j, E) / Resistance(t, j, E)));
+    return true;
+}
+
+double LogMisfit(const DVector& p) {
+    std::vector<double> terms;
+    LogTerms(p, terms);
+    double s = 0;
+    for (double l : terms) s += l * l;
     return s;
 }
 
@@ -142,4 +148,47 @@ TEST(PatternSearch, StartOnTheLatticeRecoversTheTruthTightly) {
     ASSERT_TRUE(r.ran);
     for (int i = 1; i <= 6; ++i) EXPECT_NEAR(r.values[i] / truth[i], 1.0, 1e-12) << "parameter " << i;
     EXPECT_LT(r.best, 1e-24);
+}
+
+// With the terms given, the passes are finished to the minimum: from a start
+// far off (factor 3, 30 %) the values come back to rounding, where the passes
+// alone end on the lattice of their steps. A bounded parameter whose truth
+// lies outside its range stays inside it through the finish too.
+TEST(PatternSearch, FinishReachesTheMinimumAndKeepsTheTypes) {
+    const DVector truth = Truth();
+    DVector start = truth;
+    start[1] *= 3;
+    start[2] *= 0.7;
+    start[3] /= 3;
+    start[4] *= 1.3;
+    const PatternResult passes = RunPatternSearch(NickelRule(), start, {1, 1, 1, 1, 0, 0}, LogMisfit);
+    EXPECT_FALSE(passes.finished);
+    EXPECT_FALSE(passes.atMinimum);  // the passes alone do not show a minimum
+    const PatternResult r = RunPatternSearch(NickelRule(), start, {1, 1, 1, 1, 0, 0}, LogMisfit, 30, LogTerms);
+    ASSERT_TRUE(r.ran);
+    EXPECT_TRUE(r.finished);
+    EXPECT_TRUE(r.atMinimum);
+    EXPECT_FALSE(r.stoppedAtLimit);
+    EXPECT_GT(passes.best, 1e-8);
+    EXPECT_LT(r.best, 1e-24);
+    for (int i = 1; i <= 6; ++i) EXPECT_NEAR(r.values[i] / truth[i], 1.0, 1e-11) << i;
+    EXPECT_EQ(r.evaluations, passes.evaluations + r.finishEvaluations);
+    EXPECT_EQ(SearchEndMessage(r, 0), "");
+    EXPECT_EQ(SearchEndLabel(r, 0), "Done!");
+
+    // b1 (truth 30) bounded to 5 < |b| < 25: the finish ends at a minimum
+    // inside the bound, never past it.
+    PatternRule bounded = NickelRule();
+    bounded.allowed = [](int type, double trial) { return type == 1 || (type == 2 && std::fabs(trial) > 5 && std::fabs(trial) < 25); };
+    start = truth;
+    start[2] = 20;
+    double largest = 0;
+    const PatternResult b = RunPatternSearch(bounded, start, {1, 2, 1, 1, 0, 0}, LogMisfit, 30,
+                                             [&](const DVector& p, std::vector<double>& terms) {
+                                                 largest = std::max(largest, std::fabs(p[2]));
+                                                 return LogTerms(p, terms);
+                                             });
+    ASSERT_TRUE(b.ran);
+    EXPECT_LT(largest, 25.0);
+    EXPECT_GT(b.values[2], 20.0);
 }

@@ -72,9 +72,11 @@ Nickel NickelAt(const DVector& p, double E) {
     n.theta = k1 / (k1 + beta * k3);
     const double a = 4 * F * k1 * (1 - n.theta) * conc, c = 4 * F * beta * k3 * n.theta * conc;
     n.I = a * c / (a + c);
-    n.Rt = 1 / (0.25 * n.I * (p[3] + 3 * p[4]));
-    n.R = 1 / (0.25 * (3 * c - a) * (p[3] - p[4]) * n.I / (a + c));
-    n.L = n.R * 4 * F * beta / (a + c);
+    // Steps NiOH+ + e -> NiOH(ad) and NiOH(ad) + e -> Ni, beta the site
+    // concentration: the linearisation of their coverage balance.
+    n.Rt = 1 / (0.5 * n.I * (p[3] + p[4]));
+    n.R = 1 / (0.5 * n.I * (1 - 2 * n.theta) * (p[3] - p[4]));
+    n.L = n.R * beta / (conc * (k1 + beta * k3));
     return n;
 }
 
@@ -229,23 +231,21 @@ TEST(ShippedKineticFiles, NickelDataFollowTheMechanism) {
     }
 }
 
-// The nickel formulas give Y(0) = 1/Rt + 1/R = I (b1 + b3)/2, while the
-// current falls with the slope I (b1 (1 - theta) + b3 theta): the two agree
-// only at theta = 1/2, which the data put at -1.02 V, the middle of the fit
-// potentials. Checked there with the kinetic algebra.
-TEST(ShippedKineticFiles, NickelAdmittanceAtZeroIsTheCurrentSlopeAtHalfCoverage) {
+// The nickel elements give Y(0) = 1/Rt + 1/R = I (b1 (1 - theta) + b3 theta),
+// the slope of the cathodic current, at every fit potential of the file,
+// from its start values.
+TEST(ShippedKineticFiles, NickelAdmittanceAtZeroIsTheCurrentSlope) {
     const KineticFitData d = ReadShipped("ni_dep.dat", FitDataLayout::Basic);
     const DVector p = StartValues(d);
-    // theta = 1/2 where k1 = beta k3.
-    const double E = std::log(p[1] / (p[6] * p[2])) / (p[3] - p[4]);
-    const Nickel n = NickelAt(p, E);
-    ASSERT_NEAR(n.theta, 0.5, 1e-12);
-    TransferCoefficients a;
-    a.fill(0.0);
-    a[1] = 1 / n.L;
-    a[5] = n.R / n.L;
-    const double y0 = 1 / n.Rt + FaradaicAdmittance(1, 0.0, a).re;
-    EXPECT_NEAR(y0, -Slope([&](double e) { return NickelAt(p, e).I; }, E), 1e-6 * y0);
+    for (double E : d.potentials) {
+        const Nickel n = NickelAt(p, E);
+        TransferCoefficients a;
+        a.fill(0.0);
+        a[1] = 1 / n.L;
+        a[5] = n.R / n.L;
+        const double y0 = 1 / n.Rt + FaradaicAdmittance(1, 0.0, a).re;
+        EXPECT_NEAR(y0, -Slope([&](double e) { return NickelAt(p, e).I; }, E), 1e-6 * y0) << E;
+    }
 }
 
 TEST(ShippedKineticFiles, OptimisationExampleADataFollowTheMechanism) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <complex>
 #include <sstream>
 #include <string>
 
 #include "core/Complex.h"
+#include "kinetics/algebra/TransferFunction.h"
 #include "kinetics/fitting/KineticFitData.h"
 #include "kinetics/fitting/PatternSearch.h"
 #include "kinetics/models/ChromiumPassivation.h"
@@ -31,22 +34,25 @@ KineticFitData ShippedFitData(const char* name, kinfit::FitDataLayout layout) {
 // ---- nickel ------------------------------------------------------------------
 
 // k10 = 1, k30 = 1e5, b1 = 20, b3 = 10, [NiOH+] = 0.001, beta = 1e-6 at
-// E = 0: theta = 1/(1 + 0.1) = 10/11 and a = c = 4F 0.001/11, so
-// I = a/2, Rt = 1/(12.5 I), R = 1/(0.25 2a 10 I/(2a)) = 1/(2.5 I),
-// L = R 4F 1e-6/(2a).
+// E = 0: k1 = 1, beta k3 = 0.1, theta = 1/1.1 = 10/11, both steps run at
+// v = 0.001/11 and I = 2F v. Linearised by hand (cathodic admittance):
+// 1/Rt = F (b1 v + b3 v) = 15 I; the coverage relaxes at
+// [NiOH+] (k1 + beta k3)/beta = 1100 1/s; the coverage term carries
+// -dI/dtheta x dtheta/dE: 1/R = I/2 (1 - 20/11)(20 - 10) = -45 I/11, and
+// 1/L = 1100/R.
 TEST(NickelDeposition, ClosedFormsAtAHandCheckedPotential) {
     const NickelParams p{1.0, 1e5, 20, 10, 0.001, 1e-6};
     const NickelPoint r = NickelSteadyState(p, 0.0);
     ASSERT_EQ(r.status, KineticStatus::Ok);
-    const double a = 4 * F * 0.001 / 11, I = a / 2;
+    const double I = 2 * F * 0.001 / 11;
     EXPECT_NEAR(r.theta, 10.0 / 11, 1e-15);
     EXPECT_NEAR(r.current, I, 1e-12 * I);
-    EXPECT_NEAR(r.Rt, 1 / (12.5 * I), 1e-12 / (12.5 * I));
-    EXPECT_NEAR(r.R, 1 / (2.5 * I), 1e-12 / (2.5 * I));
-    const double L = (1 / (2.5 * I)) * 4 * F * 1e-6 / (2 * a);
-    EXPECT_NEAR(r.L, L, 1e-12 * L);
-    EXPECT_NEAR(r.a1, 1 / L, 1e-12 / L);
-    EXPECT_NEAR(r.a5, r.R / L, 1e-12 * r.R / L);
+    EXPECT_NEAR(r.Rt, 1 / (15 * I), 1e-12 / (15 * I));
+    const double R = -11 / (45 * I);
+    EXPECT_NEAR(r.R, R, 1e-12 * std::fabs(R));
+    EXPECT_NEAR(r.a5, 1100, 1e-9);
+    EXPECT_NEAR(r.a1, 1100 / R, 1e-12 * std::fabs(1100 / R));
+    EXPECT_NEAR(r.L, R / 1100, 1e-12 * std::fabs(R / 1100));
     EXPECT_DOUBLE_EQ(NickelCurvePotential(1), -1.125);
     EXPECT_NEAR(NickelCurvePotential(30), -0.4, 1e-12);
     const double clamp[][2] = {{-0.3, -0.5}, {-2, -1.2}, {-0.95, -0.95}};
@@ -55,9 +61,24 @@ TEST(NickelDeposition, ClosedFormsAtAHandCheckedPotential) {
 
 namespace {
 
+// The mechanism linearised from its partial derivatives (not from the
+// closed forms in theta): rates v1 = k1 (1 - theta) c, v3 = beta k3 theta c,
+// cathodic current F (v1 + v3), balance beta dtheta/dt = v1 - v3 =: g.
+// Y(s) = -dI/dE - (dI/dtheta)(dg/dE)/(beta s - dg/dtheta).
+struct NickelLinear {
+    double theta, I, invRt, a1, a5;
+};
+NickelLinear NickelByPartials(const double p[6], double E) {
+    const double k1 = p[0] * std::exp(-p[2] * E), k3 = p[1] * std::exp(-p[3] * E), c = p[4], beta = p[5];
+    const double th = k1 / (k1 + beta * k3);
+    const double v1 = k1 * (1 - th) * c, v3 = beta * k3 * th * c;
+    const double dIdE = -F * (p[2] * v1 + p[3] * v3), dIdth = F * c * (beta * k3 - k1);
+    const double dgdE = -p[2] * v1 + p[3] * v3, dgdth = -c * (k1 + beta * k3);
+    return {th, F * (v1 + v3), -dIdE, -dIdth * dgdE / beta, -dgdth / beta};
+}
+
 // A data file made from known values (the window's layout: Re, Cdl, Rt, L, R
-// at four fit potentials), the measured elements worked out here from the
-// closed forms.
+// at four fit potentials), the measured elements from the partials above.
 KineticFitData NickelDataFrom(const double truth[6], const double start[6], const int types[6]) {
     std::ostringstream os;
     os.precision(17);
@@ -67,20 +88,23 @@ KineticFitData NickelDataFrom(const double truth[6], const double start[6], cons
     const double pots[4] = {-0.95, -0.98, -1.03, -1.10};
     os << "4\n-0.95 -0.98 -1.03 -1.10\n5\n";
     for (double E : pots) {
-        const double k1 = truth[0] * std::exp(-truth[2] * E), k3 = truth[1] * std::exp(-truth[3] * E);
-        const double th = k1 / (k1 + truth[5] * k3);
-        const double a = 4 * F * k1 * (1 - th) * truth[4], c = 4 * F * truth[5] * k3 * th * truth[4];
-        const double I = a * c / (a + c);
-        const double Rt = 1 / (0.25 * I * (truth[2] + 3 * truth[3]));
-        const double R = 1 / (0.25 * (3 * c - a) * (truth[2] - truth[3]) * I / (a + c));
-        const double L = R * 4 * F * truth[5] / (a + c);
-        os << 9.5 << " " << 9e-6 << " " << Rt << " " << L << " " << R << "\n";
+        const NickelLinear l = NickelByPartials(truth, E);
+        os << 9.5 << " " << 9e-6 << " " << 1 / l.invRt << " " << 1 / l.a1 << " " << l.a5 / l.a1 << "\n";
     }
     KineticFitData d;
     std::string err;
     EXPECT_TRUE(kinfit::ParseKineticFitData(os.str(), "test copy of ni_dep.dat", kinfit::FitDataLayout::Basic, d, err))
         << err;
     return d;
+}
+
+// The values "ni_dep.dat" was made from: b1, b3, [NiOH+] and beta as the
+// window's built-in values, k10 and k30 so that theta = 1/2 at -1.02 V with
+// 10 mA/cm2 there.
+std::array<double, 6> NickelShippedTruth() {
+    const double b1 = 20, b3 = 10, c = 0.001, beta = 1e-6, Em = -1.02;
+    const double bk3 = 0.01 / (2 * F * c * 0.5);
+    return {bk3 * std::exp(b1 * Em), bk3 / (beta * std::exp(-b3 * Em)), b1, b3, c, beta};
 }
 
 // The impedance misfit written out: per potential and frequency
@@ -111,29 +135,137 @@ double ZValueByHand(const KineticFitData& d, const DVector& v, int minExp, int m
 
 }  // namespace
 
-// From start values one pattern step off, the search finds the values the
-// data were made from; the results come from the optimum: "Pars in YF" is
-// the objective there over 3 nPot and "Z value" its impedance misfit.
-TEST(NickelDeposition, PatternSearchRecoversTheParametersOfGeneratedData) {
-    // theta = 1/2 near -1.02 V, about 10 mA/cm2 there.
-    const double truth[6] = {1.4e-13, 3.85, 20, 10, 0.001, 1e-6};
-    const double s = 0.149;
-    const double start[6] = {truth[0] / (1 - s), truth[1] / (1 + s), truth[2], truth[3] / (1 - s), 0.001, 1e-6};
-    const int types[6] = {1, 1, 0, 1, 0, 0};
+// The search finds the values the data were made from, with k10, k30, b1
+// and b3 all free: from the shipped file's start values and from data made
+// from other true values, started a factor of 3 off in the rate constants
+// and 20 % off in the potential factors (either way). The result says it
+// ended at a minimum; "Pars in YF" is the objective there over 3 nPot and
+// "Z value" its impedance misfit.
+TEST(NickelDeposition, SearchRecoversTheParametersWithEveryListedParameterFree) {
+    struct Case {
+        const char* name;
+        std::array<double, 6> truth;
+        std::array<double, 4> factors;  // start = truth x factor for k10, k30, b1, b3
+    };
+    const std::array<double, 6> t1{4.96e-11, 0.02, 18, 12, 0.001, 1e-6};  // theta = 1/2 near -1.0 V
+    const std::array<double, 6> t2{1.7e-17, 1e-3, 25, 8, 0.002, 2e-6};    // steeper, theta = 1/2 near -1.09 V
+    const Case cases[] = {
+        {"other truth, up", t1, {3, 3, 1.2, 1.2}},       {"other truth, k up, b down", t1, {3, 3, 0.8, 0.8}},
+        {"other truth, k down, b up", t1, {1 / 3.0, 1 / 3.0, 1.2, 1.2}},
+        {"other truth, apart", t1, {3, 1 / 3.0, 1.2, 0.8}}, {"steep truth, apart", t2, {1 / 3.0, 3, 0.8, 1.2}},
+        {"steep truth, up", t2, {3, 3, 1.2, 1.2}},
+    };
+    const int types[6] = {1, 1, 1, 1, 0, 0};
+    for (const Case& c : cases) {
+        double start[6];
+        for (int i = 0; i < 6; ++i) start[i] = c.truth[static_cast<size_t>(i)] * (i < 4 ? c.factors[static_cast<size_t>(i)] : 1.0);
+        const KineticFitData d = NickelDataFrom(c.truth.data(), start, types);
+        DVector v(1, 6);
+        for (int i = 1; i <= 6; ++i) v[i] = start[i - 1];
+        const NickelSearchResult r = RunNickelSearch(kinfit::NickelRule(), v, d, 9e-6, 9.5, -2, 6);
+        ASSERT_TRUE(r.search.ran) << c.name << ": " << r.search.message;
+        EXPECT_TRUE(r.search.atMinimum) << c.name;
+        EXPECT_FALSE(r.search.stoppedAtLimit) << c.name;
+        EXPECT_EQ(r.oppositeSigns, 0) << c.name;
+        EXPECT_EQ(kinfit::SearchEndMessage(r.search, r.oppositeSigns), "") << c.name;
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_NEAR(r.search.values[i] / c.truth[static_cast<size_t>(i - 1)], 1.0, 1e-7) << c.name << " parameter " << i;
+        EXPECT_LT(r.search.best, 1e-20) << c.name;
+        const auto targets = NickelTargets(d);
+        const double atOptimum = NickelObjective(NickelFromValues(r.search.values), d, targets);
+        EXPECT_DOUBLE_EQ(r.parsInYF, atOptimum / 12) << c.name;
+        EXPECT_NEAR(r.zValue, ZValueByHand(d, r.search.values, -2, 6), 1e-12) << c.name;
+    }
+    // The shipped file, from its own start values.
+    const KineticFitData d = ShippedFitData("ni_dep.dat", kinfit::FitDataLayout::Basic);
+    DVector v(1, 6);
+    for (int i = 1; i <= 6; ++i) v[i] = d.params[static_cast<size_t>(i - 1)].value;
+    for (int i = 1; i <= 4; ++i) ASSERT_EQ(d.params[static_cast<size_t>(i - 1)].type, 1) << i;
+    const NickelSearchResult r = RunNickelSearch(kinfit::NickelRule(), v, d, 9e-6, 9.5, -2, 6);
+    ASSERT_TRUE(r.search.ran);
+    EXPECT_TRUE(r.search.atMinimum);
+    const auto truth = NickelShippedTruth();
+    // The file holds ten significant digits.
+    for (int i = 1; i <= 6; ++i) EXPECT_NEAR(r.search.values[i] / truth[static_cast<size_t>(i - 1)], 1.0, 1e-6) << i;
+    EXPECT_LT(r.search.best, 1e-16);
+}
+
+// Where the theta = 1/2 crossing lies between fit potentials, 1/L changes
+// sign there and the misfit has barriers between valleys: from all four
+// values low (the crossing moved far off), the search ends in another
+// valley. It says so instead of "Done!": compared values of the wrong sign.
+TEST(NickelDeposition, SearchEndingInAnotherValleySaysSo) {
+    const double truth[6] = {4.96e-11, 0.02, 18, 12, 0.001, 1e-6};
+    const double start[6] = {truth[0] / 3, truth[1] / 3, truth[2] * 0.8, truth[3] * 0.8, 0.001, 1e-6};
+    const int types[6] = {1, 1, 1, 1, 0, 0};
     const KineticFitData d = NickelDataFrom(truth, start, types);
     DVector v(1, 6);
     for (int i = 1; i <= 6; ++i) v[i] = start[i - 1];
-    const auto targets = NickelTargets(d);
-    const double before = NickelObjective(NickelFromValues(v), d, targets);
     const NickelSearchResult r = RunNickelSearch(kinfit::NickelRule(), v, d, 9e-6, 9.5, -2, 6);
-    ASSERT_TRUE(r.search.ran) << r.search.message;
-    for (int i = 1; i <= 6; ++i) EXPECT_NEAR(r.search.values[i], truth[i - 1], 1e-9 * truth[i - 1]) << i;
-    EXPECT_EQ(r.search.values[3], 20.0);  // type 0 never moves
-    EXPECT_LT(r.search.best, 1e-20);
-    EXPECT_GT(before, 1e-3);
-    const double atOptimum = NickelObjective(NickelFromValues(r.search.values), d, targets);
-    EXPECT_DOUBLE_EQ(r.parsInYF, atOptimum / 12);
-    EXPECT_NEAR(r.zValue, ZValueByHand(d, r.search.values, -2, 6), 1e-12);
+    ASSERT_TRUE(r.search.ran);
+    EXPECT_TRUE(r.search.atMinimum);
+    EXPECT_GT(r.search.best, 0.1);
+    EXPECT_GT(r.oppositeSigns, 0);
+    EXPECT_EQ(kinfit::SearchEndLabel(r.search, r.oppositeSigns), "Local minimum");
+    EXPECT_NE(kinfit::SearchEndMessage(r.search, r.oppositeSigns).find("opposite"), std::string::npos);
+}
+
+// A finish too short to arrive says so: not at a minimum, stopped at its
+// limit, and the message a window shows names it.
+TEST(NickelDeposition, SearchStoppedAtItsLimitSaysSo) {
+    const KineticFitData d = ShippedFitData("ni_dep.dat", kinfit::FitDataLayout::Basic);
+    DVector v(1, 6);
+    for (int i = 1; i <= 6; ++i) v[i] = d.params[static_cast<size_t>(i - 1)].value;
+    kinfit::PatternRule rule = kinfit::NickelRule();
+    rule.finishEvaluations = 12;
+    const NickelSearchResult r = RunNickelSearch(rule, v, d, 9e-6, 9.5, -2, 6);
+    ASSERT_TRUE(r.search.ran);
+    EXPECT_FALSE(r.search.atMinimum);
+    EXPECT_TRUE(r.search.stoppedAtLimit);
+    EXPECT_LE(r.search.finishEvaluations, 12);
+    EXPECT_NE(kinfit::SearchEndMessage(r.search, r.oppositeSigns).find("stopped at its limit"), std::string::npos);
+    EXPECT_EQ(kinfit::SearchEndLabel(r.search, r.oppositeSigns), "Not at a minimum");
+    EXPECT_GT(r.search.best, 1e-12);
+}
+
+// The zero-frequency identity: the admittance of the window's circuit
+// R(CR(LR)) at zero frequency without Re and Cdl, 1/Rt + 1/(R + j0 L), and
+// its spectrum's Y_F(0) + 1/Rt, equal the slope of the cathodic steady-state
+// current -dI/dE (a Richardson-extrapolated central difference of the
+// window's current), at the fit potentials and along the whole curve, for
+// the shipped file's start and true values and another set; and the
+// coefficients agree with the linearisation from the partial derivatives.
+TEST(NickelDeposition, ZeroFrequencyAdmittanceIsTheSlopeOfTheCurrent) {
+    const KineticFitData d = ShippedFitData("ni_dep.dat", kinfit::FitDataLayout::Basic);
+    std::array<double, 6> file{};
+    for (int i = 0; i < 6; ++i) file[static_cast<size_t>(i)] = d.params[static_cast<size_t>(i)].value;
+    const std::array<double, 6> sets[] = {file, NickelShippedTruth(), {4.96e-11, 0.02, 18, 12, 0.001, 1e-6}};
+    std::vector<double> potentials = d.potentials;
+    for (int n = 1; n <= NickelCurvePoints; ++n) potentials.push_back(NickelCurvePotential(n));
+    for (const auto& s : sets) {
+        const NickelParams p{s[0], s[1], s[2], s[3], s[4], s[5]};
+        auto current = [&](double E) { return NickelSteadyState(p, E).current; };
+        for (double E : potentials) {
+            const NickelPoint pt = NickelSteadyState(p, E);
+            ASSERT_EQ(pt.status, KineticStatus::Ok) << E;
+            const double h = 1e-4;
+            const double d1 = (current(E + h) - current(E - h)) / (2 * h);
+            const double d2 = (current(E + h / 2) - current(E - h / 2)) / h;
+            const double slope = -(4 * d2 - d1) / 3;
+            // The (LR) branch at zero frequency is R alone.
+            const double circuit = 1 / pt.Rt + 1 / pt.R;
+            EXPECT_NEAR(circuit, slope, 1e-9 * std::fabs(slope)) << "E = " << E;
+            TransferCoefficients a{};
+            a[1] = pt.a1;
+            a[5] = pt.a5;
+            const double spectrum = 1 / pt.Rt + FaradaicAdmittance(1, 0.0, a).re;
+            EXPECT_NEAR(spectrum, slope, 1e-9 * std::fabs(slope)) << "E = " << E;
+            const NickelLinear l = NickelByPartials(s.data(), E);
+            EXPECT_NEAR(1 / pt.Rt, l.invRt, 1e-12 * l.invRt) << E;
+            EXPECT_NEAR(pt.a1, l.a1, 1e-9 * std::fabs(l.a1) + 1e-12 * l.invRt * l.a5) << E;
+            EXPECT_NEAR(pt.a5, l.a5, 1e-12 * l.a5) << E;
+        }
+    }
 }
 
 // From start values that no step sequence reaches exactly, the search still
@@ -197,7 +329,8 @@ TEST(ChromiumPassivation, ThirteenElementsAgainstWorkedValues) {
                                  1};
     for (int i = 1; i <= 13; ++i)
         EXPECT_NEAR(el.e[static_cast<size_t>(i)], expected[i], 1e-11 * std::fabs(expected[i])) << "element " << i;
-    EXPECT_NEAR(el.conductance, 0.00585780317240747, 1e-16);
+    // 1/Rt + 1/(Rdiff + B/Ydiff) = 0.00585780317240747 and the (RL) branch 1/Rb.
+    EXPECT_NEAR(el.conductance, 0.00585780317240747 + 1 / 1321.26092594254, 1e-16);
     EXPECT_NEAR(el.theta, 0.329286981656416, 1e-14);
     EXPECT_NEAR(el.phi, 0.931466523195394, 1e-14);
     // The model row the search compares: 1e-4 and the two exponents 1.
@@ -327,4 +460,123 @@ TEST(ChromiumPassivation, OppositeSignsCostLn1000Squared) {
     const double oldTerm = std::pow(std::log(std::fabs(m) / std::fabs(old)), 2);
     d.measured[0][2] = -m;
     EXPECT_NEAR(CrObjective(p, d), base - oldTerm + std::pow(std::log(1000.0), 2), 1e-9);
+}
+
+namespace {
+
+// The values "cr_passn2.dat" was made from (file order).
+const std::array<double, 26> kCrTruth = {1.0,  20.0, 1e-3, 10.0, 1.2e-6, 12.0, 6e-7, 12.0, 2.0, 18.0, 1e-3, 18.0, 2.0,
+                                         20.0, 5.0,  18.0, 1.0,  8.0,  3.0,    -10.0, 4e-5, 0.3, 0.6,  1e-3, 1e-9, 0.7};
+
+CrParams CrOf(const std::array<double, 26>& v) {
+    CrParams p{};
+    for (int i = 1; i <= 26; ++i) p[static_cast<size_t>(i)] = v[static_cast<size_t>(i - 1)];
+    return p;
+}
+
+// The admittance of "(QR(RO)(RC)(RL)(RQ))" with the thirteen element values,
+// each branch written out: Q = Y0 (jw)^n, O at a series level
+// tanh(B sqrt(jw))/(Y0 sqrt(jw)), C, L, and the branches in parallel.
+std::complex<double> CrCircuitAdmittance(const std::array<double, CrElementCount + 1>& e, double w) {
+    using C = std::complex<double>;
+    const C jw(0.0, w), s = std::sqrt(jw);
+    const C q1 = e[1] * std::pow(jw, e[2]);
+    const C zo = std::tanh(e[6] * s) / (e[5] * s);
+    const C rc = 1.0 / (e[7] + 1.0 / (jw * e[8]));
+    const C rl = 1.0 / (e[9] + jw * e[10]);
+    const C rq = 1.0 / (e[11] + 1.0 / (e[12] * std::pow(jw, e[13])));
+    return q1 + 1.0 / e[3] + 1.0 / (e[4] + zo) + rc + rl + rq;
+}
+
+}  // namespace
+
+// The zero-frequency identity of the chromium window: the current is the
+// integral of the conductance, so its slope is the conductance; that
+// conductance is the admittance of the window's circuit near zero frequency,
+// evaluated here branch by branch from the element values (the (RL) branch
+// conducts there, the (RC) and (RQ) branches do not, the coth element tends
+// to B/Y0). At every fit potential and the end of the curve, for the file's
+// start values and the true ones; and each step of the curve is the
+// trapezoid of those admittances.
+TEST(ChromiumPassivation, ZeroFrequencyAdmittanceIsTheSlopeOfTheCurrent) {
+    const KineticFitData d = ShippedFitData("cr_passn2.dat", kinfit::FitDataLayout::WithFitFlags);
+    std::array<double, 26> file{};
+    for (int i = 0; i < 26; ++i) file[static_cast<size_t>(i)] = d.params[static_cast<size_t>(i)].value;
+    for (const auto& set : {file, kCrTruth}) {
+        const CrParams p = CrOf(set);
+        std::vector<double> potentials = d.potentials;
+        potentials.push_back(CrCurveLastElements);
+        auto circuitY0 = [&](double E) {
+            const CrElements el = CrElementValues(p, E);
+            return CrCircuitAdmittance(el.e, 1e-10).real();
+        };
+        for (double E : potentials) {
+            const CrElements el = CrElementValues(p, E);
+            ASSERT_EQ(el.status, KineticStatus::Ok) << E;
+            const double y0 = circuitY0(E);
+            EXPECT_NEAR(el.conductance, y0, 1e-9 * std::fabs(y0)) << "E = " << E;
+        }
+        const CrCurve c = CrPolarizationCurve(p);
+        ASSERT_EQ(c.current.size(), 80u);
+        double previous = 0;
+        for (int n = 1; n <= 80; ++n) {
+            const double E = c.potential[static_cast<size_t>(n - 1)];
+            const double step = c.current[static_cast<size_t>(n - 1)] - previous;
+            const double expected = 0.5 * (circuitY0(E - CrCurveStep) + circuitY0(E)) * CrCurveStep;
+            EXPECT_NEAR(step, expected, 1e-9 * std::fabs(expected)) << "E = " << E;
+            previous = c.current[static_cast<size_t>(n - 1)];
+        }
+    }
+}
+
+// The search finds the values the data were made from, with every
+// parameter the file marks free: from the shipped file's start values, and
+// from data made from other true values started a factor of 3 off in the
+// rate constants and 20 % off in the potential factors and film fractions.
+TEST(ChromiumPassivation, SearchRecoversTheParametersWithEveryListedParameterFree) {
+    const KineticFitData shipped = ShippedFitData("cr_passn2.dat", kinfit::FitDataLayout::WithFitFlags);
+    {
+        const CrSearchResult r = RunCrSearch(kinfit::ChromiumRule(), shipped);
+        ASSERT_TRUE(r.search.ran) << r.search.message;
+        EXPECT_TRUE(r.search.atMinimum);
+        EXPECT_LT(r.search.best, 1e-14);
+        for (int i = 1; i <= 26; ++i) {
+            if (i == 8 || i == 12 || i == 11) continue;  // b-3, b-4 replaced, k-04 unused: fixed in the file
+            EXPECT_NEAR(r.search.values[i] / kCrTruth[static_cast<size_t>(i - 1)], 1.0, 1e-5)
+                << shipped.params[static_cast<size_t>(i - 1)].name;
+        }
+    }
+    // Other true values: the elements of the data made from them.
+    std::array<double, 26> truth = kCrTruth;
+    const std::pair<int, double> changes[] = {{1, 2.0}, {3, 0.5}, {13, 1.5}, {15, 0.6}, {17, 1.4},
+                                              {4, 1.2}, {14, 0.9}, {18, 1.1}, {19, 5.0 / 3}, {22, 4.0 / 3}};
+    for (const auto& ch : changes) truth[static_cast<size_t>(ch.first - 1)] *= ch.second;
+    truth[7] = truth[5];
+    truth[11] = truth[9];
+    KineticFitData d = shipped;
+    for (size_t i = 0; i < d.potentials.size(); ++i) {
+        const auto row = CrElementValues(CrOf(truth), d.potentials[i]).e;
+        for (int j = 3; j <= 12; ++j) d.measured[i][static_cast<size_t>(j - 1)] = row[static_cast<size_t>(j)];
+    }
+    const bool rate[26] = {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    for (int dir : {1, -1}) {
+        int k = 0;
+        for (int i = 0; i < 26; ++i) {
+            auto& rec = d.params[static_cast<size_t>(i)];
+            if (rec.type == 0) {
+                rec.value = truth[static_cast<size_t>(i)];
+                continue;
+            }
+            // Alternately up and down, the other way round in the second run.
+            const bool up = ((k++ % 2) == 0) == (dir == 1);
+            rec.value = truth[static_cast<size_t>(i)] * (rate[i] ? (up ? 3.0 : 1 / 3.0) : (up ? 1.2 : 0.8));
+        }
+        const CrSearchResult r = RunCrSearch(kinfit::ChromiumRule(), d);
+        ASSERT_TRUE(r.search.ran) << r.search.message;
+        EXPECT_TRUE(r.search.atMinimum) << dir;
+        EXPECT_LT(r.search.best, 1e-20) << dir;
+        for (int i = 1; i <= 26; ++i)
+            EXPECT_NEAR(r.search.values[i] / truth[static_cast<size_t>(i - 1)], 1.0, 1e-6)
+                << dir << " " << d.params[static_cast<size_t>(i - 1)].name;
+    }
 }

@@ -17,6 +17,7 @@
 #include "kinetics/windows/TCrModelForm.h"
 #include "kinetics/windows/TNickelForm.h"
 #include "platform/testing/ModalDoubles.h"
+#include "tools/circuitpics/MechanismPicture.h"
 
 namespace pellucor::kinwin {
 namespace {
@@ -49,11 +50,19 @@ TEST_F(PatternWindowTest, NickelSearchShowsTheOptimum) {
     EXPECT_DOUBLE_EQ(w.curveE.front(), -1.125);
     EXPECT_NEAR(w.curveE.back(), -0.4, 1e-12);
     const DVector start = w.values;
-    w.searchRule.sweeps = 30;  // a shorter search for the test
     w.RadioButton8->setChecked(true);
     w.ProceedBtn->click();
     ASSERT_TRUE(w.lastSearch.search.ran);
     EXPECT_EQ(w.Label5->text(), "Done!");
+    EXPECT_TRUE(services.messages.transcript().empty());
+    // The values the file's elements were made from: theta = 1/2 at -1.02 V
+    // with 10 mA/cm2 there, b1 = 20, b3 = 10 (the file starts 10 to 30 % off).
+    const double bk3 = 0.01 / (96489.0 * 0.001);
+    const double truth[5] = {0, bk3 * std::exp(20 * -1.02), bk3 / (1e-6 * std::exp(10 * 1.02)), 20, 10};
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_NEAR(w.values[i] / truth[i], 1.0, 1e-6) << i;
+        EXPECT_NEAR(start[i] / truth[i], 1.0, 0.31) << i;
+    }
     // Types: 1 moves, the others ([NiOH+], beta) keep their values.
     for (int i = 1; i <= 6; ++i) {
         if (w.data.params[static_cast<size_t>(i - 1)].type != 1) {
@@ -75,6 +84,51 @@ TEST_F(PatternWindowTest, NickelSearchShowsTheOptimum) {
     EXPECT_EQ(main.replots, 1);
     EXPECT_TRUE(State().Run.KineticData);
     testing::SaveScreenshot(w, "NickelForm");
+}
+
+// A search that stops at its limit says so: no "Done!", a message.
+TEST_F(PatternWindowTest, NickelSearchStoppedAtItsLimitIsNotDone) {
+    TNickelForm w;
+    w.show();
+    w.searchRule.finishEvaluations = 12;
+    w.RadioButton8->setChecked(true);
+    w.ProceedBtn->click();
+    ASSERT_TRUE(w.lastSearch.search.ran);
+    EXPECT_TRUE(w.lastSearch.search.stoppedAtLimit);
+    EXPECT_EQ(w.Label5->text(), "Not at a minimum");
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_NE(services.messages.transcript()[0].text.find("stopped at its limit"), std::string::npos);
+    // Proceeding again continues from there and arrives.
+    w.searchRule = kinfit::NickelRule();
+    w.ProceedBtn->click();
+    EXPECT_EQ(w.Label5->text(), "Done!");
+    EXPECT_EQ(services.messages.transcript().size(), 1u);
+}
+
+// The mechanism picture is the one the build draws into the bmp folder,
+// not "NONE.BMP".
+TEST_F(PatternWindowTest, NickelShowsItsMechanismPicture) {
+    testing::WritePicture(State().Folders.BmpFolder + "NONE.BMP", qRgb(0, 0, 255));
+    ASSERT_EQ(circuitpics::WriteMechanismPictures(State().Folders.BmpFolder), 0);
+    TNickelForm w;
+    w.show();
+    const QImage shown = w.Image2->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const circuitpics::MechanismDescription* nickel = nullptr;
+    for (const auto& m : circuitpics::ModelMechanisms())
+        if (m.fileName == "NiDepModel.BMP") nickel = &m;
+    ASSERT_NE(nickel, nullptr);
+    const QImage drawn = circuitpics::DrawMechanismPicture(*nickel).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), drawn.size());
+    EXPECT_TRUE(shown == drawn);
+    // The species boxes are there: the top edge of the middle box is dark.
+    const auto layout = circuitpics::LayOutMechanism(*nickel);
+    const auto map = circuitpics::MapMechanism(layout, drawn.width(), drawn.height());
+    const QRectF box = layout.boxes[1];
+    const int y = static_cast<int>(std::floor(map.dy + map.scale * box.top()));
+    const int x = static_cast<int>(std::floor(map.dx + map.scale * box.center().x()));
+    EXPECT_TRUE(qGray(shown.pixel(x, y)) < 128 || qGray(shown.pixel(x, y + 1)) < 128);
+    EXPECT_NE(shown.pixel(5, 5), qRgb(0, 0, 255));
+    testing::SaveScreenshot(w, "NickelFormPicture");
 }
 
 TEST_F(PatternWindowTest, NickelMeasuredElementsAndClose) {
@@ -132,9 +186,43 @@ TEST_F(PatternWindowTest, ChromiumFirstShowingIntegratesTheInitialParameters) {
         EXPECT_EQ(w.CheckBox[static_cast<size_t>(i)]->isChecked(), w.data.params[static_cast<size_t>(i - 1)].type == 0) << i;
         EXPECT_EQ(w.Edit[static_cast<size_t>(14 + i)]->text(), ShowValue(w.data.params[static_cast<size_t>(i - 1)].value));
     }
-    // The element edits hold the values at the potential shown.
-    const kinmodels::CrElements el = kinmodels::CrElementValues(w.initial, 0.1);
-    EXPECT_EQ(w.Edit[3]->text(), ShowValue(el.e[3]));
+    // The element edits hold the values at the curve's last potential.
+    const kinmodels::CrElements el = kinmodels::CrElementValues(w.initial, 0.395);
+    for (int i = 1; i <= 13; ++i) EXPECT_EQ(w.Edit[static_cast<size_t>(i)]->text(), ShowValue(el.e[static_cast<size_t>(i)])) << i;
+}
+
+// After the nickel window set the program's potential to -0.95 V (outside
+// this model's range), "Proceed" leaves the element values of 0.395 V in the
+// element edits; only the E edit shows the program's potential.
+TEST_F(PatternWindowTest, ChromiumElementsAfterTheCurveBelongToItsLastPotential) {
+    TCrModelForm cr;
+    cr.show();
+    TNickelForm ni;
+    ni.show();
+    ni.CurrentBitBtn->click();  // "Plot Z" on "Kinetics + E" at -0.95 V
+    ASSERT_DOUBLE_EQ(State().Model.Potential, -0.95);
+    cr.IvsEplot->click();  // "Proceed" with "Init. guess"
+    const kinmodels::CrElements el = kinmodels::CrElementValues(cr.initial, 0.395);
+    for (int i = 1; i <= 13; ++i)
+        EXPECT_EQ(cr.Edit[static_cast<size_t>(i)]->text(), ShowValue(el.e[static_cast<size_t>(i)])) << i;
+    EXPECT_EQ(cr.Edit[14]->text(), "-0.95");
+    EXPECT_GT(ReadValue(cr.Edit[3]), -1e7);  // not the Rt of -0.95 V (-9.389E7)
+}
+
+// A damaged "cr_passn2.dat" is told once per command, though each command
+// reads it more than once.
+TEST_F(PatternWindowTest, ChromiumDamagedFileIsToldOncePerCommand) {
+    std::ofstream(State().Folders.KineticsFolder + "cr_passn2.dat", std::ios::trunc) << "26\n1.0 1 k01\n20 x b1\n";
+    TCrModelForm w;
+    w.show();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_NE(services.messages.transcript()[0].text.find("cr_passn2.dat"), std::string::npos);
+    w.IvsEplot->click();
+    EXPECT_EQ(services.messages.transcript().size(), 2u);
+    w.OptimizeBtn->setChecked(true);
+    w.IvsEplot->click();
+    EXPECT_EQ(services.messages.transcript().size(), 3u);
+    EXPECT_EQ(w.Label2->text(), "Not computed...");
 }
 
 TEST_F(PatternWindowTest, ChromiumSearchRunsOnceAndWritesTheOptimum) {
