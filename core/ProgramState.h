@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/Bounded.h"
 
@@ -260,6 +261,13 @@ struct ModelContext {
     bool CustomTitles = false;
     std::string ChartTitle1, ChartTitle2;
     bool ModelFormFlag = false;  // a model window has sent a circuit
+    // The circuit of the last kinetic spectrum a model window wrote, its
+    // element values at that potential (element order) and the spectrum
+    // (frequency, Z', Z'' of each point): an Auto Setup of that code while
+    // that spectrum is in memory starts with the elements' signs.
+    std::string KineticCode;
+    std::vector<double> KineticElements;
+    std::vector<double> KineticRows;
 };
 
 struct PrintLayout {

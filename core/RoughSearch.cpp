@@ -23,12 +23,51 @@ bool ReducedForHighImpedance(int k) { return k == 2 || k == 4 || k == 5 || k == 
 // Q, T, O, G and the C of H.
 bool SelectedAtRunStart(int k) { return k < 6 || k == 7 || k == 9 || k == 11 || k == 13; }
 
+// Whether the spectrum in memory is the last one a model window wrote
+// (opening, pasting or simulating data replaces it).
+bool KineticSpectrumInMemory() {
+    const ProgramState& s = State();
+    const SpectrumBlock& sp = s.Spectrum;
+    const std::vector<double>& rows = s.Model.KineticRows;
+    if (!s.Run.DataLoaded || sp.PointCount < 1 || rows.size() != 3 * static_cast<size_t>(sp.PointCount))
+        return false;
+    for (int i = 1; i <= sp.PointCount; ++i) {
+        const size_t at = 3 * static_cast<size_t>(i - 1);
+        if (rows[at] != sp.Frequency[i] || rows[at + 1] != sp.ZReal[i] || rows[at + 2] != sp.ZImag[i]) return false;
+    }
+    return true;
+}
+
+// A kinetic spectrum whose circuit has negative elements (a negative
+// polarization resistance beyond a passivation peak) has no fit among
+// positive values. When no sign was chosen, the spectrum is still in
+// memory and the code is the circuit the model window computed its elements
+// for, their signs are taken. Returns whether any sign became negative.
+bool TakeKineticSigns() {
+    ProgramState& s = State();
+    ParamSet& par = s.Params;
+    const std::vector<double>& e = s.Model.KineticElements;
+    if (s.Model.KineticCode.empty() || s.Model.KineticCode != s.Circuit.Code || !KineticSpectrumInMemory())
+        return false;
+    if (static_cast<int>(e.size()) != par.ParamCount) return false;
+    for (int i = 1; i <= par.ParamCount; ++i)
+        if (par.Sign[i] < 0) return false;  // the user's signs stand
+    bool any = false;
+    for (int i = 1; i <= par.ParamCount; ++i)
+        if (e[static_cast<size_t>(i - 1)] < 0) {
+            par.Sign[i] = -1.0;
+            any = true;
+        }
+    return any;
+}
+
 }  // namespace
 
 void AutoStartValues() {
     ProgramState& s = State();
     ParamSet& par = s.Params;
     const SpectrumBlock& sp = s.Spectrum;
+    const bool kineticSigns = TakeKineticSigns();
     const bool methodB = s.Options.AutoSetupMethod == 2;
     const int P = par.ParamCount;
     std::vector<int> resistances;
@@ -63,6 +102,7 @@ void AutoStartValues() {
         par.Value[i] = par.Value[i] * par.Sign[i];
     }
     Windows().Par->ShowStartValues(false);
+    if (kineticSigns) Windows().Par->ShowSignBoxes();
 }
 
 int RoughInitialGuess(const std::string& dataFile, bool afterThird) {

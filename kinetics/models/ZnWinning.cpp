@@ -85,15 +85,4 @@ ZnWinPoint ZnWinKinetics(const ZnWinParams& p, double E, CircuitType type) {
     return r;
 }
 
-double SecondElement(CircuitType type, int n, double invRt, const BranchElements& e) {
-    double g = invRt;
-    if (type == CircuitType::CRBased)
-        for (int k = 1; k <= n; ++k) {
-            if (e[2 * k] == 0.0) return 0.0;
-            g -= 1.0 / e[2 * k];
-        }
-    const double v = 1.0 / g;
-    return std::isfinite(v) ? v : 0.0;
-}
-
 }  // namespace pellucor::kinmodels

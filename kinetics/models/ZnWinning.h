@@ -69,8 +69,4 @@ double ZnWinCurvePotential(int j);
 // E clamped to [-1.55, -1.4].
 double ClampZnWinPotential(double E);
 
-// Element 2 of the window's circuit: Rt = 1/(1/Rt) ("(LR) based") or
-// Rp = 1/(1/Rt - sum 1/R_k) ("(CR) based"); 0 when it does not exist.
-double SecondElement(CircuitType type, int n, double invRt, const BranchElements& e);
-
 }  // namespace pellucor::kinmodels

@@ -24,20 +24,6 @@ namespace {
 // vanishing capacitance or inductance, a very large resistance.
 constexpr double kZeroOdd = 9.99e-10, kZeroEven = 9.99e19;
 
-QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption, const QRect& g) {
-    auto* r = new QRadioButton(caption, parent);
-    r->setObjectName(name);
-    r->setGeometry(g);
-    return r;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QRect& g) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(g);
-    return b;
-}
-
 QString Precise(double v, int digits) { return QString::fromStdString(FormatGeneral(v, digits)); }
 
 }  // namespace
@@ -122,20 +108,17 @@ TOptimisationForm::TOptimisationForm(QWidget* owner, const OptimWindowSpec& s)
     // Roads, fit choice, area.
     auto* getZ = new QGroupBox("Get Z from", this);
     getZ->setGeometry(456, y, 160, 96);
-    GetZKinetics = Radio(getZ, "GetZKinetics", s.example == OptimExample::BC ? "Kinetic+E" : "Kinetics + E",
+    GetZKinetics = MakeRadio(getZ, "GetZKinetics", s.example == OptimExample::BC ? "Kinetic+E" : "Kinetics + E",
                          QRect(8, 20, 140, 22));
-    GetZMsd = Radio(getZ, "GetZMsd", "Msd. data", QRect(8, 44, 140, 22));
-    GetZElements = Radio(getZ, "GetZElements", "Elements", QRect(8, 68, 140, 22));
+    GetZMsd = MakeRadio(getZ, "GetZMsd", "Msd. data", QRect(8, 44, 140, 22));
+    GetZElements = MakeRadio(getZ, "GetZElements", "Elements", QRect(8, 68, 140, 22));
     GetZKinetics->setChecked(true);
     auto* kp = new QGroupBox("Kinetic pars", this);
     kp->setGeometry(622, y, 174, 70);
-    InitGuess = Radio(kp, "InitGuess", "Init. guess", QRect(8, 20, 150, 22));
-    Optimize = Radio(kp, "Optimize", "Optimize", QRect(8, 44, 150, 22));
+    InitGuess = MakeRadio(kp, "InitGuess", "Init. guess", QRect(8, 20, 150, 22));
+    Optimize = MakeRadio(kp, "Optimize", "Optimize", QRect(8, 44, 150, 22));
     InitGuess->setChecked(true);
-    UseArea = new QCheckBox("Use Area", this);
-    UseArea->setObjectName("UseArea");
-    UseArea->setGeometry(628, y + 74, 160, 22);
-    UseArea->setChecked(true);
+    UseArea = MakeCheck(this, "UseArea", "Use Area", QRect(628, y + 74, 160, 22), true);
     y += 102;
 
     if (s.dataSets.size() > 1) {
@@ -143,7 +126,7 @@ TOptimisationForm::TOptimisationForm(QWidget* owner, const OptimWindowSpec& s)
         const int rows = static_cast<int>(s.dataSets.size() + 1) / 2;
         ds->setGeometry(456, y, 340, rows * 24 + 28);
         for (size_t d = 0; d < s.dataSets.size(); ++d) {
-            DataSetRadios.push_back(Radio(ds, s.dataSets[d].radio, s.dataSets[d].caption,
+            DataSetRadios.push_back(MakeRadio(ds, s.dataSets[d].radio, s.dataSets[d].caption,
                                           QRect(8 + static_cast<int>(d % 2) * 165, 20 + static_cast<int>(d / 2) * 24, 160, 22)));
             const int index = static_cast<int>(d);
             connect(DataSetRadios.back(), &QRadioButton::clicked, this, [this, index] { SelectDataSet(index); });
@@ -167,20 +150,20 @@ TOptimisationForm::TOptimisationForm(QWidget* owner, const OptimWindowSpec& s)
     MakeLabel(this, "", s.eoLabel, QRect(596, y, 100, 22));
     MakeLabel(this, "", s.areaLabel, QRect(696, y, 104, 22));
     y += 30;
-    SimulateZBtn = Button(this, "SimulateZBtn", "Plot Z", QRect(456, y, 80, 28));
-    ProceedBtn = Button(this, s.proceedName, "Proceed", QRect(544, y, 80, 28));
+    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(456, y, 80, 28));
+    ProceedBtn = MakeButton(this, s.proceedName, "Proceed", QRect(544, y, 80, 28));
     StatusLabel = MakeLabel(this, s.statusLabel, "Not computed...", QRect(632, y + 4, 164, 20));
     StatusLabel->setStyleSheet("color: red;");
     y += 34;
-    CopyBitBtn = Button(this, "CopyBitBtn", "Copy", QRect(456, y, 80, 28));
-    CloseBtn = Button(this, "CloseBtn", "Close", QRect(544, y, 80, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(456, y, 80, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(544, y, 80, 28));
     y += 34;
 
     // "Measured at" and the plot style under the element values.
     auto* ma = new QGroupBox("Measured at", this);
     ma->setGeometry(804, yRight, 198, static_cast<int>(s.measuredAt.size()) * 22 + 28);
     for (size_t m = 0; m < s.measuredAt.size(); ++m) {
-        MeasuredRadios.push_back(Radio(ma, s.measuredAt[m].radio, s.measuredAt[m].caption,
+        MeasuredRadios.push_back(MakeRadio(ma, s.measuredAt[m].radio, s.measuredAt[m].caption,
                                        QRect(8, 20 + static_cast<int>(m) * 22, 180, 20)));
         const int index = static_cast<int>(m);
         connect(MeasuredRadios.back(), &QRadioButton::clicked, this, [this, index] { MeasuredAtClick(index); });
@@ -203,6 +186,11 @@ TOptimisationForm::TOptimisationForm(QWidget* owner, const OptimWindowSpec& s)
     model = DVector(1, nPar);
     freeFlags.assign(static_cast<size_t>(nPar), true);
     curveTheta.assign(static_cast<size_t>(s.species), {});
+    circuit.n = s.species;
+    circuit.code = CircuitLabel;
+    circuit.image = Image1;
+    circuit.edits = ElementEdits;
+    yfEdits = CoefficientEdits;
     SetCircuitLabels();
 }
 
@@ -211,7 +199,7 @@ TOptimisationForm::~TOptimisationForm() = default;
 std::vector<QRadioButton*> TOptimisationForm::AddStyleRadios(const std::vector<StyleRadio>& radios, int style) {
     std::vector<QRadioButton*> out;
     for (size_t r = 0; r < radios.size(); ++r) {
-        QRadioButton* b = Radio(PlotStyleBox, radios[r].name, radios[r].caption, QRect(8, 20 + static_cast<int>(r) * 22, 180, 20));
+        QRadioButton* b = MakeRadio(PlotStyleBox, radios[r].name, radios[r].caption, QRect(8, 20 + static_cast<int>(r) * 22, 180, 20));
         const int st = radios[r].style;
         b->setChecked(st == style);
         connect(b, &QRadioButton::clicked, this, [this, st] { PlotCurves(plotStyle = st); });
@@ -231,11 +219,7 @@ void TOptimisationForm::PlotCoverages(const std::vector<std::string>& titleLines
         AddCurve(static_cast<int>(k) + 1, seriesTitles[k], curveE, curveTheta[k]);
 }
 
-std::string TOptimisationForm::CircuitCode() const {
-    std::string code = "(CR";
-    for (int k = 0; k < spec.species; ++k) code += crBased ? "(CR)" : "(LR)";
-    return code + ")";
-}
+std::string TOptimisationForm::CircuitCode() const { return BranchCircuitCode(spec.species, crBased); }
 
 void TOptimisationForm::SetCircuitLabels() {
     CircuitLabel->setText(QString::fromStdString(CircuitCode()));
@@ -365,29 +349,16 @@ bool TOptimisationForm::ComputeKineticSpectrum(double potential, bool commit) {
     BranchElements e{};
     const KineticStatus st = StateElements(point, CircuitTypeFromFlag(crBased), a, e);
     for (size_t c = 0; c < CoefficientEdits.size(); ++c) SetValue(CoefficientEdits[c], a[spec.coefficientEdits[c].first]);
-    double g = point.conductance;
-    if (crBased)
-        for (int k = 1; k <= spec.species; ++k) g -= 1.0 / e[2 * k];
-    SetValue(ElementEdits[1], 1.0 / g);
-    for (int k = 1; k <= 2 * spec.species; ++k) SetValue(ElementEdits[static_cast<size_t>(k + 1)], e[k]);
+    ShowElements(point.conductance, e);
     ElementEdits[0]->setText(ParamEdits.back()->text());
     for (size_t t = 0; t < ThetaLabels.size(); ++t) ThetaLabels[t]->setText(ShowValue(point.theta[static_cast<int>(t) + 1]));
     if (CurrentLabel) CurrentLabel->setText(ShowValue(point.current * 1000));
     if (st != KineticStatus::Ok && ReportKinetics(st, "The kinetics give no element values at this potential")) {
         // The spectrum does not need the elements; it goes on from the coefficients.
     }
-    KineticAdmittance kin;
-    kin.n = spec.species;
-    kin.a = a;
-    kin.invRt = point.conductance;
-    kin.cdl = model[model.hi()];
-    if (!commit) return ComputeOwnSpectrum(kin, spec.area, UseArea->isChecked());
-    KineticCommit c;
-    c.modelTitle = spec.dataSets[static_cast<size_t>(dataSet)].caseTitle;
-    c.potential = potential;
-    c.area = spec.area;
-    c.useArea = UseArea->isChecked();
-    return WriteKineticSpectrum(kin, c);
+    return PutKineticSpectrum(Admittance(spec.species, a, point.conductance, model[model.hi()]), commit,
+                              spec.dataSets[static_cast<size_t>(dataSet)].caseTitle, potential, spec.area,
+                              UseArea->isChecked());
 }
 
 bool TOptimisationForm::Recompute(bool commit) {
@@ -413,22 +384,10 @@ void TOptimisationForm::SetPlotTitles() {
 // ---- roads ------------------------------------------------------------------------
 
 void TOptimisationForm::SendElementsToSimulator() {
-    std::vector<QString> texts;
-    for (QLineEdit* e : ElementEdits) texts.push_back(e->text());
-    TReactionModelForm::SendElementsToSimulator(CircuitCode(), texts, 2, [this] {
+    SendCircuitElements([this] {
         E = std::clamp(ReadValue(EEdit), spec.eLow, spec.eHigh);
         State().Model.Potential = E;
     });
-}
-
-void TOptimisationForm::ShowYFParameters() {
-    CircuitElements e{};
-    for (size_t k = 0; k < ElementEdits.size() && k < 10; ++k) e[static_cast<int>(k) + 1] = ReadValue(ElementEdits[k]);
-    TransferCoefficients a{};
-    if (ReportKinetics(TransferFunctionFromElements(CircuitTypeFromFlag(crBased), spec.species, e, a),
-                       "The element values give no admittance coefficients"))
-        return;
-    for (size_t c = 0; c < CoefficientEdits.size(); ++c) SetValue(CoefficientEdits[c], a[spec.coefficientEdits[c].first]);
 }
 
 void TOptimisationForm::ShowMeasuredElements() {

@@ -96,7 +96,6 @@ public:
     bool ComputeKineticSpectrum(double potential, bool commit);
     bool Recompute(bool commit = true);
     void SendElementsToSimulator();
-    void ShowYFParameters();
     void ShowMeasuredElements();
     void LoadCircuitPicture();
     bool LoadCase(bool commit = true);
@@ -143,7 +142,6 @@ public:
     kinfit::KineticFitData data;
     std::string dataPath;
     int dataSet = 0;
-    bool crBased = false;
     bool caseLoaded = false;
     bool fitDone = false;
     bool lastProceedOptimized = false;

@@ -1,14 +1,19 @@
 #include "kinetics/windows/ReactionModelForm.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
+#include <algorithm>
 #include <set>
 
 #include "core/CircuitCode.h"
@@ -46,9 +51,55 @@ TReactionModelForm::~TReactionModelForm() {
     for (auto& s : series_) s.reset();
 }
 
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
+    const QPoint candidates[] = {
+        {owner.right() + 1, owner.top()},          // right of the owner
+        {owner.left() - size.width(), owner.top()},  // left
+        {owner.left(), owner.bottom() + 1},        // below
+        {owner.left(), owner.top() - size.height()},  // above
+        // the screen's corners, farthest from the owner's chart first
+        {screen.right() + 1 - size.width(), screen.bottom() + 1 - size.height()},
+        {screen.right() + 1 - size.width(), screen.top()},
+        {screen.left(), screen.bottom() + 1 - size.height()},
+        {screen.left(), screen.top()},
+    };
+    QPoint best = candidates[4];
+    long long bestCover = -1;
+    for (const QPoint& at : candidates) {
+        const QRect r(at, size);
+        if (!screen.contains(r)) continue;
+        const QRect cover = r.intersected(owner);
+        const long long area = cover.isEmpty() ? 0 : 1LL * cover.width() * cover.height();
+        if (bestCover < 0 || area < bestCover) {
+            best = at;
+            bestCover = area;
+        }
+        if (area == 0) break;
+    }
+    if (bestCover < 0) {
+        // Larger than the screen: its top left corner stays on the screen.
+        best = QPoint(std::max(screen.left(), std::min(best.x(), screen.right() + 1 - size.width())),
+                      std::max(screen.top(), std::min(best.y(), screen.bottom() + 1 - size.height())));
+    }
+    return best;
+}
+
+void TReactionModelForm::PlaceBesideOwner() {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!owner || !owner->isVisible() || !screen) return;
+    // Frames as the window system draws them (move places the frame).
+    move(PlaceBeside(owner->frameGeometry(), frameGeometry().size(), screen->availableGeometry()));
+}
+
 void TReactionModelForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormActivate();
+    if (event->spontaneous()) return;
+    if (!placed_) {
+        placed_ = true;
+        PlaceBesideOwner();
+    }
+    FormActivate();
 }
 
 bool TReactionModelForm::RefusedWhileRunning(const QString& command) const {
@@ -65,7 +116,8 @@ bool TReactionModelForm::ComputeOwnSpectrum(const kinmodels::KineticAdmittance& 
 }
 
 bool TReactionModelForm::WriteKineticSpectrum(const kinmodels::KineticAdmittance& kin,
-                                              const kinmodels::KineticCommit& commit) {
+                                              const kinmodels::KineticCommit& commit, const std::string& code,
+                                              const std::vector<QString>& elementTexts) {
     kinmodels::KineticCommit c = commit;
     const ProgramOptions& o = State().Options;
     c.minExponent = o.MinFreqExponent;
@@ -77,9 +129,63 @@ bool TReactionModelForm::WriteKineticSpectrum(const kinmodels::KineticAdmittance
                               platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;
     }
+    ModelContext& m = State().Model;
+    m.KineticCode = code;
+    m.KineticElements.clear();
+    for (const QString& t : elementTexts) m.KineticElements.push_back(ReadTypedNumber(t.toStdString()));
+    const SpectrumBlock& sp = State().Spectrum;
+    m.KineticRows.clear();
+    for (int i = 1; i <= sp.PointCount; ++i)
+        m.KineticRows.insert(m.KineticRows.end(), {sp.Frequency[i], sp.ZReal[i], sp.ZImag[i]});
     State().Run.PlotKind = 1;
     Windows().Main->Replot();
     return true;
+}
+
+bool TReactionModelForm::PutKineticSpectrum(const kinmodels::KineticAdmittance& kin, bool commit,
+                                            const std::string& title, double potential, double area, bool useArea) {
+    if (!commit) return ComputeOwnSpectrum(kin, area, useArea);
+    kinmodels::KineticCommit c;
+    c.modelTitle = title;
+    c.potential = potential;
+    c.area = area;
+    c.useArea = useArea;
+    return WriteKineticSpectrum(kin, c, circuit.code->text().toStdString(), ElementTexts(circuit));
+}
+
+kinmodels::KineticAdmittance TReactionModelForm::Admittance(int n, const TransferCoefficients& a, double invRt,
+                                                            double cdl, double rs) {
+    kinmodels::KineticAdmittance kin;
+    kin.n = n;
+    kin.a = a;
+    kin.invRt = invRt;
+    kin.cdl = cdl;
+    kin.rs = rs;
+    return kin;
+}
+
+void TReactionModelForm::ReadParameters() {
+    for (const ParamEdit& p : parameterTable) *p.value = ReadValue(p.edit);
+}
+
+void TReactionModelForm::ShowParameterTable() {
+    for (const ParamEdit& p : parameterTable)
+        if (p.shown) SetValue(p.edit, *p.value);
+}
+
+bool TReactionModelForm::ShowYFParameters() { return ShowYFFromElements(circuit, crBased, yfEdits); }
+
+void TReactionModelForm::SendCircuitElements(const std::function<void()>& beforeSimulate) {
+    SendElementsToSimulator(circuit.code->text().toStdString(), ElementTexts(circuit), 2, beforeSimulate);
+}
+
+void TReactionModelForm::SetCircuitType(bool cr) {
+    crBased = cr;
+    ShowCircuitType(circuit, cr);
+}
+
+void TReactionModelForm::ShowElements(double invRt, const BranchElements& e) {
+    ShowElements(circuit, invRt, e, crBased);
 }
 
 void TReactionModelForm::SendElementsToSimulator(const std::string& code, const std::vector<QString>& elementTexts,
@@ -264,8 +370,8 @@ CircuitPanel TReactionModelForm::MakeCircuitPanel(QWidget* parent, const QRect& 
 
 void TReactionModelForm::ShowCircuitType(CircuitPanel& panel, bool crBased) {
     panel.code->setText(QString::fromStdString(kinmodels::BranchCircuitCode(panel.n, crBased)));
-    panel.element2Label->setText(crBased ? "Rp" : "Rt");
-    for (int k = 1; k <= panel.n; ++k)
+    if (panel.element2Label) panel.element2Label->setText(crBased ? "Rp" : "Rt");
+    for (size_t k = 1; k <= panel.branchLabels.size(); ++k)
         panel.branchLabels[k - 1]->setText((crBased ? "C" : "L") + QString::number(k));
     LoadPicture(panel.image, panel.code->text().toStdString() + ".BMP");
 }
@@ -301,16 +407,18 @@ bool TReactionModelForm::ShowYFFromElements(const CircuitPanel& panel, bool crBa
     return true;
 }
 
-bool TReactionModelForm::ReadRateFile(const char* fileName, kinfit::RateConstantKind kind,
-                                      kinfit::RateConstantData& data) {
+bool TReactionModelForm::ReadRateFile(kinfit::RateConstantKind kind, kinfit::RateConstantData& data, int set) {
     std::string error;
     kinfit::RateConstantData read;
-    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + fileName;
+    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + kinfit::LayoutOf(kind).fileName;
     if (!kinfit::ReadRateConstantFile(path, kind, read, error)) {
         platform::ShowMessage(error, "Cannot read the rate constants", platform::MsgButtons::Ok,
                               platform::MsgIcon::Warning);
         return false;
     }
+    // The readers of the files with several parameter sets report the set
+    // they took on standard output (not shown by the windowed program).
+    if (kinfit::LayoutOf(kind).setCount > 1) std::cout << kinfit::EchoText(kind, read, set) << std::flush;
     data = std::move(read);
     return true;
 }
@@ -361,6 +469,15 @@ QPushButton* TReactionModelForm::MakeButton(QWidget* parent, const char* name, c
     b->setObjectName(name);
     b->setGeometry(geometry);
     return b;
+}
+
+QCheckBox* TReactionModelForm::MakeCheck(QWidget* parent, const char* name, const QString& text,
+                                         const QRect& geometry, bool checked) {
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    c->setGeometry(geometry);
+    c->setChecked(checked);
+    return c;
 }
 
 void TReactionModelForm::ShowWarning(const std::string& text) const {

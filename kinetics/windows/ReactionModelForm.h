@@ -27,6 +27,8 @@
 // FormActivate runs at every showing; a window keeps its own first-showing
 // flag for the work it does only once.
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -39,6 +41,7 @@
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/KineticSpectrum.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +63,15 @@ struct CircuitPanel {
     std::vector<QLineEdit*> edits;      // Cdl, element 2, L1/C1, R1, ... (2n + 2)
 };
 
+// One row of a window's parameter table: the edit and the model value it
+// shows. `shown` is clear for a value that is read from its edit but shown
+// by the window's own rule (E in several windows).
+struct ParamEdit {
+    QLineEdit* edit;
+    double* value;
+    bool shown = true;
+};
+
 // A value as the windows show it: general format, 4 significant digits,
 // the decimal-comma option's separator.
 QString ShowValue(double value);
@@ -67,6 +79,12 @@ QString ShowValue(double value);
 // the text; text without a number reads 0.
 double ReadValue(const QLineEdit* edit);
 void SetValue(QLineEdit* edit, double value);
+
+// Where a window of `size` (its frame) goes beside `owner` (the owner's
+// frame) on `screen` (the screen's available area): to the right of the
+// owner, else to its left, below or above it; when none of these fits, the
+// place on the screen that covers the least of the owner.
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen);
 
 // BmpFolder + name when that file exists, else BmpFolder + "NONE.BMP".
 std::string ModelPicturePath(const std::string& fileName);
@@ -93,11 +111,37 @@ public:
     // enhanced metafile, "Copied plot to clipboard.", background back.
     void CopyBitBtnClick();
 
+    // ---- what each window declares for the operations below ----
+    // The equivalent circuit: its code label, picture, element-2 and branch
+    // labels (where the circuit type can be chosen) and the element edits
+    // in element order.
+    CircuitPanel circuit;
+    // The "Electrochemical pars in YF" edits: a1.., then a5.. of n.
+    std::vector<QLineEdit*> yfEdits;
+    // "(CR) based" (true) or "(LR) based".
+    bool crBased = false;
+
+    // ---- operations every window has ----
+    // Every edit of the parameter table into its value.
+    void ReadParameters();
+    // The coefficients of the element edits into the YF edits; false after
+    // a message when the elements give none.
+    bool ShowYFParameters();
+
 protected:
     // `globalName` becomes the objectName ("PrimitForm").
     TReactionModelForm(QWidget* owner, const QString& globalName);
 
     void showEvent(QShowEvent* event) override;
+    // The window's place at its first showing: beside its owner's window,
+    // so that the spectrum the owner plots stays in view.
+    void PlaceBesideOwner();
+
+    // The window's parameter table, model values in the order of its edits.
+    std::vector<ParamEdit> parameterTable;
+    // Every value of the parameter table (but the ones not `shown`) into
+    // its edit.
+    void ShowParameterTable();
 
     // ---- the roads ----
     // True, after a message, while a fit runs: the command must not change
@@ -108,9 +152,23 @@ protected:
     // into the shared spectrum with `commit`, then the main chart replots as
     // plot kind 1. A spectrum that cannot be built or committed is reported
     // with a message and changes nothing shared; returns false then.
-    bool WriteKineticSpectrum(const kinmodels::KineticAdmittance& kin, const kinmodels::KineticCommit& commit);
+    // `code` and `elementTexts` are the window's circuit and its element
+    // values at E: a later Auto Setup of the same code starts from their
+    // signs.
+    bool WriteKineticSpectrum(const kinmodels::KineticAdmittance& kin, const kinmodels::KineticCommit& commit,
+                              const std::string& code, const std::vector<QString>& elementTexts);
     // The spectrum into the window's own rows only (a first showing).
     bool ComputeOwnSpectrum(const kinmodels::KineticAdmittance& kin, double area, bool perArea);
+    // The kinetic spectrum of `kin` at `potential` for an electrode of
+    // `area`: with `commit`, titled `title`, into the shared spectrum with
+    // the circuit panel's code and elements; else into the window's own
+    // rows only.
+    bool PutKineticSpectrum(const kinmodels::KineticAdmittance& kin, bool commit, const std::string& title,
+                            double potential, double area, bool useArea);
+    // The faradaic admittance of n branches with coefficients `a`, the
+    // charge-transfer conductance, Cdl and a series resistance.
+    static kinmodels::KineticAdmittance Admittance(int n, const TransferCoefficients& a, double invRt, double cdl,
+                                                   double rs = 0);
 
     // "Elements": `passes` times (two in most windows): SimulateMode on,
     // KineticData off, the code into the model dialog's combo box, the state
@@ -123,6 +181,8 @@ protected:
     // sent, when no branch value is left (ElementsRefusal).
     void SendElementsToSimulator(const std::string& code, const std::vector<QString>& elementTexts, int passes,
                                  const std::function<void()>& beforeSimulate = {});
+    // The same with the circuit panel's code and element edits, twice.
+    void SendCircuitElements(const std::function<void()>& beforeSimulate = {});
 
     // A message for kinetics without an answer at E (the window's caption
     // as the message's caption). Returns true when `status` is not Ok. Zero
@@ -170,9 +230,11 @@ protected:
     CircuitPanel MakeCircuitPanel(QWidget* parent, const QRect& geometry, int n,
                                   const std::vector<std::string>& editNames,
                                   const std::vector<std::string>& labelNames);
-    // The circuit type's code, labels and picture.
+    // The circuit type: crBased, the circuit's code, labels and picture.
+    void SetCircuitType(bool cr);
     static void ShowCircuitType(CircuitPanel& panel, bool crBased);
     // Element 2 and the branch elements of a linearisation.
+    void ShowElements(double invRt, const BranchElements& e);
     static void ShowElements(CircuitPanel& panel, double invRt, const BranchElements& e, bool crBased);
     static std::vector<QString> ElementTexts(const CircuitPanel& panel);
     // The coefficients of the panel's elements into `coefficientEdits` (the
@@ -184,8 +246,10 @@ protected:
     static void ShowCoefficients(const std::vector<QLineEdit*>& edits, int n, const TransferCoefficients& a);
 
     // The window's rate-constant file from the kinetics folder into `data`;
-    // a missing or short file is named in a message and `data` stays.
-    static bool ReadRateFile(const char* fileName, kinfit::RateConstantKind kind, kinfit::RateConstantData& data);
+    // a missing or short file is named in a message and `data` stays. The
+    // readers of the files that hold several parameter sets ("znwin.dat",
+    // "zn_diss.dat") echo what they read of set `set` to standard output.
+    static bool ReadRateFile(kinfit::RateConstantKind kind, kinfit::RateConstantData& data, int set = 0);
 
     // "Electrochemical pars in YF": captioned coefficient edits named
     // `editNames` in two columns, the hint in red and the road label (named
@@ -199,12 +263,15 @@ protected:
     QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
     static QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
     QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
+    static QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                                bool checked);
 
     // A warning with the window's caption (a data file the window could not
     // read, a search that was refused).
     void ShowWarning(const std::string& text) const;
 
 private:
+    bool placed_ = false;
     kinmodels::SpectrumRows rows_;
     std::vector<std::unique_ptr<chart::TPointSeries>> series_;
     bool elementsRefused_ = false;  // the last "Elements" was refused (all branch values zero)

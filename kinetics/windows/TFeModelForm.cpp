@@ -23,10 +23,10 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
     setFixedSize(1010, 630);
     MakeChart(QRect(8, 8, 400, 420), 3, true);
 
-    yfEdits_ = MakeYFPanel(QRect(8, 435, 400, 185), {"A3", "B3", "G3", "D3", "T3", "V3"},
+    yfEdits = MakeYFPanel(QRect(8, 435, 400, 185), {"A3", "B3", "G3", "D3", "T3", "V3"},
                            {"Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"}, "D3 > 0,  T3 > 0", "Label5",
                            Label5);
-    for (int i = 0; i < 6; ++i) Edit[16 + i] = yfEdits_[i];
+    for (int i = 0; i < 6; ++i) Edit[16 + i] = yfEdits[i];
 
     auto* kin = new QGroupBox("Kinetic parameters", this);
     kin->setGeometry(416, 150, 300, 470);
@@ -89,26 +89,19 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
 
     MakeLabel(this, "", "E (V)", QRect(867, 468, 50, 22));
     Edit[15] = MakeEdit(this, "Edit15", QRect(917, 468, 85, 22));
-    CheckBox1 = new QCheckBox("Reac. model", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(867, 496, 135, 20);
-    CheckBox1->setChecked(true);
-    CheckBox2 = new QCheckBox("Use area", this);
-    CheckBox2->setObjectName("CheckBox2");
-    CheckBox2->setGeometry(867, 518, 135, 20);
-    CheckBox2->setChecked(true);
-    SimulateZBtn = new QPushButton("Plot Z", this);
-    SimulateZBtn->setObjectName("SimulateZBtn");
-    SimulateZBtn->setGeometry(724, 545, 135, 28);
-    CopyBitBtn = new QPushButton("Copy", this);
-    CopyBitBtn->setObjectName("CopyBitBtn");
-    CopyBitBtn->setGeometry(867, 545, 135, 28);
-    HelpBitBtn = new QPushButton("Help", this);
-    HelpBitBtn->setObjectName("HelpBitBtn");
-    HelpBitBtn->setGeometry(724, 580, 135, 28);
-    CloseBtn = new QPushButton("Close", this);
-    CloseBtn->setObjectName("CloseBtn");
-    CloseBtn->setGeometry(867, 580, 135, 28);
+    CheckBox1 = MakeCheck(this, "CheckBox1", "Reac. model", QRect(867, 496, 135, 20), true);
+    CheckBox2 = MakeCheck(this, "CheckBox2", "Use area", QRect(867, 518, 135, 20), true);
+    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(724, 545, 135, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(867, 545, 135, 28));
+    HelpBitBtn = MakeButton(this, "HelpBitBtn", "Help", QRect(724, 580, 135, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(867, 580, 135, 28));
+
+    for (int i = 1; i <= 6; ++i) {
+        parameterTable.push_back({Edit[i], &params.k0[i]});
+        parameterTable.push_back({Edit[6 + i], &params.b[i]});
+    }
+    parameterTable.insert(parameterTable.end(),
+                          {{Edit[13], &params.beta}, {Edit[14], &params.cdl}, {Edit[15], &E, false}});
 
     connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
     connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
@@ -153,28 +146,13 @@ void TFeModelForm::FormActivate() {
 }
 
 bool TFeModelForm::ReadModelData() {
-    if (!ReadRateFile("fedisolv.dat", kinfit::RateConstantKind::FeDissolution, data)) return false;
+    if (!ReadRateFile(kinfit::RateConstantKind::FeDissolution, data)) return false;
     params = FeChlorideParamsOf(data, caseNumber);
     return true;
 }
 
-void TFeModelForm::ReadParameters() {
-    for (int i = 1; i <= 6; ++i) {
-        params.k0[i] = ReadValue(Edit[i]);
-        params.b[i] = ReadValue(Edit[6 + i]);
-    }
-    params.beta = ReadValue(Edit[13]);
-    params.cdl = ReadValue(Edit[14]);
-    E = ReadValue(Edit[15]);
-}
-
 void TFeModelForm::ShowParameters() {
-    for (int i = 1; i <= 6; ++i) {
-        SetValue(Edit[i], params.k0[i]);
-        SetValue(Edit[6 + i], params.b[i]);
-    }
-    SetValue(Edit[13], params.beta);
-    SetValue(Edit[14], params.cdl);
+    ShowParameterTable();
     circuit.edits[0]->setText(Edit[14]->text());
     const FeChloridePoint p = FeChlorideSteadyState(params, caseNumber, E);
     for (int i = 1; i <= 3; ++i) Coverage[i]->setText(ShowValue(p.theta[i]));
@@ -225,15 +203,11 @@ bool TFeModelForm::ComputeKineticSpectrum(bool ownRowsOnly) {
     }
     for (int i = 1; i <= 3; ++i) Coverage[i]->setText(ShowValue(point.theta[i]));
     Label1->setText(ShowValue(1000 * point.current));
-    ShowCoefficients(yfEdits_, 3, point.a);
+    ShowCoefficients(yfEdits, 3, point.a);
     // Element 2 and the branches of the point's own n; branches it has not are 0.
     SetValue(circuit.edits[1], ChargeTransferElement(point.invRt, point.e, point.n, crBased));
     for (int i = 1; i <= 6; ++i) SetValue(circuit.edits[1 + i], i <= 2 * point.n ? point.e[i] : 0.0);
-    KineticAdmittance kin;
-    kin.n = point.n;
-    kin.a = point.a;
-    kin.invRt = point.invRt;
-    kin.cdl = params.cdl;
+    const KineticAdmittance kin = Admittance(point.n, point.a, point.invRt, params.cdl);
     if (ownRowsOnly) return ComputeOwnSpectrum(kin, FeChlorideArea, CheckBox2->isChecked());
     if (point.status != KineticStatus::Ok)
         ReportKinetics(point.status, "The relaxations cannot be drawn as branches; the spectrum is computed all the same");
@@ -242,7 +216,8 @@ bool TFeModelForm::ComputeKineticSpectrum(bool ownRowsOnly) {
     commit.potential = E;
     commit.area = FeChlorideArea;
     commit.useArea = CheckBox2->isChecked();
-    return WriteKineticSpectrum(kin, commit);
+    // The circuit of the case: one branch without chloride.
+    return WriteKineticSpectrum(kin, commit, SentCode(), SentTexts());
 }
 
 void TFeModelForm::ShowCode() {
@@ -286,9 +261,9 @@ void TFeModelForm::SimulateZBtnClick() {
         CircuitPanel one = circuit;
         one.n = 1;
         one.edits.resize(4);
-        ShowYFFromElements(one, crBased, {yfEdits_[0], yfEdits_[3]});
+        ShowYFFromElements(one, crBased, {yfEdits[0], yfEdits[3]});
     } else {
-        ShowYFFromElements(circuit, crBased, yfEdits_);
+        ShowYFParameters();
     }
 }
 

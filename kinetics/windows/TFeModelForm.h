@@ -23,7 +23,6 @@ public:
 
     void FormActivate() override;
     bool ReadModelData();
-    void ReadParameters();
     void ShowParameters();
     void ComputePolarizationCurve();
     void PlotCurves(int style);
@@ -35,7 +34,6 @@ public:
     void HelpBitBtnClick();
 
     std::array<QLineEdit*, 30> Edit{};  // Edit1..6 k0, 7..12 b, 13 beta, 14 Cdl, 15 E, 16..21 YF
-    CircuitPanel circuit;               // Edit22..Edit29
     QLabel* Label1 = nullptr;           // I (ma/cm2)
     std::array<QLabel*, 4> Coverage{};  // Label2..Label4: FeOH_ad, FeCl[-]_ad, FeCl_ad
     QLabel* Label5 = nullptr;           // the road
@@ -52,7 +50,7 @@ public:
     kinmodels::FeChlorideParams params;
     kinmodels::FeChloridePoint point;
     int caseNumber = 1, plotStyle = 2;
-    bool crBased = false, caseLoaded = false;
+    bool caseLoaded = false;
     double E = -0.4;
     std::vector<double> curveE, curveI;
     std::array<std::vector<double>, 4> curveTheta;
@@ -61,9 +59,6 @@ public:
     // branch in case 1, three else.
     std::string SentCode() const;
     std::vector<QString> SentTexts() const;
-
-private:
-    std::vector<QLineEdit*> yfEdits_;
 };
 
 }  // namespace pellucor::kinwin

@@ -21,10 +21,10 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
     setFixedSize(1060, 660);
     MakeChart(QRect(8, 8, 400, 400), 4, true);
 
-    yfEdits_ = MakeYFPanel(QRect(8, 415, 400, 235), {"A4", "B4", "G4", "H4", "D4", "T4", "V4", "U4"},
+    yfEdits = MakeYFPanel(QRect(8, 415, 400, 235), {"A4", "B4", "G4", "H4", "D4", "T4", "V4", "U4"},
                            {"Edit24", "Edit25", "Edit26", "Edit27", "Edit28", "Edit29", "Edit30", "Edit31"}, "", "Label6",
                            Label6);
-    for (int i = 0; i < 8; ++i) Edit[24 + i] = yfEdits_[i];
+    for (int i = 0; i < 8; ++i) Edit[24 + i] = yfEdits[i];
 
     auto* kin = new QGroupBox("Kinetic parameters", this);
     kin->setGeometry(416, 8, 330, 642);
@@ -83,19 +83,17 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
 
     MakeLabel(this, "", "E (V)", QRect(907, 478, 50, 22));
     Edit[23] = MakeEdit(this, "Edit23", QRect(960, 478, 92, 22));
-    CheckBox1 = new QCheckBox("Use Area", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(754, 500, 135, 20);
-    CheckBox1->setChecked(true);
-    SimulateZBtn = new QPushButton("Plot Z", this);
-    SimulateZBtn->setObjectName("SimulateZBtn");
-    SimulateZBtn->setGeometry(754, 530, 145, 28);
-    CopyBitBtn = new QPushButton("Copy", this);
-    CopyBitBtn->setObjectName("CopyBitBtn");
-    CopyBitBtn->setGeometry(907, 530, 145, 28);
-    CloseBtn = new QPushButton("Close", this);
-    CloseBtn->setObjectName("CloseBtn");
-    CloseBtn->setGeometry(907, 566, 145, 28);
+    CheckBox1 = MakeCheck(this, "CheckBox1", "Use Area", QRect(754, 500, 135, 20), true);
+    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(754, 530, 145, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(907, 530, 145, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(907, 566, 145, 28));
+
+    for (int i = 1; i <= 10; ++i) {
+        parameterTable.push_back({Edit[i], &params.k0[i]});
+        parameterTable.push_back({Edit[10 + i], &params.b[i]});
+    }
+    parameterTable.insert(parameterTable.end(),
+                          {{Edit[21], &params.beta}, {Edit[22], &params.cdl}, {Edit[23], &E, false}});
 
     connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
     connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
@@ -109,8 +107,7 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
         });
     for (int t : {9, 10})
         connect(RadioButton[t], &QRadioButton::clicked, this, [this, t] {
-            crBased = t == 9;
-            ShowCircuitType(circuit, crBased);
+            SetCircuitType(t == 9);
             // The elements of the new type, into the window's own rows.
             ReadParameters();
             ComputeKineticSpectrum(true);
@@ -140,28 +137,13 @@ void TIronModelForm::FormActivate() {
 }
 
 bool TIronModelForm::ReadModelData() {
-    if (!ReadRateFile("FeinAcid.dat", kinfit::RateConstantKind::FeInAcid, data)) return false;
+    if (!ReadRateFile(kinfit::RateConstantKind::FeInAcid, data)) return false;
     params = IronParamsOf(data, PH());
     return true;
 }
 
-void TIronModelForm::ReadParameters() {
-    for (int i = 1; i <= 10; ++i) {
-        params.k0[i] = ReadValue(Edit[i]);
-        params.b[i] = ReadValue(Edit[10 + i]);
-    }
-    params.beta = ReadValue(Edit[21]);
-    params.cdl = ReadValue(Edit[22]);
-    E = ReadValue(Edit[23]);
-}
-
 void TIronModelForm::ShowParameters() {
-    for (int i = 1; i <= 10; ++i) {
-        SetValue(Edit[i], params.k0[i]);
-        SetValue(Edit[10 + i], params.b[i]);
-    }
-    SetValue(Edit[21], params.beta);
-    SetValue(Edit[22], params.cdl);
+    ShowParameterTable();
     circuit.edits[0]->setText(Edit[22]->text());
     const IronPoint p = IronSteadyState(params, E);
     for (int i = 1; i <= 4; ++i) Coverage[i]->setText(ShowValue(p.theta[i]));
@@ -209,24 +191,13 @@ bool TIronModelForm::ComputeKineticSpectrum(bool ownRowsOnly) {
         if (!ownRowsOnly) ReportKinetics(point.status, "The kinetics have no finite steady state at E = " + ShowValue(E));
         return false;
     }
-    ShowCoefficients(yfEdits_, 4, point.a);
-    ShowElements(circuit, point.invRt, point.e, crBased);
-    KineticAdmittance kin;
-    kin.n = 4;
-    kin.a = point.a;
-    kin.invRt = point.invRt;
-    kin.cdl = params.cdl;
+    ShowCoefficients(yfEdits, 4, point.a);
+    ShowElements(point.invRt, point.e);
     // Rs in ohm on the electrode: Rs A in ohm cm2.
-    kin.rs = IronSeriesResistance * IronArea;
-    if (ownRowsOnly) return ComputeOwnSpectrum(kin, IronArea, CheckBox1->isChecked());
-    if (point.status != KineticStatus::Ok)
+    const KineticAdmittance kin = Admittance(4, point.a, point.invRt, params.cdl, IronSeriesResistance * IronArea);
+    if (!ownRowsOnly && point.status != KineticStatus::Ok)
         ReportKinetics(point.status, "The relaxations cannot be drawn as branches; the spectrum is computed all the same");
-    KineticCommit commit;
-    commit.modelTitle = IronCaseTitle(PH());
-    commit.potential = E;
-    commit.area = IronArea;
-    commit.useArea = CheckBox1->isChecked();
-    return WriteKineticSpectrum(kin, commit);
+    return PutKineticSpectrum(kin, !ownRowsOnly, IronCaseTitle(PH()), E, IronArea, CheckBox1->isChecked());
 }
 
 void TIronModelForm::LoadCase() {
@@ -241,10 +212,9 @@ void TIronModelForm::LoadCase() {
 void TIronModelForm::SimulateZBtnClick() {
     if (RefusedWhileRunning("Plot Z")) return;
     if (RadioButton[12]->isChecked()) {
-        SendElementsToSimulator(circuit.code->text().toStdString(), ElementTexts(circuit), 2, [this] {
-            State().Model.Potential = std::clamp(ReadValue(Edit[23]), IronEMin, IronEMax);
-        });
-        ShowYFFromElements(circuit, crBased, yfEdits_);
+        SendCircuitElements(
+            [this] { State().Model.Potential = std::clamp(ReadValue(Edit[23]), IronEMin, IronEMax); });
+        ShowYFParameters();
         return;
     }
     ReadParameters();

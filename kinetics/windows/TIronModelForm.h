@@ -23,7 +23,6 @@ public:
 
     void FormActivate() override;
     bool ReadModelData();
-    void ReadParameters();
     void ShowParameters();
     void ComputePolarizationCurve();
     void PlotCurves(int style);
@@ -33,7 +32,6 @@ public:
     void SimulateZBtnClick();
 
     std::array<QLineEdit*, 32> Edit{};  // Edit1..10 k0, 11..20 b, 21 beta, 22 Cdl, 23 E, 24..31 YF
-    CircuitPanel circuit;               // Edit32..Edit41
     QLabel* Label1 = nullptr;           // I (ma/cm2)
     std::array<QLabel*, 5> Coverage{};  // Label2..Label5: Fe(I), Fe*(I), Fe*(II), Fe(II)
     QLabel* Label6 = nullptr;           // the road
@@ -47,13 +45,10 @@ public:
     kinmodels::IronParams params;
     kinmodels::IronPoint point;
     int plotStyle = 2;
-    bool crBased = false, caseLoaded = false;
+    bool caseLoaded = false;
     double E = -0.9;
     std::vector<double> curveE;
     std::array<std::vector<double>, 5> curveTheta, curveCurrent;  // currents: i1, i2, i3, I at 1..4
-
-private:
-    std::vector<QLineEdit*> yfEdits_;
 };
 
 }  // namespace pellucor::kinwin

@@ -22,13 +22,12 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
     Chart1->BottomAxis->Title->SetCaption("Potential (V)");
     Chart1->LeftAxis->Title->SetCaption("Current density (mA/cm2)");
 
-    const std::vector<QLineEdit*> yf = MakeYFPanel(QRect(8, 435, 400, 155), {"A2", "B2", "D2", "T2"},
-                                                   {"Edit9", "Edit10", "Edit11", "Edit15"}, "D2 > 0, T2 > 0",
-                                                   "Label18", Label18);
-    Edit[9] = yf[0];
-    Edit[10] = yf[1];
-    Edit[11] = yf[2];
-    Edit[15] = yf[3];
+    yfEdits = MakeYFPanel(QRect(8, 435, 400, 155), {"A2", "B2", "D2", "T2"}, {"Edit9", "Edit10", "Edit11", "Edit15"},
+                          "D2 > 0, T2 > 0", "Label18", Label18);
+    Edit[9] = yfEdits[0];
+    Edit[10] = yfEdits[1];
+    Edit[11] = yfEdits[2];
+    Edit[15] = yfEdits[3];
 
     auto* kin = new QGroupBox("Reaction model", this);
     kin->setGeometry(416, 8, 300, 582);
@@ -86,9 +85,7 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
     MakeLabel(circ, "", "R2", QRect(138, 234, 30, 22));
     Edit[21] = MakeEdit(circ, "Edit21", QRect(170, 234, 88, 22));
     MakeLabel(circ, "", "ohms-cm2", QRect(170, 260, 88, 20));
-    CopyBitBtn = new QPushButton("Copy", circ);
-    CopyBitBtn->setObjectName("CopyBitBtn");
-    CopyBitBtn->setGeometry(10, 290, 90, 28);
+    CopyBitBtn = MakeButton(circ, "CopyBitBtn", "Copy", QRect(10, 290, 90, 28));
 
     auto Radio = [](QWidget* parent, const char* name, const char* text, int y) {
         return MakeRadio(parent, name, text, QRect(8, y, 150, 20));
@@ -114,20 +111,26 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
 
     MakeLabel(this, "", "E (V)", QRect(862, 420, 40, 22));
     Edit[14] = MakeEdit(this, "Edit14", QRect(904, 420, 88, 22));
-    CheckBox1 = new QCheckBox("Use Area", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(862, 448, 130, 20);
-    CheckBox1->setChecked(true);
-    CheckBox2 = new QCheckBox("Reac. Model", this);
-    CheckBox2->setObjectName("CheckBox2");
-    CheckBox2->setGeometry(862, 472, 130, 20);
-    CheckBox2->setChecked(true);
-    SimulateZBtn = new QPushButton("Plot Z", this);
-    SimulateZBtn->setObjectName("SimulateZBtn");
-    SimulateZBtn->setGeometry(862, 500, 130, 28);
-    CloseBtn = new QPushButton("Close", this);
-    CloseBtn->setObjectName("CloseBtn");
-    CloseBtn->setGeometry(862, 534, 130, 28);
+    CheckBox1 = MakeCheck(this, "CheckBox1", "Use Area", QRect(862, 448, 130, 20), true);
+    CheckBox2 = MakeCheck(this, "CheckBox2", "Reac. Model", QRect(862, 472, 130, 20), true);
+    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(862, 500, 130, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(862, 534, 130, 28));
+
+    circuit.n = 2;
+    circuit.code = Label33;
+    circuit.image = Image1;
+    circuit.element2Label = Label42;
+    circuit.branchLabels = {Label26, Label34};
+    for (int i = 16; i <= 21; ++i) circuit.edits.push_back(Edit[i]);
+    for (int j = 1; j <= 4; ++j) {
+        parameterTable.push_back({Edit[j], &params.k0[j]});
+        parameterTable.push_back({Edit[4 + j], &params.b[j]});
+    }
+    parameterTable.insert(parameterTable.end(), {{Edit[12], &params.beta},
+                                                 {Edit[13], &params.cdl},
+                                                 {Edit[22], &params.eo},
+                                                 {Edit[23], &params.xNi},
+                                                 {Edit[14], &E, false}});
 
     connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
     connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
@@ -170,32 +173,13 @@ void TNiCrForm::SelectParameterSet(int set) {
 }
 
 void TNiCrForm::ShowParameters(bool withCoverages) {
-    for (int j = 1; j <= 4; ++j) {
-        SetValue(Edit[j], params.k0[j]);
-        SetValue(Edit[4 + j], params.b[j]);
-    }
-    SetValue(Edit[12], params.beta);
-    SetValue(Edit[13], params.cdl);
-    SetValue(Edit[22], params.eo);
-    SetValue(Edit[23], params.xNi);
+    ShowParameterTable();
     Edit[16]->setText(Edit[13]->text());
     if (!withCoverages) return;
     const NiCrPoint p = NiCrSteadyState(params, E);
     Label2->setText(ShowValue(p.thetaNi));
     Label3->setText(ShowValue(p.thetaCr));
     SetValue(Edit[14], E);
-}
-
-void TNiCrForm::ReadParameters() {
-    for (int j = 1; j <= 4; ++j) {
-        params.k0[j] = ReadValue(Edit[j]);
-        params.b[j] = ReadValue(Edit[4 + j]);
-    }
-    params.beta = ReadValue(Edit[12]);
-    params.cdl = ReadValue(Edit[13]);
-    params.eo = ReadValue(Edit[22]);
-    params.xNi = ReadValue(Edit[23]);
-    E = ReadValue(Edit[14]);
 }
 
 void TNiCrForm::ComputePolarizationCurve() {
@@ -232,16 +216,6 @@ void TNiCrForm::PlotCurves(int style) {
     AddCurve(1, "cd", curveE, mA);
 }
 
-KineticAdmittance TNiCrForm::Admittance() const {
-    KineticAdmittance kin;
-    kin.n = 2;
-    kin.a = point.a;
-    // The kinetic 1/Rt whatever the circuit type.
-    kin.invRt = point.invRt;
-    kin.cdl = params.cdl;
-    return kin;
-}
-
 bool TNiCrForm::ComputeKineticSpectrum(double potential, bool report) {
     point = NiCrKinetics(params, potential, CircuitTypeFromFlag(crBased));
     if (!CoefficientsUsable(point.status)) {
@@ -251,43 +225,17 @@ bool TNiCrForm::ComputeKineticSpectrum(double potential, bool report) {
     Label2->setText(ShowValue(point.thetaNi));
     Label3->setText(ShowValue(point.thetaCr));
     Label6->setText(ShowValue(1000 * point.current));
-    SetValue(Edit[9], point.a[1]);
-    SetValue(Edit[10], point.a[2]);
-    SetValue(Edit[11], point.a[5]);
-    SetValue(Edit[15], point.a[6]);
-    const double element2 = crBased ? 1 / (point.invRt - 1 / point.e[2] - 1 / point.e[4]) : 1 / point.invRt;
-    SetValue(Edit[17], element2);
-    for (int k = 1; k <= 4; ++k) SetValue(Edit[17 + k], point.e[k]);
+    ShowCoefficients(yfEdits, 2, point.a);
+    ShowElements(point.invRt, point.e);
     if (report && point.status != KineticStatus::Ok)
         ReportKinetics(point.status, "The relaxations at E = " + ShowValue(potential) +
                                          " cannot be drawn as branches; the spectrum is computed all the same");
     if (report) return true;
-    return ComputeOwnSpectrum(Admittance(), NiCrArea, CheckBox1->isChecked());
+    return PutKineticSpectrum(Admittance(), false, "", potential, NiCrArea, CheckBox1->isChecked());
 }
 
-void TNiCrForm::ShowYFParameters() {
-    CircuitElements e{};
-    for (int i = 1; i <= 6; ++i) e[i] = ReadValue(Edit[15 + i]);
-    TransferCoefficients a{};
-    if (ReportKinetics(TransferFunctionFromElements(CircuitTypeFromFlag(crBased), 2, e, a),
-                       "The element values give no admittance coefficients"))
-        return;
-    SetValue(Edit[9], a[1]);
-    SetValue(Edit[10], a[2]);
-    SetValue(Edit[11], a[5]);
-    SetValue(Edit[15], a[6]);
-}
-
-void TNiCrForm::SetCircuitType(bool cr) {
-    crBased = cr;
-    Label33->setText(cr ? "(CR(CR)(CR))" : "(CR(LR)(LR))");
-    Label42->setText(cr ? "Rp" : "Rt");
-    Label26->setText(cr ? "C1" : "L1");
-    Label34->setText(cr ? "C2" : "L2");
-    LoadCircuitPicture();
-}
-
-void TNiCrForm::LoadCircuitPicture() { LoadPicture(Image1, Label33->text().toStdString() + ".BMP"); }
+// The kinetic 1/Rt whatever the circuit type.
+KineticAdmittance TNiCrForm::Admittance() const { return TReactionModelForm::Admittance(2, point.a, point.invRt, params.cdl); }
 
 void TNiCrForm::SimulateZBtnClick() {
     if (RefusedWhileRunning("Plot Z")) return;
@@ -295,17 +243,12 @@ void TNiCrForm::SimulateZBtnClick() {
     if (CheckBox2->isChecked()) {
         ComputePolarizationCurve();
         if (!ComputeKineticSpectrum(E, true)) return;
-        KineticCommit commit;
-        commit.modelTitle = NiCrParameterSet(setNumber)->modelTitle;
-        commit.potential = E;
-        commit.area = NiCrArea;
-        commit.useArea = CheckBox1->isChecked();
-        if (WriteKineticSpectrum(Admittance(), commit)) Label18->setText("Kinetics + E");
+        if (PutKineticSpectrum(Admittance(), true, NiCrParameterSet(setNumber)->modelTitle, E, NiCrArea,
+                               CheckBox1->isChecked()))
+            Label18->setText("Kinetics + E");
         return;
     }
-    std::vector<QString> texts;
-    for (int i = 16; i <= 21; ++i) texts.push_back(Edit[i]->text());
-    SendElementsToSimulator(Label33->text().toStdString(), texts, 2);
+    SendCircuitElements();
     Label18->setText("Elements");
     ShowYFParameters();
 }

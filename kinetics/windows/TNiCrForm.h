@@ -24,15 +24,11 @@ public:
     void FormActivate() override;
     void SelectParameterSet(int set);
     void ShowParameters(bool withCoverages);
-    void ReadParameters();
     void ComputePolarizationCurve();
     void PlotCurves(int style);
     // The linearised kinetics at E into the displays and the window's own
     // rows; false (after a message when `report`) when there is no spectrum.
     bool ComputeKineticSpectrum(double potential, bool report);
-    void ShowYFParameters();
-    void SetCircuitType(bool crBased);
-    void LoadCircuitPicture();
 
     // ---- handlers ----
     void SimulateZBtnClick();  // "Plot Z"
@@ -73,7 +69,6 @@ public:
     kinmodels::NiCrPoint point;  // the last linearisation
     int setNumber = 1;
     int plotStyle = 1;
-    bool crBased = false;
     bool caseLoaded = false;
     double E = 1.3;
     std::vector<double> curveE, curveI, curveNi, curveCr;

@@ -104,6 +104,13 @@ TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm
     CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(812, 484, 100, 28));
     CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(704, 520, 100, 28));
 
+    // "R(CR(LR))": the series resistance Re before the one-branch circuit.
+    circuit.n = 1;
+    circuit.code = Label10;
+    circuit.image = Image1;
+    circuit.edits = {Edit[9], Edit[11], Edit[12], Edit[13]};
+    yfEdits = {Edit[15], Edit[16]};
+
     connect(CurrentBitBtn, &QPushButton::clicked, this, [this] { CurrentBitBtnClick(); });
     connect(ProceedBtn, &QPushButton::clicked, this, [this] { ProceedBtnClick(); });
     connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
@@ -132,16 +139,7 @@ void TNickelForm::FormActivate() {
     ComputePolarizationCurve(plotStyle);
     SteadyState(E);
     ShowParameters();
-    KineticAdmittance kin;
-    if (point.status == KineticStatus::Ok) {
-        kin.n = 1;
-        kin.a[1] = point.a1;
-        kin.a[5] = point.a5;
-        kin.invRt = 1 / point.Rt;
-        kin.cdl = cdl;
-        kin.rs = re;
-        ComputeOwnSpectrum(kin, 1.0, false);
-    }
+    if (point.status == KineticStatus::Ok) ComputeOwnSpectrum(Admittance(), 1.0, false);
     firstActivationDone = true;
 }
 
@@ -219,19 +217,14 @@ bool TNickelForm::ComputeKineticSpectrum(double potential) {
     SteadyState(potential);
     if (ReportKinetics(point.status, "The kinetics have no finite steady state at E = " + ShowValue(potential)))
         return false;
-    KineticAdmittance kin;
-    kin.n = 1;
-    kin.a[1] = point.a1;
-    kin.a[5] = point.a5;
-    kin.invRt = 1 / point.Rt;
-    kin.cdl = cdl;
-    kin.rs = re;
+    const KineticAdmittance kin = Admittance();
     KineticCommit commit;
     commit.modelTitle = kTitle;
     commit.potential = potential;
     commit.area = 1.0;
     commit.useArea = false;
-    return WriteKineticSpectrum(kin, commit);
+    return WriteKineticSpectrum(kin, commit, kCode,
+                                {ShowValue(re), ShowValue(cdl), ShowValue(point.Rt), ShowValue(point.L), ShowValue(point.R)});
 }
 
 void TNickelForm::Recompute() {
@@ -266,18 +259,11 @@ void TNickelForm::SendElements() {
                             1, [this] { State().Model.Potential = ClampNickelPotential(ReadValue(Edit[10])); });
 }
 
-void TNickelForm::ShowYFParameters() {
-    CircuitElements e{};
-    e[1] = ReadValue(Edit[9]);
-    e[2] = ReadValue(Edit[11]);
-    e[3] = ReadValue(Edit[12]);
-    e[4] = ReadValue(Edit[13]);
+KineticAdmittance TNickelForm::Admittance() const {
     TransferCoefficients a{};
-    if (ReportKinetics(TransferFunctionFromElements(CircuitType::LRBased, 1, e, a),
-                       "The element values give no admittance coefficients"))
-        return;
-    SetValue(Edit[15], a[1]);
-    SetValue(Edit[16], a[5]);
+    a[1] = point.a1;
+    a[5] = point.a5;
+    return TReactionModelForm::Admittance(1, a, 1 / point.Rt, cdl, re);
 }
 
 void TNickelForm::CurrentBitBtnClick() {

@@ -35,7 +35,6 @@ public:
     void Recompute();
     void ShowMeasuredElements();
     void SendElements();
-    void ShowYFParameters();
 
     // ---- handlers ----
     void CurrentBitBtnClick();  // "Plot Z"
@@ -78,6 +77,10 @@ public:
     kinmodels::NickelSearchResult lastSearch;
 
     kinmodels::NickelParams Params() const { return kinmodels::NickelFromValues(values); }
+
+private:
+    // The admittance of the last steady state with Cdl and Re.
+    kinmodels::KineticAdmittance Admittance() const;
 };
 
 }  // namespace pellucor::kinwin

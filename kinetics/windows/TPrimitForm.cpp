@@ -64,40 +64,33 @@ TPrimitForm::TPrimitForm(QWidget* owner) : TReactionModelForm(owner, "PrimitForm
 
     auto* style = new QGroupBox("Plot style", this);
     style->setGeometry(694, 180, 228, 100);
-    RadioButton2 = new QRadioButton("E - LOG (I)", style);
-    RadioButton2->setObjectName("RadioButton2");
-    RadioButton2->setGeometry(10, 20, 200, 22);
-    RadioButton1 = new QRadioButton("LOG (I) - E", style);
-    RadioButton1->setObjectName("RadioButton1");
-    RadioButton1->setGeometry(10, 45, 200, 22);
+    RadioButton2 = MakeRadio(style, "RadioButton2", "E - LOG (I)", QRect(10, 20, 200, 22));
+    RadioButton1 = MakeRadio(style, "RadioButton1", "LOG (I) - E", QRect(10, 45, 200, 22));
     RadioButton1->setChecked(true);
-    RadioButton3 = new QRadioButton("Coverage", style);
-    RadioButton3->setObjectName("RadioButton3");
-    RadioButton3->setGeometry(10, 70, 200, 22);
+    RadioButton3 = MakeRadio(style, "RadioButton3", "Coverage", QRect(10, 70, 200, 22));
     MakeLabel(this, "", "[A-] = conc. of A[-]", QRect(694, 284, 228, 20));
     MakeLabel(this, "", "beta = moles/cm2", QRect(694, 304, 228, 20));
 
-    InitBitBtn = new QPushButton("Reset", this);
-    InitBitBtn->setObjectName("InitBitBtn");
-    InitBitBtn->setGeometry(694, 330, 100, 28);
+    InitBitBtn = MakeButton(this, "InitBitBtn", "Reset", QRect(694, 330, 100, 28));
     MakeLabel(this, "", "E (V)", QRect(694, 368, 50, 22));
     Edit[10] = MakeEdit(this, "Edit10", QRect(746, 368, 100, 22));
-    CheckBox1 = new QCheckBox("Reac. model", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(694, 398, 150, 22);
-    CheckBox1->setChecked(true);
-    Calculate = new QPushButton("Plot Z", this);
-    Calculate->setObjectName("Calculate");
-    Calculate->setGeometry(694, 428, 100, 28);
-    CopyBitBtn = new QPushButton("Copy", this);
-    CopyBitBtn->setObjectName("CopyBitBtn");
-    CopyBitBtn->setGeometry(806, 428, 100, 28);
-    CloseBtn = new QPushButton("Close", this);
-    CloseBtn->setObjectName("CloseBtn");
-    CloseBtn->setGeometry(694, 466, 100, 28);
-    BitBtn1 = new QPushButton("Help", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setGeometry(806, 466, 100, 28);
+    CheckBox1 = MakeCheck(this, "CheckBox1", "Reac. model", QRect(694, 398, 150, 22), true);
+    Calculate = MakeButton(this, "Calculate", "Plot Z", QRect(694, 428, 100, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(806, 428, 100, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(694, 466, 100, 28));
+    BitBtn1 = MakeButton(this, "BitBtn1", "Help", QRect(806, 466, 100, 28));
+
+    // The one-branch "(CR(CR))" and its element and coefficient edits.
+    crBased = true;
+    circuit.n = 1;
+    circuit.code = Label27;
+    circuit.image = Image1;
+    circuit.edits = {Edit[9], Edit[11], Edit[12], Edit[13]};
+    yfEdits = {Edit[14], Edit[15]};
+    PassivationParams& p = params;
+    parameterTable = {{Edit[1], &p.k10}, {Edit[2], &p.km10}, {Edit[3], &p.k20}, {Edit[4], &p.b1},
+                      {Edit[5], &p.bm1}, {Edit[6], &p.b2},  {Edit[7], &p.anion}, {Edit[8], &p.beta},
+                      {Edit[9], &p.cdl}, {Edit[10], &E}};
 
     connect(Calculate, &QPushButton::clicked, this, [this] { CalculateClick(); });
     connect(InitBitBtn, &QPushButton::clicked, this, [this] { InitBitBtnClick(); });
@@ -130,24 +123,8 @@ void TPrimitForm::SetDefaultParameters() {
     SetValue(Edit[10], E);
 }
 
-void TPrimitForm::ReadParameters() {
-    PassivationParams& p = params;
-    p.k10 = ReadValue(Edit[1]);
-    p.km10 = ReadValue(Edit[2]);
-    p.k20 = ReadValue(Edit[3]);
-    p.b1 = ReadValue(Edit[4]);
-    p.bm1 = ReadValue(Edit[5]);
-    p.b2 = ReadValue(Edit[6]);
-    p.anion = ReadValue(Edit[7]);
-    p.beta = ReadValue(Edit[8]);
-    E = ReadValue(Edit[10]);
-    p.cdl = ReadValue(Edit[9]);
-}
-
 void TPrimitForm::ShowParameters() {
-    const PassivationParams& p = params;
-    const double values[] = {p.k10, p.km10, p.k20, p.b1, p.bm1, p.b2, p.anion, p.beta, p.cdl, E};
-    for (int i = 1; i <= 10; ++i) SetValue(Edit[i], values[i - 1]);
+    ShowParameterTable();
     SetValue(Edit[11], point.Rp);
     SetValue(Edit[12], point.Cpass);
     SetValue(Edit[13], point.Rpass);
@@ -177,39 +154,19 @@ void TPrimitForm::PlotCurves(int style) {
     PlotPolarization(style, {1, 2, "CURRENT, A/SQCM", "Surface coverage", "POTENTIAL"}, curveE, curveI, curveTheta);
 }
 
-void TPrimitForm::ShowYFParameters() {
-    CircuitElements e{};
-    e[1] = ReadValue(Edit[9]);
-    e[2] = ReadValue(Edit[11]);
-    e[3] = ReadValue(Edit[12]);
-    e[4] = ReadValue(Edit[13]);
-    TransferCoefficients a{};
-    if (ReportKinetics(TransferFunctionFromElements(CircuitType::CRBased, 1, e, a),
-                       "The element values give no admittance coefficients"))
-        return;
-    SetValue(Edit[14], a[1]);
-    SetValue(Edit[15], a[5]);
-}
-
 bool TPrimitForm::KineticsAndE() {
     ReadParameters();
     ComputePolarizationCurve(plotStyle);
     SteadyState(E);
     if (ReportKinetics(point.status, "The kinetics have no finite steady state at E = " + ShowValue(E))) return false;
     ShowParameters();
-    // G = 1/Rp - A1/D1, which is 1/Rt.
-    KineticAdmittance kin;
-    kin.n = 1;
-    kin.a[1] = point.A1;
-    kin.a[5] = point.D1;
-    kin.invRt = 1 / point.Rp - point.A1 / point.D1;
-    kin.cdl = params.cdl;
-    KineticCommit commit;
-    commit.modelTitle = kTitle;
-    commit.potential = E;
-    commit.area = 1.0;
-    commit.useArea = false;  // area 1: Z as computed, PerAreaUnits cleared
-    if (!WriteKineticSpectrum(kin, commit)) return false;
+    TransferCoefficients a{};
+    a[1] = point.A1;
+    a[5] = point.D1;
+    // G = 1/Rp - A1/D1, which is 1/Rt; area 1: Z as computed, PerAreaUnits cleared.
+    if (!PutKineticSpectrum(Admittance(1, a, 1 / point.Rp - point.A1 / point.D1, params.cdl), true, kTitle, E, 1.0,
+                            false))
+        return false;
     Label13->setText("Kinetics + E");
     return true;
 }
@@ -221,11 +178,8 @@ void TPrimitForm::CalculateClick() {
         return;
     }
     ReadParameters();
-    SendElementsToSimulator(kCode, {Edit[9]->text(), Edit[11]->text(), Edit[12]->text(), Edit[13]->text()}, 2,
-                            [this] {
-                                State().Model.Potential =
-                                    std::clamp(ReadValue(Edit[10]), PassivationEMin, PassivationEMax);
-                            });
+    SendCircuitElements(
+        [this] { State().Model.Potential = std::clamp(ReadValue(Edit[10]), PassivationEMin, PassivationEMax); });
     Label13->setText("Elements");
     ShowYFParameters();
 }

@@ -23,12 +23,10 @@ public:
     void FormCreate();
     void FormActivate() override;
     void SetDefaultParameters();
-    void ReadParameters();
     void ShowParameters();
     void SteadyState(double E);
     void ComputePolarizationCurve(int style);
     void PlotCurves(int style);
-    void ShowYFParameters();
 
     // ---- handlers ----
     void CalculateClick();  // "Plot Z"

@@ -49,10 +49,10 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
     Chart1->BottomAxis->Title->SetCaption("Potential (V)");
     Chart1->LeftAxis->Title->SetCaption("Current density (mA/cm2)");
 
-    yfEdits_ = MakeYFPanel(QRect(8, 435, 400, 175), {"A3", "B3", "G3", "D3", "T3", "V3"},
+    yfEdits = MakeYFPanel(QRect(8, 435, 400, 175), {"A3", "B3", "G3", "D3", "T3", "V3"},
                            {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27"}, "D3 > 0,  T3 > 0", "Label5",
                            Label5);
-    for (int i = 0; i < 6; ++i) Edit[22 + i] = yfEdits_[i];
+    for (int i = 0; i < 6; ++i) Edit[22 + i] = yfEdits[i];
 
     auto* kin = new QGroupBox("Kinetic parameters", this);
     kin->setGeometry(416, 8, 300, 602);
@@ -113,26 +113,18 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
     Edit[9] = MakeEdit(this, "Edit9", QRect(922, 400, 80, 22));
     Edit[9]->setText("0");
     MakeLabel(this, "", "0.35, 0.55 or 1.6", QRect(867, 424, 135, 18));
-    CheckBox1 = new QCheckBox("Use Area", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(867, 446, 135, 20);
-    CheckBox1->setChecked(true);
-    CheckBox2 = new QCheckBox("Reac. model", this);
-    CheckBox2->setObjectName("CheckBox2");
-    CheckBox2->setGeometry(867, 470, 135, 20);
-    CheckBox2->setChecked(true);
-    SimulateZBtn = new QPushButton("Plot Z", this);
-    SimulateZBtn->setObjectName("SimulateZBtn");
-    SimulateZBtn->setGeometry(724, 520, 135, 28);
-    CopyBitBtn = new QPushButton("Copy", this);
-    CopyBitBtn->setObjectName("CopyBitBtn");
-    CopyBitBtn->setGeometry(867, 520, 135, 28);
-    CloseBtn = new QPushButton("Close", this);
-    CloseBtn->setObjectName("CloseBtn");
-    CloseBtn->setGeometry(867, 556, 135, 28);
-    HelpBitBtn = new QPushButton("Help", this);
-    HelpBitBtn->setObjectName("HelpBitBtn");
-    HelpBitBtn->setGeometry(724, 556, 135, 28);
+    CheckBox1 = MakeCheck(this, "CheckBox1", "Use Area", QRect(867, 446, 135, 20), true);
+    CheckBox2 = MakeCheck(this, "CheckBox2", "Reac. model", QRect(867, 470, 135, 20), true);
+    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(724, 520, 135, 28));
+    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(867, 520, 135, 28));
+    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(867, 556, 135, 28));
+    HelpBitBtn = MakeButton(this, "HelpBitBtn", "Help", QRect(724, 556, 135, 28));
+    for (int i = 0; i < ZnSteps; ++i) {
+        parameterTable.push_back({Edit[kAEdit[i]], &params.a[static_cast<size_t>(i)]});
+        parameterTable.push_back({Edit[kBEdit[i]], &params.b[static_cast<size_t>(i)]});
+    }
+    parameterTable.insert(parameterTable.end(),
+                          {{Edit[12], &params.beta}, {Edit[13], &params.cdl}, {Edit[14], &E, false}});
     connect(HelpBitBtn, &QPushButton::clicked, this, [this] {
         TInstZnDisForm help(this);
         platform::qt::RunModal(help);
@@ -147,14 +139,8 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
             plotStyle = st - 4;
             PlotCurves(plotStyle);
         });
-    connect(RadioButton[8], &QRadioButton::clicked, this, [this] {
-        crBased = true;
-        ShowCircuitType(circuit, true);
-    });
-    connect(RadioButton[9], &QRadioButton::clicked, this, [this] {
-        crBased = false;
-        ShowCircuitType(circuit, false);
-    });
+    connect(RadioButton[8], &QRadioButton::clicked, this, [this] { SetCircuitType(true); });
+    connect(RadioButton[9], &QRadioButton::clicked, this, [this] { SetCircuitType(false); });
     connect(Edit[9], &QLineEdit::textEdited, this, [this] { Edit9Change(); });
 }
 
@@ -180,35 +166,20 @@ void TZnDisolveForm::FormActivate() {
 }
 
 bool TZnDisolveForm::ReadModelData() {
-    if (!ReadRateFile("zn_diss.dat", kinfit::RateConstantKind::ZnDissolution, data)) return false;
+    if (!ReadRateFile(kinfit::RateConstantKind::ZnDissolution, data, Condition())) return false;
     dataRead = true;
     params = ZnConditionParams(data, Condition());
     return true;
 }
 
 void TZnDisolveForm::ShowParameters(bool withCoverages) {
-    for (int i = 0; i < ZnSteps; ++i) {
-        SetValue(Edit[kAEdit[i]], params.a[i]);
-        SetValue(Edit[kBEdit[i]], params.b[i]);
-    }
-    SetValue(Edit[12], params.beta);
-    SetValue(Edit[13], params.cdl);
+    ShowParameterTable();
     Edit[34]->setText(Edit[13]->text());
     if (!withCoverages) return;
     E = PotentialFromCurrentDensity();
     const ZnPoint z = ZnSteadyState(params, E);
     Label2->setText(ShowValue(z.thetaZnII));
     Label3->setText(ShowValue(z.thetaZnOH));
-}
-
-void TZnDisolveForm::ReadParameters() {
-    for (int i = 0; i < ZnSteps; ++i) {
-        params.a[i] = ReadValue(Edit[kAEdit[i]]);
-        params.b[i] = ReadValue(Edit[kBEdit[i]]);
-    }
-    params.beta = ReadValue(Edit[12]);
-    params.cdl = ReadValue(Edit[13]);
-    E = ReadValue(Edit[14]);
 }
 
 void TZnDisolveForm::ComputeConditionCurves() {
@@ -280,22 +251,13 @@ bool TZnDisolveForm::ComputeKineticSpectrum(bool ownRowsOnly) {
         if (!ownRowsOnly) ReportKinetics(point.status, "The kinetics have no finite steady state at E = " + ShowValue(E));
         return false;
     }
-    ShowCoefficients(yfEdits_, 3, point.a);
-    ShowElements(circuit, point.invRt, point.e, crBased);
-    KineticAdmittance kin;
-    kin.n = 3;
-    kin.a = point.a;
-    kin.invRt = point.invRt;
-    kin.cdl = params.cdl;
-    if (ownRowsOnly) return ComputeOwnSpectrum(kin, ZnArea, CheckBox1->isChecked());
-    if (point.status != KineticStatus::Ok)
+    ShowCoefficients(yfEdits, 3, point.a);
+    ShowElements(point.invRt, point.e);
+    if (!ownRowsOnly && point.status != KineticStatus::Ok)
         ReportKinetics(point.status, "The relaxations cannot be drawn as branches; the spectrum is computed all the same");
-    KineticCommit commit;
-    commit.modelTitle = kConditionPrefix[Condition()] + ShowValue(ReadValue(Edit[9])).toStdString() + " ma per sqcm";
-    commit.potential = E;
-    commit.area = ZnArea;
-    commit.useArea = CheckBox1->isChecked();
-    return WriteKineticSpectrum(kin, commit);
+    return PutKineticSpectrum(Admittance(3, point.a, point.invRt, params.cdl), !ownRowsOnly,
+                              kConditionPrefix[Condition()] + ShowValue(ReadValue(Edit[9])).toStdString() + " ma per sqcm",
+                              E, ZnArea, CheckBox1->isChecked());
 }
 
 void TZnDisolveForm::SimulateZBtnClick() {
@@ -307,9 +269,9 @@ void TZnDisolveForm::SimulateZBtnClick() {
         if (ComputeKineticSpectrum(false)) Label5->setText("Kinetics + E");
         return;
     }
-    SendElementsToSimulator(circuit.code->text().toStdString(), ElementTexts(circuit), 2);
+    SendCircuitElements();
     Label5->setText("Elements");
-    ShowYFFromElements(circuit, crBased, yfEdits_);
+    ShowYFParameters();
 }
 
 }  // namespace pellucor::kinwin

@@ -27,7 +27,6 @@ public:
     // naming the file when it is missing or short (values kept).
     bool ReadModelData();
     void ShowParameters(bool withCoverages);
-    void ReadParameters();
     void ComputeConditionCurves();
     void PlotCurves(int style);
     double PotentialFromCurrentDensity();
@@ -39,7 +38,6 @@ public:
     void Edit9Change();
 
     std::array<QLineEdit*, 35> Edit{};  // the named edits Edit1..Edit34 (parameters, E, current density, YF)
-    CircuitPanel circuit;  // Edit34 (Cdl), Edit21, Edit28..Edit33
     QLabel* Label2 = nullptr;  // Zn++_ad
     QLabel* Label3 = nullptr;  // ZnOH_ad
     QLabel* Label5 = nullptr;  // the road
@@ -54,14 +52,13 @@ public:
     kinfit::RateConstantData data;
     kinmodels::ZnParams params;
     kinmodels::ZnPoint point;
-    bool dataRead = false, caseLoaded = false, crBased = false;
+    bool dataRead = false, caseLoaded = false;
     int plotStyle = 1;
     double E = kinmodels::ZnEo;
     // Per condition: potentials, currents, coverages and partial percentages.
     std::array<std::vector<double>, 4> curveE, curveI, curveZnII, curveZnOH, curveP1, curveP2, curveP3;
 
 private:
-    std::vector<QLineEdit*> yfEdits_;
     // The edits of a_i and b_i of step i (0-based, file order).
     static constexpr int kAEdit[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     static constexpr int kBEdit[8] = {10, 11, 15, 16, 17, 18, 19, 20};

@@ -6,12 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <iostream>
 
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "kinetics/fitting/RateConstantFile.h"
-#include "kinetics/models/ZnWinning.h"
 #include "platform/Services.h"
 
 namespace pellucor::kinwin {
@@ -101,13 +99,26 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
     Edit[14] = MakeEdit(this, "Edit14", QRect(922, 430, 80, 22));
     Label2 = MakeLabel(this, "Label2", "0", QRect(882, 458, 70, 22));
     MakeLabel(this, "", "ma/cm2", QRect(952, 458, 50, 22));
-    CheckBox1 = new QCheckBox("Reac. model", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(882, 484, 120, 22);
-    CheckBox1->setChecked(true);
+    CheckBox1 = MakeCheck(this, "CheckBox1", "Reac. model", QRect(882, 484, 120, 22), true);
     SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(8, 540, 100, 28));
     CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(116, 540, 100, 28));
     CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(224, 540, 100, 28));
+
+    circuit.n = 3;
+    circuit.code = Label17;
+    circuit.image = Image1;
+    for (int i = 31; i <= 38; ++i) circuit.edits.push_back(Edit[i]);
+    for (int i = 25; i <= 30; ++i) yfEdits.push_back(Edit[i]);
+    for (size_t i = 0; i < 9; ++i) {
+        // a0-7 is shown as every computation uses it: a07/ratio (ShowParameters).
+        parameterTable.push_back({Edit[kK0Edit[i]], &params.k0[i + 1], i != 8});
+        parameterTable.push_back({Edit[kBEdit[i]], &params.b[i + 1]});
+    }
+    parameterTable.insert(parameterTable.end(), {{Edit[22], &params.beta[1]},
+                                                 {Edit[23], &params.beta[2]},
+                                                 {Edit[24], &params.beta[3]},
+                                                 {Edit[12], &params.ratio},
+                                                 {Edit[13], &params.cdl}});
 
     connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
     connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
@@ -141,40 +152,16 @@ void TZnModelForm::FormActivate() {
 }
 
 bool TZnModelForm::ReadModelData() {
-    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "zndep.dat";
     kinfit::RateConstantData data;
-    std::string error;
-    if (!kinfit::ReadRateConstantFile(path, kinfit::RateConstantKind::ZnDeposition, data, error)) {
-        ShowWarning(error);
-        return false;
-    }
+    if (!ReadRateFile(kinfit::RateConstantKind::ZnDeposition, data)) return false;
     params = ZnCrystFromFile(data, simulB);
     return true;
 }
 
-void TZnModelForm::ReadParameters() {
-    for (size_t i = 0; i < 9; ++i) {
-        params.k0[i + 1] = ReadValue(Edit[kK0Edit[i]]);
-        params.b[i + 1] = ReadValue(Edit[kBEdit[i]]);
-    }
-    params.beta[1] = ReadValue(Edit[22]);
-    params.beta[2] = ReadValue(Edit[23]);
-    params.beta[3] = ReadValue(Edit[24]);
-    params.ratio = ReadValue(Edit[12]);
-    params.cdl = ReadValue(Edit[13]);
-}
-
 void TZnModelForm::ShowParameters(double potential) {
-    for (size_t i = 0; i < 9; ++i) {
-        // a0-7 is shown as every computation uses it: a07/ratio.
-        SetValue(Edit[kK0Edit[i]], i == 8 ? DerivedA0m7(params) : params.k0[i + 1]);
-        SetValue(Edit[kBEdit[i]], params.b[i + 1]);
-    }
-    SetValue(Edit[22], params.beta[1]);
-    SetValue(Edit[23], params.beta[2]);
-    SetValue(Edit[24], params.beta[3]);
-    SetValue(Edit[12], params.ratio);
-    SetValue(Edit[13], params.cdl);
+    ShowParameterTable();
+    // a0-7 is shown as every computation uses it: a07/ratio.
+    SetValue(Edit[kK0Edit[8]], DerivedA0m7(params));
     SetValue(Edit[14], potential);
     Edit[31]->setText(Edit[13]->text());
 }
@@ -208,16 +195,10 @@ bool TZnModelForm::ComputeKineticSpectrum(double potential, KineticAdmittance& k
     if (ReportKinetics(kinetics.status, "The kinetics give no equivalent circuit at E = " + ShowValue(potential)))
         return false;
     Label2->setText(ShowValue(1000 * kinetics.state.current));
-    const double shown[6] = {kinetics.a[1], kinetics.a[2], kinetics.a[3], kinetics.a[5], kinetics.a[6], kinetics.a[7]};
-    for (int i = 0; i < 6; ++i) SetValue(Edit[25 + i], shown[i]);
-    SetValue(Edit[32], SecondElement(CircuitType::LRBased, 3, kinetics.invRt, kinetics.e));
-    for (int i = 1; i <= 6; ++i) SetValue(Edit[32 + i], kinetics.e[i]);
+    ShowCoefficients(yfEdits, 3, kinetics.a);
+    ShowElements(kinetics.invRt, kinetics.e);
     Edit[31]->setText(Edit[13]->text());
-    kin = KineticAdmittance{};
-    kin.n = 3;
-    kin.a = kinetics.a;
-    kin.invRt = kinetics.invRt;
-    kin.cdl = params.cdl;
+    kin = Admittance(3, kinetics.a, kinetics.invRt, params.cdl);
     return true;
 }
 
@@ -238,22 +219,7 @@ void TZnModelForm::LoadCase() {
     PlotCurves(plotStyle);
 }
 
-void TZnModelForm::ShowYFParameters() {
-    CircuitElements e{};
-    for (int i = 1; i <= 8; ++i) e[i] = ReadValue(Edit[30 + i]);
-    TransferCoefficients a{};
-    if (ReportKinetics(TransferFunctionFromElements(CircuitType::LRBased, 3, e, a),
-                       "The element values give no admittance coefficients"))
-        return;
-    const double shown[6] = {a[1], a[2], a[3], a[5], a[6], a[7]};
-    for (int i = 0; i < 6; ++i) SetValue(Edit[25 + i], shown[i]);
-}
-
-void TZnModelForm::SendElements() {
-    std::vector<QString> texts;
-    for (int i = 31; i <= 38; ++i) texts.push_back(Edit[i]->text());
-    SendElementsToSimulator(Label17->text().toStdString(), texts, 2);
-}
+void TZnModelForm::SendElements() { SendCircuitElements(); }
 
 void TZnModelForm::SimulateZBtnClick() {
     if (RefusedWhileRunning("Plot Z")) return;
@@ -264,12 +230,7 @@ void TZnModelForm::SimulateZBtnClick() {
         PlotCurves(plotStyle);
         KineticAdmittance kin;
         if (ComputeKineticSpectrum(E, kin)) {
-            KineticCommit commit;
-            commit.modelTitle = CaseTitle();
-            commit.potential = E;
-            commit.area = ZnCrystArea;
-            commit.useArea = true;
-            WriteKineticSpectrum(kin, commit);
+            PutKineticSpectrum(kin, true, CaseTitle(), E, ZnCrystArea, true);
         }
         Label28->setText("Kinetics + E");
     } else {

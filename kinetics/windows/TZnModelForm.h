@@ -25,7 +25,6 @@ public:
     // ---- operations ----
     void FormActivate() override;
     bool ReadModelData();
-    void ReadParameters();
     void ShowParameters(double potential);
     void ComputePolarizationCurve();
     void PlotCurves(int style);
@@ -36,7 +35,6 @@ public:
     void Recompute();
     void LoadCase();
     void SendElements();
-    void ShowYFParameters();
 
     // ---- handlers ----
     void SimulateZBtnClick();  // "Plot Z"

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
-#include <iostream>
 
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
@@ -102,13 +101,21 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
     MakeLabel(this, "", "A = 0.2 cm2", QRect(566, 584, 100, 20));
     MakeLabel(this, "", "E (V)", QRect(8, 540, 40, 22));
     Edit[27] = MakeEdit(this, "Edit27", QRect(50, 540, 90, 22));
-    CheckBox1 = new QCheckBox("Use Area", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(150, 540, 110, 22);
-    CheckBox1->setChecked(true);
+    CheckBox1 = MakeCheck(this, "CheckBox1", "Use Area", QRect(150, 540, 110, 22), true);
     SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(8, 580, 100, 28));
     CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(116, 580, 100, 28));
     BitBtn3 = MakeButton(this, "BitBtn3", "Close", QRect(224, 580, 100, 28));
+
+    circuit.n = 4;
+    circuit.code = CircuitLabel;
+    circuit.image = Image1;
+    circuit.element2Label = ElementLabel[2];
+    circuit.branchLabels = {ElementLabel[3], ElementLabel[5], ElementLabel[7], ElementLabel[9]};
+    for (int i = 36; i <= 45; ++i) circuit.edits.push_back(Edit[i]);
+    for (int i = 28; i <= 35; ++i) yfEdits.push_back(Edit[i]);
+    for (size_t i = 1; i <= 12; ++i) parameterTable.push_back({Edit[i], &params.k0[i]});
+    for (size_t i = 1; i <= 12; ++i) parameterTable.push_back({Edit[12 + i], &params.b[i]});
+    parameterTable.insert(parameterTable.end(), {{Edit[25], &params.gamma}, {Edit[26], &params.cdl}});
 
     connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
     connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
@@ -139,34 +146,14 @@ void TZnWinForm::FormActivate() {
 }
 
 bool TZnWinForm::ReadModelData() {
-    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "znwin.dat";
     kinfit::RateConstantData data;
-    std::string error;
-    if (!kinfit::ReadRateConstantFile(path, kinfit::RateConstantKind::ZnWinning, data, error)) {
-        ShowWarning(error);
-        return false;
-    }
-    std::cout << kinfit::EchoText(kinfit::RateConstantKind::ZnWinning, data, addition - 1) << std::flush;
+    if (!ReadRateFile(kinfit::RateConstantKind::ZnWinning, data, addition - 1)) return false;
     params = ZnWinFromFile(data, addition);
     return true;
 }
 
-void TZnWinForm::ReadParameters() {
-    for (size_t i = 1; i <= 12; ++i) {
-        params.k0[i] = ReadValue(Edit[i]);
-        params.b[i] = ReadValue(Edit[12 + i]);
-    }
-    params.gamma = ReadValue(Edit[25]);
-    params.cdl = ReadValue(Edit[26]);
-}
-
 void TZnWinForm::ShowParameters(double potential) {
-    for (size_t i = 1; i <= 12; ++i) {
-        SetValue(Edit[i], params.k0[i]);
-        SetValue(Edit[12 + i], params.b[i]);
-    }
-    SetValue(Edit[25], params.gamma);
-    SetValue(Edit[26], params.cdl);
+    ShowParameterTable();
     SetValue(Edit[27], potential);
     Edit[36]->setText(Edit[26]->text());
 }
@@ -210,15 +197,10 @@ bool TZnWinForm::ComputeKineticSpectrum(double potential, KineticAdmittance& kin
     point = ZnWinKinetics(params, potential, Type());
     if (ReportKinetics(point.status, "The kinetics give no equivalent circuit at E = " + ShowValue(potential)))
         return false;
-    for (int i = 1; i <= 8; ++i) SetValue(Edit[27 + i], point.a[i]);
-    SetValue(Edit[37], SecondElement(Type(), 4, point.invRt, point.e));
-    for (int i = 1; i <= 8; ++i) SetValue(Edit[37 + i], point.e[i]);
+    ShowCoefficients(yfEdits, 4, point.a);
+    ShowElements(point.invRt, point.e);
     Edit[36]->setText(Edit[26]->text());
-    kin = KineticAdmittance{};
-    kin.n = 4;
-    kin.a = point.a;
-    kin.invRt = point.invRt;
-    kin.cdl = params.cdl;
+    kin = Admittance(4, point.a, point.invRt, params.cdl);
     return true;
 }
 
@@ -240,29 +222,8 @@ void TZnWinForm::LoadCase() {
     PlotCurves(plotStyle);
 }
 
-void TZnWinForm::SetCircuitType(bool cr) {
-    crBased = cr;
-    CircuitLabel->setText(QString::fromStdString(Code()));
-    ElementLabel[2]->setText(cr ? "Rp" : "Rt");
-    for (int k = 1; k <= 4; ++k)
-        ElementLabel[static_cast<size_t>(1 + 2 * k)]->setText(QString(cr ? "C%1" : "L%1").arg(k));
-    LoadPicture(Image1, Code() + ".BMP");
-}
-
-void TZnWinForm::ShowYFParameters() {
-    CircuitElements e{};
-    for (int i = 1; i <= 10; ++i) e[i] = ReadValue(Edit[35 + i]);
-    TransferCoefficients a{};
-    if (ReportKinetics(TransferFunctionFromElements(Type(), 4, e, a),
-                       "The element values give no admittance coefficients"))
-        return;
-    for (int i = 1; i <= 8; ++i) SetValue(Edit[27 + i], a[i]);
-}
-
 void TZnWinForm::SendElements() {
-    std::vector<QString> texts;
-    for (int i = 36; i <= 45; ++i) texts.push_back(Edit[i]->text());
-    SendElementsToSimulator(Code(), texts, 2, [this] {
+    SendCircuitElements([this] {
         E = ClampZnWinPotential(ReadValue(Edit[27]));
         State().Model.Potential = E;
     });
@@ -283,12 +244,7 @@ void TZnWinForm::SimulateZBtnClick() {
     PlotCurves(plotStyle);
     KineticAdmittance kin;
     if (ComputeKineticSpectrum(E, kin)) {
-        KineticCommit commit;
-        commit.modelTitle = CaseTitle();
-        commit.potential = E;
-        commit.area = ZnWinArea;
-        commit.useArea = CheckBox1->isChecked();
-        WriteKineticSpectrum(kin, commit);
+        PutKineticSpectrum(kin, true, CaseTitle(), E, ZnWinArea, CheckBox1->isChecked());
     }
     SourceLabel->setText("Kinetics + E");
     SetValue(Edit[27], E);

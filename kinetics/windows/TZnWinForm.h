@@ -22,7 +22,6 @@ public:
     // ---- operations ----
     void FormActivate() override;
     bool ReadModelData();
-    void ReadParameters();
     void ShowParameters(double potential);
     void ComputePolarizationCurve();
     void PlotCurves(int style);
@@ -31,8 +30,6 @@ public:
     void Recompute();
     void LoadCase();
     void SendElements();
-    void ShowYFParameters();
-    void SetCircuitType(bool cr);
 
     // ---- handlers ----
     void SimulateZBtnClick();  // "Plot Z"
@@ -77,7 +74,6 @@ public:
     double E = -1.5;
     int addition = 1;
     int plotStyle = 2;
-    bool crBased = false;
     bool sourceElements = false;
     bool caseLoaded = false;
 

@@ -266,3 +266,46 @@ TEST_F(FitSearch, ADistributedElementLimitsTheTrials) {
     EXPECT_GE(services.pump.calls, 2);
     EXPECT_LE(services.pump.calls, 3);
 }
+
+// A kinetic spectrum beyond a passivation peak has a negative polarization
+// resistance: all-positive start values cannot fit it. When the code is the
+// circuit whose elements the model window computed for the spectrum, and no
+// sign was chosen, Auto Setup starts with their signs and ticks the boxes.
+TEST_F(FitSearch, AutoSetupOnAKineticSpectrumTakesTheSignsOfItsElements) {
+    ProgramState& s = State();
+    struct Case {
+        const char* what;
+        bool kinetic;
+        const char* code;
+        bool userSign1;
+        double expectedSign2;
+    } cases[] = {
+        {"the window's circuit", true, "(CR(CR))", false, -1},
+        {"another circuit", true, "R(CR)", false, 1},
+        {"signs chosen by the user", true, "(CR(CR))", true, 1},
+        {"other data opened since", false, "(CR(CR))", false, 1},
+    };
+    for (const Case& c : cases) {
+        LinearSpectrum(20, 5, 500);
+        // The window's spectrum; measured data differ in one value.
+        s.Model.KineticRows.clear();
+        for (int i = 1; i <= 20; ++i)
+            s.Model.KineticRows.insert(s.Model.KineticRows.end(),
+                                       {s.Spectrum.Frequency[i], s.Spectrum.ZReal[i], s.Spectrum.ZImag[i]});
+        if (!c.kinetic) s.Spectrum.ZImag[20] = 2.0;
+        s.Model.KineticCode = "(CR(CR))";
+        s.Model.KineticElements = {2e-5, -261.9, 1e-3, 50};
+        s.Circuit.Code = c.code;
+        s.Params.ParamCount = ParseCircuitCode(s.Circuit.Code);
+        for (int i = 1; i <= MaxParams; ++i) {
+            s.Params.Sign[i] = 1;
+            DefaultParamWindow().sign[i] = false;
+        }
+        if (c.userSign1) s.Params.Sign[1] = -1;
+        AutoStartValues();
+        EXPECT_EQ(s.Params.Sign[2], c.expectedSign2) << c.what;
+        EXPECT_EQ(s.Params.Value[2] < 0, c.expectedSign2 < 0) << c.what;
+        EXPECT_EQ(DefaultParamWindow().sign[2], c.expectedSign2 < 0) << c.what;
+        EXPECT_GT(s.Params.Value[3], 0) << c.what;  // the positive elements keep their sign
+    }
+}

@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "MainWindowFixture.h"
+#include "core/NumberText.h"
+#include "dialogs/fit/TCDCForm.h"
 #include "kinetics/windows/TFeModelForm.h"
 #include "kinetics/windows/TIronModelForm.h"
 #include "kinetics/windows/TNiCrForm.h"
@@ -72,6 +74,38 @@ TEST_F(ModelWindowsTest, ElementsRoadSimulatesAndTicksTheSignOfRp) {
     EXPECT_TRUE(par.SignBox(2));
     EXPECT_FALSE(par.SignBox(1));
     EXPECT_NEAR(s.Params.Value[2], -261.9, 1e-9);
+}
+
+// Beyond the passivation peak the polarization resistance is negative. The
+// kinetic spectrum is then fitted with the circuit the window computed its
+// elements for and Auto Setup: the fit starts with the signs of those
+// elements (the Sign boxes show them) and finds the elements again.
+TEST_F(ModelWindowsTest, AutoSetupFitsAKineticSpectrumWithANegativeResistance) {
+    mainwindow::TMainForm& f = StartWithPictures();
+    f.PrimitivePassivation1Click();
+    auto* w = dynamic_cast<TPrimitForm*>(f.FindWindow("PrimitForm"));
+    ASSERT_NE(w, nullptr);
+    w->Calculate->click();  // the kinetic road at 0.1 V
+    ASSERT_TRUE(State().Run.KineticData);
+    const double rp = ReadTypedNumber(w->Edit[11]->text().toStdString());
+    ASSERT_LT(rp, 0);
+    modal.runner.answers.push_back(true);
+    modal.runner.whileOpen = [](QDialog& d) {
+        auto* cdc = dynamic_cast<fitwin::TCDCForm*>(&d);
+        if (!cdc) return;
+        cdc->SetCodeText("(CR(CR))");
+        cdc->RadioButton2->setChecked(true);  // Iterate
+        cdc->AutoStartBtn->setChecked(true);
+        cdc->OkBitBtn1Click();
+    };
+    services.messages.Answer(platform::MsgResult::Yes);  // leave the mechanism for the fit
+    services.messages.Answer(platform::MsgResult::No);   // save the results?
+    f.Model1Click();
+    modal.runner.whileOpen = nullptr;
+    ASSERT_TRUE(State().Run.ResultsComputed);
+    EXPECT_TRUE(Windows().Par->SignBox(2));
+    EXPECT_NEAR(State().Params.Value[2] / rp, 1.0, 1e-3);
+    EXPECT_LT(State().Fit.ChiSq, 1e-6);
 }
 
 TEST_F(ModelWindowsTest, NiCrWindowFromItsEntry) {

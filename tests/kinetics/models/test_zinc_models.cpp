@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 
 #include "ZnBranch.h"
 #include "kinetics/algebra/TransferFunction.h"
 #include "kinetics/fitting/RateConstantFile.h"
+#include "kinetics/models/KineticSpectrum.h"
 #include "kinetics/models/ZnCrystallization.h"
 #include "kinetics/models/ZnWinning.h"
 
@@ -124,16 +126,20 @@ TEST(ZincElectrowinning, EachAdditionTakesItsPairOfTheFile) {
     EXPECT_EQ(ZnWinFromFile(d, 3).k0[2], 2e-7);  // k02 x 4 with nickel sulfate
 }
 
+// Element 2 of every window's circuit: Rt = 1/(1/Rt) "(LR) based" or
+// Rp = 1/(1/Rt - sum 1/R_k) "(CR) based".
 TEST(ZincElectrowinning, ElementTwoIsRtOrRp) {
     BranchElements e{};
     e[2] = 10;
     e[4] = 20;
     e[6] = -40;
     e[8] = 80;
-    EXPECT_DOUBLE_EQ(SecondElement(CircuitType::LRBased, 4, 0.5, e), 2.0);
+    EXPECT_DOUBLE_EQ(ChargeTransferElement(0.5, e, 4, false), 2.0);
     // 1/(0.5 - 0.1 - 0.05 + 0.025 - 0.0125) = 1/0.3625
-    EXPECT_DOUBLE_EQ(SecondElement(CircuitType::CRBased, 4, 0.5, e), 1 / 0.3625);
-    EXPECT_EQ(SecondElement(CircuitType::LRBased, 4, 0.0, e), 0.0);  // no 1/0
+    EXPECT_DOUBLE_EQ(ChargeTransferElement(0.5, e, 4, true), 1 / 0.3625);
+    // Without charge-transfer conductance the resistance is an open circuit,
+    // never a short one (the windows show "INF", the simulator refuses it).
+    EXPECT_EQ(ChargeTransferElement(0.0, e, 4, false), std::numeric_limits<double>::infinity());
 }
 
 // ---- zinc electrocrystallization ---------------------------------------------

@@ -78,6 +78,13 @@ protected:
     }
     void TearDown() override { ResetWindows(); }
 
+    // The shipped model data file `name` into the test's kinetics folder.
+    void Ship(const char* name) {
+        std::filesystem::create_directories(State().Folders.KineticsFolder);
+        std::filesystem::copy_file(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + name,
+                                   State().Folders.KineticsFolder + name);
+    }
+
     platform::testing::ScopedServices services;
     MainStandIn main;
     std::string folder;

@@ -17,14 +17,7 @@ namespace {
 
 using testing::ModelWindowTest;
 
-class IronFormsTest : public ModelWindowTest {
-protected:
-    void Ship(const char* name) {
-        std::filesystem::create_directories(State().Folders.KineticsFolder);
-        std::filesystem::copy_file(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + name,
-                                   State().Folders.KineticsFolder + name);
-    }
-};
+using IronFormsTest = ModelWindowTest;
 
 TEST_F(IronFormsTest, ChlorideWindowCasesAndSpectrum) {
     Ship("fedisolv.dat");

@@ -20,11 +20,7 @@ using testing::ModelWindowTest;
 
 class ZnDisolveFormTest : public ModelWindowTest {
 protected:
-    void WithShippedFile() {
-        std::filesystem::create_directories(State().Folders.KineticsFolder);
-        std::filesystem::copy_file(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/zn_diss.dat",
-                                   State().Folders.KineticsFolder + "zn_diss.dat");
-    }
+    void WithShippedFile() { Ship("zn_diss.dat"); }
 };
 
 TEST_F(ZnDisolveFormTest, FirstShowingReadsTheFileAndDrawsConditionOne) {

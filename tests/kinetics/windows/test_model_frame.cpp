@@ -1,0 +1,190 @@
+// What the frame gives every reaction-model window alike: the rate-constant
+// readers (their echo on standard output and their refusal of a missing
+// file), the place of a window beside the main window, and the circuit of a
+// kinetic spectrum that a later Auto Setup starts from.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "ModelWindowTest.h"
+#include "core/SafeFile.h"
+#include "kinetics/fitting/RateConstantFile.h"
+#include "kinetics/windows/OptimWindows.h"
+#include "kinetics/windows/TCrModelForm.h"
+#include "kinetics/windows/TFeModelForm.h"
+#include "kinetics/windows/TIronModelForm.h"
+#include "kinetics/windows/TNiCrForm.h"
+#include "kinetics/windows/TNickelForm.h"
+#include "kinetics/windows/TPrimitForm.h"
+#include "kinetics/windows/TZnDisolveForm.h"
+#include "kinetics/windows/TZnModelForm.h"
+#include "kinetics/windows/TZnWinForm.h"
+
+namespace pellucor::kinwin {
+namespace {
+
+using testing::ModelWindowTest;
+
+using ModelFrameTest = ModelWindowTest;
+
+// Standard output while `body` runs.
+std::string StandardOutputOf(const std::function<void()>& body) {
+    std::ostringstream out;
+    std::streambuf* kept = std::cout.rdbuf(out.rdbuf());
+    body();
+    std::cout.rdbuf(kept);
+    return out.str();
+}
+
+struct RateFileWindow {
+    const char* file;
+    kinfit::RateConstantKind kind;
+    bool echoes;  // the files with several parameter sets
+    std::function<std::unique_ptr<TReactionModelForm>()> make;
+};
+
+const std::vector<RateFileWindow>& RateFileWindows() {
+    using K = kinfit::RateConstantKind;
+    static const std::vector<RateFileWindow> w = {
+        {"fedisolv.dat", K::FeDissolution, false, [] { return std::make_unique<TFeModelForm>(); }},
+        {"FeinAcid.dat", K::FeInAcid, false, [] { return std::make_unique<TIronModelForm>(); }},
+        {"znwin.dat", K::ZnWinning, true, [] { return std::make_unique<TZnWinForm>(); }},
+        {"zndep.dat", K::ZnDeposition, false, [] { return std::make_unique<TZnModelForm>(); }},
+        {"zn_diss.dat", K::ZnDissolution, true, [] { return std::make_unique<TZnDisolveForm>(); }},
+    };
+    return w;
+}
+
+TEST_F(ModelFrameTest, ReadersOfSeveralParameterSetsEchoTheSetTheyTook) {
+    for (const RateFileWindow& r : RateFileWindows()) {
+        Ship(r.file);
+        std::string text, why;
+        ASSERT_TRUE(ReadWholeFile(State().Folders.KineticsFolder + r.file, &text, &why)) << r.file;
+        kinfit::RateConstantData data;
+        ASSERT_TRUE(kinfit::ParseRateConstantFile(text, r.file, r.kind, data, why)) << why;
+        std::unique_ptr<TReactionModelForm> w;
+        const std::string out = StandardOutputOf([&] {
+            w = r.make();
+            w->show();
+        });
+        // The first set: no addition, surface condition C1.
+        EXPECT_EQ(out, r.echoes ? kinfit::EchoText(r.kind, data, 0) : "") << r.file;
+        if (r.echoes) {
+            EXPECT_EQ(out.substr(0, out.find('\n')), std::to_string(data.stepCount())) << r.file;
+        }
+        EXPECT_TRUE(services.messages.transcript().empty()) << r.file;
+    }
+}
+
+TEST_F(ModelFrameTest, EveryReaderRefusesAMissingFileAlike) {
+    for (const RateFileWindow& r : RateFileWindows()) {
+        services.messages.clear();
+        std::unique_ptr<TReactionModelForm> w = r.make();
+        w->show();
+        ASSERT_EQ(services.messages.transcript().size(), 1u) << r.file;
+        const auto& m = services.messages.transcript()[0];
+        EXPECT_EQ(m.caption, "Cannot read the rate constants") << r.file;
+        EXPECT_NE(m.text.find(r.file), std::string::npos) << r.file;
+        EXPECT_FALSE(State().Run.KineticData) << r.file;
+    }
+}
+
+TEST(PlaceBesideTest, TheOwnersPlotStaysInView) {
+    const QSize window(1060, 660);
+    struct Case {
+        const char* what;
+        QRect owner, screen;
+        QPoint expected;
+    } cases[] = {
+        {"room on the right", QRect(0, 0, 664, 494), QRect(0, 0, 1920, 1080), QPoint(664, 0)},
+        {"room on the left only", QRect(1200, 100, 664, 494), QRect(0, 0, 1920, 1080), QPoint(140, 100)},
+        {"room below only", QRect(100, 0, 664, 494), QRect(0, 0, 1280, 1200), QPoint(100, 494)},
+        {"room above only", QRect(100, 700, 664, 494), QRect(0, 0, 1280, 1200), QPoint(100, 40)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlaceBeside(c.owner, window, c.screen), c.expected) << c.what;
+
+    // No room beside the owner (1280 x 1024): the corner of the screen that
+    // covers the least of it, and never off the screen.
+    const QRect owner(0, 0, 664, 494), screen(0, 0, 1280, 1024);
+    const QPoint at = PlaceBeside(owner, window, screen);
+    EXPECT_EQ(at, QPoint(220, 364));
+    EXPECT_TRUE(screen.contains(QRect(at, window)));
+    // A window larger than the screen keeps its top left corner on it.
+    EXPECT_EQ(PlaceBeside(owner, QSize(2000, 1500), screen), QPoint(0, 0));
+}
+
+TEST_F(ModelFrameTest, FirstShowingPutsTheWindowBesideItsOwner) {
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.move(0, 0);
+    owner.show();
+    TPrimitForm w(&owner);
+    w.show();
+    EXPECT_EQ(w.frameGeometry().topLeft(),
+              PlaceBeside(owner.frameGeometry(), w.frameGeometry().size(), w.screen()->availableGeometry()));
+    // Moved by the user, it stays where the user put it when shown again.
+    w.hide();
+    w.move(5, 7);
+    w.show();
+    EXPECT_EQ(w.pos(), QPoint(5, 7));
+}
+
+TEST_F(ModelFrameTest, KineticSpectrumNamesItsCircuitAndElements) {
+    TPrimitForm w;
+    w.show();
+    w.Calculate->click();  // "Reac. model" checked: the kinetic road at 0.1 V
+    const ModelContext& m = State().Model;
+    EXPECT_TRUE(State().Run.KineticData);
+    EXPECT_EQ(m.KineticCode, "(CR(CR))");
+    ASSERT_EQ(m.KineticElements.size(), 4u);
+    EXPECT_NEAR(m.KineticElements[1], -261.9, 1e-9);  // Rp < 0 beyond the peak
+    EXPECT_GT(m.KineticElements[0], 0);
+}
+
+// Every model window at its start size after its first showing, with the
+// shipped files and pictures, into <build>/modelwindows/ (a reviewer
+// compares them with earlier ones pixel by pixel).
+TEST_F(ModelFrameTest, ScreenshotsOfEveryWindowAtItsStartSize) {
+    std::filesystem::copy(std::string(PELLUCOR_KINETICS_FILES_DIR), State().Folders.KineticsFolder,
+                          std::filesystem::copy_options::recursive);
+    const std::string pictures = std::string(PELLUCOR_BUILD_DIR) + "/programfiles/bmp/";
+    if (std::filesystem::exists(pictures + "NONE.BMP")) State().Folders.BmpFolder = pictures;
+    const std::string out = std::string(PELLUCOR_BUILD_DIR) + "/modelwindows/";
+    std::filesystem::create_directories(out);
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<TReactionModelForm>()>>> windows = {
+        {"PrimitForm", [] { return std::make_unique<TPrimitForm>(); }},
+        {"NickelForm", [] { return std::make_unique<TNickelForm>(); }},
+        {"CrModelForm", [] { return std::make_unique<TCrModelForm>(); }},
+        {"NiCrForm", [] { return std::make_unique<TNiCrForm>(); }},
+        {"FeModelForm", [] { return std::make_unique<TFeModelForm>(); }},
+        {"ZnWinForm", [] { return std::make_unique<TZnWinForm>(); }},
+        {"OptimA2Form", [] { return std::make_unique<TOptimA2Form>(); }},
+        {"OptB2Form", [] { return std::make_unique<TOptB2Form>(); }},
+        {"OptimDForm", [] { return std::make_unique<TOptimDForm>(); }},
+        {"ZnModelForm", [] { return std::make_unique<TZnModelForm>(); }},
+        {"IronModelForm", [] { return std::make_unique<TIronModelForm>(); }},
+        {"ZnDisolveForm", [] { return std::make_unique<TZnDisolveForm>(); }},
+    };
+    for (const auto& [name, make] : windows) {
+        std::unique_ptr<TReactionModelForm> w;
+        StandardOutputOf([&] {
+            w = make();
+            w->show();
+        });
+        EXPECT_EQ(w->objectName(), name);
+        EXPECT_TRUE(services.messages.transcript().empty()) << name;
+        const QImage shot = w->grab().toImage();
+        EXPECT_EQ(shot.size(), w->size()) << name;
+        EXPECT_TRUE(shot.save(QString::fromStdString(out + name + ".png"))) << name;
+        w->hide();
+    }
+}
+
+}  // namespace
+}  // namespace pellucor::kinwin
