@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -159,6 +160,72 @@ TEST_F(LumarestShellTest, MenusOfTheCircuitProgram) {
     EXPECT_EQ(t.menuBar()->findChild<QMenu*>("Batch1"), nullptr);
     EXPECT_EQ(Entries(t.menuBar()->findChild<QMenu*>("Help1")), (std::vector<std::string>{"&Contents", "&How to Run", "&About"}));
     EXPECT_EQ(t.noCPE1->text(), "Convert CPEs to Capacitors");
+}
+
+namespace {
+
+// Every menu entry of a main window, its popup menu's and its tool bars'
+// buttons, one line each: where it is, its name, caption, shortcut and
+// state ("menu &File/&Open... Open1 Ctrl+O on"), in the order shown.
+void ListMenu(QMenu* m, const std::string& where, Texts& out) {
+    for (QAction* a : m->actions()) {
+        if (a->isSeparator()) {
+            out.push_back(where + " -");
+            continue;
+        }
+        const std::string path = where + "/" + a->text().toStdString();
+        out.push_back(path + " " + a->objectName().toStdString() + " " +
+                      a->shortcut().toString().toStdString() + (a->isEnabled() ? " on" : " off") +
+                      (a->isCheckable() ? (a->isChecked() ? " checked" : " unchecked") : ""));
+        if (a->menu()) ListMenu(a->menu(), path, out);
+    }
+}
+
+Texts CommandListing(TMainForm& f) {
+    Texts out;
+    for (QAction* top : f.menuBar()->actions()) {
+        out.push_back("menu " + top->text().toStdString() + " " + (top->menu() ? top->menu()->objectName().toStdString() : ""));
+        if (top->menu()) ListMenu(top->menu(), "menu " + top->text().toStdString(), out);
+    }
+    ListMenu(f.PopupMenu1, "popup", out);
+    for (QToolBar* bar : f.findChildren<QToolBar*>()) {
+        out.push_back("toolbar " + bar->objectName().toStdString());
+        for (QToolButton* b : f.ToolButtons)
+            if (b->parentWidget() == bar)
+                out.push_back("toolbar " + bar->objectName().toStdString() + " " + b->objectName().toStdString() +
+                              " \"" + b->toolTip().toStdString() + "\"" + (b->isEnabled() ? " on" : " off"));
+    }
+    return out;
+}
+
+Texts ReadLines(const std::string& path) {
+    Texts out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+}  // namespace
+
+// The menus, popup menu and tool-bar buttons of both programs, entry by
+// entry, are those listed in tests/data/menus: how the programs' own commands
+// are put together may change, what a person finds in the menus may not.
+TEST_F(LumarestShellTest, BothProgramsShowTheCommandsTheyAlwaysShowed) {
+    for (const ProgramProfile* p : {static_cast<const ProgramProfile*>(&tamberic), static_cast<const ProgramProfile*>(&lumarest)}) {
+        const std::string name = p->ProgramName();
+        TMainForm& f = Start(*p);
+        const Texts listed = CommandListing(f);
+        const std::string file = std::string(PELLUCOR_SOURCE_DIR) + "/tests/data/menus/" + name + ".txt";
+        if (std::getenv("PELLUCOR_WRITE_MENU_LISTING")) {
+            std::ofstream out(file);
+            for (const std::string& line : listed) out << line << "\n";
+        }
+        const Texts expected = ReadLines(file);
+        ASSERT_FALSE(expected.empty()) << file;
+        EXPECT_EQ(listed, expected) << name;
+        form.reset();
+        ResetProgramState();
+    }
 }
 
 TEST_F(LumarestShellTest, EveryEntryAndButtonOfItsOwnRunsItsHandler) {
