@@ -16,6 +16,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "apps/LumarestCommands.h"
 #include "apps/LumarestProfile.h"
 #include "apps/TambericProfile.h"
 #include "core/FitDriver.h"
@@ -337,28 +338,31 @@ TEST_F(LumarestShellTest, SharedEntriesWithoutACommandInTheProgramAreGreyed) {
 // not available yet (dialogs cancelled, modal windows closed with Cancel).
 TEST_F(LumarestShellTest, EveryOwnCommandHasItsWindow) {
     TMainForm& f = StartLumarest();
+    using apps::LumarestCommands;
+    LumarestCommands* commands = LumarestCommands::Of(f);
+    ASSERT_NE(commands, nullptr);
     struct Case {
-        void (TMainForm::*handler)();
+        void (LumarestCommands::*handler)();
         const char* name;
     } cases[] = {
-        {&TMainForm::Batchmode1Click, "Setup & Process"},
-        {&TMainForm::Examinebatchresults1Click, "Locate Results"},
-        {&TMainForm::BeginBtnClick, "Go Home"},
-        {&TMainForm::NextBtnClick, "Move to Next"},
-        {&TMainForm::CheckStatusClick, "Check Progress"},
-        {&TMainForm::PrintMangerClick, "Print Project Group"},
-        {&TMainForm::InterfaceswithMSWord1Click, "MS Word Document"},
-        {&TMainForm::Extrapolate1Click, "Apply Kramers-Kronig"},
-        {&TMainForm::Addpoints1Click, "Add Points"},
-        {&TMainForm::Removepoints1Click, "Remove Points"},
-        {&TMainForm::Recalc1Click, "Calculate Impedance"},
-        {&TMainForm::Saveasdata1Click, "Save Extrapolated"},
+        {&LumarestCommands::Batchmode1Click, "Setup & Process"},
+        {&LumarestCommands::Examinebatchresults1Click, "Locate Results"},
+        {&LumarestCommands::BeginBtnClick, "Go Home"},
+        {&LumarestCommands::NextBtnClick, "Move to Next"},
+        {&LumarestCommands::CheckStatusClick, "Check Progress"},
+        {&LumarestCommands::PrintMangerClick, "Print Project Group"},
+        {&LumarestCommands::InterfaceswithMSWord1Click, "MS Word Document"},
+        {&LumarestCommands::Extrapolate1Click, "Apply Kramers-Kronig"},
+        {&LumarestCommands::Addpoints1Click, "Add Points"},
+        {&LumarestCommands::Removepoints1Click, "Remove Points"},
+        {&LumarestCommands::Recalc1Click, "Calculate Impedance"},
+        {&LumarestCommands::Saveasdata1Click, "Save Extrapolated"},
     };
     for (const Case& c : cases) {
         services.messages.clear();
         services.fileDialogs.AnswerOpen(std::nullopt);
         services.fileDialogs.AnswerSave(std::nullopt);
-        (f.*c.handler)();
+        (commands->*c.handler)();
         for (const auto& m : services.messages.transcript())
             EXPECT_NE(m.caption, "Not available yet") << c.name << ": " << m.text;
     }
@@ -376,7 +380,7 @@ TEST_F(LumarestShellTest, BatchAndExtrapolationCommandsAreLockedWhileAFitRuns) {
         EXPECT_FALSE(f.findChild<QToolButton*>("CheckStatus")->isEnabled());
         // Reached anyway (a shortcut queued before the lock): refused.
         services.messages.clear();
-        f.Addpoints1Click();
+        apps::LumarestCommands::Of(f)->Addpoints1Click();
         ASSERT_EQ(services.messages.transcript().size(), 1u);
         EXPECT_EQ(services.messages.transcript()[0].caption, "Add Points");
     });

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "apps/LumarestCommands.h"
 #include "BatchWindowsFixture.h"
 #include "platform/gfx/PdfPrinter.h"
 #include "platform/gfx/PrintServices.h"
@@ -63,7 +64,7 @@ protected:
             if (act) act(*m);
             m->OkBtn3Click();
         };
-        f.PrintMangerClick();
+        apps::LumarestCommands::Of(f)->PrintMangerClick();
         modal.runner.whileOpen = nullptr;
         modal.runner.answers.clear();
     }
@@ -129,7 +130,7 @@ TEST_F(ProjectGroupTest, AnEmptyOrTooLargeGroupDrawsNothing) {
         m->OkBtn3Click();
         EXPECT_FALSE(m->result() == QDialog::Accepted);
     };
-    f.PrintMangerClick();
+    apps::LumarestCommands::Of(f)->PrintMangerClick();
     EXPECT_EQ(services.messages.transcript().back().caption, "Too many members");
     EXPECT_FALSE(State().Group.GroupPlotReady);
     EXPECT_EQ(State().Group.GroupPointCount[1], 0);
@@ -164,7 +165,7 @@ TEST_F(ProjectGroupTest, AMemberThatCannotBeLoadedStopsTheLoad) {
             m->FormActivate();
             m->OkBtn3Click();
         };
-        f.PrintMangerClick();
+        apps::LumarestCommands::Of(f)->PrintMangerClick();
         modal.runner.whileOpen = nullptr;
         modal.runner.answers.clear();
         ASSERT_FALSE(services.messages.transcript().empty());
