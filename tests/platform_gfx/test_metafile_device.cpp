@@ -37,9 +37,11 @@ std::string Hex(uint32_t v) {
 // As the drawing layer writes colours: 0xBBGGRR.
 std::string ColorText(U_COLORREF c) { return Hex(c.Red | (c.Green << 8) | (c.Blue << 16)); }
 
-// One line per EMF record; fails the test on a record the library finds unsafe.
-std::vector<std::string> DescribeEmf(const std::string& data) {
-    std::vector<std::string> out;
+// Calls visit(record start) for each record of an enhanced metafile, read
+// from an aligned copy, up to the end-of-file record; fails the test on a
+// record the library finds unsafe.
+template <class Visit>
+void ForEachEmfRecord(const std::string& data, Visit visit) {
     std::vector<uint32_t> words((data.size() + 3) / 4);
     std::memcpy(words.data(), data.data(), data.size());
     const char* p = reinterpret_cast<const char*>(words.data());
@@ -48,8 +50,19 @@ std::vector<std::string> DescribeEmf(const std::string& data) {
         const auto* emr = reinterpret_cast<const U_EMR*>(p);
         if (emr->nSize < 8 || p + emr->nSize > end || !U_emf_record_safe(p)) {
             ADD_FAILURE() << "unsafe record " << emr->iType << " at " << (p - reinterpret_cast<const char*>(words.data()));
-            return out;
+            return;
         }
+        visit(p);
+        if (emr->iType == U_EMR_EOF) break;
+        p += emr->nSize;
+    }
+}
+
+// One line per EMF record.
+std::vector<std::string> DescribeEmf(const std::string& data) {
+    std::vector<std::string> out;
+    ForEachEmfRecord(data, [&out](const char* p) {
+        const auto* emr = reinterpret_cast<const U_EMR*>(p);
         std::string d = std::string(U_emr_names(emr->iType)).substr(6);  // without "U_EMR_"
         switch (emr->iType) {
             case U_EMR_CREATEPEN: {
@@ -120,9 +133,7 @@ std::vector<std::string> DescribeEmf(const std::string& data) {
             default: break;
         }
         out.push_back(d);
-        if (emr->iType == U_EMR_EOF) break;
-        p += emr->nSize;
-    }
+    });
     return out;
 }
 
@@ -249,16 +260,10 @@ constexpr int kIntMax = std::numeric_limits<int>::max();
 // The bounds of each text record of an enhanced metafile.
 std::vector<U_RECTL> TextBounds(const std::string& data) {
     std::vector<U_RECTL> out;
-    std::vector<uint32_t> words((data.size() + 3) / 4);
-    std::memcpy(words.data(), data.data(), data.size());
-    const char* p = reinterpret_cast<const char*>(words.data());
-    const char* end = p + data.size();
-    while (p + sizeof(U_EMR) <= end) {
-        const auto* emr = reinterpret_cast<const U_EMR*>(p);
-        if (emr->nSize < 8 || p + emr->nSize > end) break;
-        if (emr->iType == U_EMR_EXTTEXTOUTW) out.push_back(reinterpret_cast<const U_EMREXTTEXTOUTW*>(p)->rclBounds);
-        p += emr->nSize;
-    }
+    ForEachEmfRecord(data, [&out](const char* p) {
+        if (reinterpret_cast<const U_EMR*>(p)->iType == U_EMR_EXTTEXTOUTW)
+            out.push_back(reinterpret_cast<const U_EMREXTTEXTOUTW*>(p)->rclBounds);
+    });
     return out;
 }
 
