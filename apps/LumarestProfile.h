@@ -21,6 +21,9 @@ public:
     void ExtendMainWindow(mainwindow::TMainForm& form) const override;
     // The ninth plot kind in the three views, and this program's fit texts.
     const mainwindow::PlotExtension* Plots() const override;
+    // LumarestShell.cpp: a project group drawn as one plot is named after the group.
+    std::optional<std::string> PlotFileStem(const mainwindow::TMainForm& form) const override;
+    bool PrepareGroupPrint(mainwindow::TMainForm& form, bool othersAllow) const override;
 
     // ---- variants ----
     // The circuit program's parameter tolerance.

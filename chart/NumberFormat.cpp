@@ -390,9 +390,12 @@ std::string FormatFloat(const std::string& picture, double value, const NumberFo
 
 namespace {
 
-std::string Pad(int v, int width) {
-    std::string s = std::to_string(v);
+// The digits of v's magnitude, at least width of them, after a minus sign
+// when v is negative: year -44 in four digits is "-0044", never "0-44".
+std::string Pad(long long v, int width) {
+    std::string s = std::to_string(v < 0 ? -v : v);
     while (static_cast<int>(s.size()) < width) s.insert(s.begin(), '0');
+    if (v < 0) s.insert(s.begin(), '-');
     return s;
 }
 
@@ -424,7 +427,9 @@ std::string FormatDateTime(const std::string& picture, double value) {
         switch (c) {
             case 'y':
                 n = run('y');
-                out += n <= 2 ? Pad(t.year % 100, 2) : Pad(t.year, 4);
+                // Two digits are the last two of the year; a year before
+                // year 0 keeps its minus sign in both forms.
+                out += n <= 2 ? (t.year < 0 ? "-" : "") + Pad(std::abs(t.year) % 100, 2) : Pad(t.year, 4);
                 break;
             case 'm':
                 n = std::min<std::size_t>(run('m'), 2);

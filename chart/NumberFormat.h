@@ -58,7 +58,9 @@ inline bool IsCalendarDate(double value) { return std::fabs(value) < MaxDateTime
 // Writes a date-time (days since 30 December 1899, fraction = time of day)
 // with a date-time picture: d, dd, m, mm, yy, yyyy, h, hh, n, nn, s, ss
 // ("m"/"mm" right after an hour means minutes); quoted text and other
-// characters are copied.
+// characters are copied. Years run on the proleptic Gregorian calendar
+// with a year 0 (1 BC); a year before it is written with a minus sign
+// ("yyyy" -44 is "-0044", "yy" is "-44").
 std::string FormatDateTime(const std::string& picture, double value);
 
 }  // namespace pellucor::chart

@@ -85,17 +85,52 @@ function(pellucor_add_bench name)
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
-# pellucor_forbid_qt(<name> DIR <folder> LABEL <label> [TOP_ONLY])
+# The folders whose headers are windows (Qt widgets of ours), and the Qt-free
+# folders inside them.
+set(PELLUCOR_WINDOW_DIRS mainwindow dialogs apps circuitapp kk/windows kinetics/windows chart/widget platform/qt)
+set(PELLUCOR_WINDOW_EXCEPTIONS circuitapp/batch)
+
+# pellucor_forbid_qt(<name> DIR <folder> LABEL <label> [TOP_ONLY] [EXCLUDE <subfolder> ...])
 #   Adds the test <name>_has_no_qt: fails if any .h or .cpp under <folder>
-#   (only the files directly in it with TOP_ONLY) includes a Qt header.
+#   (only the files directly in it with TOP_ONLY; without the subfolders
+#   EXCLUDE names) includes a Qt header or one of our window headers.
 function(pellucor_forbid_qt name)
-  cmake_parse_arguments(ARG "TOP_ONLY" "DIR;LABEL" "" ${ARGN})
+  cmake_parse_arguments(ARG "TOP_ONLY" "DIR;LABEL" "EXCLUDE" ${ARGN})
+  _pellucor_include_check(${name}_has_no_qt ${name} "${ARG_DIR}" "${ARG_LABEL}" "${ARG_TOP_ONLY}" OFF
+                          "${ARG_EXCLUDE}")
+endfunction()
+
+# pellucor_forbid_windows(<name> DIR <folder> LABEL <label> [TOP_ONLY] [EXCLUDE <subfolder> ...])
+#   Adds the test <name>_has_no_windows: as pellucor_forbid_qt for a library
+#   that may draw with Qt but shows no window: fails on a Qt Widgets header
+#   or one of our window headers.
+function(pellucor_forbid_windows name)
+  cmake_parse_arguments(ARG "TOP_ONLY" "DIR;LABEL" "EXCLUDE" ${ARGN})
+  _pellucor_include_check(${name}_has_no_windows ${name} "${ARG_DIR}" "${ARG_LABEL}" "${ARG_TOP_ONLY}" ON
+                          "${ARG_EXCLUDE}")
+endfunction()
+
+function(_pellucor_include_check test name dir label top_only allow_qt exclude)
   set(recurse ON)
-  if(ARG_TOP_ONLY)
+  if(top_only)
     set(recurse OFF)
   endif()
-  add_test(NAME ${name}_has_no_qt
-    COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DDIR=${ARG_DIR} -DRECURSE=${recurse}
+  # Where the Qt Widgets headers are: a header found there is a widget's.
+  set(widgets "")
+  get_target_property(_qt_dirs Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(_d IN LISTS _qt_dirs)
+    if(_d MATCHES "QtWidgets$")
+      set(widgets ${_d})
+    endif()
+  endforeach()
+  # Lists go to the script with "|" between their items.
+  string(REPLACE ";" "|" window_dirs "${PELLUCOR_WINDOW_DIRS}")
+  string(REPLACE ";" "|" window_exceptions "${PELLUCOR_WINDOW_EXCEPTIONS}")
+  string(REPLACE ";" "|" excluded "${exclude}")
+  add_test(NAME ${test}
+    COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DDIR=${dir} -DRECURSE=${recurse} -DALLOW_QT=${allow_qt}
+            -DWIDGETS_DIR=${widgets} -DWINDOW_DIRS=${window_dirs} -DWINDOW_EXCEPTIONS=${window_exceptions}
+            -DEXCLUDE=${excluded}
             -P ${PROJECT_SOURCE_DIR}/cmake/check_no_qt.cmake)
-  set_tests_properties(${name}_has_no_qt PROPERTIES LABELS ${ARG_LABEL})
+  set_tests_properties(${test} PROPERTIES LABELS ${label})
 endfunction()

@@ -441,6 +441,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 QAction* TMainForm::AddCommand(QMenu* menu, const char* name, const QString& caption,
                                void (TMainForm::*handler)(), bool guard) {
+    std::function<void()> run;
+    if (handler) run = [this, handler] { (this->*handler)(); };
+    return AddCommand(menu, name, caption, run, guard);
+}
+
+QAction* TMainForm::AddCommand(QMenu* menu, const char* name, const QString& caption,
+                               const std::function<void()>& handler, bool guard) {
     auto* a = new QAction(caption, this);
     a->setObjectName(name);
     if (menu) menu->addAction(a);
@@ -468,6 +475,11 @@ QAction* TMainForm::AddCheckCommand(QMenu* menu, const char* name, const QString
 
 QToolButton* TMainForm::AddButton(QToolBar* bar, const char* name, const QString& hint,
                                   void (TMainForm::*handler)(), bool guard) {
+    return AddButton(bar, name, hint, [this, handler] { (this->*handler)(); }, guard);
+}
+
+QToolButton* TMainForm::AddButton(QToolBar* bar, const char* name, const QString& hint,
+                                  const std::function<void()>& handler, bool guard) {
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
     b->setToolTip(hint);

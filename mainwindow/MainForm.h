@@ -134,17 +134,6 @@ public:
     int ComputeNoted(const std::string& dataFile);
     bool RunInProgress = false;
 
-    // ---- batch results (Lumarest) ----
-    // 1-based positions of the model and data file last loaded by the batch
-    // navigation, and whether it has started.
-    int BatchModelIndex = 1;
-    int BatchFileIndex = 1;
-    bool BatchNavigationStarted = false;
-    void LocateBatchResults();
-    void GoToFirstBatchResult();
-    void GoToNextBatchResult();
-    void LoadBatchResult(int model, int file);
-
     // ---- members of the window ----
     bool FrequencyLabelsOn = true;
     int FixedWindowHeight = 0;
@@ -162,6 +151,30 @@ public:
                         void (TMainForm::*handler)(), bool guard = false);
     QToolButton* AddButton(QToolBar* bar, const char* name, const QString& hint,
                            void (TMainForm::*handler)(), bool guard = false);
+    // The same for a command a program keeps apart from the shared window
+    // (its profile's own commands): the click runs `handler`.
+    QAction* AddCommand(QMenu* menu, const char* name, const QString& caption,
+                        const std::function<void()>& handler, bool guard = false);
+    QToolButton* AddButton(QToolBar* bar, const char* name, const QString& hint,
+                           const std::function<void()>& handler, bool guard = false);
+
+    // ---- for the programs' own commands ----
+    // Notes the handler that runs (see LastHandler).
+    void Trace(const char* handler) { lastHandler_ = handler; }
+    // "... is not available yet." for a command whose window or logic is not built.
+    void NotAvailable(const QString& command);
+    // True (after a message) when a fit is running and the command must wait.
+    bool RefusedWhileRunning(const QString& command);
+    // Shows a window of the creation lists without a modal loop, or says the
+    // command is not available yet.
+    void ShowModeless(const std::string& window, const QString& command);
+    // A window of the creation lists to run modally, or null after saying
+    // that the command is not available yet.
+    QDialog* ModalWindow(const char* name, const QString& command);
+    void HideProsim();
+    void SetModelCombo(const std::string& text);
+    // Shows and draws a plot kind.
+    void PlotKindCommand(int kind);
 
     // The file dialogs (their folders and names are set at run time) and the
     // file name the open dialog last had: the file the data in memory were
@@ -298,24 +311,6 @@ public slots:
     void About1Click();
     // Starts the reaction-mechanism program (bound by the circuit program).
     void RunOtherExamples1Click();
-    // Commands only the circuit program binds (CircuitCommands.cpp): batch,
-    // project-group printing, the document window, the extrapolation and
-    // technical support.
-    void Batchmode1Click();
-    void Examinebatchresults1Click();
-    void BeginBtnClick();
-    void NextBtnClick();
-    void CheckStatusClick();
-    void PrintMangerClick();
-    void InterfaceswithMSWord1Click();
-    void Extrapolate1Click();
-    void Addpoints1Click();
-    void Removepoints1Click();
-    void Recalc1Click();
-    void Saveasdata1Click();
-    void TechSupportClick();
-    // The ninth plot kind (slopes against 1/sqrt(w)); the only way to it.
-    void ZvsSqrtwClick();
     // The chart (ToolCommands.cpp): a click on a plotted point shows its
     // frequency and values and selects its data row; a press elsewhere hides
     // the label. The series number is 1..28.
@@ -397,30 +392,8 @@ private:
     bool TakeDataOfResults(const std::string& parFile);
     // The result file name of a run: ParFolder + base name + ", " + Code + ".par".
     std::string RunResultFileName();
-    // A code longer than the program holds is refused with "Invalid code!".
-    QDialog* ModalWindow(const char* name, const QString& command);
-    void HideProsim();
     void ShowProsim();
-    void SetModelCombo(const std::string& text);
 
-    // Links the batch, job-monitor and project-group windows to this one
-    // (model dialog, instruction windows, the chart on printed pages).
-    void WireCircuitWindows();
-
-    void Trace(const char* handler) { lastHandler_ = handler; }
-    // "... is not available yet." for a command whose window or logic is not built.
-    void NotAvailable(const QString& command);
-    // True (after a message) when a fit is running and the command must wait.
-    bool RefusedWhileRunning(const QString& command);
-    // A project group shown as one plot prints its member list file as its
-    // parameter lines: writes it before "Select Items & Print". True when a
-    // group of the circuit program allows printing by itself.
-    bool PrepareGroupPrint(bool othersAllow);
-    // Shows a window of the creation lists without a modal loop, or says the
-    // command is not available yet.
-    void ShowModeless(const std::string& window, const QString& command);
-
-    void PlotKindCommand(int kind);
     // Flips a view switch's menu check and redraws when the current kind
     // depends on it.
     void ViewSwitch(QAction* entry, std::initializer_list<int> kinds);

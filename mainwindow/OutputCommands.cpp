@@ -7,7 +7,6 @@
 
 #include <filesystem>
 
-#include "circuitapp/TManagerForm.h"
 #include "core/Messages.h"
 #include "core/PlotNames.h"
 #include "core/ProgramState.h"
@@ -48,14 +47,7 @@ std::string PlotFileStem() {
 }  // namespace
 
 std::string TMainForm::PlotFileName(const std::string& folder) const {
-    std::string stem = PlotFileStem();
-    // A project group drawn as one plot is named after the group the
-    // project-group window shows, and whether its calculated curves are in it.
-    const GroupSpectra& g = State().Group;
-    if (!State().Run.KineticData && g.GroupMode && g.ProjectGroupMode && g.GroupPlotReady)
-        if (auto* manager = dynamic_cast<circuitapp::TManagerForm*>(FindWindow("ManagerForm")))
-            stem = BaseNameOfPath(manager->Label5->text().toStdString()) + ", " +
-                   (g.IncludeCalcCurves ? "MsdCalc" : "MsdOnly");
+    const std::string stem = profile_.PlotFileStem(*this).value_or(PlotFileStem());
     return folder + stem + PlotKindLetter(State().Run.PlotKind) +
            output::PictureExtension(State().Options.SavePlotFormat);
 }
@@ -139,7 +131,7 @@ void TMainForm::PrintBothBtn1Click() {
     const RunState& r = s.Run;
     const bool allowed = r.SimulateMode || r.DataLoaded || r.ResultsComputed || r.ParamsValid || r.ResultsFileSet ||
                          r.ExtrapolatedView || r.KKView;
-    if (!PrepareGroupPrint(allowed) && !allowed) {
+    if (!profile_.PrepareGroupPrint(*this, allowed) && !allowed) {
         ShowMessageCode(35);
         return;
     }

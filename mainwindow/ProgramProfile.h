@@ -7,6 +7,7 @@
 // copied per program.
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,13 @@ public:
     virtual bool SimulationChiSqFromNoise() const { return false; }
     // Plot kinds and decoration this program adds to the shared plots (none).
     virtual const PlotExtension* Plots() const { return nullptr; }
+    // The stem of a saved plot's name where this program names the plot
+    // otherwise than the shared rule; none: the shared stem.
+    virtual std::optional<std::string> PlotFileStem(const TMainForm& /*form*/) const { return std::nullopt; }
+    // Before "Select Items & Print": a group the program shows as one plot
+    // may need its printed file written first. True when that group allows
+    // printing by itself (`othersAllow`: the program state already does).
+    virtual bool PrepareGroupPrint(TMainForm& /*form*/, bool /*othersAllow*/) const { return false; }
 };
 
 }  // namespace pellucor::mainwindow

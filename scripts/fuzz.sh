@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers) in build-fuzz/ and runs each for a given number of seconds.
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
-# Targets: data_reader circuit option_files parameter_file matrix_file pictures
+# Targets: data_reader circuit option_files parameter_file matrix_file pictures devices
 # (default: all). Corpora grow in build-fuzz/corpus/<target>, seeded from
 # tests/data and fuzz/seeds; an input that breaks a target is kept in
 # build-fuzz/findings/ and the script ends with a failure.
@@ -11,7 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(data_reader circuit option_files parameter_file matrix_file pictures)
+[ ${#targets[@]} -gt 0 ] || targets=(data_reader circuit option_files parameter_file matrix_file pictures devices)
 
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed" >&2; exit 2; }
 dir="$root/build-fuzz"
@@ -40,8 +40,12 @@ for t in "${targets[@]}"; do
   corpus="$dir/corpus/$t"
   mkdir -p "$corpus"
   log="$dir/fuzz-$t.log"
+  # The devices draw through the system's font and printing libraries, which
+  # keep allocations they never free: leaks are not looked for there.
+  leaks=()
+  [ "$t" = devices ] && leaks=(-detect_leaks=0)
   # shellcheck disable=SC2046
-  if "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
+  if "$dir/fuzz/fuzz_$t" "${leaks[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
        -artifact_prefix="$dir/findings/$t-" "$corpus" $(seeds "$t") >"$log" 2>&1; then
     echo "fuzz $t: $(grep -E '^Done' "$log" | tail -n 1)"
   else

@@ -221,7 +221,7 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
     if (!d) return;
     d->TextOut(x, y, text);
     Size ext;
-    if (d->GetTextExtent(text, ext)) d->MoveTo(x + ext.cx, y);
+    if (d->GetTextExtent(text, ext)) d->MoveTo(ClampToInt(static_cast<long long>(x) + ext.cx), y);
 }
 bool Canvas::TextExtent(const std::string& text, Size& ext) {
     DrawDevice* d = Handle();

@@ -24,13 +24,15 @@ using uemf_shared::HatchOf;
 
 U_POINTL Pt(Point p) { return point32_set(p.x, p.y); }
 
-// Boxes of the filled shapes are stored with their far edges inside.
+// Boxes of the filled shapes are stored with their far edges inside; a box
+// without width or height keeps its near edge (far - 1 is only taken where
+// it lies at or past the near edge, so it cannot wrap round).
 U_RECTL Inclusive(const Rect& r) {
     U_RECTL b;
     b.left = r.Left;
     b.top = r.Top;
-    b.right = std::max(r.Left, r.Right - 1);
-    b.bottom = std::max(r.Top, r.Bottom - 1);
+    b.right = r.Right > r.Left ? r.Right - 1 : r.Left;
+    b.bottom = r.Bottom > r.Top ? r.Bottom - 1 : r.Top;
     return b;
 }
 
@@ -218,7 +220,7 @@ void EmfDevice::RecText(Point p, const std::string& utf8, const std::vector<int>
     uint16_t* text = U_Utf8ToUtf16le(utf8.c_str(), 0, &len);
     if (!text) return;
     std::vector<uint32_t> dx(len, 0);
-    int total = 0;
+    long long total = 0;
     for (size_t i = 0; i < len && i < advances.size(); ++i) {
         dx[i] = static_cast<uint32_t>(std::max(0, advances[i]));
         total += advances[i];
@@ -228,7 +230,9 @@ void EmfDevice::RecText(Point p, const std::string& utf8, const std::vector<int>
                                 dx.data());
     std::free(text);
     if (!emrtext) throw std::runtime_error("cannot build an enhanced metafile text");
-    U_RECTL bounds{p.x, p.y, p.x + total, p.y + std::abs(font_.height)};
+    // Bounds held to the int range: a text near its end, or a font of the
+    // greatest height, ends at the range's end.
+    U_RECTL bounds{p.x, p.y, ClampToInt(p.x + total), ClampToInt(p.y + std::llabs(font_.height))};
     char* rec = U_EMREXTTEXTOUTW_set(bounds, U_GM_COMPATIBLE, 1.0f, 1.0f,
                                      reinterpret_cast<PU_EMRTEXT>(emrtext));
     std::free(emrtext);

@@ -58,7 +58,13 @@ int MulDiv(int a, int b, int c) {
 }
 
 int RoundHalfEven(double v) {
-    return static_cast<int>(std::nearbyint(v));
+    return RoundToInt(std::nearbyint(v));
+}
+
+int RoundToInt(double v) {
+    if (!(v > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (v >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::lround(v));
 }
 
 bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double l, double t, double r, double b) {
@@ -87,6 +93,40 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double l, doubl
     x0 = ax;
     y0 = ay;
     return true;
+}
+
+std::vector<Point> CutPolygon(const std::vector<Point>& pts, double l, double t, double r, double b) {
+    struct P {
+        double x, y;
+    };
+    std::vector<P> poly;
+    for (const Point& p : pts) poly.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    auto side = [&poly](auto inside, auto cross) {
+        std::vector<P> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const P& cur = poly[i];
+            const P& prev = poly[(i + poly.size() - 1) % poly.size()];
+            const bool ci = inside(cur), pi = inside(prev);
+            if (ci != pi) out.push_back(cross(prev, cur));
+            if (ci) out.push_back(cur);
+        }
+        poly.swap(out);
+    };
+    auto atX = [](double x) {
+        return [x](const P& a, const P& c) { return P{x, a.y + (c.y - a.y) * (x - a.x) / (c.x - a.x)}; };
+    };
+    auto atY = [](double y) {
+        return [y](const P& a, const P& c) { return P{a.x + (c.x - a.x) * (y - a.y) / (c.y - a.y), y}; };
+    };
+    side([l](const P& p) { return p.x >= l; }, atX(l));
+    side([r](const P& p) { return p.x <= r; }, atX(r));
+    side([t](const P& p) { return p.y >= t; }, atY(t));
+    side([b](const P& p) { return p.y <= b; }, atY(b));
+    std::vector<Point> out;
+    for (const P& p : poly)
+        out.push_back({static_cast<int>(std::clamp(std::round(p.x), l, r)),
+                       static_cast<int>(std::clamp(std::round(p.y), t, b))});
+    return out;
 }
 
 }  // namespace pellucor::platform

@@ -2,7 +2,9 @@
 // Plain value types of the drawing layer: colours, points, rectangles and the
 // descriptions of pens, brushes and fonts as a device context realises them.
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace pellucor::platform {
 
@@ -33,6 +35,16 @@ enum SystemColorIndex : int {
 // value (a fixed classic scheme here); an unknown index gives black.
 Color ColorToRGB(Color c);
 
+// v held to the int range. Sums and differences of coordinates are taken in
+// 64 bits and cut with it: near the ends of the range (a chart axis lets
+// positions run far past the plot) they would otherwise wrap round to the
+// other end.
+constexpr int ClampToInt(long long v) {
+    return v < std::numeric_limits<int>::min()   ? std::numeric_limits<int>::min()
+           : v > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                  : static_cast<int>(v);
+}
+
 struct Point {
     int x = 0;
     int y = 0;
@@ -51,8 +63,10 @@ struct Rect {
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
+    // Held to the int range: a box from one end of it to the other is
+    // the greatest int wide.
+    int Width() const { return ClampToInt(static_cast<long long>(Right) - Left); }
+    int Height() const { return ClampToInt(static_cast<long long>(Bottom) - Top); }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
@@ -137,9 +151,19 @@ int MulDiv(int a, int b, int c);
 // Nearest integer, halves to even (the engine's rounding of reals to pixels).
 int RoundHalfEven(double v);
 
+// Nearest integer, halves away from zero, held to the int range (not a
+// number gives the lowest int).
+int RoundToInt(double v);
+
 // Clips the segment (x0, y0)-(x1, y1) to the rectangle [l, r] x [t, b]
 // (Liang-Barsky); false when nothing of it lies inside. The ends move along
 // the segment, so its direction is kept.
 bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double l, double t, double r, double b);
+
+// The polygon cut to the rectangle [l, r] x [t, b] (Sutherland-Hodgman
+// against each side in turn), corners rounded to whole units. The cut runs
+// along the rectangle's border, so inside it the polygon fills (even-odd)
+// as the whole one would.
+std::vector<Point> CutPolygon(const std::vector<Point>& pts, double l, double t, double r, double b);
 
 }  // namespace pellucor::platform

@@ -320,7 +320,7 @@ void MetafileDevice::FillRect(const Rect& r) {
     pen_ = saved;
     NeedBrush();
     const Rect b = Box(r.Left, r.Top, r.Right, r.Bottom);
-    RecRectangle({b.Left, b.Top, b.Right + 1, b.Bottom + 1});
+    RecRectangle({b.Left, b.Top, ClampToInt(b.Right + 1LL), ClampToInt(b.Bottom + 1LL)});
 }
 
 void MetafileDevice::SetPixel(int x, int y, Color rgb) {
@@ -354,7 +354,10 @@ TextMetrics MetafileDevice::GetTextMetrics() { return Ref().GetTextMetrics(); }
 
 void MetafileDevice::BitBlt(int x, int y, const QImage& image) {
     if (image.isNull()) return;
-    StretchBlt({x, y, x + image.width(), y + image.height()}, image);
+    // A picture reaching past the end of the int range is cut there.
+    StretchBlt({x, y, ClampToInt(static_cast<long long>(x) + image.width()),
+                ClampToInt(static_cast<long long>(y) + image.height())},
+               image);
 }
 
 void MetafileDevice::StretchBlt(const Rect& dest, const QImage& image) {

@@ -108,11 +108,26 @@ Rect DeviceBox(const DrawDevice& d, int x1, int y1, int x2, int y2) {
 
 // A device box (as DeviceBox gives it) without width or height covers no
 // pixel: every shape drawn in it draws nothing.
-bool CoversNoPixel(const Rect& r) { return r.Right - r.Left <= 0 || r.Bottom - r.Top <= 0; }
+bool CoversNoPixel(const Rect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 
 // The outline of a box runs through the centres of its outer pixels.
+// Reals, so a box across the whole int range keeps its size.
 QRectF OutlineBox(const Rect& r) {
-    return QRectF(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1);
+    return QRectF(r.Left, r.Top, static_cast<double>(r.Right) - r.Left - 1,
+                  static_cast<double>(r.Bottom) - r.Top - 1);
+}
+
+// Device pixels this far out lie beyond every picture, page and clip.
+constexpr long long kFar = 1LL << 26;
+
+// The pixels [left, right) x [top, bottom) as an integer rectangle, its edges
+// held to +-kFar first: Qt's rectangles keep right = left + width - 1 in
+// an int, which wraps round for boxes near the ends of the int range. Every
+// pixel of a device is covered as the whole box would cover it.
+QRect PixelRect(long long left, long long top, long long right, long long bottom) {
+    const long long l = std::clamp(left, -kFar, kFar), t = std::clamp(top, -kFar, kFar);
+    return QRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(std::clamp(right, -kFar, kFar) - l),
+                 static_cast<int>(std::clamp(bottom, -kFar, kFar) - t));
 }
 
 // Angle in 1/16 degree (counter-clockwise on screen, 0 at three o'clock) of
@@ -164,10 +179,14 @@ void PainterDevice::ApplyClip() {
         // the system's rectangular regions (a flipped mapping gives them so).
         const Rect r{std::min(clipRect_.Left, clipRect_.Right), std::min(clipRect_.Top, clipRect_.Bottom),
                      std::max(clipRect_.Left, clipRect_.Right), std::max(clipRect_.Top, clipRect_.Bottom)};
-        painter_->setClipRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+        painter_->setClipRect(PixelRect(r.Left, r.Top, r.Right, r.Bottom));
     } else {
+        // A region is made row by row: the polygon is cut to the device
+        // first (with a margin, so the cut's edges cover no pixel of it),
+        // or a polygon reaching far past it would take rows by the billion.
+        const double w = device_->width(), h = device_->height();
         QPolygon poly;
-        for (const Point& p : clipPolygon_) poly << QPoint(p.x, p.y);
+        for (const Point& p : CutPolygon(clipPolygon_, -2, -2, w + 2, h + 2)) poly << QPoint(p.x, p.y);
         painter_->setClipRegion(QRegion(poly, Qt::OddEvenFill));
     }
 }
@@ -310,9 +329,10 @@ void PainterDevice::ApplyPenForVector() {
         return;
     }
     const double scale = std::max(ScaleX(), ScaleY());
+    // Qt takes pens up to 32767 pixels wide; a wider one is drawn that wide.
     const int w = pen_.width <= 1 && pen_.style == PenStyle::Alternate
                       ? 0
-                      : (pen_.width == 0 ? 0 : std::max(1, static_cast<int>(std::lround(pen_.width * scale))));
+                      : (pen_.width == 0 ? 0 : std::clamp(RoundToInt(pen_.width * scale), 1, 32767));
     QPen pen(ToQColor(pen_.color));
     pen.setWidth(w);
     pen.setCapStyle(Qt::RoundCap);
@@ -427,20 +447,19 @@ void PainterDevice::Rectangle(int x1, int y1, int x2, int y2) {
     const bool noPen = pen_.style == PenStyle::Clear || pen_.mode == PenMode::Nop;
     if (noPen) {
         // Without a pen the fill stops one pixel short on the far sides.
-        if (brush_.style != BrushStyle::Clear && r.Right - r.Left > 1 && r.Bottom - r.Top > 1) {
+        if (brush_.style != BrushStyle::Clear && r.Width() > 1 && r.Height() > 1) {
             ApplyBrush();
             ApplyComposition(pen_.mode == PenMode::Nop ? PenMode::Copy : pen_.mode);
-            p.fillRect(QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1), p.brush());
+            p.fillRect(PixelRect(r.Left, r.Top, r.Right - 1LL, r.Bottom - 1LL), p.brush());
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
         return;
     }
     if (PixelExact() && ThinPen(pen_)) {
-        if (brush_.style != BrushStyle::Clear && r.Right - r.Left > 2 && r.Bottom - r.Top > 2) {
+        if (brush_.style != BrushStyle::Clear && r.Width() > 2 && r.Height() > 2) {
             ApplyBrush();
             ApplyComposition(pen_.mode);
-            p.fillRect(QRect(r.Left + 1, r.Top + 1, r.Right - r.Left - 2, r.Bottom - r.Top - 2),
-                       p.brush());
+            p.fillRect(PixelRect(r.Left + 1LL, r.Top + 1LL, r.Right - 1LL, r.Bottom - 1LL), p.brush());
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
         OutlineDevice({{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
@@ -450,7 +469,7 @@ void PainterDevice::Rectangle(int x1, int y1, int x2, int y2) {
     }
     ApplyPenForVector();
     ApplyBrush();
-    p.drawRect(QRectF(r.Left + 0.5, r.Top + 0.5, r.Right - r.Left - 1, r.Bottom - r.Top - 1));
+    p.drawRect(OutlineBox(r).translated(0.5, 0.5));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -527,17 +546,29 @@ void PainterDevice::FillRect(const Rect& rect) {
     QPainter& p = P();
     ApplyBrush();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.fillRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), p.brush());
+    p.fillRect(PixelRect(r.Left, r.Top, r.Right, r.Bottom), p.brush());
 }
 
 void PainterDevice::SetPixel(int x, int y, Color rgb) {
     const Point d = LPtoDP({x, y});
     QPainter& p = P();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.fillRect(QRect(d.x, d.y, 1, 1), ToQColor(rgb));
+    p.fillRect(PixelRect(d.x, d.y, d.x + 1LL, d.y + 1LL), ToQColor(rgb));
 }
 
 namespace {
+// The largest font realised, in pixels: far above any text a window or a
+// page shows, and below the sizes (about 18000) where the font metrics wrap
+// round to negative ascents; a height beyond it (the ends of the int range,
+// a mapping that magnifies) gives this size.
+constexpr double kMaxFontPixels = 16384;
+
+// Pixels of a height in device units: at least 1, at most kMaxFontPixels.
+int FontPixels(double units) {
+    if (!(units > 1)) return 1;
+    return RoundToInt(std::min(units, kMaxFontPixels));
+}
+
 QFont MakeFont(const FontDesc& f, double scaleY) {
     QFont font(QString::fromStdString(f.name));
     font.setBold(f.bold);
@@ -547,16 +578,15 @@ QFont MakeFont(const FontDesc& f, double scaleY) {
     font.setKerning(false);
     int px = 0;
     if (f.height < 0) {
-        px = std::max(1, static_cast<int>(std::lround(-f.height * scaleY)));
+        px = FontPixels(-static_cast<double>(f.height) * scaleY);
     } else if (f.height > 0) {
         // A cell height: find the em size whose ascent + descent matches it.
-        const int cell = std::max(1, static_cast<int>(std::lround(f.height * scaleY)));
+        const int cell = FontPixels(f.height * scaleY);
         font.setPixelSize(cell);
         const int h = QFontMetrics(font).height();
-        px = h > 0 ? std::max(1, static_cast<int>(std::lround(cell * static_cast<double>(cell) / h)))
-                   : cell;
+        px = h > 0 ? FontPixels(cell * static_cast<double>(cell) / h) : cell;
     } else {
-        px = std::max(1, static_cast<int>(std::lround(16 * scaleY)));
+        px = FontPixels(16 * scaleY);
     }
     font.setPixelSize(px);
     return font;
@@ -582,7 +612,7 @@ void PainterDevice::TextOut(int x, int y, const std::string& text) {
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.translate(d.x, d.y);
-    if (font_.escapement != 0) p.rotate(-font_.escapement / 10.0);
+    if (font_.escapement != 0) p.rotate(-(font_.escapement / 10.0));
     if (bkMode_ == BackMode::Opaque) p.fillRect(QRect(dx, baseline - ascent, w, h), ToQColor(bkColor_));
     p.setFont(font);
     p.setPen(ToQColor(textColor_));
@@ -597,8 +627,8 @@ bool PainterDevice::GetTextExtent(const std::string& text, Size& extent) {
     const double sx = ScaleX();
     const double sy = ScaleY();
     if (sx == 0 || sy == 0) return false;
-    extent.cx = static_cast<int>(std::lround(fm.horizontalAdvance(s) / sx));
-    extent.cy = static_cast<int>(std::lround((fm.ascent() + fm.descent()) / sy));
+    extent.cx = RoundToInt(fm.horizontalAdvance(s) / sx);
+    extent.cy = RoundToInt((fm.ascent() + fm.descent()) / sy);
     return true;
 }
 
@@ -607,21 +637,22 @@ TextMetrics PainterDevice::GetTextMetrics() {
     const QFontMetrics fm(font, device_);
     const double sy = ScaleY() == 0 ? 1.0 : ScaleY();
     TextMetrics tm;
-    tm.ascent = static_cast<int>(std::lround(fm.ascent() / sy));
-    tm.descent = static_cast<int>(std::lround(fm.descent() / sy));
-    tm.height = tm.ascent + tm.descent;
-    tm.internalLeading = std::max(0, tm.height - static_cast<int>(std::lround(font.pixelSize() / sy)));
-    tm.aveCharWidth = static_cast<int>(std::lround(fm.averageCharWidth() / (ScaleX() == 0 ? 1.0 : ScaleX())));
+    tm.ascent = RoundToInt(fm.ascent() / sy);
+    tm.descent = RoundToInt(fm.descent() / sy);
+    tm.height = ClampToInt(static_cast<long long>(tm.ascent) + tm.descent);
+    tm.internalLeading = std::max(0, ClampToInt(static_cast<long long>(tm.height) - RoundToInt(font.pixelSize() / sy)));
+    tm.aveCharWidth = RoundToInt(fm.averageCharWidth() / (ScaleX() == 0 ? 1.0 : ScaleX()));
     return tm;
 }
 
 void PainterDevice::BitBlt(int x, int y, const QImage& image) {
     if (image.isNull()) return;
     const Point a = LPtoDP({x, y});
-    const Point b = LPtoDP({x + image.width(), y + image.height()});
+    const Point b = LPtoDP({ClampToInt(static_cast<long long>(x) + image.width()),
+                            ClampToInt(static_cast<long long>(y) + image.height())});
     QPainter& p = P();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.drawImage(QRect(a.x, a.y, b.x - a.x, b.y - a.y), image);
+    p.drawImage(QRectF(a.x, a.y, static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y), image);
 }
 
 void PainterDevice::StretchBlt(const Rect& dest, const QImage& image) {
@@ -631,16 +662,21 @@ void PainterDevice::StretchBlt(const Rect& dest, const QImage& image) {
     QPainter& p = P();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    const QRect target(a.x, a.y, b.x - a.x, b.y - a.y);
+    // Reals: a box across the whole int range keeps its size.
+    const QRectF target(a.x, a.y, static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
     // Smoothed drawing samples between the nearest pixels only: shrunk to a
     // third or less (a circuit picture beside the legend), the thin strokes
     // of a picture fall between the samples and vanish. An image made
-    // smaller first averages every pixel into the result.
-    const QRect shown = target.normalized();
+    // smaller first averages every pixel into the result. Only a side that
+    // shrinks is made smaller: one that grows (a box far wider than the
+    // picture) is stretched by the drawing, not in memory.
+    const QRectF shown = target.normalized();
     if (shown.width() > 0 && shown.height() > 0 &&
         (image.width() > 2 * shown.width() || image.height() > 2 * shown.height()) &&
         p.worldTransform().isIdentity()) {
-        const QImage smaller = image.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QSize size(std::max(1, RoundToInt(std::min<double>(shown.width(), image.width()))),
+                         std::max(1, RoundToInt(std::min<double>(shown.height(), image.height()))));
+        const QImage smaller = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         p.drawImage(target, smaller);
     } else {
         p.drawImage(target, image);

@@ -61,40 +61,10 @@ bool CutSegment(Point a, Point b, Point& ca, Point& cb) {
     return true;
 }
 
-// The polygon cut to the format's range (Sutherland-Hodgman against each
-// side in turn). The cut runs along the range's border, far outside any
-// picture, so the picture shows the same fill as the whole polygon would.
-std::vector<Point> CutPolygon(const std::vector<Point>& pts) {
-    struct P {
-        double x, y;
-    };
-    std::vector<P> poly;
-    for (const Point& p : pts) poly.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
-    auto side = [&poly](auto inside, auto cross) {
-        std::vector<P> out;
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const P& cur = poly[i];
-            const P& prev = poly[(i + poly.size() - 1) % poly.size()];
-            const bool ci = inside(cur), pi = inside(prev);
-            if (ci != pi) out.push_back(cross(prev, cur));
-            if (ci) out.push_back(cur);
-        }
-        poly.swap(out);
-    };
-    auto atX = [](double x) {
-        return [x](const P& a, const P& b) { return P{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
-    };
-    auto atY = [](double y) {
-        return [y](const P& a, const P& b) { return P{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
-    };
-    side([](const P& p) { return p.x >= kLow; }, atX(kLow));
-    side([](const P& p) { return p.x <= kHigh; }, atX(kHigh));
-    side([](const P& p) { return p.y >= kLow; }, atY(kLow));
-    side([](const P& p) { return p.y <= kHigh; }, atY(kHigh));
-    std::vector<Point> out;
-    for (const P& p : poly) out.push_back(Rounded(p.x, p.y));
-    return out;
-}
+// The polygon cut to the format's range. The cut runs along the range's
+// border, far outside any picture, so the picture shows the same fill as the
+// whole polygon would.
+std::vector<Point> CutPolygon(const std::vector<Point>& pts) { return platform::CutPolygon(pts, kLow, kLow, kHigh, kHigh); }
 
 std::vector<U_POINT16> Points(const std::vector<Point>& pts) {
     std::vector<U_POINT16> out;

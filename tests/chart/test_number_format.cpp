@@ -156,5 +156,33 @@ TEST(FormatDateTimeTest, NoTextForValuesThatAreNoDate) {
     EXPECT_EQ(FormatDateTime("yyyy", -36522.0), "1800");  // dates before 1900 still have one
 }
 
+// The date-time of 1 January of year y (proleptic Gregorian, year 0 = 1 BC),
+// counted back from 1 January 1900 (day 2) one year at a time.
+double NewYear(int y) {
+    auto leap = [](int k) { return (k % 4 == 0 && k % 100 != 0) || k % 400 == 0; };
+    double day = 2;
+    for (int k = y; k < 1900; ++k) day -= leap(k) ? 366 : 365;
+    return day;
+}
+
+TEST(FormatDateTimeTest, YearsBeforeYearZeroCarryTheirSignBeforeTheDigits) {
+    ASSERT_EQ(NewYear(1), -693593.0);  // the desktop's first day, 1 January of year 1
+    const struct {
+        const char* picture;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {"dd/mm/yyyy", NewYear(-44) + 31 + 29 + 14, "15/03/-0044"},  // -44 is a leap year
+        {"d/m/yy", NewYear(-44) + 31 + 29 + 14, "15/3/-44"},
+        {"dd/mm/yyyy hh:nn", NewYear(0) - 1 + 23.0 / 24, "31/12/-0001 23:00"},
+        {"dd/mm/yyyy", NewYear(0), "01/01/0000"},
+        {"yyyy", NewYear(-12345) + 200, "-12345"},
+        {"yy", NewYear(-2005), "-05"},
+        {"yy", NewYear(-100), "-00"},
+        {"yy yyyy", NewYear(5), "05 0005"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.picture, c.value), c.expected) << c.picture;
+}
+
 }  // namespace
 }  // namespace pellucor::chart

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/LumarestCommands.h"
 #include "circuitapp/PagePrinting.h"
 #include "circuitapp/TBatchForm.h"
 #include "circuitapp/TJobReqForm.h"
@@ -90,7 +91,7 @@ protected:
                 if (monitorSeen) *monitorSeen = m->Rows;
             }
         };
-        f.Batchmode1Click();
+        apps::LumarestCommands::Of(f)->Batchmode1Click();
         modal.runner.whileOpen = nullptr;
         modal.runner.answers.clear();
     }

@@ -271,14 +271,15 @@ TEST_F(BatchWindowsTest, WhileABatchRunsCommandsThatChangeDataAreRefused) {
     services.pump.onStop = [&] {
         if (tried) return;
         tried = true;
-        for (auto [name, handler] : std::vector<std::pair<std::string, void (TMainForm::*)()>>{
-                 {"Open", &TMainForm::Open1Click},
-                 {"Setup & Process", &TMainForm::Batchmode1Click},
-                 {"Check Progress", &TMainForm::CheckStatusClick},
-                 {"Locate Results", &TMainForm::Examinebatchresults1Click},
-                 {"Print Project Group", &TMainForm::PrintMangerClick}}) {
+        apps::LumarestCommands& c = *apps::LumarestCommands::Of(f);
+        for (auto [name, handler] : std::vector<std::pair<std::string, std::function<void()>>>{
+                 {"Open", [&] { f.Open1Click(); }},
+                 {"Setup & Process", [&] { c.Batchmode1Click(); }},
+                 {"Check Progress", [&] { c.CheckStatusClick(); }},
+                 {"Locate Results", [&] { c.Examinebatchresults1Click(); }},
+                 {"Print Project Group", [&] { c.PrintMangerClick(); }}}) {
             const size_t before = services.messages.transcript().size();
-            (f.*handler)();
+            handler();
             if (services.messages.transcript().size() == before + 1) refused.push_back(name);
         }
         EXPECT_FALSE(f.findChild<QAction*>("CheckProgress1")->isEnabled());
@@ -327,45 +328,45 @@ TEST_F(BatchWindowsTest, NavigationLocatesStepsAndWraps) {
     State().Options.NoiseType = -1;
     // Without a located set-up: message 34.
     services.messages.clear();
-    f.NextBtnClick();
-    f.BeginBtnClick();
+    apps::LumarestCommands::Of(f)->NextBtnClick();
+    apps::LumarestCommands::Of(f)->BeginBtnClick();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"No batch specified... | Locate batch run results first!",
                                                  "No batch specified... | Locate batch run results first!"}));
     // Jobs (1, 2), (1, 3) and (2, 1): pair (1, 1) is not a job.
     RunBatch(f, {{"R(CR)", "R(C(RL))"}, {"a.txt", "b.txt", "c.txt"}, {2, 3, 11}, (root / "batch" / "nav.cfg").string(), {}});
     auto loaded = [] { return fs::path(State().Files.DataFileName).filename().string() + " " + State().Circuit.Code; };
     services.fileDialogs.AnswerOpen((root / "batch" / "nav.cfg").string());
-    f.Examinebatchresults1Click();
+    apps::LumarestCommands::Of(f)->Examinebatchresults1Click();
     ASSERT_TRUE(State().Run.BatchResultLoaded) << ::testing::PrintToString(Texts());
     EXPECT_EQ(loaded(), "b.txt R(C(RL))");
     EXPECT_TRUE(State().Run.ResultsComputed);
     EXPECT_TRUE(State().Run.BatchMode);
     std::vector<std::string> steps;
     for (int i = 0; i < 4; ++i) {
-        f.NextBtnClick();
+        apps::LumarestCommands::Of(f)->NextBtnClick();
         steps.push_back(loaded());
     }
     EXPECT_EQ(steps, (std::vector<std::string>{"c.txt R(C(RL))", "a.txt R(CR)", "b.txt R(C(RL))", "c.txt R(C(RL))"}));
-    f.BeginBtnClick();
+    apps::LumarestCommands::Of(f)->BeginBtnClick();
     EXPECT_EQ(loaded(), "b.txt R(C(RL))");
     // A job whose result file is gone: message 37, and the next step goes on.
     fs::remove(root / "par" / "c, R(C(RL)).par");
     services.messages.clear();
-    f.NextBtnClick();
+    apps::LumarestCommands::Of(f)->NextBtnClick();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Cannot find results... | No valid parameter data"}));
-    f.NextBtnClick();
+    apps::LumarestCommands::Of(f)->NextBtnClick();
     EXPECT_EQ(loaded(), "a.txt R(CR)");
     // Locate cancelled: message 6 and nothing located.
     services.messages.clear();
     services.fileDialogs.AnswerOpen(std::nullopt);
-    f.Examinebatchresults1Click();
+    apps::LumarestCommands::Of(f)->Examinebatchresults1Click();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Error message | No work requested."}));
     EXPECT_FALSE(State().Run.BatchResultLoaded);
     // A listed data file deleted: its check's box, then "Moved or deleted ???".
     fs::remove(root / "data" / "a.txt");
     services.messages.clear();
     services.fileDialogs.AnswerOpen((root / "batch" / "nav.cfg").string());
-    f.Examinebatchresults1Click();
+    apps::LumarestCommands::Of(f)->Examinebatchresults1Click();
     EXPECT_FALSE(State().Run.BatchResultLoaded);
     EXPECT_TRUE(Said("Moved or deleted ???"));
 }

@@ -11,10 +11,12 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
 
+#include "apps/LumarestCommands.h"
 #include "apps/LumarestProfile.h"
 #include "apps/TambericProfile.h"
 #include "core/FitDriver.h"
@@ -161,6 +163,72 @@ TEST_F(LumarestShellTest, MenusOfTheCircuitProgram) {
     EXPECT_EQ(t.noCPE1->text(), "Convert CPEs to Capacitors");
 }
 
+namespace {
+
+// Every menu entry of a main window, its popup menu's and its tool bars'
+// buttons, one line each: where it is, its name, caption, shortcut and
+// state ("menu &File/&Open... Open1 Ctrl+O on"), in the order shown.
+void ListMenu(QMenu* m, const std::string& where, Texts& out) {
+    for (QAction* a : m->actions()) {
+        if (a->isSeparator()) {
+            out.push_back(where + " -");
+            continue;
+        }
+        const std::string path = where + "/" + a->text().toStdString();
+        out.push_back(path + " " + a->objectName().toStdString() + " " +
+                      a->shortcut().toString().toStdString() + (a->isEnabled() ? " on" : " off") +
+                      (a->isCheckable() ? (a->isChecked() ? " checked" : " unchecked") : ""));
+        if (a->menu()) ListMenu(a->menu(), path, out);
+    }
+}
+
+Texts CommandListing(TMainForm& f) {
+    Texts out;
+    for (QAction* top : f.menuBar()->actions()) {
+        out.push_back("menu " + top->text().toStdString() + " " + (top->menu() ? top->menu()->objectName().toStdString() : ""));
+        if (top->menu()) ListMenu(top->menu(), "menu " + top->text().toStdString(), out);
+    }
+    ListMenu(f.PopupMenu1, "popup", out);
+    for (QToolBar* bar : f.findChildren<QToolBar*>()) {
+        out.push_back("toolbar " + bar->objectName().toStdString());
+        for (QToolButton* b : f.ToolButtons)
+            if (b->parentWidget() == bar)
+                out.push_back("toolbar " + bar->objectName().toStdString() + " " + b->objectName().toStdString() +
+                              " \"" + b->toolTip().toStdString() + "\"" + (b->isEnabled() ? " on" : " off"));
+    }
+    return out;
+}
+
+Texts ReadLines(const std::string& path) {
+    Texts out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+}  // namespace
+
+// The menus, popup menu and tool-bar buttons of both programs, entry by
+// entry, are those listed in tests/data/menus: how the programs' own commands
+// are put together may change, what a person finds in the menus may not.
+TEST_F(LumarestShellTest, BothProgramsShowTheCommandsTheyAlwaysShowed) {
+    for (const ProgramProfile* p : {static_cast<const ProgramProfile*>(&tamberic), static_cast<const ProgramProfile*>(&lumarest)}) {
+        const std::string name = p->ProgramName();
+        TMainForm& f = Start(*p);
+        const Texts listed = CommandListing(f);
+        const std::string file = std::string(PELLUCOR_SOURCE_DIR) + "/tests/data/menus/" + name + ".txt";
+        if (std::getenv("PELLUCOR_WRITE_MENU_LISTING")) {
+            std::ofstream out(file);
+            for (const std::string& line : listed) out << line << "\n";
+        }
+        const Texts expected = ReadLines(file);
+        ASSERT_FALSE(expected.empty()) << file;
+        EXPECT_EQ(listed, expected) << name;
+        form.reset();
+        ResetProgramState();
+    }
+}
+
 TEST_F(LumarestShellTest, EveryEntryAndButtonOfItsOwnRunsItsHandler) {
     TMainForm& f = StartLumarest();
     struct Binding {
@@ -270,28 +338,31 @@ TEST_F(LumarestShellTest, SharedEntriesWithoutACommandInTheProgramAreGreyed) {
 // not available yet (dialogs cancelled, modal windows closed with Cancel).
 TEST_F(LumarestShellTest, EveryOwnCommandHasItsWindow) {
     TMainForm& f = StartLumarest();
+    using apps::LumarestCommands;
+    LumarestCommands* commands = LumarestCommands::Of(f);
+    ASSERT_NE(commands, nullptr);
     struct Case {
-        void (TMainForm::*handler)();
+        void (LumarestCommands::*handler)();
         const char* name;
     } cases[] = {
-        {&TMainForm::Batchmode1Click, "Setup & Process"},
-        {&TMainForm::Examinebatchresults1Click, "Locate Results"},
-        {&TMainForm::BeginBtnClick, "Go Home"},
-        {&TMainForm::NextBtnClick, "Move to Next"},
-        {&TMainForm::CheckStatusClick, "Check Progress"},
-        {&TMainForm::PrintMangerClick, "Print Project Group"},
-        {&TMainForm::InterfaceswithMSWord1Click, "MS Word Document"},
-        {&TMainForm::Extrapolate1Click, "Apply Kramers-Kronig"},
-        {&TMainForm::Addpoints1Click, "Add Points"},
-        {&TMainForm::Removepoints1Click, "Remove Points"},
-        {&TMainForm::Recalc1Click, "Calculate Impedance"},
-        {&TMainForm::Saveasdata1Click, "Save Extrapolated"},
+        {&LumarestCommands::Batchmode1Click, "Setup & Process"},
+        {&LumarestCommands::Examinebatchresults1Click, "Locate Results"},
+        {&LumarestCommands::BeginBtnClick, "Go Home"},
+        {&LumarestCommands::NextBtnClick, "Move to Next"},
+        {&LumarestCommands::CheckStatusClick, "Check Progress"},
+        {&LumarestCommands::PrintMangerClick, "Print Project Group"},
+        {&LumarestCommands::InterfaceswithMSWord1Click, "MS Word Document"},
+        {&LumarestCommands::Extrapolate1Click, "Apply Kramers-Kronig"},
+        {&LumarestCommands::Addpoints1Click, "Add Points"},
+        {&LumarestCommands::Removepoints1Click, "Remove Points"},
+        {&LumarestCommands::Recalc1Click, "Calculate Impedance"},
+        {&LumarestCommands::Saveasdata1Click, "Save Extrapolated"},
     };
     for (const Case& c : cases) {
         services.messages.clear();
         services.fileDialogs.AnswerOpen(std::nullopt);
         services.fileDialogs.AnswerSave(std::nullopt);
-        (f.*c.handler)();
+        (commands->*c.handler)();
         for (const auto& m : services.messages.transcript())
             EXPECT_NE(m.caption, "Not available yet") << c.name << ": " << m.text;
     }
@@ -309,7 +380,7 @@ TEST_F(LumarestShellTest, BatchAndExtrapolationCommandsAreLockedWhileAFitRuns) {
         EXPECT_FALSE(f.findChild<QToolButton*>("CheckStatus")->isEnabled());
         // Reached anyway (a shortcut queued before the lock): refused.
         services.messages.clear();
-        f.Addpoints1Click();
+        apps::LumarestCommands::Of(f)->Addpoints1Click();
         ASSERT_EQ(services.messages.transcript().size(), 1u);
         EXPECT_EQ(services.messages.transcript()[0].caption, "Add Points");
     });

@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include "apps/LumarestCommands.h"
 #include "BatchWindowsFixture.h"
 #include "dialogs/output/PrintPages.h"
 #include "dialogs/output/TPlotOptForm.h"
@@ -67,7 +68,7 @@ protected:
             if (act) act(*m);
             m->OkBtn3Click();
         };
-        f.PrintMangerClick();
+        apps::LumarestCommands::Of(f)->PrintMangerClick();
         modal.runner.whileOpen = nullptr;
         modal.runner.answers.clear();
     }
@@ -133,7 +134,7 @@ TEST_F(ProjectGroupTest, AnEmptyOrTooLargeGroupDrawsNothing) {
         m->OkBtn3Click();
         EXPECT_FALSE(m->result() == QDialog::Accepted);
     };
-    f.PrintMangerClick();
+    apps::LumarestCommands::Of(f)->PrintMangerClick();
     EXPECT_EQ(services.messages.transcript().back().caption, "Too many members");
     EXPECT_FALSE(State().Group.GroupPlotReady);
     EXPECT_EQ(State().Group.GroupPointCount[1], 0);
@@ -168,7 +169,7 @@ TEST_F(ProjectGroupTest, AMemberThatCannotBeLoadedStopsTheLoad) {
             m->FormActivate();
             m->OkBtn3Click();
         };
-        f.PrintMangerClick();
+        apps::LumarestCommands::Of(f)->PrintMangerClick();
         modal.runner.whileOpen = nullptr;
         modal.runner.answers.clear();
         ASSERT_FALSE(services.messages.transcript().empty());

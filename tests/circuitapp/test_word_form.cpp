@@ -27,6 +27,7 @@
 #include <string>
 
 #include "FileSizeLimit.h"
+#include "apps/LumarestCommands.h"
 #include "apps/LumarestProfile.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "circuitapp/DocumentName.h"
@@ -535,7 +536,7 @@ TEST_F(WordFormInLumarestTest, APastedChartAndTextForAReviewer) {
     Chart().CopyToClipboardBitmap();
     ASSERT_FALSE(clipboard.Data(platform::kMimePng).empty());
 
-    f.InterfaceswithMSWord1Click();
+    apps::LumarestCommands::Of(f)->InterfaceswithMSWord1Click();
     auto* w = dynamic_cast<TWordForm1*>(f.FindWindow("WordForm1"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,11 @@ std::string Hex(uint32_t v) {
 // As the drawing layer writes colours: 0xBBGGRR.
 std::string ColorText(U_COLORREF c) { return Hex(c.Red | (c.Green << 8) | (c.Blue << 16)); }
 
-// One line per EMF record; fails the test on a record the library finds unsafe.
-std::vector<std::string> DescribeEmf(const std::string& data) {
-    std::vector<std::string> out;
+// Calls visit(record start) for each record of an enhanced metafile, read
+// from an aligned copy, up to the end-of-file record; fails the test on a
+// record the library finds unsafe.
+template <class Visit>
+void ForEachEmfRecord(const std::string& data, Visit visit) {
     std::vector<uint32_t> words((data.size() + 3) / 4);
     std::memcpy(words.data(), data.data(), data.size());
     const char* p = reinterpret_cast<const char*>(words.data());
@@ -47,8 +50,19 @@ std::vector<std::string> DescribeEmf(const std::string& data) {
         const auto* emr = reinterpret_cast<const U_EMR*>(p);
         if (emr->nSize < 8 || p + emr->nSize > end || !U_emf_record_safe(p)) {
             ADD_FAILURE() << "unsafe record " << emr->iType << " at " << (p - reinterpret_cast<const char*>(words.data()));
-            return out;
+            return;
         }
+        visit(p);
+        if (emr->iType == U_EMR_EOF) break;
+        p += emr->nSize;
+    }
+}
+
+// One line per EMF record.
+std::vector<std::string> DescribeEmf(const std::string& data) {
+    std::vector<std::string> out;
+    ForEachEmfRecord(data, [&out](const char* p) {
+        const auto* emr = reinterpret_cast<const U_EMR*>(p);
         std::string d = std::string(U_emr_names(emr->iType)).substr(6);  // without "U_EMR_"
         switch (emr->iType) {
             case U_EMR_CREATEPEN: {
@@ -84,6 +98,9 @@ std::vector<std::string> DescribeEmf(const std::string& data) {
                 break;
             }
             case U_EMR_RECTANGLE:
+            case U_EMR_ELLIPSE:
+            case U_EMR_ARC:
+            case U_EMR_PIE:
             case U_EMR_INTERSECTCLIPRECT: {
                 const auto* r = reinterpret_cast<const U_EMRRECTANGLE*>(p);
                 d += " " + std::to_string(r->rclBox.left) + "," + std::to_string(r->rclBox.top) + "," +
@@ -116,9 +133,7 @@ std::vector<std::string> DescribeEmf(const std::string& data) {
             default: break;
         }
         out.push_back(d);
-        if (emr->iType == U_EMR_EOF) break;
-        p += emr->nSize;
-    }
+    });
     return out;
 }
 
@@ -237,6 +252,77 @@ TEST(EmfDevice, PicturesAreStretchedIntoTheirBox) {
     const auto r = Record(d);
     EXPECT_EQ(Named(r, "STRETCHDIBITS"), (std::vector<std::string>{"STRETCHDIBITS 5,6 4x3 from 4x3",
                                                                    "STRETCHDIBITS 10,10 40x30 from 4x3"}));
+}
+
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+// The bounds of each text record of an enhanced metafile.
+std::vector<U_RECTL> TextBounds(const std::string& data) {
+    std::vector<U_RECTL> out;
+    ForEachEmfRecord(data, [&out](const char* p) {
+        if (reinterpret_cast<const U_EMR*>(p)->iType == U_EMR_EXTTEXTOUTW)
+            out.push_back(reinterpret_cast<const U_EMREXTTEXTOUTW*>(p)->rclBounds);
+    });
+    return out;
+}
+
+// Boxes, texts and pictures at the ends of the int range are recorded with
+// their edges held at the range's ends: a box from the lowest int inward
+// keeps its far edge there instead of wrapping to the other end, a text's
+// bounds and a picture's extent stop at the highest int.
+TEST(EmfDevice, BoxesAtTheEndsOfTheIntRangeKeepTheirFarEdgesThere) {
+    EmfDevice d(100, 100);
+    d.Rectangle(kIntMin, 0, kIntMin, 10);
+    d.Ellipse(kIntMin, kIntMin, kIntMin, kIntMin);
+    d.Arc(kIntMin, 0, kIntMin, 10, 0, 0, 1, 1);
+    d.Pie(kIntMin, 0, kIntMin, 10, 0, 0, 1, 1);
+    d.SelectBrush({BrushStyle::Solid, 0});
+    d.FillRect({0, 0, kIntMax, kIntMax});
+    const auto r = Record(d);
+    EXPECT_EQ(Named(r, "RECTANGLE"), (std::vector<std::string>{"RECTANGLE -2147483648,0,-2147483648,9",
+                                                               "RECTANGLE 0,0,2147483646,2147483646"}));
+    EXPECT_EQ(Named(r, "ELLIPSE"), std::vector<std::string>{"ELLIPSE -2147483648,-2147483648,-2147483648,-2147483648"});
+    EXPECT_EQ(Named(r, "ARC"), std::vector<std::string>{"ARC -2147483648,0,-2147483648,9"});
+    EXPECT_EQ(Named(r, "PIE"), std::vector<std::string>{"PIE -2147483648,0,-2147483648,9"});
+}
+
+QImage RedPicture() {
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    return img;
+}
+
+TEST(EmfDevice, APictureCopiedAtTheEndOfTheIntRangeIsCutThere) {
+    EmfDevice d(100, 100);
+    d.BitBlt(kIntMax - 1, 6, RedPicture());
+    EXPECT_EQ(Named(Record(d), "STRETCHDIBITS"),
+              std::vector<std::string>{"STRETCHDIBITS 2147483646,6 1x3 from 4x3"});
+}
+
+TEST(EmfDevice, APictureStretchedAcrossTheIntRangeIsTheGreatestIntWide) {
+    EmfDevice d(100, 100);
+    d.StretchBlt({kIntMin, 0, kIntMax, 10}, RedPicture());
+    EXPECT_EQ(Named(Record(d), "STRETCHDIBITS"),
+              std::vector<std::string>{"STRETCHDIBITS -2147483648,0 2147483647x10 from 4x3"});
+}
+
+TEST(EmfDevice, TextBoundsAtTheEndOfTheIntRangeEndThere) {
+    EmfDevice d(100, 100);
+    FontDesc f;
+    f.height = -20;
+    d.SelectFont(f);
+    d.TextOut(kIntMax - 2, kIntMax - 2, "WW");
+    f.height = kIntMin;  // the greatest height there is
+    d.SelectFont(f);
+    d.TextOut(0, 0, "W");
+    const std::vector<U_RECTL> bounds = TextBounds(d.Finish().data);
+    ASSERT_EQ(bounds.size(), 2u);
+    EXPECT_EQ(bounds[0].left, kIntMax - 2);
+    EXPECT_EQ(bounds[0].top, kIntMax - 2);
+    EXPECT_EQ(bounds[0].right, kIntMax);
+    EXPECT_EQ(bounds[0].bottom, kIntMax);
+    EXPECT_EQ(bounds[1].bottom, kIntMax);
 }
 
 // --- WMF ---
@@ -597,6 +683,39 @@ TEST(WmfDevice, LinesAndFillsToFarPointsKeepTheirCourse) {
         EXPECT_TRUE(InsidePolygon(poly, x + 0.5, x / 2.0 + 61.5)) << "x = " << x;
         EXPECT_FALSE(InsidePolygon(poly, x + 0.5, x / 2.0 + 58.5)) << "x = " << x;
     }
+}
+
+// A picture stretched across the whole int range is as wide as the format
+// can say, not a wrapped-round width of -1.
+TEST(WmfDevice, APictureAcrossTheIntRangeIsStretchedToTheFormatsEnds) {
+    WmfDevice d(100, 100);
+    d.StretchBlt({kIntMin, kIntMin, kIntMax, kIntMax}, RedPicture());
+    const std::string data = d.Finish().data;
+    // The destination's corner and extent, 16-bit values, read back with the library.
+    const char* p = data.data();
+    const char* end = p + data.size();
+    U_WMRPLACEABLE placeable{};
+    U_WMRHEADER header{};
+    p += wmfheader_get(p, end, &placeable, &header);
+    bool seen = false;
+    while (p < end) {
+        const int size = static_cast<int>(U_WMRRECSAFE_get(p, end));
+        if (size <= 0) break;
+        if (reinterpret_cast<const U_METARECORD*>(p)->iType == U_WMR_STRETCHDIB) {
+            U_POINT16 dst{}, cDst{}, src{}, cSrc{};
+            uint32_t rop = 0;
+            uint16_t usage = 0;
+            const char* dib = nullptr;
+            ASSERT_GT(U_WMRSTRETCHDIB_get(p, &dst, &cDst, &src, &cSrc, &usage, &rop, &dib), 0);
+            EXPECT_EQ(dst.x, -32768);
+            EXPECT_EQ(dst.y, -32768);
+            EXPECT_EQ(cDst.x, 32767);
+            EXPECT_EQ(cDst.y, 32767);
+            seen = true;
+        }
+        p += size;
+    }
+    EXPECT_TRUE(seen);
 }
 
 // A record holds at most 32767 points: a longer polyline (a fast line of

@@ -391,6 +391,124 @@ TEST_F(PainterDeviceTest, BitmapCopiesLandUnscaledOrStretched) {
     EXPECT_EQ(Row(dev, 11, 9, 17, kBlue), ".######..");
 }
 
+// Boxes, clips, pixels and pictures at the ends of the int range (a chart
+// axis lets positions run far past the plot): the widths are taken without
+// wrapping round, so what lies over the picture is drawn as for any box.
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+TEST_F(PainterDeviceTest, BoxesFromOneEndOfTheIntRangeToTheOtherCoverThePicture) {
+    dev.FillRect({kIntMin, kIntMin, kIntMax, kIntMax});
+    EXPECT_EQ(InkBounds(dev).minX, 0);
+    for (int y : {0, 11, 23}) EXPECT_EQ(Row(dev, y, 0, 23, kRed), std::string(24, '#')) << y;
+
+    ImageDevice outlined(24, 24);
+    outlined.SelectPen(ThinPen());
+    outlined.SelectBrush({BrushStyle::Solid, kBlue});
+    outlined.Rectangle(kIntMin, kIntMin, kIntMax, kIntMax);  // the outline lies far outside
+    for (int y : {0, 23}) EXPECT_EQ(Row(outlined, y, 0, 23, kBlue), std::string(24, '#')) << y;
+
+    ImageDevice penless(24, 24);
+    penless.SelectPen(ThinPen(PenStyle::Clear));
+    penless.SelectBrush({BrushStyle::Solid, kBlue});
+    penless.Rectangle(kIntMin, kIntMin, kIntMax, kIntMax);
+    for (int y : {0, 23}) EXPECT_EQ(Row(penless, y, 0, 23, kBlue), std::string(24, '#')) << y;
+
+    ImageDevice clipped(24, 24);
+    clipped.SelectBrush({BrushStyle::Solid, kBlue});
+    clipped.SelectClipRect({kIntMin, kIntMin, kIntMax, kIntMax});  // takes nothing away
+    clipped.FillRect({2, 2, 6, 4});
+    EXPECT_EQ(Row(clipped, 2, 0, 7, kBlue), "..####..");
+    clipped.SelectClipRect({kIntMax, kIntMax, kIntMin, kIntMin});  // given the other way round
+    clipped.FillRect({2, 5, 6, 7});
+    EXPECT_EQ(Row(clipped, 5, 0, 7, kBlue), "..####..");
+}
+
+// A clip polygon reaching a billion pixels past the picture clips as the
+// whole polygon does, made without a row for every one of those pixels.
+TEST_F(PainterDeviceTest, AClipPolygonReachingFarPastThePictureClipsAsTheWholePolygon) {
+    const int far = 1000000000;
+    // The left half (x < 12) and, through a far corner, the triangle below
+    // the diagonal of the right half (y > x); even-odd.
+    dev.SelectClipPolygon({{-far, -far}, {12, -far}, {12, far}, {-far, far}});
+    dev.FillRect({0, 0, 24, 24});
+    for (int y : {0, 23}) EXPECT_EQ(Row(dev, y, 0, 23, kRed), std::string(12, '#') + std::string(12, '.')) << y;
+    ImageDevice diagonal(24, 24);
+    diagonal.SelectBrush({BrushStyle::Solid, kBlue});
+    diagonal.SelectClipPolygon({{-far, -far}, {far, far}, {-far, far}});
+    diagonal.FillRect({0, 0, 24, 24});
+    // Away from the diagonal itself: inside below it, outside above it.
+    EXPECT_EQ(Row(diagonal, 5, 0, 3, kBlue), "####");
+    EXPECT_EQ(Row(diagonal, 5, 7, 11, kBlue), ".....");
+    EXPECT_EQ(Row(diagonal, 20, 14, 18, kBlue), "#####");
+    EXPECT_EQ(Row(diagonal, 20, 22, 23, kBlue), "..");
+}
+
+TEST_F(PainterDeviceTest, ShapesAndPicturesAtTheEndsOfTheIntRangeLeaveThePictureAlone) {
+    QImage src(2, 2, QImage::Format_RGB32);
+    src.fill(QColor(0, 0, 255));
+    dev.SetPixel(kIntMax, kIntMax, kBlack);
+    dev.SetPixel(kIntMin, 0, kBlack);
+    dev.BitBlt(kIntMax - 1, kIntMax - 1, src);
+    dev.StretchBlt({kIntMax - 1, 0, kIntMax, 5}, src);
+    dev.Ellipse(kIntMax - 2, 0, kIntMax, 10);
+    dev.Arc(kIntMin, 0, kIntMin + 2, 10, 0, 0, 5, 5);
+    dev.Pie(kIntMin, 0, kIntMin + 2, 10, 0, 0, 5, 5);
+    EXPECT_EQ(InkBounds(dev).maxX, -1) << "nothing lands on the picture";
+    // A picture stretched over the whole int range still covers the picture.
+    dev.StretchBlt({kIntMin, kIntMin, kIntMax, kIntMax}, src);
+    for (int y : {0, 23}) EXPECT_EQ(Row(dev, y, 0, 23, kBlue), std::string(24, '#')) << y;
+}
+
+// A picture shrunk one way and stretched across the whole int range the
+// other is made smaller only where it shrinks: the row shows the middle of
+// the picture's middle column (averaged over its rows), with no picture
+// billions of pixels wide in memory.
+TEST_F(PainterDeviceTest, APictureShrunkOneWayAndStretchedFarTheOtherKeepsItsColumns) {
+    QImage src(3, 3, QImage::Format_RGB32);
+    src.fill(Qt::white);
+    for (int y = 0; y < 3; ++y) src.setPixelColor(1, y, QColor(0, 0, 255));
+    dev.StretchBlt({kIntMin, 5, kIntMax, 6}, src);
+    EXPECT_EQ(Row(dev, 5, 0, 23, kBlue), std::string(24, '#'));
+    EXPECT_EQ(Row(dev, 6, 0, 23, kBlue), std::string(24, '.'));
+}
+
+// A font asked for at the greatest height is the largest font there is, not
+// a wrapped-round one pixel high; a text measured through a mapping that
+// shrinks it to nothing is as wide as an int can say.
+TEST_F(PainterDeviceTest, FontsAtTheEndsOfTheIntRangeKeepTheirSizeOrder) {
+    FontDesc f;
+    f.height = -40;
+    dev.SelectFont(f);
+    const int ordinary = dev.GetTextMetrics().height;
+    f.height = kIntMin;
+    dev.SelectFont(f);
+    EXPECT_GT(dev.GetTextMetrics().height, 10 * ordinary);
+    dev.SetTextColor(kBlack);
+    dev.TextOut(0, 0, "W");  // one glyph larger than the picture
+    f.height = kIntMax;
+    dev.SelectFont(f);
+    EXPECT_GT(dev.GetTextMetrics().height, 10 * ordinary);
+    ImageDevice turned(24, 24);
+    f.height = -16;
+    f.escapement = kIntMin;  // many whole turns and a part of one: written, turned
+    turned.SelectFont(f);
+    turned.SetBkMode(BackMode::Transparent);
+    turned.TextOut(12, 12, "W");
+    EXPECT_GE(InkBounds(turned).maxX, 0);
+    f.escapement = 0;
+
+    dev.SetMapMode(MapMode::Anisotropic);
+    dev.SetWindowExt(kIntMax, kIntMax);
+    dev.SetViewportExt(1, 1);
+    f.height = -40;
+    dev.SelectFont(f);
+    Size ext;
+    ASSERT_TRUE(dev.GetTextExtent("WWWW", ext));
+    EXPECT_EQ(ext.cx, kIntMax);
+    EXPECT_EQ(ext.cy, kIntMax);
+}
+
 TEST(PdfDevice, WritesAPdfFile) {
     const std::string path = std::string(PELLUCOR_TEST_OUTPUT_DIR) + "/gfx_test.pdf";
     QFile::remove(QString::fromStdString(path));
@@ -513,6 +631,24 @@ TEST(Bitmap, SavesWholeOrLeavesTheEarlierPicture) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("earlier picture"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"plot.bmp"});
+}
+
+TEST(GfxTypes, WidthsOfBoxesAcrossTheIntRangeStopAtItsEnds) {
+    EXPECT_EQ((Rect{kIntMin, kIntMin, kIntMax, kIntMax}).Width(), kIntMax);
+    EXPECT_EQ((Rect{kIntMin, kIntMin, kIntMax, kIntMax}).Height(), kIntMax);
+    EXPECT_EQ((Rect{kIntMax, kIntMax, kIntMin, -1}).Width(), kIntMin);
+    EXPECT_EQ((Rect{kIntMax, kIntMax, kIntMin, -1}).Height(), kIntMin);
+    EXPECT_EQ((Rect{-3, 4, 7, 1}).Width(), 10);
+    EXPECT_EQ((Rect{-3, 4, 7, 1}).Height(), -3);
+}
+
+// Writing a text moves the canvas's position by its width, stopping at the
+// end of the int range.
+TEST(Canvas, TextAtTheEndOfTheIntRangeLeavesThePositionThere) {
+    RecordingDevice rec;
+    Canvas c(&rec);
+    c.TextOut(kIntMax - 2, 5, "wide");
+    EXPECT_EQ(rec.CurrentPosition(), (Point{kIntMax, 5}));
 }
 
 TEST(GfxTypes, MulDivAndRounding) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/LumarestCommands.h"
 #include "kk/windows/TPolyForm.h"
 #include "mainwindow/MainRoadFixture.h"
 
@@ -62,7 +63,7 @@ protected:
             if (ok) poly.OkBitBtn1Click(); else poly.reject();
         };
         modal.runner.answers.push_back(ok);
-        f.Extrapolate1Click();
+        apps::LumarestCommands::Of(f)->Extrapolate1Click();
         modal.runner.whileOpen = nullptr;
     }
 
@@ -115,7 +116,7 @@ TEST_F(ExtrapolateTest, CommandsFollowTheStateTable) {
     TMainForm& f = StartLumarest();
 
     // Without data: message 1 before the dialog opens.
-    f.Extrapolate1Click();
+    apps::LumarestCommands::Of(f)->Extrapolate1Click();
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].text, "No file is opened.");
     EXPECT_TRUE(modal.runner.shown.empty());
@@ -133,7 +134,7 @@ TEST_F(ExtrapolateTest, CommandsFollowTheStateTable) {
         const char* message;  // the one box shown, or ""
     };
     const std::vector<Step> steps = {
-        {"Add Points before any extrapolation", [&] { f.Addpoints1Click(); }, {false, false, -1},
+        {"Add Points before any extrapolation", [&] { apps::LumarestCommands::Of(f)->Addpoints1Click(); }, {false, false, -1},
          "No data points to add."},
         {"Cancel in the dialog", [&] { Apply(f, 2, false); }, {false, false, -1}, ""},
         {"View", [&] { Apply(f, 2); }, {true, false, -1}, ""},
@@ -144,11 +145,11 @@ TEST_F(ExtrapolateTest, CommandsFollowTheStateTable) {
          },
          {true, false, -1}, "Try again?"},
         {"Evaluate", [&] { Apply(f, 3); }, {false, true, -2}, ""},
-        {"Remove Points", [&] { f.Removepoints1Click(); }, {false, true, -1}, ""},
-        {"Calculate Impedance", [&] { f.Recalc1Click(); }, {false, true, -1}, ""},
+        {"Remove Points", [&] { apps::LumarestCommands::Of(f)->Removepoints1Click(); }, {false, true, -1}, ""},
+        {"Calculate Impedance", [&] { apps::LumarestCommands::Of(f)->Recalc1Click(); }, {false, true, -1}, ""},
         {"View", [&] { Apply(f, 2); }, {true, false, -1}, ""},
-        {"Add Points", [&] { f.Addpoints1Click(); }, {false, false, -2}, ""},
-        {"Add Points again: nothing left to add", [&] { f.Addpoints1Click(); }, {false, false, -2},
+        {"Add Points", [&] { apps::LumarestCommands::Of(f)->Addpoints1Click(); }, {false, false, -2}, ""},
+        {"Add Points again: nothing left to add", [&] { apps::LumarestCommands::Of(f)->Addpoints1Click(); }, {false, false, -2},
          "No data points to add."},
     };
     for (const Step& s : steps) {
@@ -278,7 +279,7 @@ TEST_F(ExtrapolateTest, TheExtendedFileReadsBackAndCancelWritesNothing) {
     // No to the proposed name, then Cancel: nothing is written anywhere.
     services.messages.Answer(MsgResult::No);
     services.fileDialogs.AnswerSave(std::nullopt);
-    f.Saveasdata1Click();
+    apps::LumarestCommands::Of(f)->Saveasdata1Click();
     for (const auto& e : fs::recursive_directory_iterator(root))
         EXPECT_NE(e.path().extension(), ".ext") << e.path();
     EXPECT_EQ(State().Files.DataFileName, data.string());
@@ -289,7 +290,7 @@ TEST_F(ExtrapolateTest, TheExtendedFileReadsBackAndCancelWritesNothing) {
     const SpectrumBlock& sp = State().Spectrum;
     for (int i = 1; i <= sp.ExtendedPointCount; ++i) rows.push_back({sp.Frequency[i], sp.ZReal[i], sp.ZImag[i]});
     services.messages.Answer(MsgResult::Yes);
-    f.Saveasdata1Click();
+    apps::LumarestCommands::Of(f)->Saveasdata1Click();
     const fs::path ext = root / "data" / "rcrqr, 5DUO.ext";
     ASSERT_TRUE(fs::exists(ext));
     EXPECT_EQ(State().Files.DataFileName, ext.string());
@@ -329,7 +330,7 @@ TEST_F(ExtrapolateTest, TheTransformsLieOnConsistentDataAndApartFromDriftingData
         f.grab().save(QString(PELLUCOR_TEST_OUTPUT_DIR "/Lumarest_kk_view_") + cases[c].name + ".png");
         if (c == 0) {
             // The ninth kind in this view: the slopes of data and transforms.
-            f.ZvsSqrtwClick();
+            apps::LumarestCommands::Of(f)->ZvsSqrtwClick();
             EXPECT_EQ(State().Run.PlotKind, 9);
             f.grab().save(PELLUCOR_TEST_OUTPUT_DIR "/Lumarest_kk_view_kind9.png");
             f.Nyquist1Click();

@@ -4,6 +4,8 @@
 // document windows are built apart; until a window exists its commands say
 // so plainly. The commands that change the data a fit works on refuse while
 // one runs.
+#include "apps/LumarestCommands.h"
+
 #include <QAction>
 #include <QDialog>
 #include <algorithm>
@@ -31,7 +33,9 @@
 #include "platform/Services.h"
 #include "platform/qt/ModalDialogs.h"
 
-namespace pellucor::mainwindow {
+namespace pellucor::apps {
+
+using mainwindow::TMainForm;
 
 namespace {
 
@@ -56,20 +60,28 @@ circuitapp::BatchJobs JobsOf(const TBatchForm& batch) {
 
 }  // namespace
 
-void TMainForm::WireCircuitWindows() {
+LumarestCommands::LumarestCommands(TMainForm& form) : QObject(&form), form_(form) {
+    setObjectName("LumarestCommands");
+}
+
+LumarestCommands* LumarestCommands::Of(const TMainForm& form) {
+    return form.findChild<LumarestCommands*>("LumarestCommands", Qt::FindDirectChildrenOnly);
+}
+
+void LumarestCommands::WireCircuitWindows() {
     auto showWindow = [this](const char* name) {
         return [this, name] {
-            if (QWidget* w = FindWindow(name)) {
+            if (QWidget* w = form_.FindWindow(name)) {
                 platform::qt::KeepUsableBesideModal(*w);
                 w->show();
             }
         };
     };
-    auto* manager = dynamic_cast<TManagerForm*>(FindWindow("ManagerForm"));
-    if (auto* batch = dynamic_cast<TBatchForm*>(FindWindow("BatchForm"))) {
+    auto* manager = dynamic_cast<TManagerForm*>(form_.FindWindow("ManagerForm"));
+    if (auto* batch = dynamic_cast<TBatchForm*>(form_.FindWindow("BatchForm"))) {
         batch->ShowInstructions = showWindow("InstForm");
         batch->ChooseModel = [this]() -> std::optional<std::string> {
-            auto* cdc = dynamic_cast<fitwin::TCDCForm*>(FindWindow("CDCForm"));
+            auto* cdc = dynamic_cast<fitwin::TCDCForm*>(form_.FindWindow("CDCForm"));
             if (!cdc || !platform::qt::RunModal(*cdc)) return std::nullopt;
             cdc->ReloadLibraryAfterOk();
             return cdc->CodeText();
@@ -80,7 +92,7 @@ void TMainForm::WireCircuitWindows() {
                 manager->TakeBatchGroup(members, data, par, grp);
             };
     }
-    if (auto* monitor = dynamic_cast<TJobReqForm*>(FindWindow("JobReqForm")))
+    if (auto* monitor = dynamic_cast<TJobReqForm*>(form_.FindWindow("JobReqForm")))
         monitor->ShowInstructions = showWindow("InstMonitorForm");
     if (manager) manager->ShowInstructions = showWindow("InstManagerForm");
     // Printed pages draw the main chart, replotted by kind when a page asks
@@ -90,25 +102,25 @@ void TMainForm::WireCircuitWindows() {
         const int before = run.PlotKind;
         if (kind != 0) {
             run.PlotKind = kind;
-            Replot(kind);
+            form_.Replot(kind);
         }
-        chart::PrintPartialCanvas(chart_->Plots().Chart().Output(), &canvas, r);
+        chart::PrintPartialCanvas(form_.Chart().Plots().Chart().Output(), &canvas, r);
         if (kind != 0) {
             run.PlotKind = before;
-            Replot(before);
+            form_.Replot(before);
         }
     };
 }
 
 // ---- Batch ----
 
-void TMainForm::Batchmode1Click() {
-    Trace("Batchmode1Click");
-    if (RefusedWhileRunning("Setup & Process")) return;
-    auto* batch = dynamic_cast<TBatchForm*>(FindWindow("BatchForm"));
-    auto* monitor = dynamic_cast<TJobReqForm*>(FindWindow("JobReqForm"));
+void LumarestCommands::Batchmode1Click() {
+    form_.Trace("Batchmode1Click");
+    if (form_.RefusedWhileRunning("Setup & Process")) return;
+    auto* batch = dynamic_cast<TBatchForm*>(form_.FindWindow("BatchForm"));
+    auto* monitor = dynamic_cast<TJobReqForm*>(form_.FindWindow("JobReqForm"));
     if (!batch || !monitor) {
-        NotAvailable("&Setup && Process");
+        form_.NotAvailable("&Setup && Process");
         return;
     }
     WireCircuitWindows();
@@ -116,7 +128,7 @@ void TMainForm::Batchmode1Click() {
     RunState& r = s.Run;
     r.KKView = r.ExtrapolatedView = false;
     Windows().Opt->ReadOptions();
-    if (auto* cdc = dynamic_cast<fitwin::TCDCForm*>(FindWindow("CDCForm"))) {
+    if (auto* cdc = dynamic_cast<fitwin::TCDCForm*>(form_.FindWindow("CDCForm"))) {
         std::string code = cdc->CodeText();
         if (static_cast<int>(code.size()) <= MaxCodeLength && ValidateCdc(code)) s.Circuit.Code = code;
     }
@@ -129,9 +141,9 @@ void TMainForm::Batchmode1Click() {
         return;
     }
     s.Group.GroupMode = false;
-    SampleIDs->setEnabled(false);
-    Copypars->setEnabled(true);
-    HideProsim();
+    form_.SampleIDs->setEnabled(false);
+    form_.Copypars->setEnabled(true);
+    form_.HideProsim();
     r.BatchMode = true;
     r.SimulateMode = false;
     // The set-up is run only under the name it was saved with: a refused or
@@ -162,9 +174,9 @@ void TMainForm::Batchmode1Click() {
     monitor->Rows = circuitapp::PreparedJobRows(jobs);
     monitor->ShowRows();
     circuitapp::BatchLinks links;
-    links.dataFileShown = [this](const std::string&) { ShowDataFileCaption(); };
-    links.modelShown = [this](const std::string& code) { SetModelCombo(code); };
-    links.runFit = InProgressWindow();
+    links.dataFileShown = [this](const std::string&) { form_.ShowDataFileCaption(); };
+    links.modelShown = [this](const std::string& code) { form_.SetModelCombo(code); };
+    links.runFit = form_.InProgressWindow();
     links.rowChanged = [monitor](int row) { monitor->ShowRow(row); };
     std::string reported;
     links.messagesHeld = [&reported](const std::vector<platform::HeldMessages::Message>& held) {
@@ -173,8 +185,8 @@ void TMainForm::Batchmode1Click() {
     circuitapp::BatchEnd end = circuitapp::BatchEnd::Stopped;
     // While the jobs pump messages, every command that changes data (a second
     // batch, open, the monitor's reading of old statistics) waits.
-    RunLocked([&] { end = circuitapp::RunBatchJobs(jobs, monitor->Rows, links); });
-    Replot(r.PlotKind);
+    form_.RunLocked([&] { end = circuitapp::RunBatchJobs(jobs, monitor->Rows, links); });
+    form_.Replot(r.PlotKind);
     if (end != circuitapp::BatchEnd::Completed) {
         if (!reported.empty()) platform::ShowMessage(reported, circuitapp::BatchMessagesCaption);
         return;
@@ -199,25 +211,25 @@ void TMainForm::Batchmode1Click() {
     r.BatchMode = false;
 }
 
-void TMainForm::Examinebatchresults1Click() {
-    Trace("Examinebatchresults1Click");
-    if (RefusedWhileRunning("Locate Results")) return;
-    if (!FindWindow("BatchForm")) {
-        NotAvailable("&Locate Results");
+void LumarestCommands::Examinebatchresults1Click() {
+    form_.Trace("Examinebatchresults1Click");
+    if (form_.RefusedWhileRunning("Locate Results")) return;
+    if (!form_.FindWindow("BatchForm")) {
+        form_.NotAvailable("&Locate Results");
         return;
     }
     RunState& r = State().Run;
     r.KineticData = r.SimulateMode = false;
     State().Group.GroupMode = false;
-    SampleIDs->setEnabled(false);
-    Copypars->setEnabled(true);
+    form_.SampleIDs->setEnabled(false);
+    form_.Copypars->setEnabled(true);
     LocateBatchResults();
     r.BatchMode = true;
-    HideProsim();
+    form_.HideProsim();
 }
 
-void TMainForm::LocateBatchResults() {
-    auto* batch = dynamic_cast<TBatchForm*>(FindWindow("BatchForm"));
+void LumarestCommands::LocateBatchResults() {
+    auto* batch = dynamic_cast<TBatchForm*>(form_.FindWindow("BatchForm"));
     if (!batch) return;
     WireCircuitWindows();
     ProgramState& s = State();
@@ -262,8 +274,8 @@ void TMainForm::LocateBatchResults() {
         platform::ShowMessage("Moved or deleted ???", "Necessary files missing....");
 }
 
-void TMainForm::LoadBatchResult(int model, int file) {
-    auto* batch = dynamic_cast<TBatchForm*>(FindWindow("BatchForm"));
+void LumarestCommands::LoadBatchResult(int model, int file) {
+    auto* batch = dynamic_cast<TBatchForm*>(form_.FindWindow("BatchForm"));
     if (!batch) return;
     ProgramState& s = State();
     const std::vector<std::string> models = batch->Models(), files = batch->Files();
@@ -278,15 +290,15 @@ void TMainForm::LoadBatchResult(int model, int file) {
         ShowMessageCode(37);
         return;
     }
-    Dialogs.OpenDialog1.fileName = data;
-    OpenDialog1FileName = data;
+    form_.Dialogs.OpenDialog1.fileName = data;
+    form_.OpenDialog1FileName = data;
     s.Files.DataFileName = data;
     s.Files.ResultsFileName = result;
-    RunLocked([&] { circuitapp::LoadDataAndParFiles(data, result); });
-    ShowDataFileCaption();
+    form_.RunLocked([&] { circuitapp::LoadDataAndParFiles(data, result); });
+    form_.ShowDataFileCaption();
 }
 
-void TMainForm::GoToFirstBatchResult() {
+void LumarestCommands::GoToFirstBatchResult() {
     RunState& r = State().Run;
     r.BatchMode = true;
     BatchFileIndex = BatchModelIndex = 1;
@@ -299,8 +311,8 @@ void TMainForm::GoToFirstBatchResult() {
     }
 }
 
-void TMainForm::GoToNextBatchResult() {
-    auto* batch = dynamic_cast<TBatchForm*>(FindWindow("BatchForm"));
+void LumarestCommands::GoToNextBatchResult() {
+    auto* batch = dynamic_cast<TBatchForm*>(form_.FindWindow("BatchForm"));
     if (!batch) return;
     RunState& r = State().Run;
     const int* jobs = State().Batch.JobMatrix;
@@ -331,17 +343,17 @@ void TMainForm::GoToNextBatchResult() {
     }
 }
 
-void TMainForm::BeginBtnClick() {
-    Trace("BeginBtnClick");
-    if (RefusedWhileRunning("Go Home")) return;
+void LumarestCommands::BeginBtnClick() {
+    form_.Trace("BeginBtnClick");
+    if (form_.RefusedWhileRunning("Go Home")) return;
     if (State().Run.BatchResultLoaded)
         GoToFirstBatchResult();
     else
         ShowMessageCode(34);
 }
-void TMainForm::NextBtnClick() {
-    Trace("NextBtnClick");
-    if (RefusedWhileRunning("Move to Next")) return;
+void LumarestCommands::NextBtnClick() {
+    form_.Trace("NextBtnClick");
+    if (form_.RefusedWhileRunning("Move to Next")) return;
     if (State().Run.BatchResultLoaded)
         GoToNextBatchResult();
     else
@@ -350,25 +362,25 @@ void TMainForm::NextBtnClick() {
 // The job monitor, modally; what it returns does not matter. Not while a
 // batch runs: its activation may read the rows of an older statistics file
 // over those the batch is writing.
-void TMainForm::CheckStatusClick() {
-    Trace("CheckStatusClick");
-    if (RefusedWhileRunning("Check Progress")) return;
-    if (auto* monitor = qobject_cast<QDialog*>(FindWindow("JobReqForm"))) {
+void LumarestCommands::CheckStatusClick() {
+    form_.Trace("CheckStatusClick");
+    if (form_.RefusedWhileRunning("Check Progress")) return;
+    if (auto* monitor = qobject_cast<QDialog*>(form_.FindWindow("JobReqForm"))) {
         WireCircuitWindows();
         platform::qt::RunModal(*monitor);
     } else {
-        NotAvailable("&Check Progress");
+        form_.NotAvailable("&Check Progress");
     }
 }
 
 // ---- Output ----
 
-void TMainForm::PrintMangerClick() {
-    Trace("PrintMangerClick");
-    if (RefusedWhileRunning("Print Project Group")) return;
-    auto* manager = dynamic_cast<TManagerForm*>(FindWindow("ManagerForm"));
+void LumarestCommands::PrintMangerClick() {
+    form_.Trace("PrintMangerClick");
+    if (form_.RefusedWhileRunning("Print Project Group")) return;
+    auto* manager = dynamic_cast<TManagerForm*>(form_.FindWindow("ManagerForm"));
     if (!manager) {
-        NotAvailable("Print &Project Group");
+        form_.NotAvailable("Print &Project Group");
         return;
     }
     WireCircuitWindows();
@@ -376,7 +388,7 @@ void TMainForm::PrintMangerClick() {
     GroupSpectra& g = s.Group;
     bool ok = false;
     // Loading the members fits nothing but evaluates each once and replots.
-    RunLocked([&] { ok = platform::qt::RunModal(*manager); });
+    form_.RunLocked([&] { ok = platform::qt::RunModal(*manager); });
     if (!ok) return;
     g.GroupMode = true;
     if (g.ProjectGroupMode) {
@@ -392,32 +404,18 @@ void TMainForm::PrintMangerClick() {
             return;
         }
         g.GroupPlotReady = true;
-        SampleIDs->setEnabled(true);
-        Copypars->setEnabled(false);
-        Replot(s.Run.PlotKind);
+        form_.SampleIDs->setEnabled(true);
+        form_.Copypars->setEnabled(false);
+        form_.Replot(s.Run.PlotKind);
     } else {
         g.GroupPlotReady = false;
     }
 }
-// After OK of a one-plot group the results file is the group's member list
-// file, which only "Print List" used to write: without it the page routines
-// had no file to read. It is written whenever such a group is shown, and, as
-// before, when a group is all that allows printing.
-bool TMainForm::PrepareGroupPrint(bool othersAllow) {
-    const GroupSpectra& g = State().Group;
-    if (!g.GroupMode || g.GroupCount <= 0) return false;
-    auto* manager = dynamic_cast<TManagerForm*>(FindWindow("ManagerForm"));
-    if (!manager) return false;
-    if (othersAllow && !(g.ProjectGroupMode && g.GroupPlotReady)) return false;
-    manager->WriteMemberList();
-    return true;
-}
-
 // The document window keeps its document between showings: it is shown, not
 // made anew.
-void TMainForm::InterfaceswithMSWord1Click() {
-    Trace("InterfaceswithMSWord1Click");
-    ShowModeless("WordForm1", "MS &Word Document");
+void LumarestCommands::InterfaceswithMSWord1Click() {
+    form_.Trace("InterfaceswithMSWord1Click");
+    form_.ShowModeless("WordForm1", "MS &Word Document");
 }
 
 // ---- Extrapolate ----
@@ -427,10 +425,10 @@ void TMainForm::InterfaceswithMSWord1Click() {
 // under the progress window (closing it stops the searches between their
 // steps) and inside the run lock, since the searches let messages through and
 // must not have the data changed under them.
-void TMainForm::Extrapolate1Click() {
-    Trace("Extrapolate1Click");
-    if (RefusedWhileRunning("Apply Kramers-Kronig")) return;
-    QDialog* poly = ModalWindow("PolyForm", "Apply &Kramers-Kronig");
+void LumarestCommands::Extrapolate1Click() {
+    form_.Trace("Extrapolate1Click");
+    if (form_.RefusedWhileRunning("Apply Kramers-Kronig")) return;
+    QDialog* poly = form_.ModalWindow("PolyForm", "Apply &Kramers-Kronig");
     if (!poly) return;
     ProgramState& s = State();
     ExtrapolationState& ex = s.Extrap;
@@ -449,7 +447,7 @@ void TMainForm::Extrapolate1Click() {
     ex.OmegaAtN = s.Spectrum.Omega[last];
     ex.OmegaAt1 = s.Spectrum.Omega[1];
     s.Folders.TempFolder = WithTrailingBackslash(s.Folders.TempFolder);
-    s.Files.SummaryFileName = s.Folders.TempFolder + BaseNameOfPath(OpenDialog1FileName) + ".sum";
+    s.Files.SummaryFileName = s.Folders.TempFolder + BaseNameOfPath(form_.OpenDialog1FileName) + ".sum";
     if (!platform::qt::RunModal(*poly)) return;
     if (ex.ExtrapolationRequest != 1 && ex.SameAsPreviousSelection &&
         platform::ShowMessage("Try again?", "Same as previous selection.", platform::MsgButtons::YesNo,
@@ -460,9 +458,9 @@ void TMainForm::Extrapolate1Click() {
     // would be nothing to save: said now, and nothing runs.
     if (!kk::ExtrapolationHasPoints()) return;
     s.Run.StopRequested = false;
-    const std::string opened = OpenDialog1FileName;
-    RunLocked([&] {
-        fitwin::RunInsideProgressWindow(this, [&] {
+    const std::string opened = form_.OpenDialog1FileName;
+    form_.RunLocked([&] {
+        fitwin::RunInsideProgressWindow(&form_, [&] {
             switch (ex.ExtrapolationRequest) {
                 case 1:
                     if (!s.Run.StopRequested) kk::ScanExtrapolationOrders(opened);
@@ -489,12 +487,12 @@ void TMainForm::Extrapolate1Click() {
             }
         });
     });
-    if (!s.Run.StopRequested) Replot(s.Run.PlotKind);
+    if (!s.Run.StopRequested) form_.Replot(s.Run.PlotKind);
 }
 
-void TMainForm::Addpoints1Click() {
-    Trace("Addpoints1Click");
-    if (RefusedWhileRunning("Add Points")) return;
+void LumarestCommands::Addpoints1Click() {
+    form_.Trace("Addpoints1Click");
+    if (form_.RefusedWhileRunning("Add Points")) return;
     ProgramState& s = State();
     if (!s.Run.ExtrapolatedView) {
         ShowMessageCode(7);
@@ -502,36 +500,36 @@ void TMainForm::Addpoints1Click() {
     }
     s.Run.ResultsComputed = false;
     s.Spectrum.PointCount = s.Spectrum.ExtendedPointCount;
-    Replot(s.Run.PlotKind);
+    form_.Replot(s.Run.PlotKind);
     // From here on the appended points are data like the measured ones.
     s.Run.ExtrapolatedView = false;
 }
 
-void TMainForm::Removepoints1Click() {
-    Trace("Removepoints1Click");
-    if (RefusedWhileRunning("Remove Points")) return;
+void LumarestCommands::Removepoints1Click() {
+    form_.Trace("Removepoints1Click");
+    if (form_.RefusedWhileRunning("Remove Points")) return;
     ProgramState& s = State();
     s.Spectrum.PointCount = s.Spectrum.FilePointCount;
     s.Run.ResultsComputed = false;
-    Replot(s.Run.PlotKind);
+    form_.Replot(s.Run.PlotKind);
     s.Run.ExtrapolatedView = false;
 }
 
-void TMainForm::Recalc1Click() {
-    Trace("Recalc1Click");
-    if (RefusedWhileRunning("Calculate Impedance")) return;
+void LumarestCommands::Recalc1Click() {
+    form_.Trace("Recalc1Click");
+    if (form_.RefusedWhileRunning("Calculate Impedance")) return;
     ProgramState& s = State();
     s.Run.StopRequested = false;
-    RunLocked([&] {
-        fitwin::RunInsideProgressWindow(this, [&] {
+    form_.RunLocked([&] {
+        fitwin::RunInsideProgressWindow(&form_, [&] {
             if (!s.Run.StopRequested) s.Extrap.KKResidual = kk::EvaluateKramersKronig(false);
         });
     });
 }
 
-void TMainForm::Saveasdata1Click() {
-    Trace("Saveasdata1Click");
-    if (RefusedWhileRunning("Save Extrapolated")) return;
+void LumarestCommands::Saveasdata1Click() {
+    form_.Trace("Saveasdata1Click");
+    if (form_.RefusedWhileRunning("Save Extrapolated")) return;
     ProgramState& s = State();
     // A spectrum that fills the data rows never gets extrapolated points.
     if (s.Run.DataLoaded && !s.Run.ExtrapolatedView && s.Spectrum.PointCount <= s.Spectrum.FilePointCount &&
@@ -539,17 +537,17 @@ void TMainForm::Saveasdata1Click() {
         return;
     s.Run.ResultsComputed = false;
     s.Spectrum.PointCount = s.Spectrum.ExtendedPointCount;
-    Replot(s.Run.PlotKind);
+    form_.Replot(s.Run.PlotKind);
     s.Run.ExtrapolatedView = false;
     kk::SaveExtrapolatedHooks hooks;
-    hooks.openDataFile = [this](const std::string& file) { OpenDataFile(file); };
-    hooks.setCaption = [this](const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); };
-    RunLocked([&] { kk::SaveExtrapolatedData(hooks); });
+    hooks.openDataFile = [this](const std::string& file) { form_.OpenDataFile(file); };
+    hooks.setCaption = [this](const std::string& caption) { form_.setWindowTitle(QString::fromStdString(caption)); };
+    form_.RunLocked([&] { kk::SaveExtrapolatedData(hooks); });
 }
 
-void TMainForm::ZvsSqrtwClick() {
-    Trace("ZvsSqrtwClick");
-    PlotKindCommand(9);
+void LumarestCommands::ZvsSqrtwClick() {
+    form_.Trace("ZvsSqrtwClick");
+    form_.PlotKindCommand(9);
 }
 
 // ---- Help ----
@@ -557,12 +555,12 @@ void TMainForm::ZvsSqrtwClick() {
 // The help file of the program folder, the one "Contents" opens. The viewer
 // is asked whether or not the file is there; when it can show nothing (no
 // such file, no viewer) the person is told, since no viewer window appears.
-void TMainForm::TechSupportClick() {
-    Trace("TechSupportClick");
+void LumarestCommands::TechSupportClick() {
+    form_.Trace("TechSupportClick");
     const AppFolders& f = State().Folders;
     const std::string file = WithTrailingBackslash(f.AppFolder) + f.HelpFileName;
     if (const platform::HelpShown shown = platform::desktop().help->ShowContext(file, kTechSupportContext); !shown)
         ReportHelpNotShown(file, shown, "Technical support");
 }
 
-}  // namespace pellucor::mainwindow
+}  // namespace pellucor::apps

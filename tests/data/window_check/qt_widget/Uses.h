@@ -1,0 +1,3 @@
+// A library that shows a dialog: refused where only drawing is allowed.
+#include <QImage>
+#include <QDialog>
