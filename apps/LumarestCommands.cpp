@@ -560,7 +560,7 @@ void LumarestCommands::TechSupportClick() {
     const AppFolders& f = State().Folders;
     const std::string file = WithTrailingBackslash(f.AppFolder) + f.HelpFileName;
     if (const platform::HelpShown shown = platform::desktop().help->ShowContext(file, kTechSupportContext); !shown)
-        ReportHelpNotShown(file, shown, "Technical support");
+        mainwindow::ReportHelpNotShown(file, shown, "Technical support");
 }
 
 }  // namespace pellucor::apps

@@ -318,6 +318,9 @@ public slots:
     void Chart1MouseDown(int x, int y);
 
 public:
+    // The road's iterations as the main window runs them, for a fit and for
+    // the batch alike: inside the progress window, whose closing stops them.
+    IterationsRunner InProgressWindow();
     // The mouse position of the last series click, and whether that series
     // holds measured points (odd series numbers).
     int LastSeriesClickX = -1, LastSeriesClickY = -1;
@@ -368,9 +371,6 @@ private:
     // the start values; true without a further message when it refused the
     // fit for too few points (the engine said so).
     bool StartValuesRefused(int evaluation);
-    // The road's iterations as the main window runs them, for a fit and for
-    // the batch alike: inside the progress window, whose closing stops them.
-    IterationsRunner InProgressWindow();
     // False when the run was stopped through the progress window.
     bool FitRun(const std::string& dataFile);
     bool MonitorStep();

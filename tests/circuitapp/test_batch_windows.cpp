@@ -20,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include "apps/LumarestCommands.h"
 #include "circuitapp/PagePrinting.h"
 #include "circuitapp/TBatchForm.h"
 #include "circuitapp/TJobReqForm.h"
@@ -670,7 +671,7 @@ TEST_F(BatchWindowsTest, LocateResultsRefusesWhatIsNotAFile) {
         SCOPED_TRACE(c.setup);
         services.messages.clear();
         services.fileDialogs.AnswerOpen(c.setup);
-        f.Examinebatchresults1Click();
+        apps::LumarestCommands::Of(f)->Examinebatchresults1Click();
         ASSERT_FALSE(services.messages.transcript().empty());
         EXPECT_EQ(services.messages.transcript()[0].caption, c.caption);
         EXPECT_NE(services.messages.transcript()[0].text.find("It is not a file (a named pipe or a device)."),

@@ -514,7 +514,7 @@ TEST_F(ProjectGroupTest, AMemberNameThatCannotBeSplitSaysWhy) {
             m->SetMembers({c.member});
             m->OkBtn3Click();
         };
-        f.PrintMangerClick();
+        apps::LumarestCommands::Of(f)->PrintMangerClick();
         modal.runner.whileOpen = nullptr;
         modal.runner.answers.clear();
         ASSERT_FALSE(services.messages.transcript().empty());

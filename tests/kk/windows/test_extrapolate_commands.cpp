@@ -103,11 +103,11 @@ TEST_F(ExtrapolateTest, NoChiSquaredIsShownForDataWithoutResults) {
     f.Open1Click();
     EXPECT_EQ(chsq(), "-") << "opened";
     Apply(f, 2);
-    f.Addpoints1Click();
+    apps::LumarestCommands::Of(f)->Addpoints1Click();
     EXPECT_EQ(chsq(), "-") << "points added";
     services.messages.Answer(MsgResult::Yes);  // Same as previous selection: Try again?
     Apply(f, 2);
-    f.Removepoints1Click();
+    apps::LumarestCommands::Of(f)->Removepoints1Click();
     EXPECT_EQ(chsq(), "-") << "points removed";
 }
 
@@ -391,7 +391,7 @@ TEST_F(ExtrapolateTest, ASpectrumWithoutRoomForExtrapolatedPointsIsToldWhy) {
         EXPECT_EQ(State().Spectrum.ExtendedPointCount, MaxPoints - 1);
     }
     services.messages.clear();
-    f.Saveasdata1Click();
+    apps::LumarestCommands::Of(f)->Saveasdata1Click();
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_NE(services.messages.transcript()[0].text.find("no room"), std::string::npos);
     for (const auto& e : fs::directory_iterator(root / "data")) EXPECT_NE(e.path().extension(), ".ext");
@@ -419,7 +419,7 @@ TEST_F(ExtrapolateTest, ARefusedEvaluateComputesNothingAndSaysItOnce) {
     EXPECT_EQ(Now(), (Flags{false, false, 40}));
     // "Calculate Impedance" on the same data: refused the same way.
     services.messages.clear();
-    f.Recalc1Click();
+    apps::LumarestCommands::Of(f)->Recalc1Click();
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(State().Extrap.KKResidual, 0.25);
     EXPECT_FALSE(State().Run.ResultsComputed);
