@@ -93,8 +93,10 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
             changed(k);
             // The fit needs the output folder; a job without one is not fitted.
             std::error_code ec;
-            const DataFitResult fit =
-                FitDataFile(dataFile, links.runFit, [&] { return std::filesystem::is_directory(output, ec); });
+            FitRoadOptions road;
+            road.mayFit = [&] { return std::filesystem::is_directory(output, ec); };
+            road.runner = links.runFit;
+            const DataFitResult fit = FitDataFile(dataFile, road);
             if (fit.end == DataFitEnd::DataRefused) {
                 ShowMessageCode(2);
                 return BatchEnd::DataRejected;
