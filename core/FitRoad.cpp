@@ -34,36 +34,52 @@ void ForgetPreviousFit() {
     for (int i = 1; i <= MaxParams; ++i) par.SetSearchBox(i, false);
 }
 
-DataFitResult FitDataFile(const std::string& dataFile, const IterationsRunner& runner,
-                          const std::function<bool()>& mayFit) {
+DataFitResult FitDataFile(const std::string& dataFile, const FitRoadOptions& o) {
     ProgramState& s = State();
     RunState& r = s.Run;
-    DataFitResult result;
-    ForgetPreviousFit();
-    r.ResultsComputed = false;
-    r.ParamsValid = true;
-    result.read = ReadImpedanceData(dataFile);
-    if (!result.read) {
-        result.end = DataFitEnd::DataRefused;
-        return result;
-    }
-    r.DataLoaded = true;
     ParamWindow& par = *Windows().Par;
-    par.FreeAllParameters();
-    par.ReadFixedFlags();
-    if (mayFit && !mayFit()) {
+    auto step = [&](const std::function<void()>& body) {
+        if (o.stepRunner) return o.stepRunner(body);
+        body();
+        return true;
+    };
+    DataFitResult result;
+    if (o.readFile) {
+        ForgetPreviousFit();
+        r.ResultsComputed = false;
+        r.ParamsValid = true;
+        result.read = ReadImpedanceData(dataFile);
+        if (!result.read) {
+            result.end = DataFitEnd::DataRefused;
+            return result;
+        }
+        r.DataLoaded = true;
+        par.FreeAllParameters();
+        par.ReadFixedFlags();
+    }
+    if (o.mayFit && !o.mayFit()) {
         par.ShowStartValues(false);
         result.end = DataFitEnd::NotFitted;
         return result;
     }
-    result.evaluation = EvaluateStartValues(dataFile);
-    if (result.evaluation != ComputeDone) {
+    if (o.evaluateStartValues) {
+        result.evaluation = ComputeDataUnavailable;
+        step([&] { result.evaluation = EvaluateStartValues(dataFile); });
+    } else {
+        StartRunClock();  // the run's history times it from here, not from an earlier run
+    }
+    const bool goOn = o.afterStartValues ? o.afterStartValues(result.evaluation) : result.evaluation == ComputeDone;
+    if (!goOn) {
         result.end = DataFitEnd::NotEvaluated;
         return result;
     }
+    RunOutcome run = RunOutcome::Failed;
     auto iterations = [&] { return RunIterations(dataFile); };
-    const RunOutcome run = runner ? runner(iterations) : iterations();
-    result.end = s.Run.StopRequested         ? DataFitEnd::Stopped
+    if (!step([&] { run = o.runner ? o.runner(iterations) : iterations(); })) {
+        result.end = DataFitEnd::Refused;
+        return result;
+    }
+    result.end = r.StopRequested             ? DataFitEnd::Stopped
                  : run == RunOutcome::Failed ? DataFitEnd::Failed
                                              : DataFitEnd::Fitted;
     return result;

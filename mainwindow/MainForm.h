@@ -371,8 +371,12 @@ private:
     // the start values; true without a further message when it refused the
     // fit for too few points (the engine said so).
     bool StartValuesRefused(int evaluation);
-    // False when the run was stopped through the progress window.
-    bool FitRun(const std::string& dataFile);
+    // The fit road (core/FitRoad.h) of the data shown: each step in the run
+    // lock, the iterations in the progress window. `goOn` is asked between
+    // the start values (evaluated when `evaluate`) and the iterations, and
+    // tells the person why they do not follow. Then the values a stopped run
+    // reached are shown, or the results taken and the end question asked.
+    void FitRun(const std::string& dataFile, bool evaluate, const std::function<bool(int evaluation)>& goOn);
     bool MonitorStep();
     void EndQuestion();
     void MonitorEnding(bool finished, bool backToIterate);

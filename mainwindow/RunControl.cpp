@@ -1,8 +1,9 @@
 // Run control: choosing a model and a run mode, editing parameters and
 // running again, one monitored iteration at a time, and simulation. The
-// engine does the work (core/FitDriver.h); this decides from the run flags
-// which of its operations to call, wraps runs in the progress window, names
-// the result files and asks whether to save.
+// engine does the work (core/FitDriver.h, a fit along the road the batch
+// takes too, core/FitRoad.h); this decides from the run flags which of its
+// operations to call, wraps runs in the progress window, names the result
+// files and asks whether to save.
 //
 // A run pumps messages, so every run goes through RunLocked: the commands
 // that would change the data under it are disabled and refuse if reached.
@@ -127,26 +128,46 @@ IterationsRunner TMainForm::InProgressWindow() {
     };
 }
 
-bool TMainForm::FitRun(const std::string& dataFile) {
+void TMainForm::FitRun(const std::string& dataFile, bool evaluate, const std::function<bool(int)>& goOn) {
     ProgramState& s = State();
     RunState& r = s.Run;
-    r.ResetParamWindow = false;
-    bool ran = false;
-    RunOutcome outcome = RunOutcome::Stopped;
-    RunLocked([&] {
-        ran = true;
-        outcome = InProgressWindow()([&] { return RunIterations(dataFile); });
+    FitRoadOptions road;
+    road.readFile = false;
+    road.evaluateStartValues = evaluate;
+    // Each step holds the run lock on its own: what is said between them
+    // (start values refused) is said with the main window as it is between
+    // runs, its commands enabled.
+    road.stepRunner = [this](const std::function<void()>& step) {
+        bool ran = false;
+        RunLocked([&] {
+            ran = true;
+            step();
+        });
+        return ran;
+    };
+    road.afterStartValues = [&](int evaluation) {
+        if (!goOn(evaluation)) return false;
+        r.ResetParamWindow = false;
+        return true;
+    };
+    road.runner = [this, &r](const std::function<RunOutcome()>& iterations) {
+        const RunOutcome outcome = InProgressWindow()(iterations);
         r.ResultsFileSet = false;
         HideProsim();
-    });
-    if (!ran) return false;
-    if (r.StopRequested) {
+        return outcome;
+    };
+    switch (FitDataFile(dataFile, road).end) {
+    case DataFitEnd::Stopped:
         ForgetStopRequest();
         ShowStoppedRunResults(*this);
-        return false;
+        return;
+    case DataFitEnd::Fitted:
+        break;
+    default:
+        // Not run, or a refused computation said by the engine: its values
+        // are no results.
+        return;
     }
-    // A refused computation was said by the engine; its values are no results.
-    if (outcome == RunOutcome::Failed) return true;
     if (s.Params.FreeCount != 0 && !r.SimulateMode) {
         r.ResultsComputed = true;
         TakeCdcFromParForm();
@@ -155,7 +176,6 @@ bool TMainForm::FitRun(const std::string& dataFile) {
         r.SearchRequested = false;
         r.ResetParamWindow = false;
     }
-    return true;
 }
 
 bool TMainForm::MonitorStep() {
@@ -410,10 +430,11 @@ bool TMainForm::ParameterWindowAfterModel(const std::string& dataFile) {
     if (r.IterateMode) {
         if (r.DataLoaded) {
             HideProsim();
-            if (!StartValuesRefused(StartValueEvaluation(s.Files.DataFileName))) {
+            FitRun(dataFile, true, [&](int evaluation) {
+                if (StartValuesRefused(evaluation)) return false;
                 r.StopRequested = false;
-                FitRun(dataFile);
-            }
+                return true;
+            });
         }
         r.ResetParamWindow = false;
         return false;
@@ -577,12 +598,12 @@ void TMainForm::SelectModelAndRun() {
         tooFewPoints = StartValueEvaluation(f) == ComputeTooFewPoints;
         r.StartValuesApplied = r.MonitorMode;
     }
-    if (r.IterateMode && !r.UserStartValues) {
-        if (r.DataLoaded && r.ModelValid) {
-            tooFewPoints = StartValueEvaluation(f) == ComputeTooFewPoints;
+    if (r.IterateMode && !r.UserStartValues && r.DataLoaded && r.ModelValid) {
+        FitRun(f, true, [&](int evaluation) {
+            tooFewPoints = evaluation == ComputeTooFewPoints;
             r.StartValuesApplied = true;
-        }
-        if (!tooFewPoints && r.DataLoaded && r.IterateMode && r.ModelValid) FitRun(f);
+            return !tooFewPoints && r.DataLoaded && r.IterateMode && r.ModelValid;
+        });
     }
     if (r.DataLoaded && s.Params.FreeCount != 0 && !r.SimulateMode) Replot(r.PlotKind);
 
@@ -662,16 +683,16 @@ void TMainForm::EditParametersAndRun() {
     } else {
         if (r.DataLoaded && r.IterateMode) {
             HideProsim();
-            if (r.ModelValid && r.CdcFormFlag) {
-                if (StartValuesRefused(StartValueEvaluation(s.Files.DataFileName))) return;
-            } else {
-                StartRunClock();  // the run's history times it from here, not from an earlier run
-            }
-            if (r.DataLoaded && r.IterateMode) {
-                r.StopRequested = false;
-                FitRun(s.Files.DataFileName);
-                return;
-            }
+            // Without the model's choice (a run that goes on from the values
+            // the person left) the start values are not evaluated again.
+            bool refused = false, ran = false;
+            FitRun(s.Files.DataFileName, r.ModelValid && r.CdcFormFlag, [&](int evaluation) {
+                refused = StartValuesRefused(evaluation);
+                ran = !refused && r.DataLoaded && r.IterateMode;
+                if (ran) r.StopRequested = false;
+                return ran;
+            });
+            if (refused || ran) return;
         } else {
             r.SimulateMode = SimulateRadioChecked(parForm);
             // The validation gives the signs of the start values the window

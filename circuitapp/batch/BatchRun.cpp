@@ -137,7 +137,10 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
             {
                 platform::HeldMessages jobMessages;
                 // The fit needs the output folder; a job without one is not fitted.
-                fit = FitDataFile(dataFile, links.runFit, [&] { return std::filesystem::is_directory(output, ec); });
+                FitRoadOptions road;
+                road.mayFit = [&] { return std::filesystem::is_directory(output, ec); };
+                road.runner = links.runFit;
+                fit = FitDataFile(dataFile, road);
                 r.ResultsFileSet = false;
                 if (fit.end != DataFitEnd::DataRefused && !r.StopRequested)
                     ok = fit.end == DataFitEnd::Fitted && SaveResultsWithoutAsking(dataFile, output + name);

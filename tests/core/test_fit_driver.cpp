@@ -699,3 +699,85 @@ TEST_F(FitDriver, AFitOfADataFileStartsFromNothingTheFitBeforeLeft) {
     }
     EXPECT_EQ(FitDataFile(State().Folders.DataFolder + "missing.txt", {}).end, DataFitEnd::DataRefused);
 }
+
+// The road as the main window takes it, on the data and the values as they
+// stand: each step through the caller's step runner (its run lock), the
+// question between the steps asked outside both with the evaluation's
+// result, a step the runner refuses not run, nothing read afresh or freed,
+// and without the evaluation the iterations go on from the values the fit
+// before left instead of automatic start values.
+TEST_F(FitDriver, TheFitRoadRunsEachStepThroughTheCallersRunnerAndAsksBetweenThem) {
+    struct Case {
+        const char* name;
+        bool evaluate;
+        int refusedStep;  // 0 none, 1 the first step the road takes, 2 the second
+        bool goOn;
+        DataFitEnd end;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"both steps", true, 0, true, DataFitEnd::Fitted, "[] between(0) [iterations] "},
+        {"a no between", true, 0, false, DataFitEnd::NotEvaluated, "[] between(0) "},
+        {"evaluation refused", true, 1, false, DataFitEnd::NotEvaluated, "refused between(U) "},
+        {"iterations refused", true, 2, true, DataFitEnd::Refused, "[] between(0) refused "},
+        {"values left", false, 0, true, DataFitEnd::Fitted, "between(0) [iterations] "},
+        {"values left, refused", false, 1, true, DataFitEnd::Refused, "between(0) refused "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshFitState();
+        LoadRCR();
+        SelectModel("R(CR)", {50, 2e-5, 800}, {1});
+        double leftC = 2e-5;
+        if (!c.evaluate) {
+            // A fit before, from typed values, whose end the run goes on from.
+            FitRoadOptions first;
+            first.readFile = false;
+            ASSERT_EQ(FitDataFile(State().Files.DataFileName, first).end, DataFitEnd::Fitted);
+            leftC = Fitted(2);
+        }
+        State().Run.StartValuesApplied = false;  // an evaluation would put automatic values
+        State().History.IterationCount = 0;
+        std::string trace;
+        int steps = 0;
+        double startR = 0, startC = 0;
+        FitRoadOptions road;
+        road.readFile = false;
+        road.evaluateStartValues = c.evaluate;
+        road.stepRunner = [&](const std::function<void()>& step) {
+            if (++steps == c.refusedStep) {
+                trace += "refused ";
+                return false;
+            }
+            trace += "[";
+            step();
+            trace += "] ";
+            return true;
+        };
+        road.afterStartValues = [&](int evaluation) {
+            trace += "between(" + (evaluation == ComputeDataUnavailable ? std::string("U") : std::to_string(evaluation)) +
+                     ") ";
+            return c.goOn;
+        };
+        road.runner = [&](const std::function<RunOutcome()>& iterations) {
+            trace += "iterations";
+            startR = Fitted(1);
+            startC = Fitted(2);
+            return iterations();
+        };
+        const DataFitResult fit = FitDataFile(State().Files.DataFileName, road);
+        EXPECT_EQ(fit.end, c.end);
+        EXPECT_EQ(trace, c.trace);
+        if (c.end != DataFitEnd::Fitted) {
+            EXPECT_EQ(State().History.IterationCount, 0);
+            continue;
+        }
+        EXPECT_EQ(Fitted(1), startR);  // still fixed
+        if (c.evaluate) {
+            EXPECT_NE(startC, leftC);  // the automatic start values
+        } else {
+            EXPECT_NEAR(startR, 50.0, 1e-12);
+            EXPECT_EQ(startC, leftC);
+        }
+    }
+}

@@ -2,6 +2,7 @@
 // data are disabled, and refused with a message when they are reached
 // anyway; afterwards everything is as it was, however the run ended.
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -223,4 +224,33 @@ TEST_F(RunLockRoadTest, ARefusedQuickSimulatorUpdateChangesNothing) {
     const double w = 2 * M_PI * sp.Frequency[sp.PointCount];
     const double lowEnd = 10.0 + 100.0 / (1.0 + std::pow(w * 1e-5 * 100.0, 2));
     EXPECT_NEAR(sp.ZRealCalc[sp.PointCount], lowEnd, 1e-3 * lowEnd);
+}
+
+// A fit takes two locked steps, the start-value evaluation and the
+// iterations. Start values typed for an iterate run that the engine cannot
+// use are refused between them: the person reads why with the main window's
+// commands given back, and no iterations follow.
+TEST_F(RunLockRoadTest, RefusedStartValuesAreSaidBetweenTheLockedStepsOfTheFit) {
+    std::filesystem::path data;
+    TMainForm& f = StartWithOpenedData("run-lock-refused-start", {10.0, 1e-5, 100.0}, "rcr.txt", data);
+    State().Options.NoiseType = -1;
+    ChooseModelThenFill("R(CR)", &fitwin::TCDCForm::RadioButton2, true, [](fitwin::TParForm& p) {
+        p.StartEdits[1]->setText("12");
+        p.StartEdits[2]->setText("0");
+        p.StartEdits[3]->setText("90");
+        p.InitCheckBox->setChecked(true);
+    });
+    services.messages.clear();
+    services.messages.autoOk = false;
+    std::vector<std::pair<std::string, bool>> said;  // the box, and whether the lock was held
+    services.messages.onUnexpected = [&](const std::string& box) {
+        said.emplace_back(box, f.RunInProgress || !f.Open1->isEnabled() || !f.Model1->isEnabled());
+    };
+    f.Model1Click();
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"unexpected message box: [Error message] Invalid initial parameters.", false}};
+    EXPECT_EQ(said, expected);
+    EXPECT_EQ(State().History.IterationCount, 0);
+    EXPECT_FALSE(State().Run.ResultsComputed);
+    EXPECT_FALSE(f.RunInProgress);
 }
