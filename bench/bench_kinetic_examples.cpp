@@ -2,6 +2,7 @@
 // "Proceed" on each shipped data file (the window is unresponsive this long),
 // and one evaluation of each mechanism's model quantities at one potential
 // (a run to its evaluation limit costs limit x potentials of these).
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -31,11 +32,11 @@ const Shipped kFiles[] = {
 
 ExampleFitInput Input(const Shipped& s) {
     kinfit::KineticFitData d;
-    std::string err;
     const std::string path = std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + s.file;
-    kinfit::ReadKineticFitData(path, s.ex == OptimExample::D ? kinfit::FitDataLayout::NameFirst
-                                                             : kinfit::FitDataLayout::Basic,
-                               d, err);
+    if (!kinfit::ReadKineticFitData(path,
+                                    s.ex == OptimExample::D ? kinfit::FitDataLayout::NameFirst : kinfit::FitDataLayout::Basic,
+                                    d))
+        std::abort();
     ExampleFitInput in;
     in.which = s.ex;
     in.start = DVector(1, d.paramCount());
@@ -83,8 +84,7 @@ BENCHMARK(BM_ModelQuantitiesAtOnePotential)->Arg(0)->Arg(2)->Arg(6);
 
 kinfit::KineticFitData ReadFile(const char* name, kinfit::FitDataLayout layout) {
     kinfit::KineticFitData d;
-    std::string err;
-    kinfit::ReadKineticFitData(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + name, layout, d, err);
+    if (!kinfit::ReadKineticFitData(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + name, layout, d)) std::abort();
     return d;
 }
 

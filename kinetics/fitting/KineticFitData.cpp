@@ -52,8 +52,10 @@ private:
 
 }  // namespace
 
-bool ParseKineticFitData(const std::string& text, const std::string& fileName, FitDataLayout layout,
-                         KineticFitData& out, std::string& error, const FitDataLimits& limits) {
+namespace {
+
+bool ParseFitData(const std::string& text, const std::string& fileName, FitDataLayout layout, KineticFitData& out,
+                  std::string& error, const FitDataLimits& limits) {
     Reader r(text, fileName, error);
     KineticFitData d;
     int nPar = 0;
@@ -94,14 +96,22 @@ bool ParseKineticFitData(const std::string& text, const std::string& fileName, F
     return true;
 }
 
-bool ReadKineticFitData(const std::string& path, FitDataLayout layout, KineticFitData& out,
-                        std::string& error, const FitDataLimits& limits) {
+}  // namespace
+
+ReadResult ParseKineticFitData(const std::string& text, const std::string& fileName, FitDataLayout layout,
+                               KineticFitData& out, const FitDataLimits& limits) {
+    std::string error;
+    if (!ParseFitData(text, fileName, layout, out, error, limits)) return ReadResult::Refused(error, FitDataCaption);
+    return ReadResult::Read();
+}
+
+ReadResult ReadKineticFitData(const std::string& path, FitDataLayout layout, KineticFitData& out,
+                              const FitDataLimits& limits) {
     std::string text, reason;
-    if (!ReadWholeFile(path, &text, &reason)) {
-        error = "The kinetic data file \"" + path + "\" cannot be read: " + reason + ".";
-        return false;
-    }
-    return ParseKineticFitData(text, path, layout, out, error, limits);
+    if (!ReadWholeFile(path, &text, &reason))
+        return ReadResult::Refused("The kinetic data file \"" + path + "\" cannot be read: " + reason + ".",
+                                   FitDataCaption);
+    return ParseKineticFitData(text, path, layout, out, limits);
 }
 
 }  // namespace pellucor::kinfit

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ReadingKit.h"
+
 namespace pellucor::kinfit {
 
 enum class FitDataLayout {
@@ -56,15 +58,16 @@ struct KineticFitData {
     int potentialCount() const { return static_cast<int>(potentials.size()); }
 };
 
-// Reads `path`. On success fills `out` whole and returns true; otherwise
-// returns false, leaves `out` untouched and puts a message naming the file and
-// what is wrong into `error`.
-bool ReadKineticFitData(const std::string& path, FitDataLayout layout, KineticFitData& out,
-                        std::string& error, const FitDataLimits& limits = FitDataLimits{});
+// The caption of a refusal's box.
+inline constexpr const char* FitDataCaption = "Cannot read the model data";
+
+// Reads `path`. Read: `out` filled whole; refused: `out` untouched, and the
+// reason names the file and what is wrong.
+ReadResult ReadKineticFitData(const std::string& path, FitDataLayout layout, KineticFitData& out,
+                              const FitDataLimits& limits = FitDataLimits{});
 
 // The same from text already in memory; `fileName` only names it in messages.
-bool ParseKineticFitData(const std::string& text, const std::string& fileName, FitDataLayout layout,
-                         KineticFitData& out, std::string& error,
-                         const FitDataLimits& limits = FitDataLimits{});
+ReadResult ParseKineticFitData(const std::string& text, const std::string& fileName, FitDataLayout layout,
+                               KineticFitData& out, const FitDataLimits& limits = FitDataLimits{});
 
 }  // namespace pellucor::kinfit

@@ -25,8 +25,10 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 const RateConstantLayout& LayoutOf(RateConstantKind kind) { return kLayouts[static_cast<int>(kind)]; }
 
-bool ParseRateConstantFile(const std::string& text, const std::string& fileName, RateConstantKind kind,
-                           RateConstantData& out, std::string& error) {
+namespace {
+
+bool ParseRates(const std::string& text, const std::string& fileName, RateConstantKind kind, RateConstantData& out,
+                std::string& error) {
     const RateConstantLayout& layout = LayoutOf(kind);
     TokenStream in(text);
     const std::string head = "The rate-constant file " + Quote(fileName);
@@ -77,14 +79,21 @@ bool ParseRateConstantFile(const std::string& text, const std::string& fileName,
     return true;
 }
 
-bool ReadRateConstantFile(const std::string& path, RateConstantKind kind, RateConstantData& out,
-                          std::string& error) {
+}  // namespace
+
+ReadResult ParseRateConstantFile(const std::string& text, const std::string& fileName, RateConstantKind kind,
+                                 RateConstantData& out) {
+    std::string error;
+    if (!ParseRates(text, fileName, kind, out, error)) return ReadResult::Refused(error, RateConstantCaption);
+    return ReadResult::Read();
+}
+
+ReadResult ReadRateConstantFile(const std::string& path, RateConstantKind kind, RateConstantData& out) {
     std::string text, reason;
-    if (!ReadWholeFile(path, &text, &reason)) {
-        error = "The rate-constant file " + Quote(path) + " cannot be read: " + reason + ".";
-        return false;
-    }
-    return ParseRateConstantFile(text, path, kind, out, error);
+    if (!ReadWholeFile(path, &text, &reason))
+        return ReadResult::Refused("The rate-constant file " + Quote(path) + " cannot be read: " + reason + ".",
+                                   RateConstantCaption);
+    return ParseRateConstantFile(text, path, kind, out);
 }
 
 std::vector<RateStep> StepsOfSet(RateConstantKind kind, const RateConstantData& data, int set) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ReadingKit.h"
+
 namespace pellucor::kinfit {
 
 enum class RateConstantKind {
@@ -55,10 +57,11 @@ struct RateStep {
 // surface condition of "zn_diss.dat"; 0 for the single-set files).
 std::vector<RateStep> StepsOfSet(RateConstantKind kind, const RateConstantData& data, int set);
 
-bool ReadRateConstantFile(const std::string& path, RateConstantKind kind, RateConstantData& out,
-                          std::string& error);
-bool ParseRateConstantFile(const std::string& text, const std::string& fileName, RateConstantKind kind,
-                           RateConstantData& out, std::string& error);
+// The caption of a refusal's box.
+inline constexpr const char* RateConstantCaption = "Cannot read the rate constants";
+ReadResult ReadRateConstantFile(const std::string& path, RateConstantKind kind, RateConstantData& out);
+ReadResult ParseRateConstantFile(const std::string& text, const std::string& fileName, RateConstantKind kind,
+                                 RateConstantData& out);
 
 // What the "znwin.dat" and "zn_diss.dat" readers echo to standard output: n,
 // then per step its number, two blanks, s, two blanks, k0, three blanks, b of

@@ -261,10 +261,9 @@ void TOptimisationForm::SelectDataSet(int index) {
 
 bool TOptimisationForm::ReadModelData(const std::string& path) {
     kinfit::KineticFitData d;
-    std::string why;
     const auto layout = spec.example == OptimExample::D ? kinfit::FitDataLayout::NameFirst : kinfit::FitDataLayout::Basic;
-    if (!kinfit::ReadKineticFitData(path, layout, d, why)) {
-        platform::ShowMessage(why, "Cannot read the model data", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    if (const ReadResult read = kinfit::ReadKineticFitData(path, layout, d); !read) {
+        platform::ShowMessage(read.reason, read.caption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;
     }
     const int nPar = static_cast<int>(spec.params.size());

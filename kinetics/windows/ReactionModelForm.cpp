@@ -408,12 +408,10 @@ bool TReactionModelForm::ShowYFFromElements(const CircuitPanel& panel, bool crBa
 }
 
 bool TReactionModelForm::ReadRateFile(kinfit::RateConstantKind kind, kinfit::RateConstantData& data, int set) {
-    std::string error;
     kinfit::RateConstantData read;
     const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + kinfit::LayoutOf(kind).fileName;
-    if (!kinfit::ReadRateConstantFile(path, kind, read, error)) {
-        platform::ShowMessage(error, "Cannot read the rate constants", platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
+    if (const ReadResult result = kinfit::ReadRateConstantFile(path, kind, read); !result) {
+        platform::ShowMessage(result.reason, result.caption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;
     }
     // The readers of the files with several parameter sets report the set

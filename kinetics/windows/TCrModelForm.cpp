@@ -103,10 +103,9 @@ void TCrModelForm::FormActivate() {
 bool TCrModelForm::ReadModelData() {
     const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "cr_passn2.dat";
     kinfit::KineticFitData d;
-    std::string error;
-    if (!kinfit::ReadKineticFitData(path, kinfit::FitDataLayout::WithFitFlags, d, error)) {
+    if (const ReadResult read = kinfit::ReadKineticFitData(path, kinfit::FitDataLayout::WithFitFlags, d); !read) {
         // A command reads the file several times; its fault is told once.
-        if (!fileFaultReported) ShowWarning(error);
+        if (!fileFaultReported) ShowWarning(read.reason);
         fileFaultReported = true;
         return false;
     }

@@ -146,9 +146,8 @@ void TNickelForm::FormActivate() {
 bool TNickelForm::ReadModelData() {
     const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "ni_dep.dat";
     kinfit::KineticFitData d;
-    std::string error;
-    if (!kinfit::ReadKineticFitData(path, kinfit::FitDataLayout::Basic, d, error)) {
-        ShowWarning(error);
+    if (const ReadResult read = kinfit::ReadKineticFitData(path, kinfit::FitDataLayout::Basic, d); !read) {
+        ShowWarning(read.reason);
         return false;
     }
     data = d;

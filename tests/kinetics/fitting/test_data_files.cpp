@@ -5,6 +5,7 @@
 
 #include "kinetics/fitting/KineticFitData.h"
 #include "kinetics/fitting/RateConstantFile.h"
+#include "kinetics/ReadWithReason.h"
 
 using namespace pellucor::kinfit;
 
@@ -53,7 +54,7 @@ TEST(KineticFitData, ReadsEveryTokenInOrderWhateverTheLineBreaks) {
     for (const std::string& text : {std::string(kFlagged), oneLine, oneToken}) {
         KineticFitData d;
         std::string err;
-        ASSERT_TRUE(ParseKineticFitData(text, "cr_passn2.dat", FitDataLayout::WithFitFlags, d, err)) << err;
+        ASSERT_TRUE(ReadWithReason(ParseKineticFitData(text, "cr_passn2.dat", FitDataLayout::WithFitFlags, d), err)) << err;
         ASSERT_EQ(d.paramCount(), 2);
         EXPECT_EQ(d.params[0].value, 1.5e-3);
         EXPECT_EQ(d.params[0].type, 1);
@@ -74,8 +75,8 @@ TEST(KineticFitData, ReadsEveryTokenInOrderWhateverTheLineBreaks) {
 TEST(KineticFitData, NameFirstRecordsAndSecondCount) {
     KineticFitData d;
     std::string err;
-    ASSERT_TRUE(ParseKineticFitData("2 12  k01 1 3.5e-8  b1 0 22.5  1 -1.5  2 1e-5 3.0", "optimD1.dat",
-                                    FitDataLayout::NameFirst, d, err))
+    ASSERT_TRUE(ReadWithReason(ParseKineticFitData("2 12  k01 1 3.5e-8  b1 0 22.5  1 -1.5  2 1e-5 3.0", "optimD1.dat",
+                                    FitDataLayout::NameFirst, d), err))
         << err;
     EXPECT_EQ(d.secondCount, 12);
     EXPECT_EQ(d.params[0].name, "k01");
@@ -113,7 +114,7 @@ TEST(KineticFitData, DamagedFilesAreRefusedWhole) {
         KineticFitData d = Sentinel();
         std::string err;
         const std::string path = WriteTemp("damaged.dat", c.text);
-        EXPECT_FALSE(ReadKineticFitData(path, FitDataLayout::WithFitFlags, d, err)) << c.what;
+        EXPECT_FALSE(ReadWithReason(ReadKineticFitData(path, FitDataLayout::WithFitFlags, d), err)) << c.what;
         EXPECT_NE(err.find(path), std::string::npos) << c.what << ": " << err;
         EXPECT_NE(err.find(c.inMessage), std::string::npos) << c.what << ": " << err;
         ExpectUntouched(d);
@@ -121,14 +122,14 @@ TEST(KineticFitData, DamagedFilesAreRefusedWhole) {
     // The limits themselves are accepted.
     KineticFitData d;
     std::string err;
-    EXPECT_TRUE(ParseKineticFitData("1 1 1 " + name15 + " 1 0.1 1 2", "f", FitDataLayout::Basic, d, err)) << err;
+    EXPECT_TRUE(ReadWithReason(ParseKineticFitData("1 1 1 " + name15 + " 1 0.1 1 2", "f", FitDataLayout::Basic, d), err)) << err;
 }
 
 TEST(KineticFitData, MissingFileNamesTheFile) {
     KineticFitData d = Sentinel();
     std::string err;
     const std::string path = std::string(PELLUCOR_TEST_OUTPUT_DIR) + "/no_such_kinetic_file.dat";
-    EXPECT_FALSE(ReadKineticFitData(path, FitDataLayout::Basic, d, err));
+    EXPECT_FALSE(ReadWithReason(ReadKineticFitData(path, FitDataLayout::Basic, d), err));
     EXPECT_NE(err.find(path), std::string::npos) << err;
     ExpectUntouched(d);
 }
@@ -150,8 +151,8 @@ std::string FeFile(int steps, const std::string& firstName = "k1") {
 TEST(RateConstantFile, StepsAndConstantsByPosition) {
     RateConstantData d;
     std::string err;
-    ASSERT_TRUE(ParseRateConstantFile(FeFile(6) + "trailing tokens 1 2", "fedisolv.dat",
-                                      RateConstantKind::FeDissolution, d, err))
+    ASSERT_TRUE(ReadWithReason(ParseRateConstantFile(FeFile(6) + "trailing tokens 1 2", "fedisolv.dat",
+                                      RateConstantKind::FeDissolution, d), err))
         << err;
     ASSERT_EQ(d.stepCount(), 6);
     const auto st = StepsOfSet(RateConstantKind::FeDissolution, d, 0);
@@ -163,7 +164,7 @@ TEST(RateConstantFile, StepsAndConstantsByPosition) {
 
     // Other names of at most seven characters give the same values.
     RateConstantData e;
-    ASSERT_TRUE(ParseRateConstantFile(FeFile(6, "anyname"), "fedisolv.dat", RateConstantKind::FeDissolution, e, err));
+    ASSERT_TRUE(ReadWithReason(ParseRateConstantFile(FeFile(6, "anyname"), "fedisolv.dat", RateConstantKind::FeDissolution, e), err));
     EXPECT_EQ(e.steps, d.steps);
 }
 
@@ -175,7 +176,7 @@ TEST(RateConstantFile, SetsOfTheMultiSetFiles) {
     t += "Gamma 3e-9 Cdl 5e-5";
     RateConstantData d;
     std::string err;
-    ASSERT_TRUE(ParseRateConstantFile(t, "znwin.dat", RateConstantKind::ZnWinning, d, err)) << err;
+    ASSERT_TRUE(ReadWithReason(ParseRateConstantFile(t, "znwin.dat", RateConstantKind::ZnWinning, d), err)) << err;
     const auto ni = StepsOfSet(RateConstantKind::ZnWinning, d, 2);
     ASSERT_EQ(ni.size(), 12u);
     EXPECT_EQ(ni[11].s, -1.0);
@@ -202,7 +203,7 @@ TEST(RateConstantFile, DamagedFilesAreRefusedWhole) {
         d.constants = {99.0};
         std::string err;
         const std::string path = WriteTemp("fedisolv.dat", c.text);
-        EXPECT_FALSE(ReadRateConstantFile(path, RateConstantKind::FeDissolution, d, err)) << c.what;
+        EXPECT_FALSE(ReadWithReason(ReadRateConstantFile(path, RateConstantKind::FeDissolution, d), err)) << c.what;
         EXPECT_NE(err.find(path), std::string::npos) << c.what << ": " << err;
         EXPECT_NE(err.find(c.inMessage), std::string::npos) << c.what << ": " << err;
         EXPECT_TRUE(d.steps.empty()) << c.what;
@@ -210,20 +211,20 @@ TEST(RateConstantFile, DamagedFilesAreRefusedWhole) {
     }
     RateConstantData d;
     std::string err;
-    EXPECT_FALSE(ReadRateConstantFile(std::string(PELLUCOR_TEST_OUTPUT_DIR) + "/missing_fedisolv.dat",
-                                      RateConstantKind::FeDissolution, d, err));
+    EXPECT_FALSE(ReadWithReason(ReadRateConstantFile(std::string(PELLUCOR_TEST_OUTPUT_DIR) + "/missing_fedisolv.dat",
+                                      RateConstantKind::FeDissolution, d), err));
     EXPECT_NE(err.find("missing_fedisolv.dat"), std::string::npos) << err;
 }
 
 TEST(KineticFitData, NumberSpellingsOfHandWrittenFiles) {
     KineticFitData d;
     std::string err;
-    ASSERT_TRUE(ParseKineticFitData("+1\t5. 1 k\r\n1 .25 1 -1.5E-3\n", "f", FitDataLayout::Basic, d, err)) << err;
+    ASSERT_TRUE(ReadWithReason(ParseKineticFitData("+1\t5. 1 k\r\n1 .25 1 -1.5E-3\n", "f", FitDataLayout::Basic, d), err)) << err;
     EXPECT_EQ(d.params[0].value, 5.0);
     EXPECT_EQ(d.potentials[0], 0.25);
     EXPECT_EQ(d.measured[0][0], -1.5e-3);
     // A count must be a whole number.
-    EXPECT_FALSE(ParseKineticFitData("1.0 5 1 k 1 0.1 1 2", "f", FitDataLayout::Basic, d, err));
+    EXPECT_FALSE(ReadWithReason(ParseKineticFitData("1.0 5 1 k 1 0.1 1 2", "f", FitDataLayout::Basic, d), err));
     EXPECT_NE(err.find("\"1.0\""), std::string::npos) << err;
 }
 
@@ -235,7 +236,7 @@ TEST(KineticFitData, ByteOrderMarkOfAnEditorIsNoPartOfTheFirstToken) {
     for (char c : std::string(kFlagged)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     KineticFitData d;
     std::string err;
-    ASSERT_TRUE(ReadKineticFitData(WriteTemp("bom.dat", bom + crlf), FitDataLayout::WithFitFlags, d, err)) << err;
+    ASSERT_TRUE(ReadWithReason(ReadKineticFitData(WriteTemp("bom.dat", bom + crlf), FitDataLayout::WithFitFlags, d), err)) << err;
     ASSERT_EQ(d.paramCount(), 2);
     EXPECT_EQ(d.params[0].value, 1.5e-3);
     EXPECT_EQ(d.params[1].name, "b1");
@@ -243,8 +244,8 @@ TEST(KineticFitData, ByteOrderMarkOfAnEditorIsNoPartOfTheFirstToken) {
     EXPECT_EQ(d.flags[1][2], 1);
 
     RateConstantData r;
-    ASSERT_TRUE(ReadRateConstantFile(WriteTemp("bom_fedisolv.dat", bom + FeFile(6)), RateConstantKind::FeDissolution,
-                                     r, err))
+    ASSERT_TRUE(ReadWithReason(ReadRateConstantFile(WriteTemp("bom_fedisolv.dat", bom + FeFile(6)), RateConstantKind::FeDissolution,
+                                     r), err))
         << err;
     ASSERT_EQ(r.stepCount(), 6);
     EXPECT_EQ(r.steps[0][0], 1e-8);

@@ -13,6 +13,7 @@
 #include "kinetics/fitting/KineticFitData.h"
 #include "kinetics/fitting/KineticSimplex.h"
 #include "kinetics/fitting/RateConstantFile.h"
+#include "kinetics/ReadWithReason.h"
 
 using namespace pellucor;
 using namespace pellucor::kinfit;
@@ -26,7 +27,7 @@ std::string Shipped(const std::string& name) { return std::string(PELLUCOR_KINET
 KineticFitData ReadShipped(const std::string& name, FitDataLayout layout) {
     KineticFitData d;
     std::string err;
-    EXPECT_TRUE(ReadKineticFitData(Shipped(name), layout, d, err)) << err;
+    EXPECT_TRUE(ReadWithReason(ReadKineticFitData(Shipped(name), layout, d), err)) << err;
     return d;
 }
 
@@ -326,7 +327,7 @@ namespace {
 RateConstantData ReadRates(RateConstantKind kind) {
     RateConstantData d;
     std::string err;
-    EXPECT_TRUE(ReadRateConstantFile(Shipped(LayoutOf(kind).fileName), kind, d, err)) << err;
+    EXPECT_TRUE(ReadWithReason(ReadRateConstantFile(Shipped(LayoutOf(kind).fileName), kind, d), err)) << err;
     return d;
 }
 

@@ -23,11 +23,10 @@ int main(int argc, char** argv) {
     const std::string ex = argv[1];
     const OptimExample which = ex == "A" ? OptimExample::A : ex == "D" ? OptimExample::D : OptimExample::BC;
     kinfit::KineticFitData data;
-    std::string err;
-    if (!kinfit::ReadKineticFitData(argv[2], which == OptimExample::D ? kinfit::FitDataLayout::NameFirst
-                                                                       : kinfit::FitDataLayout::Basic,
-                                    data, err)) {
-        std::fprintf(stderr, "%s\n", err.c_str());
+    const ReadResult read = kinfit::ReadKineticFitData(
+        argv[2], which == OptimExample::D ? kinfit::FitDataLayout::NameFirst : kinfit::FitDataLayout::Basic, data);
+    if (!read) {
+        std::fprintf(stderr, "%s\n", read.reason.c_str());
         return 1;
     }
     std::vector<double> truth;

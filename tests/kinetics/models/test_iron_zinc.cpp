@@ -16,6 +16,7 @@
 #include "kinetics/models/IronAcid.h"
 #include "kinetics/models/KineticSpectrum.h"
 #include "kinetics/models/ZnDissolution.h"
+#include "kinetics/ReadWithReason.h"
 
 namespace pellucor::kinmodels {
 namespace {
@@ -26,7 +27,7 @@ using kinfit::RateConstantKind;
 RateConstantData Shipped(RateConstantKind kind, const char* name) {
     RateConstantData d;
     std::string error;
-    EXPECT_TRUE(kinfit::ReadRateConstantFile(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + name, kind, d, error))
+    EXPECT_TRUE(ReadWithReason(kinfit::ReadRateConstantFile(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + name, kind, d), error))
         << error;
     return d;
 }

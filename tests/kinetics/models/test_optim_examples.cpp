@@ -19,6 +19,7 @@
 #include "kinetics/models/OptimBCMechanism.h"
 #include "kinetics/models/OptimDMechanism.h"
 #include "kinetics/models/OptimisationExamples.h"
+#include "kinetics/ReadWithReason.h"
 
 using namespace pellucor;
 using namespace pellucor::kinmodels;
@@ -97,8 +98,8 @@ std::string WriteCopy(const std::string& name, OptimExample ex, const std::vecto
 ExampleFitInput InputFrom(const std::string& path, OptimExample ex, CircuitType type) {
     kinfit::KineticFitData d;
     std::string err;
-    EXPECT_TRUE(kinfit::ReadKineticFitData(
-        path, ex == OptimExample::D ? kinfit::FitDataLayout::NameFirst : kinfit::FitDataLayout::Basic, d, err))
+    EXPECT_TRUE(ReadWithReason(kinfit::ReadKineticFitData(
+        path, ex == OptimExample::D ? kinfit::FitDataLayout::NameFirst : kinfit::FitDataLayout::Basic, d), err))
         << err;
     ExampleFitInput in;
     in.which = ex;

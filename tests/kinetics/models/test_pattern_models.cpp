@@ -12,6 +12,7 @@
 #include "kinetics/fitting/PatternSearch.h"
 #include "kinetics/models/ChromiumPassivation.h"
 #include "kinetics/models/NickelDeposition.h"
+#include "kinetics/ReadWithReason.h"
 
 using namespace pellucor;
 using namespace pellucor::kinmodels;
@@ -24,7 +25,7 @@ constexpr double F = 96489.0;
 KineticFitData ShippedFitData(const char* name, kinfit::FitDataLayout layout) {
     KineticFitData d;
     std::string err;
-    EXPECT_TRUE(kinfit::ReadKineticFitData(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + name, layout, d, err))
+    EXPECT_TRUE(ReadWithReason(kinfit::ReadKineticFitData(std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + name, layout, d), err))
         << err;
     return d;
 }
@@ -93,7 +94,7 @@ KineticFitData NickelDataFrom(const double truth[6], const double start[6], cons
     }
     KineticFitData d;
     std::string err;
-    EXPECT_TRUE(kinfit::ParseKineticFitData(os.str(), "test copy of ni_dep.dat", kinfit::FitDataLayout::Basic, d, err))
+    EXPECT_TRUE(ReadWithReason(kinfit::ParseKineticFitData(os.str(), "test copy of ni_dep.dat", kinfit::FitDataLayout::Basic, d), err))
         << err;
     return d;
 }

@@ -25,6 +25,7 @@
 #include "kinetics/models/ZnCrystallization.h"
 #include "kinetics/models/ZnDissolution.h"
 #include "kinetics/models/ZnWinning.h"
+#include "kinetics/ReadWithReason.h"
 
 using namespace pellucor;
 using namespace pellucor::kinmodels;
@@ -36,14 +37,14 @@ std::string Shipped(const std::string& name) { return std::string(PELLUCOR_KINET
 kinfit::RateConstantData Rates(kinfit::RateConstantKind kind) {
     kinfit::RateConstantData d;
     std::string err;
-    EXPECT_TRUE(kinfit::ReadRateConstantFile(Shipped(kinfit::LayoutOf(kind).fileName), kind, d, err)) << err;
+    EXPECT_TRUE(ReadWithReason(kinfit::ReadRateConstantFile(Shipped(kinfit::LayoutOf(kind).fileName), kind, d), err)) << err;
     return d;
 }
 
 kinfit::KineticFitData FitData(const std::string& name, kinfit::FitDataLayout layout) {
     kinfit::KineticFitData d;
     std::string err;
-    EXPECT_TRUE(kinfit::ReadKineticFitData(Shipped(name), layout, d, err)) << err;
+    EXPECT_TRUE(ReadWithReason(kinfit::ReadKineticFitData(Shipped(name), layout, d), err)) << err;
     return d;
 }
 

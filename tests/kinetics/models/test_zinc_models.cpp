@@ -13,6 +13,7 @@
 #include "kinetics/models/KineticSpectrum.h"
 #include "kinetics/models/ZnCrystallization.h"
 #include "kinetics/models/ZnWinning.h"
+#include "kinetics/ReadWithReason.h"
 
 using namespace pellucor;
 using namespace pellucor::kinmodels;
@@ -25,7 +26,7 @@ RateConstantData Shipped(RateConstantKind kind) {
     RateConstantData d;
     std::string err;
     const std::string path = std::string(PELLUCOR_KINETICS_FILES_DIR) + "/" + kinfit::LayoutOf(kind).fileName;
-    EXPECT_TRUE(kinfit::ReadRateConstantFile(path, kind, d, err)) << err;
+    EXPECT_TRUE(ReadWithReason(kinfit::ReadRateConstantFile(path, kind, d), err)) << err;
     return d;
 }
 

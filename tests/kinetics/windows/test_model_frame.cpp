@@ -25,6 +25,7 @@
 #include "kinetics/windows/TZnDisolveForm.h"
 #include "kinetics/windows/TZnModelForm.h"
 #include "kinetics/windows/TZnWinForm.h"
+#include "kinetics/ReadWithReason.h"
 
 namespace pellucor::kinwin {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(ModelFrameTest, ReadersOfSeveralParameterSetsEchoTheSetTheyTook) {
         std::string text, why;
         ASSERT_TRUE(ReadWholeFile(State().Folders.KineticsFolder + r.file, &text, &why)) << r.file;
         kinfit::RateConstantData data;
-        ASSERT_TRUE(kinfit::ParseRateConstantFile(text, r.file, r.kind, data, why)) << why;
+        ASSERT_TRUE(ReadWithReason(kinfit::ParseRateConstantFile(text, r.file, r.kind, data), why)) << why;
         std::unique_ptr<TReactionModelForm> w;
         const std::string out = StandardOutputOf([&] {
             w = r.make();

@@ -18,6 +18,7 @@
 #include "kinetics/windows/TNickelForm.h"
 #include "platform/testing/ModalDoubles.h"
 #include "tools/circuitpics/MechanismPicture.h"
+#include "kinetics/ReadWithReason.h"
 
 namespace pellucor::kinwin {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(PatternWindowTest, NickelMeasuredElementsAndClose) {
     std::string text = Read("ni_dep.dat");
     kinfit::KineticFitData d;
     std::string err;
-    ASSERT_TRUE(kinfit::ParseKineticFitData(text, "ni_dep.dat", kinfit::FitDataLayout::Basic, d, err));
+    ASSERT_TRUE(ReadWithReason(kinfit::ParseKineticFitData(text, "ni_dep.dat", kinfit::FitDataLayout::Basic, d), err));
     std::ostringstream os;
     os.precision(17);
     os << d.paramCount() << "\n";
