@@ -173,6 +173,25 @@ void TReactionModelForm::ShowParameterTable() {
         if (p.shown) SetValue(p.edit, *p.value);
 }
 
+void TReactionModelForm::PlotZ() {
+    if (RefusedWhileRunning("Plot Z")) return;
+    if (KineticsRoadChosen()) {
+        const auto label = [this] {
+            if (roadLabel) roadLabel->setText("Kinetics + E");
+        };
+        if (kineticsLabel == KineticsLabel::BeforeRoad) label();
+        const bool written = KineticsRoad();
+        if (kineticsLabel == KineticsLabel::AfterRoad || (written && kineticsLabel == KineticsLabel::WhenWritten))
+            label();
+        if (written)
+            if (const std::string note = SpectrumNote(); !note.empty()) ShowWarning(note);
+        return;
+    }
+    ElementsRoad();
+    if (roadLabel) roadLabel->setText("Elements");
+    ShowElementCoefficients();
+}
+
 bool TReactionModelForm::ShowYFParameters() { return ShowYFFromElements(circuit, crBased, yfEdits); }
 
 void TReactionModelForm::SendCircuitElements(const std::function<void()>& beforeSimulate) {

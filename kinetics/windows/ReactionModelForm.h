@@ -121,7 +121,22 @@ public:
     // "(CR) based" (true) or "(LR) based".
     bool crBased = false;
 
+    // The road label ("Kinetics + E" / "Elements") that "Plot Z" sets; none
+    // in a window whose road radios set it themselves.
+    QLabel* roadLabel = nullptr;
+    // When "Plot Z" sets the road label to "Kinetics + E": only when the
+    // spectrum was written, after the road whatever it gave, or before the
+    // road (so that it reads so while the road's messages are shown).
+    enum class KineticsLabel { WhenWritten, AfterRoad, BeforeRoad };
+    KineticsLabel kineticsLabel = KineticsLabel::WhenWritten;
+
     // ---- operations every window has ----
+    // "Plot Z": refused while a fit runs; else the road the window's choice
+    // names. "Kinetics + E": KineticsRoad with the road label (see
+    // kineticsLabel), then, when the spectrum was written, the window's
+    // SpectrumNote as a warning. "Elements": ElementsRoad, the road label,
+    // then the coefficients of the element edits (ShowElementCoefficients).
+    void PlotZ();
     // Every edit of the parameter table into its value.
     void ReadParameters();
     // The coefficients of the element edits into the YF edits; false after
@@ -144,6 +159,17 @@ protected:
     void ShowParameterTable();
 
     // ---- the roads ----
+    // The hooks of "Plot Z": which road the window's controls choose, the
+    // kinetic road (true when the spectrum was written), the road of the
+    // element values, and what follows it in the YF edits.
+    virtual bool KineticsRoadChosen() const = 0;
+    virtual bool KineticsRoad() = 0;
+    virtual void ElementsRoad() = 0;
+    virtual void ShowElementCoefficients() { ShowYFParameters(); }
+    // Where the window's linearisation departs from its polarization curve
+    // by design for the parameters it holds: why, else "".
+    virtual std::string SpectrumNote() const { return ""; }
+
     // True, after a message, while a fit runs: the command must not change
     // the data under it.
     bool RefusedWhileRunning(const QString& command) const;

@@ -227,8 +227,7 @@ void TCrModelForm::IvsEplotClick() {
                                    : QString("Not computed..."));
 }
 
-void TCrModelForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
+void TCrModelForm::ElementsRoad() {
     fileFaultReported = false;
     const double before = State().Model.Potential;
     if (RadioButton2->isChecked()) {

@@ -26,6 +26,7 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
     yfEdits = MakeYFPanel(QRect(8, 435, 400, 185), {"A3", "B3", "G3", "D3", "T3", "V3"},
                            {"Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"}, "D3 > 0,  T3 > 0", "Label5",
                            Label5);
+    roadLabel = Label5;
     for (int i = 0; i < 6; ++i) Edit[16 + i] = yfEdits[i];
 
     auto* kin = new QGroupBox("Kinetic parameters", this);
@@ -246,17 +247,18 @@ std::vector<QString> TFeModelForm::SentTexts() const {
     return texts;
 }
 
-void TFeModelForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (CheckBox1->isChecked()) {
-        ReadParameters();
-        ComputePolarizationCurve();
-        ShowParameters();
-        if (ComputeKineticSpectrum(false)) Label5->setText("Kinetics + E");
-        return;
-    }
-    SendElementsToSimulator(SentCode(), SentTexts(), 2);
-    Label5->setText("Elements");
+bool TFeModelForm::KineticsRoadChosen() const { return CheckBox1->isChecked(); }
+
+bool TFeModelForm::KineticsRoad() {
+    ReadParameters();
+    ComputePolarizationCurve();
+    ShowParameters();
+    return ComputeKineticSpectrum(false);
+}
+
+void TFeModelForm::ElementsRoad() { SendElementsToSimulator(SentCode(), SentTexts(), 2); }
+
+void TFeModelForm::ShowElementCoefficients() {
     if (caseNumber == 1) {
         CircuitPanel one = circuit;
         one.n = 1;

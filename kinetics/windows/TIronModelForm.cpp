@@ -209,18 +209,17 @@ void TIronModelForm::LoadCase() {
     ShowParameters();
 }
 
-void TIronModelForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (RadioButton[12]->isChecked()) {
-        SendCircuitElements(
-            [this] { State().Model.Potential = std::clamp(ReadValue(Edit[23]), IronEMin, IronEMax); });
-        ShowYFParameters();
-        return;
-    }
+bool TIronModelForm::KineticsRoadChosen() const { return !RadioButton[12]->isChecked(); }
+
+bool TIronModelForm::KineticsRoad() {
     ReadParameters();
     ComputePolarizationCurve();
     ShowParameters();
-    ComputeKineticSpectrum(false);
+    return ComputeKineticSpectrum(false);
+}
+
+void TIronModelForm::ElementsRoad() {
+    SendCircuitElements([this] { State().Model.Potential = std::clamp(ReadValue(Edit[23]), IronEMin, IronEMax); });
 }
 
 }  // namespace pellucor::kinwin

@@ -24,6 +24,7 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
 
     yfEdits = MakeYFPanel(QRect(8, 435, 400, 155), {"A2", "B2", "D2", "T2"}, {"Edit9", "Edit10", "Edit11", "Edit15"},
                           "D2 > 0, T2 > 0", "Label18", Label18);
+    roadLabel = Label18;
     Edit[9] = yfEdits[0];
     Edit[10] = yfEdits[1];
     Edit[11] = yfEdits[2];
@@ -237,20 +238,19 @@ bool TNiCrForm::ComputeKineticSpectrum(double potential, bool report) {
 // The kinetic 1/Rt whatever the circuit type.
 KineticAdmittance TNiCrForm::Admittance() const { return TReactionModelForm::Admittance(2, point.a, point.invRt, params.cdl); }
 
-void TNiCrForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
+bool TNiCrForm::KineticsRoadChosen() const { return CheckBox2->isChecked(); }
+
+bool TNiCrForm::KineticsRoad() {
     ReadParameters();
-    if (CheckBox2->isChecked()) {
-        ComputePolarizationCurve();
-        if (!ComputeKineticSpectrum(E, true)) return;
-        if (PutKineticSpectrum(Admittance(), true, NiCrParameterSet(setNumber)->modelTitle, E, NiCrArea,
-                               CheckBox1->isChecked()))
-            Label18->setText("Kinetics + E");
-        return;
-    }
+    ComputePolarizationCurve();
+    return ComputeKineticSpectrum(E, true) &&
+           PutKineticSpectrum(Admittance(), true, NiCrParameterSet(setNumber)->modelTitle, E, NiCrArea,
+                              CheckBox1->isChecked());
+}
+
+void TNiCrForm::ElementsRoad() {
+    ReadParameters();
     SendCircuitElements();
-    Label18->setText("Elements");
-    ShowYFParameters();
 }
 
 void TNiCrForm::SetRadioClick(int set) {

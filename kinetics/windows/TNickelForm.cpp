@@ -110,6 +110,8 @@ TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm
     circuit.image = Image1;
     circuit.edits = {Edit[9], Edit[11], Edit[12], Edit[13]};
     yfEdits = {Edit[15], Edit[16]};
+    roadLabel = Label30;
+    kineticsLabel = KineticsLabel::AfterRoad;
 
     connect(CurrentBitBtn, &QPushButton::clicked, this, [this] { CurrentBitBtnClick(); });
     connect(ProceedBtn, &QPushButton::clicked, this, [this] { ProceedBtnClick(); });
@@ -266,21 +268,19 @@ KineticAdmittance TNickelForm::Admittance() const {
     return TReactionModelForm::Admittance(1, a, 1 / point.Rt, cdl, re);
 }
 
-void TNickelForm::CurrentBitBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (RadioButton4->isChecked()) {
-        ReadParameters();
-        ComputePolarizationCurve(plotStyle);
-        SteadyState(E);
-        ShowParameters();
-        ComputeKineticSpectrum(E);
-        Label30->setText("Kinetics + E");
-        return;
-    }
+bool TNickelForm::KineticsRoadChosen() const { return RadioButton4->isChecked(); }
+
+bool TNickelForm::KineticsRoad() {
+    ReadParameters();
+    ComputePolarizationCurve(plotStyle);
+    SteadyState(E);
+    ShowParameters();
+    return ComputeKineticSpectrum(E);
+}
+
+void TNickelForm::ElementsRoad() {
     if (RadioButton5->isChecked()) ShowMeasuredElements();
     SendElements();
-    ShowYFParameters();
-    Label30->setText("Elements");
 }
 
 void TNickelForm::ProceedBtnClick() {

@@ -87,6 +87,7 @@ TPrimitForm::TPrimitForm(QWidget* owner) : TReactionModelForm(owner, "PrimitForm
     circuit.image = Image1;
     circuit.edits = {Edit[9], Edit[11], Edit[12], Edit[13]};
     yfEdits = {Edit[14], Edit[15]};
+    roadLabel = Label13;
     PassivationParams& p = params;
     parameterTable = {{Edit[1], &p.k10}, {Edit[2], &p.km10}, {Edit[3], &p.k20}, {Edit[4], &p.b1},
                       {Edit[5], &p.bm1}, {Edit[6], &p.b2},  {Edit[7], &p.anion}, {Edit[8], &p.beta},
@@ -154,7 +155,9 @@ void TPrimitForm::PlotCurves(int style) {
     PlotPolarization(style, {1, 2, "CURRENT, A/SQCM", "Surface coverage", "POTENTIAL"}, curveE, curveI, curveTheta);
 }
 
-bool TPrimitForm::KineticsAndE() {
+bool TPrimitForm::KineticsRoadChosen() const { return CheckBox1->isChecked(); }
+
+bool TPrimitForm::KineticsRoad() {
     ReadParameters();
     ComputePolarizationCurve(plotStyle);
     SteadyState(E);
@@ -164,24 +167,14 @@ bool TPrimitForm::KineticsAndE() {
     a[1] = point.A1;
     a[5] = point.D1;
     // G = 1/Rp - A1/D1, which is 1/Rt; area 1: Z as computed, PerAreaUnits cleared.
-    if (!PutKineticSpectrum(Admittance(1, a, 1 / point.Rp - point.A1 / point.D1, params.cdl), true, kTitle, E, 1.0,
-                            false))
-        return false;
-    Label13->setText("Kinetics + E");
-    return true;
+    return PutKineticSpectrum(Admittance(1, a, 1 / point.Rp - point.A1 / point.D1, params.cdl), true, kTitle, E, 1.0,
+                              false);
 }
 
-void TPrimitForm::CalculateClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (CheckBox1->isChecked()) {
-        KineticsAndE();
-        return;
-    }
+void TPrimitForm::ElementsRoad() {
     ReadParameters();
     SendCircuitElements(
         [this] { State().Model.Potential = std::clamp(ReadValue(Edit[10]), PassivationEMin, PassivationEMax); });
-    Label13->setText("Elements");
-    ShowYFParameters();
 }
 
 void TPrimitForm::InitBitBtnClick() {

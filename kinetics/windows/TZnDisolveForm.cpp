@@ -52,6 +52,7 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
     yfEdits = MakeYFPanel(QRect(8, 435, 400, 175), {"A3", "B3", "G3", "D3", "T3", "V3"},
                            {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27"}, "D3 > 0,  T3 > 0", "Label5",
                            Label5);
+    roadLabel = Label5;
     for (int i = 0; i < 6; ++i) Edit[22 + i] = yfEdits[i];
 
     auto* kin = new QGroupBox("Kinetic parameters", this);
@@ -260,18 +261,15 @@ bool TZnDisolveForm::ComputeKineticSpectrum(bool ownRowsOnly) {
                               E, ZnArea, CheckBox1->isChecked());
 }
 
-void TZnDisolveForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (CheckBox2->isChecked()) {
-        // Without its file the window has no curves to find E on: say which file.
-        if (!dataRead && !ReadModelData()) return;
-        ReadParameters();
-        if (ComputeKineticSpectrum(false)) Label5->setText("Kinetics + E");
-        return;
-    }
-    SendCircuitElements();
-    Label5->setText("Elements");
-    ShowYFParameters();
+bool TZnDisolveForm::KineticsRoadChosen() const { return CheckBox2->isChecked(); }
+
+bool TZnDisolveForm::KineticsRoad() {
+    // Without its file the window has no curves to find E on: say which file.
+    if (!dataRead && !ReadModelData()) return false;
+    ReadParameters();
+    return ComputeKineticSpectrum(false);
 }
+
+void TZnDisolveForm::ElementsRoad() { SendCircuitElements(); }
 
 }  // namespace pellucor::kinwin

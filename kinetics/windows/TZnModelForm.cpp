@@ -64,6 +64,8 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
         Edit[25 + i] = MakeEdit(yf, ("Edit" + std::to_string(25 + i)).c_str(), QRect(x + 28, y, 100, 22));
     }
     Label28 = MakeLabel(yf, "Label28", "Kinetics + E", QRect(8, 80, 200, 22));
+    roadLabel = Label28;
+    kineticsLabel = KineticsLabel::AfterRoad;
 
     auto* el = new QGroupBox("Element values", this);
     el->setGeometry(754, 150, 248, 270);
@@ -221,24 +223,22 @@ void TZnModelForm::LoadCase() {
 
 void TZnModelForm::SendElements() { SendCircuitElements(); }
 
-void TZnModelForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (CheckBox1->isChecked()) {
-        E = ClampZnCrystPotential(ReadValue(Edit[14]));
-        ReadParameters();
-        ComputePolarizationCurve();
-        PlotCurves(plotStyle);
-        KineticAdmittance kin;
-        if (ComputeKineticSpectrum(E, kin)) {
-            PutKineticSpectrum(kin, true, CaseTitle(), E, ZnCrystArea, true);
-        }
-        Label28->setText("Kinetics + E");
-    } else {
-        ReadParameters();
-        SendElements();
-        Label28->setText("Elements");
-        ShowYFParameters();
-    }
+bool TZnModelForm::KineticsRoadChosen() const { return CheckBox1->isChecked(); }
+
+bool TZnModelForm::KineticsRoad() {
+    E = ClampZnCrystPotential(ReadValue(Edit[14]));
+    ReadParameters();
+    ComputePolarizationCurve();
+    PlotCurves(plotStyle);
+    KineticAdmittance kin;
+    const bool written = ComputeKineticSpectrum(E, kin) && PutKineticSpectrum(kin, true, CaseTitle(), E, ZnCrystArea, true);
+    SetValue(Edit[14], E);
+    return written;
+}
+
+void TZnModelForm::ElementsRoad() {
+    ReadParameters();
+    SendElements();
     SetValue(Edit[14], E);
 }
 

@@ -56,6 +56,8 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
         Edit[28 + i] = MakeEdit(yf, ("Edit" + std::to_string(28 + i)).c_str(), QRect(x + 25, y, 78, 22));
     }
     SourceLabel = MakeLabel(yf, "SourceLabel", "Kinetics + E", QRect(8, 80, 200, 22));
+    roadLabel = SourceLabel;
+    kineticsLabel = KineticsLabel::AfterRoad;
 
     auto* circ = new QGroupBox("Equivalent circuit", this);
     circ->setGeometry(774, 8, 278, 150);
@@ -229,26 +231,26 @@ void TZnWinForm::SendElements() {
     });
 }
 
-void TZnWinForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (sourceElements) {
-        ReadParameters();
-        SendElements();
-        SourceLabel->setText("Elements");
-        ShowYFParameters();
-        return;
-    }
+bool TZnWinForm::KineticsRoadChosen() const { return !sourceElements; }
+
+bool TZnWinForm::KineticsRoad() {
     ReadParameters();
     E = ClampZnWinPotential(ReadValue(Edit[27]));
     ComputePolarizationCurve();
     PlotCurves(plotStyle);
     KineticAdmittance kin;
-    if (ComputeKineticSpectrum(E, kin)) {
-        PutKineticSpectrum(kin, true, CaseTitle(), E, ZnWinArea, CheckBox1->isChecked());
-    }
-    SourceLabel->setText("Kinetics + E");
+    const bool written =
+        ComputeKineticSpectrum(E, kin) && PutKineticSpectrum(kin, true, CaseTitle(), E, ZnWinArea, CheckBox1->isChecked());
     SetValue(Edit[27], E);
+    return written;
 }
+
+void TZnWinForm::ElementsRoad() {
+    ReadParameters();
+    SendElements();
+}
+
+std::string TZnWinForm::SpectrumNote() const { return ChemicalStepsNote(params.b[4], params.b[7], params.b[8]); }
 
 void TZnWinForm::FirstClick() {
     addition = 1;
