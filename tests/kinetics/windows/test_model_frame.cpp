@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "ModelWindowTest.h"
+#include "ShownWhole.h"
 #include "core/SafeFile.h"
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/windows/OptimWindows.h"
@@ -145,6 +146,47 @@ TEST_F(ModelFrameTest, KineticSpectrumNamesItsCircuitAndElements) {
     ASSERT_EQ(m.KineticElements.size(), 4u);
     EXPECT_NEAR(m.KineticElements[1], -261.9, 1e-9);  // Rp < 0 beyond the peak
     EXPECT_GT(m.KineticElements[0], 0);
+}
+
+// Every number a model window fills in is read whole after "Plot Z" on the
+// shipped data: no edit hides a minus sign or the first digits by
+// scrolling its text.
+TEST_F(ModelFrameTest, EveryValueEditShowsItsNumberWholeAfterPlotZ) {
+    std::filesystem::copy(std::string(PELLUCOR_KINETICS_FILES_DIR), State().Folders.KineticsFolder,
+                          std::filesystem::copy_options::recursive);
+    const std::vector<std::function<std::unique_ptr<TReactionModelForm>()>> windows = {
+        [] { return std::make_unique<TPrimitForm>(); },   [] { return std::make_unique<TNickelForm>(); },
+        [] { return std::make_unique<TCrModelForm>(); },  [] { return std::make_unique<TNiCrForm>(); },
+        [] { return std::make_unique<TFeModelForm>(); },  [] { return std::make_unique<TZnWinForm>(); },
+        [] { return std::make_unique<TOptimA2Form>(); },  [] { return std::make_unique<TOptB2Form>(); },
+        [] { return std::make_unique<TOptimDForm>(); },   [] { return std::make_unique<TZnModelForm>(); },
+        [] { return std::make_unique<TIronModelForm>(); }, [] { return std::make_unique<TZnDisolveForm>(); },
+    };
+    for (const auto& make : windows) {
+        std::unique_ptr<TReactionModelForm> w;
+        StandardOutputOf([&] {
+            w = make();
+            w->show();
+        });
+        const std::string name = w->objectName().toStdString();
+        QPushButton* plotZ = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == "Plot Z") plotZ = b;
+        ASSERT_NE(plotZ, nullptr) << name;
+        StandardOutputOf([&] { plotZ->click(); });
+        EXPECT_TRUE(services.messages.transcript().empty()) << name;
+        int filled = 0;
+        for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || e->text().isEmpty()) continue;
+            ++filled;
+            EXPECT_TRUE(testing_support::ShowsWholeText(*e))
+                << name << "." << e->objectName().toStdString() << " \"" << e->text().toStdString() << "\" in "
+                << e->width() << " px";
+        }
+        EXPECT_GT(filled, 4) << name;
+        w->hide();
+        services.messages.clear();
+    }
 }
 
 // Every model window at its start size after its first showing, with the
