@@ -460,45 +460,6 @@ std::vector<QLineEdit*> TReactionModelForm::MakeYFPanel(const QRect& geometry, c
     return edits;
 }
 
-QRadioButton* TReactionModelForm::MakeRadio(QWidget* parent, const QString& name, const QString& text,
-                                            const QRect& geometry) {
-    auto* r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    r->setGeometry(geometry);
-    return r;
-}
-
-QLineEdit* TReactionModelForm::MakeEdit(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setGeometry(geometry);
-    return e;
-}
-
-QLabel* TReactionModelForm::MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    auto* l = new QLabel(text, parent);
-    if (name && *name) l->setObjectName(name);
-    l->setGeometry(geometry);
-    return l;
-}
-
-QPushButton* TReactionModelForm::MakeButton(QWidget* parent, const char* name, const QString& text,
-                                            const QRect& geometry) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    return b;
-}
-
-QCheckBox* TReactionModelForm::MakeCheck(QWidget* parent, const char* name, const QString& text,
-                                         const QRect& geometry, bool checked) {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    c->setGeometry(geometry);
-    c->setChecked(checked);
-    return c;
-}
-
 void TReactionModelForm::ShowWarning(const std::string& text) const {
     platform::ShowMessage(text, windowTitle().trimmed().toStdString(), platform::MsgButtons::Ok,
                           platform::MsgIcon::Warning);

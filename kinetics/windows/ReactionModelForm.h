@@ -40,6 +40,7 @@
 #include "kinetics/algebra/KineticStatus.h"
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/KineticSpectrum.h"
+#include "platform/qt/WidgetKit.h"
 
 class QCheckBox;
 class QLabel;
@@ -50,6 +51,13 @@ class QShowEvent;
 class QWidget;
 
 namespace pellucor::kinwin {
+
+// The windows make their named controls with the platform's widget kit.
+using platform::qt::MakeButton;
+using platform::qt::MakeCheck;
+using platform::qt::MakeEdit;
+using platform::qt::MakeLabel;
+using platform::qt::MakeRadio;
 
 // The "Equivalent circuit" panel of the windows with n relaxation branches:
 // the circuit label, its picture, "Cdl", element 2 ("Rt" or "Rp") and
@@ -283,14 +291,6 @@ protected:
     std::vector<QLineEdit*> MakeYFPanel(const QRect& geometry, const std::vector<const char*>& captions,
                                         const std::vector<std::string>& editNames, const char* hint,
                                         const char* roadLabelName, QLabel*& road);
-
-    // Builders of the window's controls (objectName = name).
-    QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry);
-    QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
-    static QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
-    QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
-    static QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
-                                bool checked);
 
     // A warning with the window's caption (a data file the window could not
     // read, a search that was refused).

@@ -64,7 +64,7 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
                                {"Label6", "Label7", "Label8", "Label9"});
 
     auto radio = [this](QWidget* parent, int number, const char* text, int y) {
-        return RadioButton[number] = MakeRadio(parent, "RadioButton" + QString::number(number), text, QRect(8, y, 120, 20));
+        return RadioButton[number] = MakeRadio(parent, ("RadioButton" + std::to_string(number)).c_str(), text, QRect(8, y, 120, 20));
     };
     auto* cases = new QGroupBox("Chloride", this);
     cases->setGeometry(724, 294, 135, 140);

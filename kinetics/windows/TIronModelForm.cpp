@@ -62,7 +62,7 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
                                {"Label7", "Label8", "Label9", "Label10", "Label11"});
 
     auto radio = [this](QWidget* parent, int number, const char* text, int x, int y) {
-        return RadioButton[number] = MakeRadio(parent, "RadioButton" + QString::number(number), text, QRect(x, y, 120, 20));
+        return RadioButton[number] = MakeRadio(parent, ("RadioButton" + std::to_string(number)).c_str(), text, QRect(x, y, 120, 20));
     };
     auto* ph = new QGroupBox("pH", this);
     ph->setGeometry(754, 324, 145, 92);

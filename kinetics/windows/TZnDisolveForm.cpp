@@ -90,7 +90,7 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
     for (int i = 0; i < 6; ++i) Edit[28 + i] = circuit.edits[2 + i];
 
     auto radio = [this](QWidget* parent, int number, const char* text, int y) {
-        return RadioButton[number] = MakeRadio(parent, "RadioButton" + QString::number(number), text, QRect(8, y, 120, 20));
+        return RadioButton[number] = MakeRadio(parent, ("RadioButton" + std::to_string(number)).c_str(), text, QRect(8, y, 120, 20));
     };
     auto* style = new QGroupBox("Plot style", this);
     style->setGeometry(724, 294, 135, 92);
