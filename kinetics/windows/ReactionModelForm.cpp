@@ -1,5 +1,6 @@
 #include "kinetics/windows/ReactionModelForm.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -458,6 +459,33 @@ std::vector<QLineEdit*> TReactionModelForm::MakeYFPanel(const QRect& geometry, c
     if (hint && *hint) MakeLabel(yf, "", hint, QRect(10, y, 150, 22))->setStyleSheet("color: red;");
     road = MakeLabel(yf, roadLabelName, "Kinetics + E", QRect(200, y, 180, 22));
     return edits;
+}
+
+std::vector<QWidget*> TReactionModelForm::BuildControls(const std::vector<ControlRow>& table) {
+    std::vector<QWidget*> made;
+    std::vector<QWidget*> panels{this};
+    for (const ControlRow& row : table) {
+        QWidget* parent = panels.at(static_cast<size_t>(row.panel));
+        QWidget* w = nullptr;
+        QAbstractButton* button = nullptr;
+        switch (row.kind) {
+            case ControlRow::Group:
+                w = platform::qt::MakeGroup(parent, row.name, row.caption, row.at);
+                panels.push_back(w);
+                break;
+            case ControlRow::Label: w = MakeLabel(parent, row.name, row.caption, row.at); break;
+            case ControlRow::Edit: w = MakeEdit(parent, row.name, row.at); break;
+            case ControlRow::Button: w = button = MakeButton(parent, row.name, row.caption, row.at); break;
+            case ControlRow::Radio:
+                w = button = MakeRadio(parent, row.name, row.caption, row.at);
+                button->setChecked(row.checked);
+                break;
+            case ControlRow::Check: w = button = MakeCheck(parent, row.name, row.caption, row.at, row.checked); break;
+        }
+        if (button && row.clicked) connect(button, &QAbstractButton::clicked, this, [f = row.clicked] { f(); });
+        made.push_back(w);
+    }
+    return made;
 }
 
 void TReactionModelForm::ShowWarning(const std::string& text) const {

@@ -59,6 +59,21 @@ using platform::qt::MakeEdit;
 using platform::qt::MakeLabel;
 using platform::qt::MakeRadio;
 
+// One row of a window's control table: what the control is, its name (its
+// objectName; "" for a caption label), caption, place, the panel it sits in
+// (0: the window itself; k: the k-th Group of the table), whether it starts
+// checked, and what a click does.
+struct ControlRow {
+    enum Kind { Group, Label, Edit, Button, Radio, Check };
+    Kind kind;
+    const char* name;
+    QString caption;
+    QRect at;
+    int panel = 0;
+    bool checked = false;
+    std::function<void()> clicked{};
+};
+
 // The "Equivalent circuit" panel of the windows with n relaxation branches:
 // the circuit label, its picture, "Cdl", element 2 ("Rt" or "Rp") and
 // L_k/C_k, R_k per branch; the edits in element order.
@@ -291,6 +306,15 @@ protected:
     std::vector<QLineEdit*> MakeYFPanel(const QRect& geometry, const std::vector<const char*>& captions,
                                         const std::vector<std::string>& editNames, const char* hint,
                                         const char* roadLabelName, QLabel*& road);
+
+    // The controls of `table`, made in its order (their painting and tab
+    // order); returned in that order.
+    std::vector<QWidget*> BuildControls(const std::vector<ControlRow>& table);
+    // A control of the window by its name.
+    template <class W>
+    W* Control(const std::string& name) const {
+        return findChild<W*>(QString::fromStdString(name));
+    }
 
     // A warning with the window's caption (a data file the window could not
     // read, a search that was refused).
