@@ -470,17 +470,17 @@ std::vector<QWidget*> TReactionModelForm::BuildControls(const std::vector<Contro
         QAbstractButton* button = nullptr;
         switch (row.kind) {
             case ControlRow::Group:
-                w = platform::qt::MakeGroup(parent, row.name, row.caption, row.at);
+                w = platform::qt::MakeGroup(parent, row.name.c_str(), row.caption, row.at);
                 panels.push_back(w);
                 break;
-            case ControlRow::Label: w = MakeLabel(parent, row.name, row.caption, row.at); break;
-            case ControlRow::Edit: w = MakeEdit(parent, row.name, row.at); break;
-            case ControlRow::Button: w = button = MakeButton(parent, row.name, row.caption, row.at); break;
+            case ControlRow::Label: w = MakeLabel(parent, row.name.c_str(), row.caption, row.at); break;
+            case ControlRow::Edit: w = MakeEdit(parent, row.name.c_str(), row.at); break;
+            case ControlRow::Button: w = button = MakeButton(parent, row.name.c_str(), row.caption, row.at); break;
             case ControlRow::Radio:
-                w = button = MakeRadio(parent, row.name, row.caption, row.at);
+                w = button = MakeRadio(parent, row.name.c_str(), row.caption, row.at);
                 button->setChecked(row.checked);
                 break;
-            case ControlRow::Check: w = button = MakeCheck(parent, row.name, row.caption, row.at, row.checked); break;
+            case ControlRow::Check: w = button = MakeCheck(parent, row.name.c_str(), row.caption, row.at, row.checked); break;
         }
         if (button && row.clicked) connect(button, &QAbstractButton::clicked, this, [f = row.clicked] { f(); });
         made.push_back(w);

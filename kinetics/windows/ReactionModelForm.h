@@ -30,6 +30,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,7 +67,7 @@ using platform::qt::MakeRadio;
 struct ControlRow {
     enum Kind { Group, Label, Edit, Button, Radio, Check };
     Kind kind;
-    const char* name;
+    std::string name;
     QString caption;
     QRect at;
     int panel = 0;
@@ -315,6 +316,16 @@ protected:
     W* Control(const std::string& name) const {
         return findChild<W*>(QString::fromStdString(name));
     }
+    template <class W>
+    void Bind(W*& control, const std::string& name) const {
+        control = Control<W>(name);
+    }
+    // Edit[1..N-1] by their names "Edit1".. (null where the window has none).
+    template <size_t N>
+    void BindEdits(std::array<QLineEdit*, N>& edits) const {
+        for (size_t i = 1; i < N; ++i) edits[i] = Control<QLineEdit>(EditName(static_cast<int>(i)));
+    }
+    static std::string EditName(int i) { return "Edit" + std::to_string(i); }
 
     // A warning with the window's caption (a data file the window could not
     // read, a search that was refused).

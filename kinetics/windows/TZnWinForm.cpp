@@ -28,10 +28,7 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
     MakeChart(QRect(8, 8, 440, 400), 5, true);
 
     using C = ControlRow;
-    const auto edit = [](int i) { return "Edit" + std::to_string(i); };
-    std::vector<std::string> names;  // the edits' names, kept alive for the table
-    for (int i = 0; i <= 45; ++i) names.push_back(edit(i));
-    const auto e = [&](int i) { return names[static_cast<size_t>(i)].c_str(); };
+    const auto e = EditName;
 
     // Panels: 1 kinetic parameters, 2 YF, 3 circuit, 4 element values,
     // 5 addition, 6 plot style, 7 circuit type, 8 road.
@@ -98,7 +95,7 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
          {C::Button, "BitBtn3", "Close", QRect(224, 580, 100, 28), 0, false, [this] { close(); }}});
     const std::vector<QWidget*> made = BuildControls(t);
 
-    for (int i = 1; i <= 45; ++i) Edit[static_cast<size_t>(i)] = Control<QLineEdit>(edit(i));
+    BindEdits(Edit);
     for (size_t i = 2; i <= 10; ++i) ElementLabel[i] = static_cast<QLabel*>(made[firstElementLabel + 2 * (i - 1)]);
     SourceLabel = Control<QLabel>("SourceLabel");
     CircuitLabel = Control<QLabel>("CircuitLabel");
