@@ -142,8 +142,12 @@ TEST_F(ZincWindowTest, ElectrowinningCircuitTypeAndElementsRoad) {
 TEST_F(ZincWindowTest, ElectrowinningNotesStepsItsLinearisationLeavesOut) {
     TZnWinForm w;
     w.show();
-    w.SimulateZBtn->click();
-    EXPECT_TRUE(services.messages.transcript().empty());
+    for (QRadioButton* addition : {w.RadioButton2, w.RadioButton3, w.First}) {  // every shipped set
+        addition->click();
+        w.SimulateZBtn->click();
+        EXPECT_EQ(State().Spectrum.PointCount, 83);
+        EXPECT_TRUE(services.messages.transcript().empty()) << addition->text().toStdString();
+    }
     const double E = -1.45;
     for (int edit : {16, 19, 20}) {  // b4, b7, b-7
         SCOPED_TRACE(edit);
