@@ -3,6 +3,7 @@
 // file), the place of a window beside the main window, and the circuit of a
 // kinetic spectrum that a later Auto Setup starts from.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -146,6 +147,74 @@ TEST_F(ModelFrameTest, KineticSpectrumNamesItsCircuitAndElements) {
     ASSERT_EQ(m.KineticElements.size(), 4u);
     EXPECT_NEAR(m.KineticElements[1], -261.9, 1e-9);  // Rp < 0 beyond the peak
     EXPECT_GT(m.KineticElements[0], 0);
+}
+
+// A window with scripted roads: what "Plot Z" of the frame does around them.
+struct RoadProbe : TReactionModelForm {
+    RoadProbe() : TReactionModelForm(nullptr, "RoadProbe") { roadLabel = MakeLabel(this, "Road", "", QRect(0, 0, 100, 20)); }
+    bool kinetics = true, writes = true;
+    std::string note;
+    std::vector<std::string> log;  // each hook with the road label as it read then
+    bool KineticsRoadChosen() const override { return kinetics; }
+    bool KineticsRoad() override {
+        log.push_back("kinetics [" + roadLabel->text().toStdString() + "]");
+        return writes;
+    }
+    void ElementsRoad() override { log.push_back("elements [" + roadLabel->text().toStdString() + "]"); }
+    void ShowElementCoefficients() override { log.push_back("coefficients [" + roadLabel->text().toStdString() + "]"); }
+    std::string SpectrumNote() const override { return note; }
+    using TReactionModelForm::KineticsLabel;
+    using TReactionModelForm::kineticsLabel;
+};
+
+// When the road label changes is each window's own (before the road, after
+// it, or only when the spectrum was written); the note follows a written
+// spectrum only; the Elements road labels itself before its coefficients;
+// nothing runs while a fit runs.
+TEST_F(ModelFrameTest, PlotZRunsTheChosenRoadWithTheWindowsLabelTiming) {
+    using L = RoadProbe::KineticsLabel;
+    const struct {
+        L when;
+        bool writes;
+        const char* during;
+        const char* after;
+    } cases[] = {{L::WhenWritten, true, "kinetics [x]", "Kinetics + E"},
+                 {L::WhenWritten, false, "kinetics [x]", "x"},
+                 {L::AfterRoad, true, "kinetics [x]", "Kinetics + E"},
+                 {L::AfterRoad, false, "kinetics [x]", "Kinetics + E"},
+                 {L::BeforeRoad, true, "kinetics [Kinetics + E]", "Kinetics + E"},
+                 {L::BeforeRoad, false, "kinetics [Kinetics + E]", "Kinetics + E"}};
+    for (const auto& c : cases) {
+        for (const char* note : {"", "Why the spectrum misses the curve."}) {
+            RoadProbe w;
+            w.kineticsLabel = c.when;
+            w.writes = c.writes;
+            w.note = note;
+            w.roadLabel->setText("x");
+            services.messages.clear();
+            w.PlotZ();
+            EXPECT_EQ(w.log, (std::vector<std::string>{c.during})) << c.during << c.writes;
+            EXPECT_EQ(w.roadLabel->text().toStdString(), c.after) << c.during << c.writes;
+            const bool noted = c.writes && *note;
+            ASSERT_EQ(services.messages.transcript().size(), noted ? 1u : 0u) << c.during << c.writes;
+            if (noted) {
+                EXPECT_EQ(services.messages.transcript()[0].text, note);
+            }
+        }
+    }
+    RoadProbe w;
+    w.kinetics = false;
+    w.note = "never on the Elements road";
+    w.roadLabel->setText("x");
+    services.messages.clear();
+    w.PlotZ();
+    EXPECT_EQ(w.log, (std::vector<std::string>{"elements [x]", "coefficients [Elements]"}));
+    EXPECT_TRUE(services.messages.transcript().empty());
+    main.running = true;
+    w.log.clear();
+    w.PlotZ();
+    EXPECT_TRUE(w.log.empty());
+    EXPECT_EQ(main.refusedCommands, (std::vector<std::string>{"Plot Z"}));
 }
 
 // Every number a model window fills in is read whole after "Plot Z" on the
