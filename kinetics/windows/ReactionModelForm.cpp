@@ -461,6 +461,42 @@ std::vector<QLineEdit*> TReactionModelForm::MakeYFPanel(const QRect& geometry, c
     return edits;
 }
 
+void TReactionModelForm::AddRateRows(std::vector<ControlRow>& table, int panel, const RateColumns& c, int y0,
+                                     int pitch, const std::vector<QString>& k0Captions,
+                                     const std::vector<int>& k0Edits, const std::vector<QString>& bCaptions,
+                                     const std::vector<int>& bEdits) {
+    for (size_t i = 0; i < k0Edits.size(); ++i) {
+        const int y = y0 + static_cast<int>(i) * pitch;
+        table.insert(table.end(), {{ControlRow::Label, "", k0Captions[i], QRect(c.kx, y, c.kw, 22), panel},
+                                   {ControlRow::Edit, EditName(k0Edits[i]), "", QRect(c.ex, y, c.ew, 22), panel},
+                                   {ControlRow::Label, "", bCaptions[i], QRect(c.bx, y, c.bw, 22), panel},
+                                   {ControlRow::Edit, EditName(bEdits[i]), "", QRect(c.fx, y, c.fw, 22), panel}});
+    }
+}
+
+void TReactionModelForm::AddBetaCdlRows(std::vector<ControlRow>& table, int panel, const RateColumns& c, int y,
+                                        int pitch, int betaEdit, int cdlEdit) {
+    const std::pair<const char*, const char*> rows[2] = {{"beta", "moles/cm2"}, {"Cdl", "F/cm2"}};
+    const int edits[2] = {betaEdit, cdlEdit};
+    for (int r = 0; r < 2; ++r) {
+        const int at = y + r * pitch;
+        table.insert(table.end(), {{ControlRow::Label, "", rows[r].first, QRect(c.kx, at, c.kw, 22), panel},
+                                   {ControlRow::Edit, EditName(edits[r]), "", QRect(c.ex, at, c.ew, 22), panel},
+                                   {ControlRow::Label, "", rows[r].second, QRect(c.unitX, at, 100, 22), panel}});
+    }
+}
+
+void TReactionModelForm::AddCurrentRows(std::vector<ControlRow>& table, int panel, int y,
+                                        const std::vector<const char*>& coverages) {
+    table.insert(table.end(), {{ControlRow::Label, "", "I (ma/cm2)", QRect(10, y, 90, 22), panel},
+                               {ControlRow::Label, "Label1", "", QRect(110, y, 100, 22), panel}});
+    for (size_t i = 0; i < coverages.size(); ++i) {
+        const int at = y + 28 * static_cast<int>(i + 1);
+        table.insert(table.end(), {{ControlRow::Label, "", coverages[i], QRect(10, at, 90, 22), panel},
+                                   {ControlRow::Label, "Label" + std::to_string(i + 2), "", QRect(110, at, 100, 22), panel}});
+    }
+}
+
 std::vector<QWidget*> TReactionModelForm::BuildControls(const std::vector<ControlRow>& table) {
     std::vector<QWidget*> made;
     std::vector<QWidget*> panels{this};

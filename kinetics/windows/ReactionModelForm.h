@@ -311,6 +311,24 @@ protected:
     // The controls of `table`, made in its order (their painting and tab
     // order); returned in that order.
     std::vector<QWidget*> BuildControls(const std::vector<ControlRow>& table);
+    // The places of a kinetic-parameter panel's columns (x and width): the
+    // k0 caption, its edit, the b caption, its edit, and the units.
+    struct RateColumns {
+        int kx, kw, ex, ew, bx, bw, fx, fw, unitX;
+    };
+    // Per step i (rows `pitch` apart from y0, 22 high): its k0 caption and
+    // edit EditName(k0Edits[i]), its b caption and edit EditName(bEdits[i]).
+    static void AddRateRows(std::vector<ControlRow>& table, int panel, const RateColumns& c, int y0, int pitch,
+                            const std::vector<QString>& k0Captions, const std::vector<int>& k0Edits,
+                            const std::vector<QString>& bCaptions, const std::vector<int>& bEdits);
+    // "beta" with its edit and "moles/cm2" at y, "Cdl" with its edit and
+    // "F/cm2" at y + pitch.
+    static void AddBetaCdlRows(std::vector<ControlRow>& table, int panel, const RateColumns& c, int y, int pitch,
+                               int betaEdit, int cdlEdit);
+    // "I (ma/cm2)" and its value label "Label1" at y, then each coverage's
+    // name and value label (Label2..) 28 below the one before.
+    static void AddCurrentRows(std::vector<ControlRow>& table, int panel, int y, const std::vector<const char*>& coverages);
+
     // A control of the window by its name.
     template <class W>
     W* Control(const std::string& name) const {

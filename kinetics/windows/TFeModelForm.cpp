@@ -35,25 +35,15 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
                         {C::Label, "", "A = 4e-4 cm2", QRect(150, 20, 120, 20), 1},
                         {C::Label, "", "moles/cm2-s", QRect(50, 42, 100, 20), 1},
                         {C::Label, "", "1/ V", QRect(200, 42, 60, 20), 1}};
+    const RateColumns columns{10, 36, 48, 100, 160, 36, 198, 80, 160};
+    std::vector<QString> k0Captions, bCaptions;
     for (int i = 1; i <= 6; ++i) {
-        const int y = 64 + (i - 1) * 30;
-        t.insert(t.end(), {{C::Label, "", "k0" + QString::number(i), QRect(10, y, 36, 22), 1},
-                           {C::Edit, EditName(i), "", QRect(48, y, 100, 22), 1},
-                           {C::Label, "", "b" + QString::number(i), QRect(160, y, 36, 22), 1},
-                           {C::Edit, EditName(6 + i), "", QRect(198, y, 80, 22), 1}});
+        k0Captions.push_back("k0" + QString::number(i));
+        bCaptions.push_back("b" + QString::number(i));
     }
-    t.insert(t.end(), {{C::Label, "", "beta", QRect(10, 250, 36, 22), 1},
-                       {C::Edit, "Edit13", "", QRect(48, 250, 100, 22), 1},
-                       {C::Label, "", "moles/cm2", QRect(160, 250, 100, 22), 1},
-                       {C::Label, "", "Cdl", QRect(10, 280, 36, 22), 1},
-                       {C::Edit, "Edit14", "", QRect(48, 280, 100, 22), 1},
-                       {C::Label, "", "F/cm2", QRect(160, 280, 100, 22), 1},
-                       {C::Label, "", "I (ma/cm2)", QRect(10, 318, 90, 22), 1},
-                       {C::Label, "Label1", "", QRect(110, 318, 100, 22), 1}});
-    const char* cov[3] = {"FeOH_ad", "FeCl[-]_ad", "FeCl_ad"};
-    for (int i = 1; i <= 3; ++i)
-        t.insert(t.end(), {{C::Label, "", cov[i - 1], QRect(10, 318 + 28 * i, 90, 22), 1},
-                           {C::Label, "Label" + std::to_string(1 + i), "", QRect(110, 318 + 28 * i, 100, 22), 1}});
+    AddRateRows(t, 1, columns, 64, 30, k0Captions, {1, 2, 3, 4, 5, 6}, bCaptions, {7, 8, 9, 10, 11, 12});
+    AddBetaCdlRows(t, 1, columns, 250, 30, 13, 14);
+    AddCurrentRows(t, 1, 318, {"FeOH_ad", "FeCl[-]_ad", "FeCl_ad"});
     t.push_back({C::Label, "Image2", "", QRect(416, 8, 300, 136)});
     BuildControls(t);
     Bind(Label1, "Label1");

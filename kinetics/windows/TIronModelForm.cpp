@@ -33,25 +33,18 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
                         {C::Label, "", "mole/cm2-s", QRect(50, 42, 100, 20), 1},
                         {C::Label, "", "1/ V", QRect(220, 42, 60, 20), 1}};
     const char* names[10] = {"1", "2", "3", "-3", "4", "5", "-5", "6", "7", "-7"};
+    const RateColumns columns{10, 40, 52, 100, 170, 36, 210, 80, 170};
+    std::vector<QString> k0Captions, bCaptions;
+    std::vector<int> k0Edits, bEdits;
     for (int i = 1; i <= 10; ++i) {
-        const int y = 64 + (i - 1) * 30;
-        t.insert(t.end(), {{C::Label, "", QString("k0") + names[i - 1], QRect(10, y, 40, 22), 1},
-                           {C::Edit, EditName(i), "", QRect(52, y, 100, 22), 1},
-                           {C::Label, "", QString("b") + names[i - 1], QRect(170, y, 36, 22), 1},
-                           {C::Edit, EditName(10 + i), "", QRect(210, y, 80, 22), 1}});
+        k0Captions.push_back(QString("k0") + names[i - 1]);
+        bCaptions.push_back(QString("b") + names[i - 1]);
+        k0Edits.push_back(i);
+        bEdits.push_back(10 + i);
     }
-    t.insert(t.end(), {{C::Label, "", "beta", QRect(10, 370, 40, 22), 1},
-                       {C::Edit, "Edit21", "", QRect(52, 370, 100, 22), 1},
-                       {C::Label, "", "moles/cm2", QRect(170, 370, 100, 22), 1},
-                       {C::Label, "", "Cdl", QRect(10, 400, 40, 22), 1},
-                       {C::Edit, "Edit22", "", QRect(52, 400, 100, 22), 1},
-                       {C::Label, "", "F/cm2", QRect(170, 400, 100, 22), 1},
-                       {C::Label, "", "I (ma/cm2)", QRect(10, 440, 90, 22), 1},
-                       {C::Label, "Label1", "", QRect(110, 440, 100, 22), 1}});
-    const char* cov[4] = {"Fe(I)", "Fe*(I)", "Fe*(II)", "Fe(II)"};
-    for (int i = 1; i <= 4; ++i)
-        t.insert(t.end(), {{C::Label, "", cov[i - 1], QRect(10, 440 + 28 * i, 90, 22), 1},
-                           {C::Label, "Label" + std::to_string(1 + i), "", QRect(110, 440 + 28 * i, 100, 22), 1}});
+    AddRateRows(t, 1, columns, 64, 30, k0Captions, k0Edits, bCaptions, bEdits);
+    AddBetaCdlRows(t, 1, columns, 370, 30, 21, 22);
+    AddCurrentRows(t, 1, 440, {"Fe(I)", "Fe*(I)", "Fe*(II)", "Fe(II)"});
     BuildControls(t);
     Bind(Label1, "Label1");
     for (int i = 1; i <= 4; ++i) Bind(Coverage[static_cast<size_t>(i)], "Label" + std::to_string(1 + i));

@@ -44,13 +44,12 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
                        {C::Label, "", "V", QRect(150, 152, 20, 22), 1},
                        {C::Label, "", "xNi", QRect(175, 152, 30, 22), 1},
                        {C::Edit, "Edit23", "", QRect(205, 152, 85, 22), 1}});
-    const char* kNames[] = {"k03", "k04", "k05", "k06"};
-    const char* bNames[] = {"b3", "b4", "b5", "b6"};
-    for (int i = 0; i < 4; ++i)
-        t.insert(t.end(), {{C::Label, "", kNames[i], QRect(10, 184 + i * 28, 40, 22), 1},
-                           {C::Edit, EditName(1 + i), "", QRect(55, 184 + i * 28, 90, 22), 1},
-                           {C::Label, "", bNames[i], QRect(160, 184 + i * 28, 30, 22), 1},
-                           {C::Edit, EditName(5 + i), "", QRect(195, 184 + i * 28, 70, 22), 1}});
+    const RateColumns columns{10, 40, 55, 90, 160, 30, 195, 70, 150};
+    AddRateRows(t, 1, columns, 184, 28, {"k03", "k04", "k05", "k06"}, {1, 2, 3, 4}, {"b3", "b4", "b5", "b6"},
+                {5, 6, 7, 8});
+    t.insert(t.end(), {{C::Label, "", "moles/cm2-s", QRect(55, 296, 100, 20), 1},
+                       {C::Label, "", "1/ V", QRect(195, 296, 60, 20), 1}});
+    AddBetaCdlRows(t, 1, columns, 322, 30, 12, 13);
     const auto radio = [](const char* name, const char* text, int y, int panel, bool checked,
                           std::function<void()> clicked) {
         return C{C::Radio, name, text, QRect(8, y, 150, 20), panel, checked, clicked};
@@ -58,15 +57,7 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
     const auto set = [this](int number) { return [this, number] { SetRadioClick(number); }; };
     t.insert(
         t.end(),
-        {{C::Label, "", "moles/cm2-s", QRect(55, 296, 100, 20), 1},
-         {C::Label, "", "1/ V", QRect(195, 296, 60, 20), 1},
-         {C::Label, "", "beta", QRect(10, 322, 40, 22), 1},
-         {C::Edit, "Edit12", "", QRect(55, 322, 90, 22), 1},
-         {C::Label, "", "moles/cm2", QRect(150, 322, 100, 22), 1},
-         {C::Label, "", "Cdl", QRect(10, 352, 40, 22), 1},
-         {C::Edit, "Edit13", "", QRect(55, 352, 90, 22), 1},
-         {C::Label, "", "F/cm2", QRect(150, 352, 100, 22), 1},
-         {C::Label, "", "I (ma/cm2)", QRect(10, 392, 100, 22), 1},
+        {{C::Label, "", "I (ma/cm2)", QRect(10, 392, 100, 22), 1},
          {C::Label, "Label6", "", QRect(120, 392, 100, 22), 1},
          {C::Label, "", "Ni(II)_ad", QRect(10, 420, 100, 22), 1},
          {C::Label, "Label2", "", QRect(120, 420, 100, 22), 1},

@@ -62,20 +62,16 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
                         {C::Label, "", "moles/cm2-s", QRect(50, 44, 100, 20), 1},
                         {C::Label, "", "1/ V", QRect(200, 44, 60, 20), 1}};
     const char* names[8] = {"1", "-1", "2", "3", "4", "5", "6", "O2"};
-    for (int i = 0; i < 8; ++i) {
-        const int y = 68 + i * 30;
-        t.insert(t.end(), {{C::Label, "", QString("a") + names[i], QRect(10, y, 36, 22), 1},
-                           {C::Edit, EditName(kAEdit[i]), "", QRect(48, y, 100, 22), 1},
-                           {C::Label, "", QString("b") + names[i], QRect(160, y, 36, 22), 1},
-                           {C::Edit, EditName(kBEdit[i]), "", QRect(198, y, 80, 22), 1}});
+    const RateColumns columns{10, 36, 48, 100, 160, 36, 198, 80, 160};
+    std::vector<QString> aCaptions, bCaptions;
+    for (const char* n : names) {
+        aCaptions.push_back(QString("a") + n);
+        bCaptions.push_back(QString("b") + n);
     }
-    t.insert(t.end(), {{C::Label, "", "beta", QRect(10, 314, 36, 22), 1},
-                       {C::Edit, "Edit12", "", QRect(48, 314, 100, 22), 1},
-                       {C::Label, "", "moles/cm2", QRect(160, 314, 100, 22), 1},
-                       {C::Label, "", "Cdl", QRect(10, 344, 36, 22), 1},
-                       {C::Edit, "Edit13", "", QRect(48, 344, 100, 22), 1},
-                       {C::Label, "", "F/cm2", QRect(160, 344, 100, 22), 1},
-                       {C::Label, "", "Zn++_ad", QRect(10, 384, 80, 22), 1},
+    AddRateRows(t, 1, columns, 68, 30, aCaptions, {std::begin(kAEdit), std::end(kAEdit)}, bCaptions,
+                {std::begin(kBEdit), std::end(kBEdit)});
+    AddBetaCdlRows(t, 1, columns, 314, 30, 12, 13);
+    t.insert(t.end(), {{C::Label, "", "Zn++_ad", QRect(10, 384, 80, 22), 1},
                        {C::Label, "Label2", "", QRect(100, 384, 100, 22), 1},
                        {C::Label, "", "ZnOH_ad", QRect(10, 412, 80, 22), 1},
                        {C::Label, "Label3", "", QRect(100, 412, 100, 22), 1}});

@@ -38,13 +38,9 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
                         {C::Label, "", "1/ V", QRect(200, 18, 60, 18), 1}};
     const char* k0Names[9] = {"a01", "a02", "a03", "a0-3", "a04", "a05", "a06", "a07", "a0-7"};
     const char* bNames[9] = {"b1", "b2", "b3", "b-3", "b4", "b5", "b6", "b7", "b-7"};
-    for (int i = 0; i < 9; ++i) {
-        const int y = 38 + i * 27;
-        t.insert(t.end(), {{C::Label, "", k0Names[i], QRect(8, y, 40, 22), 1},
-                           {C::Edit, EditName(kK0Edit[i]), "", QRect(50, y, 100, 22), 1},
-                           {C::Label, "", bNames[i], QRect(160, y, 35, 22), 1},
-                           {C::Edit, EditName(kBEdit[i]), "", QRect(196, y, 90, 22), 1}});
-    }
+    AddRateRows(t, 1, {8, 40, 50, 100, 160, 35, 196, 90, 0}, 38, 27, {std::begin(k0Names), std::end(k0Names)},
+                {std::begin(kK0Edit), std::end(kK0Edit)}, {std::begin(bNames), std::end(bNames)},
+                {std::begin(kBEdit), std::end(kBEdit)});
     t.push_back({C::Group, "", "", QRect(446, 342, 300, 120)});
     const std::pair<int, const char*> mores[] = {{22, "beta1"}, {23, "beta2"}, {24, "beta3"}, {12, "ratio"}, {13, "Cdl"}};
     for (int r = 0; r < 5; ++r) {

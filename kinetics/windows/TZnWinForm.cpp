@@ -37,13 +37,9 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
                         {C::Label, "", "1/ V", QRect(210, 18, 60, 18), 1}};
     const char* k0Names[12] = {"k01", "k02", "k03", "k04", "k05", "k06", "k07", "k0-7", "k08", "k09", "k010", "k011"};
     const char* bNames[12] = {"b1", "b2", "b3", "b4", "b5", "b6", "b7", "b-7", "b8", "b9", "b10", "b11"};
-    for (int i = 0; i < 12; ++i) {
-        const int y = 38 + i * 27;
-        t.insert(t.end(), {{C::Label, "", k0Names[i], QRect(8, y, 42, 22), 1},
-                           {C::Edit, e(1 + i), "", QRect(52, y, 100, 22), 1},
-                           {C::Label, "", bNames[i], QRect(162, y, 36, 22), 1},
-                           {C::Edit, e(13 + i), "", QRect(200, y, 90, 22), 1}});
-    }
+    AddRateRows(t, 1, {8, 42, 52, 100, 162, 36, 200, 90, 156}, 38, 27, {std::begin(k0Names), std::end(k0Names)},
+                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {std::begin(bNames), std::end(bNames)},
+                {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24});
     t.insert(t.end(), {{C::Label, "", "beta", QRect(8, 362, 42, 22), 1},
                        {C::Edit, e(25), "", QRect(52, 362, 100, 22), 1},
                        {C::Label, "", "mole/cm2", QRect(156, 362, 80, 22), 1},
