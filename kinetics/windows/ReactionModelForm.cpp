@@ -16,6 +16,7 @@
 #include <iostream>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "core/CircuitCode.h"
 #include "core/NumberText.h"
@@ -495,6 +496,12 @@ void TReactionModelForm::AddCurrentRows(std::vector<ControlRow>& table, int pane
         table.insert(table.end(), {{ControlRow::Label, "", coverages[i], QRect(10, at, 90, 22), panel},
                                    {ControlRow::Label, "Label" + std::to_string(i + 2), "", QRect(110, at, 100, 22), panel}});
     }
+}
+
+ControlRow TReactionModelForm::NumberedRadio(int number, const QString& caption, int x, int y, int panel,
+                                             bool checked, std::function<void()> clicked) {
+    return {ControlRow::Radio, "RadioButton" + std::to_string(number), caption, QRect(x, y, 120, 20), panel, checked,
+            std::move(clicked)};
 }
 
 std::vector<QWidget*> TReactionModelForm::BuildControls(const std::vector<ControlRow>& table) {

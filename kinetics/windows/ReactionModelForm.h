@@ -329,6 +329,10 @@ protected:
     // name and value label (Label2..) 28 below the one before.
     static void AddCurrentRows(std::vector<ControlRow>& table, int panel, int y, const std::vector<const char*>& coverages);
 
+    // The radio button "RadioButton<number>" at (x, y), 120 x 20.
+    static ControlRow NumberedRadio(int number, const QString& caption, int x, int y, int panel, bool checked,
+                                    std::function<void()> clicked);
+
     // A control of the window by its name.
     template <class W>
     W* Control(const std::string& name) const {

@@ -57,10 +57,6 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
                                {"Label6", "Label7", "Label8", "Label9"});
 
     // Panels: 1 chloride, 2 E, 3 plot style, 4 circuit type.
-    const auto radio = [](int number, const char* text, int y, int panel, bool checked,
-                          std::function<void()> clicked) {
-        return C{C::Radio, "RadioButton" + std::to_string(number), text, QRect(8, y, 120, 20), panel, checked, clicked};
-    };
     const auto chloride = [this](int c) { return [this, c] { SetCase(c); }; };
     const auto style = [this](int st) {
         return [this, st] {
@@ -76,22 +72,22 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
         };
     };
     BuildControls({{C::Group, "", "Chloride", QRect(724, 294, 135, 140)},
-                   radio(1, "None", 20, 1, true, chloride(1)),
-                   radio(2, "0.1 M", 44, 1, false, chloride(2)),
-                   radio(3, "1 M", 68, 1, false, chloride(3)),
-                   radio(10, "OptimB", 92, 1, false, chloride(4)),
-                   radio(11, "OptimC", 116, 1, false, chloride(5)),
+                   NumberedRadio(1, "None", 8, 20, 1, true, chloride(1)),
+                   NumberedRadio(2, "0.1 M", 8, 44, 1, false, chloride(2)),
+                   NumberedRadio(3, "1 M", 8, 68, 1, false, chloride(3)),
+                   NumberedRadio(10, "OptimB", 8, 92, 1, false, chloride(4)),
+                   NumberedRadio(11, "OptimC", 8, 116, 1, false, chloride(5)),
                    {C::Group, "", "E (V)", QRect(867, 294, 135, 92)},
-                   radio(4, "-0.45 V", 20, 2, true, [this] { Edit[15]->setText("-0.45"); }),
-                   radio(5, "-0.40 V", 44, 2, false, [this] { Edit[15]->setText("-0.4"); }),
-                   radio(6, "Other", 68, 2, false, {}),
+                   NumberedRadio(4, "-0.45 V", 8, 20, 2, true, [this] { Edit[15]->setText("-0.45"); }),
+                   NumberedRadio(5, "-0.40 V", 8, 44, 2, false, [this] { Edit[15]->setText("-0.4"); }),
+                   NumberedRadio(6, "Other", 8, 68, 2, false, {}),
                    {C::Group, "", "Plot style", QRect(724, 440, 135, 92)},
-                   radio(7, "LOG(I) - E", 20, 3, true, style(2)),
-                   radio(8, "Coverages", 44, 3, false, style(1)),
-                   radio(9, "E - LOG(I)", 68, 3, false, style(3)),
+                   NumberedRadio(7, "LOG(I) - E", 8, 20, 3, true, style(2)),
+                   NumberedRadio(8, "Coverages", 8, 44, 3, false, style(1)),
+                   NumberedRadio(9, "E - LOG(I)", 8, 68, 3, false, style(3)),
                    {C::Group, "", "Circuit type", QRect(867, 392, 135, 70)},
-                   radio(13, "(LR) based", 20, 4, true, type(false)),
-                   radio(12, "(CR) based", 44, 4, false, type(true)),
+                   NumberedRadio(13, "(LR) based", 8, 20, 4, true, type(false)),
+                   NumberedRadio(12, "(CR) based", 8, 44, 4, false, type(true)),
                    {C::Label, "", "E (V)", QRect(867, 468, 50, 22)},
                    {C::Edit, "Edit15", "", QRect(917, 468, 85, 22)},
                    {C::Check, "CheckBox1", "Reac. model", QRect(867, 496, 135, 20), 0, true},

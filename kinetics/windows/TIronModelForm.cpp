@@ -57,10 +57,6 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
                                {"Label7", "Label8", "Label9", "Label10", "Label11"});
 
     // Panels: 1 pH, 2 plot style, 3 circuit type, 4 road.
-    const auto radio = [](int number, const QString& text, int x, int y, int panel, bool checked,
-                          std::function<void()> clicked) {
-        return C{C::Radio, "RadioButton" + std::to_string(number), text, QRect(x, y, 120, 20), panel, checked, clicked};
-    };
     const auto style = [this](int st) {
         return [this, st] {
             ReadParameters();
@@ -78,17 +74,17 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
     };
     std::vector<C> r = {{C::Group, "", "pH", QRect(754, 324, 145, 92)}};
     for (int p = 0; p <= 5; ++p)
-        r.push_back(radio(p + 1, QString::number(p), 8 + (p / 3) * 65, 20 + (p % 3) * 24, 1, p == 3, [this] { LoadCase(); }));
+        r.push_back(NumberedRadio(p + 1, QString::number(p), 8 + (p / 3) * 65, 20 + (p % 3) * 24, 1, p == 3, [this] { LoadCase(); }));
     r.insert(r.end(),
              {{C::Group, "", "Plot style", QRect(907, 324, 145, 70)},
-              radio(7, "LOG(I) - E", 8, 20, 2, true, style(2)),
-              radio(8, "Coverages", 8, 44, 2, false, style(1)),
+              NumberedRadio(7, "LOG(I) - E", 8, 20, 2, true, style(2)),
+              NumberedRadio(8, "Coverages", 8, 44, 2, false, style(1)),
               {C::Group, "", "Circuit type", QRect(754, 422, 145, 70)},
-              radio(10, "(LR) based", 8, 20, 3, true, type(false)),
-              radio(9, "(CR) based", 8, 44, 3, false, type(true)),
+              NumberedRadio(10, "(LR) based", 8, 20, 3, true, type(false)),
+              NumberedRadio(9, "(CR) based", 8, 44, 3, false, type(true)),
               {C::Group, "", "Get Z from:", QRect(907, 400, 145, 70)},
-              radio(11, "Kinetics + E", 8, 20, 4, true, [this] { Label6->setText("Kinetics + E"); }),
-              radio(12, "Elements", 8, 44, 4, false, [this] { Label6->setText("Elements"); }),
+              NumberedRadio(11, "Kinetics + E", 8, 20, 4, true, [this] { Label6->setText("Kinetics + E"); }),
+              NumberedRadio(12, "Elements", 8, 44, 4, false, [this] { Label6->setText("Elements"); }),
               {C::Label, "", "E (V)", QRect(907, 478, 50, 22)},
               {C::Edit, "Edit23", "", QRect(960, 478, 92, 22)},
               {C::Check, "CheckBox1", "Use Area", QRect(754, 500, 135, 20), 0, true},

@@ -89,10 +89,6 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
     for (int i = 0; i < 6; ++i) Edit[28 + i] = circuit.edits[2 + i];
 
     // Panels: 1 plot style, 2 circuit type, 3 condition.
-    const auto radio = [](int number, const char* text, int y, int panel, bool checked,
-                          std::function<void()> clicked) {
-        return C{C::Radio, "RadioButton" + std::to_string(number), text, QRect(8, y, 120, 20), panel, checked, clicked};
-    };
     const auto style = [this](int st) {
         return [this, st] {
             plotStyle = st - 4;
@@ -101,17 +97,17 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
     };
     const auto load = [this] { LoadCase(); };
     BuildControls({{C::Group, "", "Plot style", QRect(724, 294, 135, 92)},
-                   radio(5, "I - E", 20, 1, true, style(5)),
-                   radio(6, "Coverages", 44, 1, false, style(6)),
-                   radio(7, "Partials", 68, 1, false, style(7)),
+                   NumberedRadio(5, "I - E", 8, 20, 1, true, style(5)),
+                   NumberedRadio(6, "Coverages", 8, 44, 1, false, style(6)),
+                   NumberedRadio(7, "Partials", 8, 68, 1, false, style(7)),
                    {C::Group, "", "Circuit type", QRect(867, 294, 135, 70)},
-                   radio(9, "(LR) based", 20, 2, true, [this] { SetCircuitType(false); }),
-                   radio(8, "(CR) based", 44, 2, false, [this] { SetCircuitType(true); }),
+                   NumberedRadio(9, "(LR) based", 8, 20, 2, true, [this] { SetCircuitType(false); }),
+                   NumberedRadio(8, "(CR) based", 8, 44, 2, false, [this] { SetCircuitType(true); }),
                    {C::Group, "", "Condition", QRect(724, 392, 135, 118)},
-                   radio(1, "C1, initial", 20, 3, true, load),
-                   radio(2, "C2, 1 hr", 44, 3, false, load),
-                   radio(3, "C3, extended", 68, 3, false, load),
-                   radio(4, "C4, prelim.", 92, 3, false, load),
+                   NumberedRadio(1, "C1, initial", 8, 20, 3, true, load),
+                   NumberedRadio(2, "C2, 1 hr", 8, 44, 3, false, load),
+                   NumberedRadio(3, "C3, extended", 8, 68, 3, false, load),
+                   NumberedRadio(4, "C4, prelim.", 8, 92, 3, false, load),
                    {C::Label, "", "E (V)", QRect(867, 372, 52, 22)},
                    {C::Edit, "Edit14", "", QRect(922, 372, 80, 22)},
                    {C::Label, "", "ma/cm2", QRect(867, 400, 52, 22)},
