@@ -3,6 +3,7 @@
 #include "kinetics/models/OptimAMechanism.h"
 #include "kinetics/models/OptimBCMechanism.h"
 #include "kinetics/models/OptimDMechanism.h"
+#include "kinetics/models/ZnWinning.h"
 
 namespace pellucor::kinmodels {
 
@@ -36,10 +37,7 @@ bool ExampleQuantities(OptimExample which, const DVector& p, double E, kinfit::F
 std::string ExampleSpectrumNote(OptimExample which, const DVector& p) {
     if (which != OptimExample::D || p.hi() < 16) return "";
     // b of steps 4, 7 and -7 (parameters 2i of step i = 4, 7, 8).
-    if (p[8] == 0 && p[14] == 0 && p[16] == 0) return "";
-    return "The linearised kinetics of this mechanism take steps 4, 7 and -7 as chemical: b4, b7 and b-7 do not "
-           "enter the spectrum, so with any of them not zero the spectrum at low frequencies does not follow the "
-           "slope of the polarization curve. Set them to 0 for a spectrum that agrees with the curve.";
+    return ChemicalStepsNote(p[8], p[14], p[16]);
 }
 
 ExampleFitResult RunExampleFit(const ExampleFitInput& in) {

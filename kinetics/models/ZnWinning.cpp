@@ -27,6 +27,13 @@ ZnWinParams ZnWinFromFile(const kinfit::RateConstantData& data, int addition) {
 
 double ZnWinCurvePotential(int j) { return ZnWinEo - (j - 1) * 0.15 / ZnWinCurvePoints; }
 
+std::string ChemicalStepsNote(double b4, double b7, double bMinus7) {
+    if (b4 == 0 && b7 == 0 && bMinus7 == 0) return "";
+    return "The linearised kinetics of this mechanism take steps 4, 7 and -7 as chemical: b4, b7 and b-7 do not "
+           "enter the spectrum, so with any of them not zero the spectrum at low frequencies does not follow the "
+           "slope of the polarization curve. Set them to 0 for a spectrum that agrees with the curve.";
+}
+
 double ClampZnWinPotential(double E) {
     if (E > ZnWinEHigh) return ZnWinEHigh;
     if (E < ZnWinELow) return ZnWinELow;

@@ -15,6 +15,7 @@
 // potential dependence of steps 4, 7 and 8: with b4 = b7 = b8 = 0 the
 // zero-frequency admittance 1/Rt + Y_F(0) is -dI/dE.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "kinetics/algebra/TransferFunction.h"
@@ -28,6 +29,12 @@ inline constexpr double ZnWinEo = -1.4;
 inline constexpr double ZnWinArea = 0.2;
 inline constexpr double ZnWinELow = -1.55, ZnWinEHigh = -1.4;
 inline constexpr int ZnWinCurvePoints = 40;
+
+// The zinc mechanism's linearisation (this window's and optimisation
+// example D's) takes steps 4, 7 and -7 as chemical: "" when their b are all
+// 0, else a note that the spectrum then cannot follow the slope of the
+// polarization curve the window draws.
+std::string ChemicalStepsNote(double b4, double b7, double bMinus7);
 
 // Slots 1..14 as the file's tables; the mechanism reads 1..12.
 struct ZnWinParams {

@@ -191,6 +191,8 @@ TOptimisationForm::TOptimisationForm(QWidget* owner, const OptimWindowSpec& s)
     circuit.image = Image1;
     circuit.edits = ElementEdits;
     yfEdits = CoefficientEdits;
+    roadLabel = SourceLabel;
+    kineticsLabel = KineticsLabel::BeforeRoad;
     SetCircuitLabels();
 }
 
@@ -407,19 +409,14 @@ void TOptimisationForm::ShowMeasuredElements() {
     SetValue(EEdit, E);
 }
 
-void TOptimisationForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (GetZKinetics->isChecked()) {
-        SourceLabel->setText("Kinetics + E");
-        if (Recompute(true))
-            if (const std::string note = ExampleSpectrumNote(spec.example, model); !note.empty()) ShowWarning(note);
-        return;
-    }
+bool TOptimisationForm::KineticsRoadChosen() const { return GetZKinetics->isChecked(); }
+
+void TOptimisationForm::ElementsRoad() {
     if (GetZMsd->isChecked()) ShowMeasuredElements();
     SendElementsToSimulator();
-    SourceLabel->setText("Elements");
-    ShowYFParameters();
 }
+
+std::string TOptimisationForm::SpectrumNote() const { return ExampleSpectrumNote(spec.example, model); }
 
 void TOptimisationForm::MeasuredAtClick(int index) {
     EEdit->setText(Precise(spec.measuredAt[static_cast<size_t>(index)].potential, spec.measuredPrecision));

@@ -95,6 +95,10 @@ public:
     // else into the window's own rows only (the first showing).
     bool ComputeKineticSpectrum(double potential, bool commit);
     bool Recompute(bool commit = true);
+    bool KineticsRoadChosen() const override;
+    bool KineticsRoad() override { return Recompute(true); }
+    void ElementsRoad() override;
+    std::string SpectrumNote() const override;
     void SendElementsToSimulator();
     void ShowMeasuredElements();
     void LoadCircuitPicture();
@@ -103,7 +107,7 @@ public:
     void SelectDataSet(int index);
 
     // ---- handlers ----
-    void SimulateZBtnClick();
+    void SimulateZBtnClick() { PlotZ(); }
     void ProceedBtnClick();
     void MeasuredAtClick(int index);
 

@@ -1,5 +1,6 @@
 #include "kinetics/windows/ReactionModelForm.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "core/CircuitCode.h"
 #include "core/NumberText.h"
@@ -171,6 +173,25 @@ void TReactionModelForm::ReadParameters() {
 void TReactionModelForm::ShowParameterTable() {
     for (const ParamEdit& p : parameterTable)
         if (p.shown) SetValue(p.edit, *p.value);
+}
+
+void TReactionModelForm::PlotZ() {
+    if (RefusedWhileRunning("Plot Z")) return;
+    if (KineticsRoadChosen()) {
+        const auto label = [this] {
+            if (roadLabel) roadLabel->setText("Kinetics + E");
+        };
+        if (kineticsLabel == KineticsLabel::BeforeRoad) label();
+        const bool written = KineticsRoad();
+        if (kineticsLabel == KineticsLabel::AfterRoad || (written && kineticsLabel == KineticsLabel::WhenWritten))
+            label();
+        if (written)
+            if (const std::string note = SpectrumNote(); !note.empty()) ShowWarning(note);
+        return;
+    }
+    ElementsRoad();
+    if (roadLabel) roadLabel->setText("Elements");
+    ShowElementCoefficients();
 }
 
 bool TReactionModelForm::ShowYFParameters() { return ShowYFFromElements(circuit, crBased, yfEdits); }
@@ -439,43 +460,73 @@ std::vector<QLineEdit*> TReactionModelForm::MakeYFPanel(const QRect& geometry, c
     return edits;
 }
 
-QRadioButton* TReactionModelForm::MakeRadio(QWidget* parent, const QString& name, const QString& text,
-                                            const QRect& geometry) {
-    auto* r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    r->setGeometry(geometry);
-    return r;
+void TReactionModelForm::AddRateRows(std::vector<ControlRow>& table, int panel, const RateColumns& c, int y0,
+                                     int pitch, const std::vector<QString>& k0Captions,
+                                     const std::vector<int>& k0Edits, const std::vector<QString>& bCaptions,
+                                     const std::vector<int>& bEdits) {
+    for (size_t i = 0; i < k0Edits.size(); ++i) {
+        const int y = y0 + static_cast<int>(i) * pitch;
+        table.insert(table.end(), {{ControlRow::Label, "", k0Captions[i], QRect(c.kx, y, c.kw, 22), panel},
+                                   {ControlRow::Edit, EditName(k0Edits[i]), "", QRect(c.ex, y, c.ew, 22), panel},
+                                   {ControlRow::Label, "", bCaptions[i], QRect(c.bx, y, c.bw, 22), panel},
+                                   {ControlRow::Edit, EditName(bEdits[i]), "", QRect(c.fx, y, c.fw, 22), panel}});
+    }
 }
 
-QLineEdit* TReactionModelForm::MakeEdit(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setGeometry(geometry);
-    return e;
+void TReactionModelForm::AddBetaCdlRows(std::vector<ControlRow>& table, int panel, const RateColumns& c, int y,
+                                        int pitch, int betaEdit, int cdlEdit) {
+    const std::pair<const char*, const char*> rows[2] = {{"beta", "moles/cm2"}, {"Cdl", "F/cm2"}};
+    const int edits[2] = {betaEdit, cdlEdit};
+    for (int r = 0; r < 2; ++r) {
+        const int at = y + r * pitch;
+        table.insert(table.end(), {{ControlRow::Label, "", rows[r].first, QRect(c.kx, at, c.kw, 22), panel},
+                                   {ControlRow::Edit, EditName(edits[r]), "", QRect(c.ex, at, c.ew, 22), panel},
+                                   {ControlRow::Label, "", rows[r].second, QRect(c.unitX, at, 100, 22), panel}});
+    }
 }
 
-QLabel* TReactionModelForm::MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    auto* l = new QLabel(text, parent);
-    if (name && *name) l->setObjectName(name);
-    l->setGeometry(geometry);
-    return l;
+void TReactionModelForm::AddCurrentRows(std::vector<ControlRow>& table, int panel, int y,
+                                        const std::vector<const char*>& coverages) {
+    table.insert(table.end(), {{ControlRow::Label, "", "I (ma/cm2)", QRect(10, y, 90, 22), panel},
+                               {ControlRow::Label, "Label1", "", QRect(110, y, 100, 22), panel}});
+    for (size_t i = 0; i < coverages.size(); ++i) {
+        const int at = y + 28 * static_cast<int>(i + 1);
+        table.insert(table.end(), {{ControlRow::Label, "", coverages[i], QRect(10, at, 90, 22), panel},
+                                   {ControlRow::Label, "Label" + std::to_string(i + 2), "", QRect(110, at, 100, 22), panel}});
+    }
 }
 
-QPushButton* TReactionModelForm::MakeButton(QWidget* parent, const char* name, const QString& text,
-                                            const QRect& geometry) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    return b;
+ControlRow TReactionModelForm::NumberedRadio(int number, const QString& caption, int x, int y, int panel,
+                                             bool checked, std::function<void()> clicked) {
+    return {ControlRow::Radio, "RadioButton" + std::to_string(number), caption, QRect(x, y, 120, 20), panel, checked,
+            std::move(clicked)};
 }
 
-QCheckBox* TReactionModelForm::MakeCheck(QWidget* parent, const char* name, const QString& text,
-                                         const QRect& geometry, bool checked) {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    c->setGeometry(geometry);
-    c->setChecked(checked);
-    return c;
+std::vector<QWidget*> TReactionModelForm::BuildControls(const std::vector<ControlRow>& table) {
+    std::vector<QWidget*> made;
+    std::vector<QWidget*> panels{this};
+    for (const ControlRow& row : table) {
+        QWidget* parent = panels.at(static_cast<size_t>(row.panel));
+        QWidget* w = nullptr;
+        QAbstractButton* button = nullptr;
+        switch (row.kind) {
+            case ControlRow::Group:
+                w = platform::qt::MakeGroup(parent, row.name.c_str(), row.caption, row.at);
+                panels.push_back(w);
+                break;
+            case ControlRow::Label: w = MakeLabel(parent, row.name.c_str(), row.caption, row.at); break;
+            case ControlRow::Edit: w = MakeEdit(parent, row.name.c_str(), row.at); break;
+            case ControlRow::Button: w = button = MakeButton(parent, row.name.c_str(), row.caption, row.at); break;
+            case ControlRow::Radio:
+                w = button = MakeRadio(parent, row.name.c_str(), row.caption, row.at);
+                button->setChecked(row.checked);
+                break;
+            case ControlRow::Check: w = button = MakeCheck(parent, row.name.c_str(), row.caption, row.at, row.checked); break;
+        }
+        if (button && row.clicked) connect(button, &QAbstractButton::clicked, this, [f = row.clicked] { f(); });
+        made.push_back(w);
+    }
+    return made;
 }
 
 void TReactionModelForm::ShowWarning(const std::string& text) const {

@@ -30,6 +30,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,7 @@
 #include "kinetics/algebra/KineticStatus.h"
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/KineticSpectrum.h"
+#include "platform/qt/WidgetKit.h"
 
 class QCheckBox;
 class QLabel;
@@ -50,6 +52,28 @@ class QShowEvent;
 class QWidget;
 
 namespace pellucor::kinwin {
+
+// The windows make their named controls with the platform's widget kit.
+using platform::qt::MakeButton;
+using platform::qt::MakeCheck;
+using platform::qt::MakeEdit;
+using platform::qt::MakeLabel;
+using platform::qt::MakeRadio;
+
+// One row of a window's control table: what the control is, its name (its
+// objectName; "" for a caption label), caption, place, the panel it sits in
+// (0: the window itself; k: the k-th Group of the table), whether it starts
+// checked, and what a click does.
+struct ControlRow {
+    enum Kind { Group, Label, Edit, Button, Radio, Check };
+    Kind kind;
+    std::string name;
+    QString caption;
+    QRect at;
+    int panel = 0;
+    bool checked = false;
+    std::function<void()> clicked{};
+};
 
 // The "Equivalent circuit" panel of the windows with n relaxation branches:
 // the circuit label, its picture, "Cdl", element 2 ("Rt" or "Rp") and
@@ -121,7 +145,22 @@ public:
     // "(CR) based" (true) or "(LR) based".
     bool crBased = false;
 
+    // The road label ("Kinetics + E" / "Elements") that "Plot Z" sets; none
+    // in a window whose road radios set it themselves.
+    QLabel* roadLabel = nullptr;
+    // When "Plot Z" sets the road label to "Kinetics + E": only when the
+    // spectrum was written, after the road whatever it gave, or before the
+    // road (so that it reads so while the road's messages are shown).
+    enum class KineticsLabel { WhenWritten, AfterRoad, BeforeRoad };
+    KineticsLabel kineticsLabel = KineticsLabel::WhenWritten;
+
     // ---- operations every window has ----
+    // "Plot Z": refused while a fit runs; else the road the window's choice
+    // names. "Kinetics + E": KineticsRoad with the road label (see
+    // kineticsLabel), then, when the spectrum was written, the window's
+    // SpectrumNote as a warning. "Elements": ElementsRoad, the road label,
+    // then the coefficients of the element edits (ShowElementCoefficients).
+    void PlotZ();
     // Every edit of the parameter table into its value.
     void ReadParameters();
     // The coefficients of the element edits into the YF edits; false after
@@ -144,6 +183,17 @@ protected:
     void ShowParameterTable();
 
     // ---- the roads ----
+    // The hooks of "Plot Z": which road the window's controls choose, the
+    // kinetic road (true when the spectrum was written), the road of the
+    // element values, and what follows it in the YF edits.
+    virtual bool KineticsRoadChosen() const = 0;
+    virtual bool KineticsRoad() = 0;
+    virtual void ElementsRoad() = 0;
+    virtual void ShowElementCoefficients() { ShowYFParameters(); }
+    // Where the window's linearisation departs from its polarization curve
+    // by design for the parameters it holds: why, else "".
+    virtual std::string SpectrumNote() const { return ""; }
+
     // True, after a message, while a fit runs: the command must not change
     // the data under it.
     bool RefusedWhileRunning(const QString& command) const;
@@ -258,13 +308,46 @@ protected:
                                         const std::vector<std::string>& editNames, const char* hint,
                                         const char* roadLabelName, QLabel*& road);
 
-    // Builders of the window's controls (objectName = name).
-    QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry);
-    QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
-    static QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
-    QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry);
-    static QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
-                                bool checked);
+    // The controls of `table`, made in its order (their painting and tab
+    // order); returned in that order.
+    std::vector<QWidget*> BuildControls(const std::vector<ControlRow>& table);
+    // The places of a kinetic-parameter panel's columns (x and width): the
+    // k0 caption, its edit, the b caption, its edit, and the units.
+    struct RateColumns {
+        int kx, kw, ex, ew, bx, bw, fx, fw, unitX;
+    };
+    // Per step i (rows `pitch` apart from y0, 22 high): its k0 caption and
+    // edit EditName(k0Edits[i]), its b caption and edit EditName(bEdits[i]).
+    static void AddRateRows(std::vector<ControlRow>& table, int panel, const RateColumns& c, int y0, int pitch,
+                            const std::vector<QString>& k0Captions, const std::vector<int>& k0Edits,
+                            const std::vector<QString>& bCaptions, const std::vector<int>& bEdits);
+    // "beta" with its edit and "moles/cm2" at y, "Cdl" with its edit and
+    // "F/cm2" at y + pitch.
+    static void AddBetaCdlRows(std::vector<ControlRow>& table, int panel, const RateColumns& c, int y, int pitch,
+                               int betaEdit, int cdlEdit);
+    // "I (ma/cm2)" and its value label "Label1" at y, then each coverage's
+    // name and value label (Label2..) 28 below the one before.
+    static void AddCurrentRows(std::vector<ControlRow>& table, int panel, int y, const std::vector<const char*>& coverages);
+
+    // The radio button "RadioButton<number>" at (x, y), 120 x 20.
+    static ControlRow NumberedRadio(int number, const QString& caption, int x, int y, int panel, bool checked,
+                                    std::function<void()> clicked);
+
+    // A control of the window by its name.
+    template <class W>
+    W* Control(const std::string& name) const {
+        return findChild<W*>(QString::fromStdString(name));
+    }
+    template <class W>
+    void Bind(W*& control, const std::string& name) const {
+        control = Control<W>(name);
+    }
+    // Edit[1..N-1] by their names "Edit1".. (null where the window has none).
+    template <size_t N>
+    void BindEdits(std::array<QLineEdit*, N>& edits) const {
+        for (size_t i = 1; i < N; ++i) edits[i] = Control<QLineEdit>(EditName(static_cast<int>(i)));
+    }
+    static std::string EditName(int i) { return "Edit" + std::to_string(i); }
 
     // A warning with the window's caption (a data file the window could not
     // read, a search that was refused).

@@ -33,58 +33,60 @@ TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelF
     setWindowTitle(" Passivation of Chromium. Ref: film growth and dissolution through adsorbed intermediates");
     setFixedSize(1060, 640);
     MakeChart(QRect(8, 8, 420, 400), 1, false);
+    using C = ControlRow;
+    std::vector<C> t;
     const char* help[4] = {"Input : Reaction model, init. guess of kinetic pars,",
                            "element values estimated at 7 potentials", "Kinetic pars + E --> Element values --> Z",
                            "Optimization : Adjust the kinetic parameters "};
-    for (int i = 0; i < 4; ++i) MakeLabel(this, "", help[i], QRect(8, 420 + i * 20, 420, 20));
-
-    auto* kin = new QGroupBox("Kinetic parameters ", this);
-    kin->setGeometry(436, 8, 330, 400);
+    for (int i = 0; i < 4; ++i) t.push_back({C::Label, "", help[i], QRect(8, 420 + i * 20, 420, 20)});
+    // Panels: 1 kinetic parameters with their "fixed" boxes (shown, not
+    // changed), 2 element values, 3 kinetic pars, 4 road.
+    t.push_back({C::Group, "", "Kinetic parameters ", QRect(436, 8, 330, 400)});
     for (int i = 1; i <= 26; ++i) {
         const int col = (i - 1) % 2, row = (i - 1) / 2;
         const int x = 6 + col * 162, y = 20 + row * 28;
-        MakeLabel(kin, "", kParamCaptions[i], QRect(x, y, 36, 22));
-        Edit[static_cast<size_t>(14 + i)] = MakeEdit(kin, ("Edit" + std::to_string(14 + i)).c_str(), QRect(x + 38, y, 90, 22));
-        CheckBox[static_cast<size_t>(i)] = new QCheckBox(kin);
-        CheckBox[static_cast<size_t>(i)]->setObjectName(QString("CheckBox%1").arg(i));
-        CheckBox[static_cast<size_t>(i)]->setGeometry(x + 132, y, 22, 22);
+        t.insert(t.end(), {{C::Label, "", kParamCaptions[i], QRect(x, y, 36, 22), 1},
+                           {C::Edit, EditName(14 + i), "", QRect(x + 38, y, 90, 22), 1},
+                           {C::Check, "CheckBox" + std::to_string(i), "", QRect(x + 132, y, 22, 22), 1}});
+    }
+    t.insert(t.end(), {{C::Label, "Image1", "", QRect(774, 8, 278, 84)},
+                       {C::Group, "", "Element values", QRect(774, 124, 150, 400)}});
+    for (int i = 1; i <= 13; ++i)
+        t.insert(t.end(), {{C::Label, "", kElementNames[i], QRect(6, 20 + (i - 1) * 28, 44, 22), 2},
+                           {C::Edit, EditName(i), "", QRect(52, 20 + (i - 1) * 28, 92, 22), 2}});
+    t.insert(t.end(),
+             {{C::Label, "Label4", kCode, QRect(774, 96, 200, 22)},
+              {C::Group, "", "Kinetic pars.", QRect(930, 150, 124, 78)},
+              {C::Radio, "InputBtn", "Init. guess", QRect(6, 20, 112, 22), 3, true},
+              {C::Radio, "OptimizeBtn", "Optimize", QRect(6, 46, 112, 22), 3},
+              {C::Label, "Label2", "Not computed...", QRect(930, 232, 124, 20)},
+              {C::Button, "IvsEplot", "Proceed", QRect(930, 256, 100, 28), 0, false, [this] { IvsEplotClick(); }},
+              {C::Group, "", "Get Z using", QRect(930, 290, 124, 104)},
+              {C::Radio, "RadioButton2", "Kinetics + E", QRect(6, 20, 112, 22), 4, true},
+              {C::Radio, "RadioButton1", "Exp. data", QRect(6, 46, 112, 22), 4},
+              {C::Radio, "RadioButton3", "Elements", QRect(6, 72, 112, 22), 4},
+              {C::Label, "", "E (V)", QRect(930, 400, 40, 22)},
+              {C::Edit, "Edit14", "", QRect(972, 400, 80, 22)},
+              {C::Button, "SimulateZBtn", "Plot Z", QRect(930, 430, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
+              {C::Button, "CopyBitBtn", "Copy", QRect(930, 464, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
+              {C::Button, "CloseBtn", "Close", QRect(930, 498, 100, 28), 0, false, [this] { close(); }}});
+    BuildControls(t);
+    BindEdits(Edit);
+    for (int i = 1; i <= 26; ++i) {
+        Bind(CheckBox[static_cast<size_t>(i)], "CheckBox" + std::to_string(i));
         CheckBox[static_cast<size_t>(i)]->setEnabled(false);
     }
-
-    Image1 = MakeLabel(this, "Image1", "", QRect(774, 8, 278, 84));
+    for (auto [label, name] : {std::pair{&Image1, "Image1"}, {&Label4, "Label4"}, {&Label2, "Label2"}}) Bind(*label, name);
+    for (auto [radio, name] : {std::pair{&InputBtn, "InputBtn"}, {&OptimizeBtn, "OptimizeBtn"},
+                               {&RadioButton2, "RadioButton2"}, {&RadioButton1, "RadioButton1"},
+                               {&RadioButton3, "RadioButton3"}})
+        Bind(*radio, name);
+    for (auto [button, name] : {std::pair{&IvsEplot, "IvsEplot"}, {&SimulateZBtn, "SimulateZBtn"},
+                                {&CopyBitBtn, "CopyBitBtn"}, {&CloseBtn, "CloseBtn"}})
+        Bind(*button, name);
     Image1->setScaledContents(true);
-    auto* el = new QGroupBox("Element values", this);
-    el->setGeometry(774, 124, 150, 400);
-    for (int i = 1; i <= 13; ++i) {
-        MakeLabel(el, "", kElementNames[i], QRect(6, 20 + (i - 1) * 28, 44, 22));
-        Edit[static_cast<size_t>(i)] = MakeEdit(el, ("Edit" + std::to_string(i)).c_str(), QRect(52, 20 + (i - 1) * 28, 92, 22));
-    }
-    Label4 = MakeLabel(this, "Label4", kCode, QRect(774, 96, 200, 22));
     Label4->setStyleSheet("background-color: yellow;");
-    auto* pars = new QGroupBox("Kinetic pars.", this);
-    pars->setGeometry(930, 150, 124, 78);
-    InputBtn = MakeRadio(pars, "InputBtn", "Init. guess", QRect(6, 20, 112, 22));
-    InputBtn->setChecked(true);
-    OptimizeBtn = MakeRadio(pars, "OptimizeBtn", "Optimize", QRect(6, 46, 112, 22));
-    Label2 = MakeLabel(this, "Label2", "Not computed...", QRect(930, 232, 124, 20));
     Label2->setStyleSheet("color: red;");
-    IvsEplot = MakeButton(this, "IvsEplot", "Proceed", QRect(930, 256, 100, 28));
-    auto* src = new QGroupBox("Get Z using", this);
-    src->setGeometry(930, 290, 124, 104);
-    RadioButton2 = MakeRadio(src, "RadioButton2", "Kinetics + E", QRect(6, 20, 112, 22));
-    RadioButton2->setChecked(true);
-    RadioButton1 = MakeRadio(src, "RadioButton1", "Exp. data", QRect(6, 46, 112, 22));
-    RadioButton3 = MakeRadio(src, "RadioButton3", "Elements", QRect(6, 72, 112, 22));
-    MakeLabel(this, "", "E (V)", QRect(930, 400, 40, 22));
-    Edit[14] = MakeEdit(this, "Edit14", QRect(972, 400, 80, 22));
-    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(930, 430, 100, 28));
-    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(930, 464, 100, 28));
-    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(930, 498, 100, 28));
-
-    connect(IvsEplot, &QPushButton::clicked, this, [this] { IvsEplotClick(); });
-    connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
-    connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
 }
 
 void TCrModelForm::FormActivate() {
@@ -226,8 +228,7 @@ void TCrModelForm::IvsEplotClick() {
                                    : QString("Not computed..."));
 }
 
-void TCrModelForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
+void TCrModelForm::ElementsRoad() {
     fileFaultReported = false;
     const double before = State().Model.Potential;
     if (RadioButton2->isChecked()) {

@@ -46,7 +46,7 @@ public:
 
     // ---- handlers ----
     void IvsEplotClick();      // "Proceed"
-    void SimulateZBtnClick();  // "Plot Z"
+    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
 
     // ---- controls ----
     std::array<QLineEdit*, 41> Edit{};     // Edit[1..13] elements, Edit[14] E, Edit[15..40] parameters
@@ -77,6 +77,15 @@ public:
     kinfit::PatternRule searchRule = kinfit::ChromiumRule();
     // The data-set dialog (the program's one unless a test gives its own).
     dialogs::TSelectNdxForm* selectForm = nullptr;
+
+private:
+    // Every choice ends on the road of the element values: "Kinetics + E"
+    // computes them at E first, "Exp. data" takes the measured ones; the
+    // window has no road label and no YF edits.
+    bool KineticsRoadChosen() const override { return false; }
+    bool KineticsRoad() override { return false; }
+    void ElementsRoad() override;
+    void ShowElementCoefficients() override {}
 };
 
 }  // namespace pellucor::kinwin

@@ -26,75 +26,83 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
     yfEdits = MakeYFPanel(QRect(8, 435, 400, 185), {"A3", "B3", "G3", "D3", "T3", "V3"},
                            {"Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"}, "D3 > 0,  T3 > 0", "Label5",
                            Label5);
+    roadLabel = Label5;
     for (int i = 0; i < 6; ++i) Edit[16 + i] = yfEdits[i];
 
-    auto* kin = new QGroupBox("Kinetic parameters", this);
-    kin->setGeometry(416, 150, 300, 470);
-    MakeLabel(kin, "", "Eo = 0 V", QRect(10, 20, 100, 20));
-    MakeLabel(kin, "", "A = 4e-4 cm2", QRect(150, 20, 120, 20));
-    MakeLabel(kin, "", "moles/cm2-s", QRect(50, 42, 100, 20));
-    MakeLabel(kin, "", "1/ V", QRect(200, 42, 60, 20));
+    using C = ControlRow;
+    std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(416, 150, 300, 470)},
+                        {C::Label, "", "Eo = 0 V", QRect(10, 20, 100, 20), 1},
+                        {C::Label, "", "A = 4e-4 cm2", QRect(150, 20, 120, 20), 1},
+                        {C::Label, "", "moles/cm2-s", QRect(50, 42, 100, 20), 1},
+                        {C::Label, "", "1/ V", QRect(200, 42, 60, 20), 1}};
+    const RateColumns columns{10, 36, 48, 100, 160, 36, 198, 80, 160};
+    std::vector<QString> k0Captions, bCaptions;
     for (int i = 1; i <= 6; ++i) {
-        const int y = 64 + (i - 1) * 30;
-        MakeLabel(kin, "", "k0" + QString::number(i), QRect(10, y, 36, 22));
-        Edit[i] = MakeEdit(kin, ("Edit" + std::to_string(i)).c_str(), QRect(48, y, 100, 22));
-        MakeLabel(kin, "", "b" + QString::number(i), QRect(160, y, 36, 22));
-        Edit[6 + i] = MakeEdit(kin, ("Edit" + std::to_string(6 + i)).c_str(), QRect(198, y, 80, 22));
+        k0Captions.push_back("k0" + QString::number(i));
+        bCaptions.push_back("b" + QString::number(i));
     }
-    MakeLabel(kin, "", "beta", QRect(10, 250, 36, 22));
-    Edit[13] = MakeEdit(kin, "Edit13", QRect(48, 250, 100, 22));
-    MakeLabel(kin, "", "moles/cm2", QRect(160, 250, 100, 22));
-    MakeLabel(kin, "", "Cdl", QRect(10, 280, 36, 22));
-    Edit[14] = MakeEdit(kin, "Edit14", QRect(48, 280, 100, 22));
-    MakeLabel(kin, "", "F/cm2", QRect(160, 280, 100, 22));
-    MakeLabel(kin, "", "I (ma/cm2)", QRect(10, 318, 90, 22));
-    Label1 = MakeLabel(kin, "Label1", "", QRect(110, 318, 100, 22));
-    const char* cov[3] = {"FeOH_ad", "FeCl[-]_ad", "FeCl_ad"};
-    for (int i = 1; i <= 3; ++i) {
-        MakeLabel(kin, "", cov[i - 1], QRect(10, 318 + 28 * i, 90, 22));
-        Coverage[i] = MakeLabel(kin, ("Label" + std::to_string(1 + i)).c_str(), "", QRect(110, 318 + 28 * i, 100, 22));
-    }
+    AddRateRows(t, 1, columns, 64, 30, k0Captions, {1, 2, 3, 4, 5, 6}, bCaptions, {7, 8, 9, 10, 11, 12});
+    AddBetaCdlRows(t, 1, columns, 250, 30, 13, 14);
+    AddCurrentRows(t, 1, 318, {"FeOH_ad", "FeCl[-]_ad", "FeCl_ad"});
+    t.push_back({C::Label, "Image2", "", QRect(416, 8, 300, 136)});
+    BuildControls(t);
+    Bind(Label1, "Label1");
+    for (int i = 1; i <= 3; ++i) Bind(Coverage[static_cast<size_t>(i)], "Label" + std::to_string(1 + i));
     for (QLabel* l : {Label1, Coverage[1], Coverage[2], Coverage[3]}) l->setStyleSheet("background-color: yellow;");
-    Image2 = MakeLabel(this, "Image2", "", QRect(416, 8, 300, 136));
+    Bind(Image2, "Image2");
     Image2->setScaledContents(true);
 
     circuit = MakeCircuitPanel(this, QRect(724, 8, 278, 280), 3,
                                {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27", "Edit28", "Edit29"},
                                {"Label6", "Label7", "Label8", "Label9"});
 
-    auto radio = [this](QWidget* parent, int number, const char* text, int y) {
-        return RadioButton[number] = MakeRadio(parent, "RadioButton" + QString::number(number), text, QRect(8, y, 120, 20));
+    // Panels: 1 chloride, 2 E, 3 plot style, 4 circuit type.
+    const auto chloride = [this](int c) { return [this, c] { SetCase(c); }; };
+    const auto style = [this](int st) {
+        return [this, st] {
+            ReadParameters();
+            plotStyle = st;
+            ComputePolarizationCurve();
+        };
     };
-    auto* cases = new QGroupBox("Chloride", this);
-    cases->setGeometry(724, 294, 135, 140);
-    radio(cases, 1, "None", 20)->setChecked(true);
-    radio(cases, 2, "0.1 M", 44);
-    radio(cases, 3, "1 M", 68);
-    radio(cases, 10, "OptimB", 92);
-    radio(cases, 11, "OptimC", 116);
-    auto* pot = new QGroupBox("E (V)", this);
-    pot->setGeometry(867, 294, 135, 92);
-    radio(pot, 4, "-0.45 V", 20)->setChecked(true);
-    radio(pot, 5, "-0.40 V", 44);
-    radio(pot, 6, "Other", 68);
-    auto* style = new QGroupBox("Plot style", this);
-    style->setGeometry(724, 440, 135, 92);
-    radio(style, 7, "LOG(I) - E", 20)->setChecked(true);
-    radio(style, 8, "Coverages", 44);
-    radio(style, 9, "E - LOG(I)", 68);
-    auto* type = new QGroupBox("Circuit type", this);
-    type->setGeometry(867, 392, 135, 70);
-    radio(type, 13, "(LR) based", 20)->setChecked(true);
-    radio(type, 12, "(CR) based", 44);
-
-    MakeLabel(this, "", "E (V)", QRect(867, 468, 50, 22));
-    Edit[15] = MakeEdit(this, "Edit15", QRect(917, 468, 85, 22));
-    CheckBox1 = MakeCheck(this, "CheckBox1", "Reac. model", QRect(867, 496, 135, 20), true);
-    CheckBox2 = MakeCheck(this, "CheckBox2", "Use area", QRect(867, 518, 135, 20), true);
-    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(724, 545, 135, 28));
-    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(867, 545, 135, 28));
-    HelpBitBtn = MakeButton(this, "HelpBitBtn", "Help", QRect(724, 580, 135, 28));
-    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(867, 580, 135, 28));
+    const auto type = [this](bool cr) {
+        return [this, cr] {
+            crBased = cr;
+            ShowCode();
+        };
+    };
+    BuildControls({{C::Group, "", "Chloride", QRect(724, 294, 135, 140)},
+                   NumberedRadio(1, "None", 8, 20, 1, true, chloride(1)),
+                   NumberedRadio(2, "0.1 M", 8, 44, 1, false, chloride(2)),
+                   NumberedRadio(3, "1 M", 8, 68, 1, false, chloride(3)),
+                   NumberedRadio(10, "OptimB", 8, 92, 1, false, chloride(4)),
+                   NumberedRadio(11, "OptimC", 8, 116, 1, false, chloride(5)),
+                   {C::Group, "", "E (V)", QRect(867, 294, 135, 92)},
+                   NumberedRadio(4, "-0.45 V", 8, 20, 2, true, [this] { Edit[15]->setText("-0.45"); }),
+                   NumberedRadio(5, "-0.40 V", 8, 44, 2, false, [this] { Edit[15]->setText("-0.4"); }),
+                   NumberedRadio(6, "Other", 8, 68, 2, false, {}),
+                   {C::Group, "", "Plot style", QRect(724, 440, 135, 92)},
+                   NumberedRadio(7, "LOG(I) - E", 8, 20, 3, true, style(2)),
+                   NumberedRadio(8, "Coverages", 8, 44, 3, false, style(1)),
+                   NumberedRadio(9, "E - LOG(I)", 8, 68, 3, false, style(3)),
+                   {C::Group, "", "Circuit type", QRect(867, 392, 135, 70)},
+                   NumberedRadio(13, "(LR) based", 8, 20, 4, true, type(false)),
+                   NumberedRadio(12, "(CR) based", 8, 44, 4, false, type(true)),
+                   {C::Label, "", "E (V)", QRect(867, 468, 50, 22)},
+                   {C::Edit, "Edit15", "", QRect(917, 468, 85, 22)},
+                   {C::Check, "CheckBox1", "Reac. model", QRect(867, 496, 135, 20), 0, true},
+                   {C::Check, "CheckBox2", "Use area", QRect(867, 518, 135, 20), 0, true},
+                   {C::Button, "SimulateZBtn", "Plot Z", QRect(724, 545, 135, 28), 0, false, [this] { SimulateZBtnClick(); }},
+                   {C::Button, "CopyBitBtn", "Copy", QRect(867, 545, 135, 28), 0, false, [this] { CopyBitBtnClick(); }},
+                   {C::Button, "HelpBitBtn", "Help", QRect(724, 580, 135, 28), 0, false, [this] { HelpBitBtnClick(); }},
+                   {C::Button, "CloseBtn", "Close", QRect(867, 580, 135, 28), 0, false, [this] { close(); }}});
+    BindEdits(Edit);
+    for (int r = 1; r <= 13; ++r) Bind(RadioButton[static_cast<size_t>(r)], "RadioButton" + std::to_string(r));
+    Bind(CheckBox1, "CheckBox1");
+    Bind(CheckBox2, "CheckBox2");
+    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
+                                {&HelpBitBtn, "HelpBitBtn"}, {&CloseBtn, "CloseBtn"}})
+        Bind(*button, name);
 
     for (int i = 1; i <= 6; ++i) {
         parameterTable.push_back({Edit[i], &params.k0[i]});
@@ -102,31 +110,6 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
     }
     parameterTable.insert(parameterTable.end(),
                           {{Edit[13], &params.beta}, {Edit[14], &params.cdl}, {Edit[15], &E, false}});
-
-    connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
-    connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
-    connect(HelpBitBtn, &QPushButton::clicked, this, [this] { HelpBitBtnClick(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
-    const std::pair<int, int> caseRadios[] = {{1, 1}, {2, 2}, {3, 3}, {10, 4}, {11, 5}};
-    for (const auto& [number, c] : caseRadios)
-        connect(RadioButton[number], &QRadioButton::clicked, this, [this, c = c] { SetCase(c); });
-    connect(RadioButton[4], &QRadioButton::clicked, this, [this] { Edit[15]->setText("-0.45"); });
-    connect(RadioButton[5], &QRadioButton::clicked, this, [this] { Edit[15]->setText("-0.4"); });
-    const std::pair<int, int> styles[] = {{7, 2}, {8, 1}, {9, 3}};
-    for (const auto& [number, st] : styles)
-        connect(RadioButton[number], &QRadioButton::clicked, this, [this, st = st] {
-            ReadParameters();
-            plotStyle = st;
-            ComputePolarizationCurve();
-        });
-    connect(RadioButton[12], &QRadioButton::clicked, this, [this] {
-        crBased = true;
-        ShowCode();
-    });
-    connect(RadioButton[13], &QRadioButton::clicked, this, [this] {
-        crBased = false;
-        ShowCode();
-    });
 }
 
 void TFeModelForm::FormActivate() {
@@ -246,17 +229,18 @@ std::vector<QString> TFeModelForm::SentTexts() const {
     return texts;
 }
 
-void TFeModelForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (CheckBox1->isChecked()) {
-        ReadParameters();
-        ComputePolarizationCurve();
-        ShowParameters();
-        if (ComputeKineticSpectrum(false)) Label5->setText("Kinetics + E");
-        return;
-    }
-    SendElementsToSimulator(SentCode(), SentTexts(), 2);
-    Label5->setText("Elements");
+bool TFeModelForm::KineticsRoadChosen() const { return CheckBox1->isChecked(); }
+
+bool TFeModelForm::KineticsRoad() {
+    ReadParameters();
+    ComputePolarizationCurve();
+    ShowParameters();
+    return ComputeKineticSpectrum(false);
+}
+
+void TFeModelForm::ElementsRoad() { SendElementsToSimulator(SentCode(), SentTexts(), 2); }
+
+void TFeModelForm::ShowElementCoefficients() {
     if (caseNumber == 1) {
         CircuitPanel one = circuit;
         one.n = 1;

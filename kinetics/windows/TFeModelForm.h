@@ -30,7 +30,7 @@ public:
     void SetCase(int c);
     // The circuit type's labels and the case's circuit code and picture.
     void ShowCode();
-    void SimulateZBtnClick();
+    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
     void HelpBitBtnClick();
 
     std::array<QLineEdit*, 30> Edit{};  // Edit1..6 k0, 7..12 b, 13 beta, 14 Cdl, 15 E, 16..21 YF
@@ -59,6 +59,14 @@ public:
     // branch in case 1, three else.
     std::string SentCode() const;
     std::vector<QString> SentTexts() const;
+
+private:
+    // "Reac. model" checked: the kinetic road; else the element values (one
+    // branch in the chloride-free case, and its coefficients).
+    bool KineticsRoadChosen() const override;
+    bool KineticsRoad() override;
+    void ElementsRoad() override;
+    void ShowElementCoefficients() override;
 };
 
 }  // namespace pellucor::kinwin

@@ -26,33 +26,28 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
                            Label6);
     for (int i = 0; i < 8; ++i) Edit[24 + i] = yfEdits[i];
 
-    auto* kin = new QGroupBox("Kinetic parameters", this);
-    kin->setGeometry(416, 8, 330, 642);
-    MakeLabel(kin, "", "Eo = 0 V", QRect(10, 20, 100, 20));
-    MakeLabel(kin, "", "A = 1.44e-4 cm2", QRect(150, 20, 150, 20));
-    MakeLabel(kin, "", "mole/cm2-s", QRect(50, 42, 100, 20));
-    MakeLabel(kin, "", "1/ V", QRect(220, 42, 60, 20));
+    using C = ControlRow;
+    std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(416, 8, 330, 642)},
+                        {C::Label, "", "Eo = 0 V", QRect(10, 20, 100, 20), 1},
+                        {C::Label, "", "A = 1.44e-4 cm2", QRect(150, 20, 150, 20), 1},
+                        {C::Label, "", "mole/cm2-s", QRect(50, 42, 100, 20), 1},
+                        {C::Label, "", "1/ V", QRect(220, 42, 60, 20), 1}};
     const char* names[10] = {"1", "2", "3", "-3", "4", "5", "-5", "6", "7", "-7"};
+    const RateColumns columns{10, 40, 52, 100, 170, 36, 210, 80, 170};
+    std::vector<QString> k0Captions, bCaptions;
+    std::vector<int> k0Edits, bEdits;
     for (int i = 1; i <= 10; ++i) {
-        const int y = 64 + (i - 1) * 30;
-        MakeLabel(kin, "", QString("k0") + names[i - 1], QRect(10, y, 40, 22));
-        Edit[i] = MakeEdit(kin, ("Edit" + std::to_string(i)).c_str(), QRect(52, y, 100, 22));
-        MakeLabel(kin, "", QString("b") + names[i - 1], QRect(170, y, 36, 22));
-        Edit[10 + i] = MakeEdit(kin, ("Edit" + std::to_string(10 + i)).c_str(), QRect(210, y, 80, 22));
+        k0Captions.push_back(QString("k0") + names[i - 1]);
+        bCaptions.push_back(QString("b") + names[i - 1]);
+        k0Edits.push_back(i);
+        bEdits.push_back(10 + i);
     }
-    MakeLabel(kin, "", "beta", QRect(10, 370, 40, 22));
-    Edit[21] = MakeEdit(kin, "Edit21", QRect(52, 370, 100, 22));
-    MakeLabel(kin, "", "moles/cm2", QRect(170, 370, 100, 22));
-    MakeLabel(kin, "", "Cdl", QRect(10, 400, 40, 22));
-    Edit[22] = MakeEdit(kin, "Edit22", QRect(52, 400, 100, 22));
-    MakeLabel(kin, "", "F/cm2", QRect(170, 400, 100, 22));
-    MakeLabel(kin, "", "I (ma/cm2)", QRect(10, 440, 90, 22));
-    Label1 = MakeLabel(kin, "Label1", "", QRect(110, 440, 100, 22));
-    const char* cov[4] = {"Fe(I)", "Fe*(I)", "Fe*(II)", "Fe(II)"};
-    for (int i = 1; i <= 4; ++i) {
-        MakeLabel(kin, "", cov[i - 1], QRect(10, 440 + 28 * i, 90, 22));
-        Coverage[i] = MakeLabel(kin, ("Label" + std::to_string(1 + i)).c_str(), "", QRect(110, 440 + 28 * i, 100, 22));
-    }
+    AddRateRows(t, 1, columns, 64, 30, k0Captions, k0Edits, bCaptions, bEdits);
+    AddBetaCdlRows(t, 1, columns, 370, 30, 21, 22);
+    AddCurrentRows(t, 1, 440, {"Fe(I)", "Fe*(I)", "Fe*(II)", "Fe(II)"});
+    BuildControls(t);
+    Bind(Label1, "Label1");
+    for (int i = 1; i <= 4; ++i) Bind(Coverage[static_cast<size_t>(i)], "Label" + std::to_string(1 + i));
     for (QLabel* l : {Label1, Coverage[1], Coverage[2], Coverage[3], Coverage[4]})
         l->setStyleSheet("background-color: yellow;");
 
@@ -61,32 +56,48 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
                                 "Edit40", "Edit41"},
                                {"Label7", "Label8", "Label9", "Label10", "Label11"});
 
-    auto radio = [this](QWidget* parent, int number, const char* text, int x, int y) {
-        return RadioButton[number] = MakeRadio(parent, "RadioButton" + QString::number(number), text, QRect(x, y, 120, 20));
+    // Panels: 1 pH, 2 plot style, 3 circuit type, 4 road.
+    const auto style = [this](int st) {
+        return [this, st] {
+            ReadParameters();
+            plotStyle = st;
+            ComputePolarizationCurve();
+        };
     };
-    auto* ph = new QGroupBox("pH", this);
-    ph->setGeometry(754, 324, 145, 92);
-    for (int p = 0; p <= 5; ++p) radio(ph, p + 1, std::to_string(p).c_str(), 8 + (p / 3) * 65, 20 + (p % 3) * 24);
-    RadioButton[4]->setChecked(true);
-    auto* style = new QGroupBox("Plot style", this);
-    style->setGeometry(907, 324, 145, 70);
-    radio(style, 7, "LOG(I) - E", 8, 20)->setChecked(true);
-    radio(style, 8, "Coverages", 8, 44);
-    auto* type = new QGroupBox("Circuit type", this);
-    type->setGeometry(754, 422, 145, 70);
-    radio(type, 10, "(LR) based", 8, 20)->setChecked(true);
-    radio(type, 9, "(CR) based", 8, 44);
-    auto* road = new QGroupBox("Get Z from:", this);
-    road->setGeometry(907, 400, 145, 70);
-    radio(road, 11, "Kinetics + E", 8, 20)->setChecked(true);
-    radio(road, 12, "Elements", 8, 44);
-
-    MakeLabel(this, "", "E (V)", QRect(907, 478, 50, 22));
-    Edit[23] = MakeEdit(this, "Edit23", QRect(960, 478, 92, 22));
-    CheckBox1 = MakeCheck(this, "CheckBox1", "Use Area", QRect(754, 500, 135, 20), true);
-    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(754, 530, 145, 28));
-    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(907, 530, 145, 28));
-    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(907, 566, 145, 28));
+    const auto type = [this](bool cr) {
+        return [this, cr] {
+            SetCircuitType(cr);
+            // The elements of the new type, into the window's own rows.
+            ReadParameters();
+            ComputeKineticSpectrum(true);
+        };
+    };
+    std::vector<C> r = {{C::Group, "", "pH", QRect(754, 324, 145, 92)}};
+    for (int p = 0; p <= 5; ++p)
+        r.push_back(NumberedRadio(p + 1, QString::number(p), 8 + (p / 3) * 65, 20 + (p % 3) * 24, 1, p == 3, [this] { LoadCase(); }));
+    r.insert(r.end(),
+             {{C::Group, "", "Plot style", QRect(907, 324, 145, 70)},
+              NumberedRadio(7, "LOG(I) - E", 8, 20, 2, true, style(2)),
+              NumberedRadio(8, "Coverages", 8, 44, 2, false, style(1)),
+              {C::Group, "", "Circuit type", QRect(754, 422, 145, 70)},
+              NumberedRadio(10, "(LR) based", 8, 20, 3, true, type(false)),
+              NumberedRadio(9, "(CR) based", 8, 44, 3, false, type(true)),
+              {C::Group, "", "Get Z from:", QRect(907, 400, 145, 70)},
+              NumberedRadio(11, "Kinetics + E", 8, 20, 4, true, [this] { Label6->setText("Kinetics + E"); }),
+              NumberedRadio(12, "Elements", 8, 44, 4, false, [this] { Label6->setText("Elements"); }),
+              {C::Label, "", "E (V)", QRect(907, 478, 50, 22)},
+              {C::Edit, "Edit23", "", QRect(960, 478, 92, 22)},
+              {C::Check, "CheckBox1", "Use Area", QRect(754, 500, 135, 20), 0, true},
+              {C::Button, "SimulateZBtn", "Plot Z", QRect(754, 530, 145, 28), 0, false, [this] { SimulateZBtnClick(); }},
+              {C::Button, "CopyBitBtn", "Copy", QRect(907, 530, 145, 28), 0, false, [this] { CopyBitBtnClick(); }},
+              {C::Button, "CloseBtn", "Close", QRect(907, 566, 145, 28), 0, false, [this] { close(); }}});
+    BuildControls(r);
+    BindEdits(Edit);
+    for (int n = 1; n <= 12; ++n) Bind(RadioButton[static_cast<size_t>(n)], "RadioButton" + std::to_string(n));
+    Bind(CheckBox1, "CheckBox1");
+    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
+                                {&CloseBtn, "CloseBtn"}})
+        Bind(*button, name);
 
     for (int i = 1; i <= 10; ++i) {
         parameterTable.push_back({Edit[i], &params.k0[i]});
@@ -94,26 +105,6 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
     }
     parameterTable.insert(parameterTable.end(),
                           {{Edit[21], &params.beta}, {Edit[22], &params.cdl}, {Edit[23], &E, false}});
-
-    connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
-    connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
-    for (int p = 1; p <= 6; ++p) connect(RadioButton[p], &QRadioButton::clicked, this, [this] { LoadCase(); });
-    for (int st : {7, 8})
-        connect(RadioButton[st], &QRadioButton::clicked, this, [this, st] {
-            ReadParameters();
-            plotStyle = st == 7 ? 2 : 1;
-            ComputePolarizationCurve();
-        });
-    for (int t : {9, 10})
-        connect(RadioButton[t], &QRadioButton::clicked, this, [this, t] {
-            SetCircuitType(t == 9);
-            // The elements of the new type, into the window's own rows.
-            ReadParameters();
-            ComputeKineticSpectrum(true);
-        });
-    connect(RadioButton[11], &QRadioButton::clicked, this, [this] { Label6->setText("Kinetics + E"); });
-    connect(RadioButton[12], &QRadioButton::clicked, this, [this] { Label6->setText("Elements"); });
 }
 
 int TIronModelForm::PH() const {
@@ -209,18 +200,17 @@ void TIronModelForm::LoadCase() {
     ShowParameters();
 }
 
-void TIronModelForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (RadioButton[12]->isChecked()) {
-        SendCircuitElements(
-            [this] { State().Model.Potential = std::clamp(ReadValue(Edit[23]), IronEMin, IronEMax); });
-        ShowYFParameters();
-        return;
-    }
+bool TIronModelForm::KineticsRoadChosen() const { return !RadioButton[12]->isChecked(); }
+
+bool TIronModelForm::KineticsRoad() {
     ReadParameters();
     ComputePolarizationCurve();
     ShowParameters();
-    ComputeKineticSpectrum(false);
+    return ComputeKineticSpectrum(false);
+}
+
+void TIronModelForm::ElementsRoad() {
+    SendCircuitElements([this] { State().Model.Potential = std::clamp(ReadValue(Edit[23]), IronEMin, IronEMax); });
 }
 
 }  // namespace pellucor::kinwin

@@ -29,7 +29,7 @@ public:
     bool ComputeKineticSpectrum(bool ownRowsOnly);
     int PH() const;
     void LoadCase();
-    void SimulateZBtnClick();
+    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
 
     std::array<QLineEdit*, 32> Edit{};  // Edit1..10 k0, 11..20 b, 21 beta, 22 Cdl, 23 E, 24..31 YF
     QLabel* Label1 = nullptr;           // I (ma/cm2)
@@ -49,6 +49,12 @@ public:
     double E = -0.9;
     std::vector<double> curveE;
     std::array<std::vector<double>, 5> curveTheta, curveCurrent;  // currents: i1, i2, i3, I at 1..4
+
+private:
+    // "Kinetics + E" or "Elements" (the radios set the road label).
+    bool KineticsRoadChosen() const override;
+    bool KineticsRoad() override;
+    void ElementsRoad() override;
 };
 
 }  // namespace pellucor::kinwin

@@ -24,97 +24,100 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
 
     yfEdits = MakeYFPanel(QRect(8, 435, 400, 155), {"A2", "B2", "D2", "T2"}, {"Edit9", "Edit10", "Edit11", "Edit15"},
                           "D2 > 0, T2 > 0", "Label18", Label18);
+    roadLabel = Label18;
     Edit[9] = yfEdits[0];
     Edit[10] = yfEdits[1];
     Edit[11] = yfEdits[2];
     Edit[15] = yfEdits[3];
 
-    auto* kin = new QGroupBox("Reaction model", this);
-    kin->setGeometry(416, 8, 300, 582);
+    using C = ControlRow;
+    // Panels: 1 reaction model, 2 equivalent circuit, 3 circuit type, 4 plot
+    // style, 5 alloys.
+    std::vector<C> t = {{C::Group, "", "Reaction model", QRect(416, 8, 300, 582)}};
     const char* steps[] = {"3. Ni dissolved + vac. formed", "4. O vac. reacts with water",
                            "5. Cr(III)  --> Cr(VI) + 3 e", "6. Reacts with water. Dissolved."};
-    for (int i = 0; i < 4; ++i) MakeLabel(kin, "", steps[i], QRect(10, 22 + i * 20, 280, 20));
-    MakeLabel(kin, "", "A = 0.16 cm2", QRect(10, 104, 120, 20));
-    MakeLabel(kin, "", "Kinetic parameters", QRect(10, 128, 200, 20));
-    MakeLabel(kin, "", "Eo", QRect(10, 152, 40, 22));
-    Edit[22] = MakeEdit(kin, "Edit22", QRect(55, 152, 90, 22));
-    MakeLabel(kin, "", "V", QRect(150, 152, 20, 22));
-    MakeLabel(kin, "", "xNi", QRect(175, 152, 30, 22));
-    Edit[23] = MakeEdit(kin, "Edit23", QRect(205, 152, 85, 22));
-    const char* kNames[] = {"k03", "k04", "k05", "k06"};
-    const char* bNames[] = {"b3", "b4", "b5", "b6"};
-    for (int i = 0; i < 4; ++i) {
-        MakeLabel(kin, "", kNames[i], QRect(10, 184 + i * 28, 40, 22));
-        Edit[1 + i] = MakeEdit(kin, ("Edit" + std::to_string(1 + i)).c_str(), QRect(55, 184 + i * 28, 90, 22));
-        MakeLabel(kin, "", bNames[i], QRect(160, 184 + i * 28, 30, 22));
-        Edit[5 + i] = MakeEdit(kin, ("Edit" + std::to_string(5 + i)).c_str(), QRect(195, 184 + i * 28, 70, 22));
-    }
-    MakeLabel(kin, "", "moles/cm2-s", QRect(55, 296, 100, 20));
-    MakeLabel(kin, "", "1/ V", QRect(195, 296, 60, 20));
-    MakeLabel(kin, "", "beta", QRect(10, 322, 40, 22));
-    Edit[12] = MakeEdit(kin, "Edit12", QRect(55, 322, 90, 22));
-    MakeLabel(kin, "", "moles/cm2", QRect(150, 322, 100, 22));
-    MakeLabel(kin, "", "Cdl", QRect(10, 352, 40, 22));
-    Edit[13] = MakeEdit(kin, "Edit13", QRect(55, 352, 90, 22));
-    MakeLabel(kin, "", "F/cm2", QRect(150, 352, 100, 22));
-    MakeLabel(kin, "", "I (ma/cm2)", QRect(10, 392, 100, 22));
-    Label6 = MakeLabel(kin, "Label6", "", QRect(120, 392, 100, 22));
-    MakeLabel(kin, "", "Ni(II)_ad", QRect(10, 420, 100, 22));
-    Label2 = MakeLabel(kin, "Label2", "", QRect(120, 420, 100, 22));
-    MakeLabel(kin, "", "Cr(III)_ad", QRect(10, 448, 100, 22));
-    Label3 = MakeLabel(kin, "Label3", "", QRect(120, 448, 100, 22));
-    for (QLabel* l : {Label6, Label2, Label3}) l->setStyleSheet("background-color: yellow;");
-
-    auto* circ = new QGroupBox("Equivalent circuit", this);
-    circ->setGeometry(724, 8, 268, 330);
-    Label33 = MakeLabel(circ, "Label33", "(CR(LR)(LR))", QRect(10, 22, 140, 20));
-    Label33->setStyleSheet("background-color: yellow;");
-    Image1 = MakeLabel(circ, "Image1", "", QRect(10, 46, 248, 100));
-    Image1->setScaledContents(true);
-    MakeLabel(circ, "", "Element values", QRect(10, 150, 150, 20));
-    MakeLabel(circ, "", "Cdl", QRect(10, 174, 40, 22));
-    Edit[16] = MakeEdit(circ, "Edit16", QRect(50, 174, 80, 22));
-    Label42 = MakeLabel(circ, "Label42", "Rt", QRect(138, 174, 30, 22));
-    Edit[17] = MakeEdit(circ, "Edit17", QRect(170, 174, 88, 22));
-    Label26 = MakeLabel(circ, "Label26", "L1", QRect(10, 204, 40, 22));
-    Edit[18] = MakeEdit(circ, "Edit18", QRect(50, 204, 80, 22));
-    MakeLabel(circ, "", "R1", QRect(138, 204, 30, 22));
-    Edit[19] = MakeEdit(circ, "Edit19", QRect(170, 204, 88, 22));
-    Label34 = MakeLabel(circ, "Label34", "L2", QRect(10, 234, 40, 22));
-    Edit[20] = MakeEdit(circ, "Edit20", QRect(50, 234, 80, 22));
-    MakeLabel(circ, "", "R2", QRect(138, 234, 30, 22));
-    Edit[21] = MakeEdit(circ, "Edit21", QRect(170, 234, 88, 22));
-    MakeLabel(circ, "", "ohms-cm2", QRect(170, 260, 88, 20));
-    CopyBitBtn = MakeButton(circ, "CopyBitBtn", "Copy", QRect(10, 290, 90, 28));
-
-    auto Radio = [](QWidget* parent, const char* name, const char* text, int y) {
-        return MakeRadio(parent, name, text, QRect(8, y, 150, 20));
+    for (int i = 0; i < 4; ++i) t.push_back({C::Label, "", steps[i], QRect(10, 22 + i * 20, 280, 20), 1});
+    t.insert(t.end(), {{C::Label, "", "A = 0.16 cm2", QRect(10, 104, 120, 20), 1},
+                       {C::Label, "", "Kinetic parameters", QRect(10, 128, 200, 20), 1},
+                       {C::Label, "", "Eo", QRect(10, 152, 40, 22), 1},
+                       {C::Edit, "Edit22", "", QRect(55, 152, 90, 22), 1},
+                       {C::Label, "", "V", QRect(150, 152, 20, 22), 1},
+                       {C::Label, "", "xNi", QRect(175, 152, 30, 22), 1},
+                       {C::Edit, "Edit23", "", QRect(205, 152, 85, 22), 1}});
+    const RateColumns columns{10, 40, 55, 90, 160, 30, 195, 70, 150};
+    AddRateRows(t, 1, columns, 184, 28, {"k03", "k04", "k05", "k06"}, {1, 2, 3, 4}, {"b3", "b4", "b5", "b6"},
+                {5, 6, 7, 8});
+    t.insert(t.end(), {{C::Label, "", "moles/cm2-s", QRect(55, 296, 100, 20), 1},
+                       {C::Label, "", "1/ V", QRect(195, 296, 60, 20), 1}});
+    AddBetaCdlRows(t, 1, columns, 322, 30, 12, 13);
+    const auto radio = [](const char* name, const char* text, int y, int panel, bool checked,
+                          std::function<void()> clicked) {
+        return C{C::Radio, name, text, QRect(8, y, 150, 20), panel, checked, clicked};
     };
-    auto* type = new QGroupBox("Circuit type", this);
-    type->setGeometry(724, 344, 130, 70);
-    RadioButton8 = Radio(type, "RadioButton8", "(LR) based", 20);
-    RadioButton7 = Radio(type, "RadioButton7", "(CR) based", 44);
-    RadioButton8->setChecked(true);
-    auto* style = new QGroupBox("Plot style", this);
-    style->setGeometry(862, 344, 130, 70);
-    RadioButton5 = Radio(style, "RadioButton5", "LOG (I) - E", 20);
-    RadioButton6 = Radio(style, "RadioButton6", "Coverages", 44);
-    RadioButton5->setChecked(true);
-    auto* alloys = new QGroupBox("Alloys", this);
-    alloys->setGeometry(724, 420, 130, 140);
-    RadioButton1 = Radio(alloys, "RadioButton1", "Ni-10Cr, pH=0", 20);
-    RadioButton2 = Radio(alloys, "RadioButton2", "Ni-20Cr, pH=0", 43);
-    RadioButton3 = Radio(alloys, "RadioButton3", "Ni-10Cr, pH=5", 66);
-    RadioButton4 = Radio(alloys, "RadioButton4", "Ni-20Cr, pH=5", 89);
-    RadioButton9 = Radio(alloys, "RadioButton9", "OptimA", 112);
-    RadioButton1->setChecked(true);
-
-    MakeLabel(this, "", "E (V)", QRect(862, 420, 40, 22));
-    Edit[14] = MakeEdit(this, "Edit14", QRect(904, 420, 88, 22));
-    CheckBox1 = MakeCheck(this, "CheckBox1", "Use Area", QRect(862, 448, 130, 20), true);
-    CheckBox2 = MakeCheck(this, "CheckBox2", "Reac. Model", QRect(862, 472, 130, 20), true);
-    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(862, 500, 130, 28));
-    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(862, 534, 130, 28));
+    const auto set = [this](int number) { return [this, number] { SetRadioClick(number); }; };
+    t.insert(
+        t.end(),
+        {{C::Label, "", "I (ma/cm2)", QRect(10, 392, 100, 22), 1},
+         {C::Label, "Label6", "", QRect(120, 392, 100, 22), 1},
+         {C::Label, "", "Ni(II)_ad", QRect(10, 420, 100, 22), 1},
+         {C::Label, "Label2", "", QRect(120, 420, 100, 22), 1},
+         {C::Label, "", "Cr(III)_ad", QRect(10, 448, 100, 22), 1},
+         {C::Label, "Label3", "", QRect(120, 448, 100, 22), 1},
+         {C::Group, "", "Equivalent circuit", QRect(724, 8, 268, 330)},
+         {C::Label, "Label33", "(CR(LR)(LR))", QRect(10, 22, 140, 20), 2},
+         {C::Label, "Image1", "", QRect(10, 46, 248, 100), 2},
+         {C::Label, "", "Element values", QRect(10, 150, 150, 20), 2},
+         {C::Label, "", "Cdl", QRect(10, 174, 40, 22), 2},
+         {C::Edit, "Edit16", "", QRect(50, 174, 80, 22), 2},
+         {C::Label, "Label42", "Rt", QRect(138, 174, 30, 22), 2},
+         {C::Edit, "Edit17", "", QRect(170, 174, 88, 22), 2},
+         {C::Label, "Label26", "L1", QRect(10, 204, 40, 22), 2},
+         {C::Edit, "Edit18", "", QRect(50, 204, 80, 22), 2},
+         {C::Label, "", "R1", QRect(138, 204, 30, 22), 2},
+         {C::Edit, "Edit19", "", QRect(170, 204, 88, 22), 2},
+         {C::Label, "Label34", "L2", QRect(10, 234, 40, 22), 2},
+         {C::Edit, "Edit20", "", QRect(50, 234, 80, 22), 2},
+         {C::Label, "", "R2", QRect(138, 234, 30, 22), 2},
+         {C::Edit, "Edit21", "", QRect(170, 234, 88, 22), 2},
+         {C::Label, "", "ohms-cm2", QRect(170, 260, 88, 20), 2},
+         {C::Button, "CopyBitBtn", "Copy", QRect(10, 290, 90, 28), 2, false, [this] { CopyBitBtnClick(); }},
+         {C::Group, "", "Circuit type", QRect(724, 344, 130, 70)},
+         radio("RadioButton8", "(LR) based", 20, 3, true, [this] { RadioButton8Click(); }),
+         radio("RadioButton7", "(CR) based", 44, 3, false, [this] { RadioButton7Click(); }),
+         {C::Group, "", "Plot style", QRect(862, 344, 130, 70)},
+         radio("RadioButton5", "LOG (I) - E", 20, 4, true, [this] { RadioButton5Click(); }),
+         radio("RadioButton6", "Coverages", 44, 4, false, [this] { RadioButton6Click(); }),
+         {C::Group, "", "Alloys", QRect(724, 420, 130, 140)},
+         radio("RadioButton1", "Ni-10Cr, pH=0", 20, 5, true, set(1)),
+         radio("RadioButton2", "Ni-20Cr, pH=0", 43, 5, false, set(3)),
+         radio("RadioButton3", "Ni-10Cr, pH=5", 66, 5, false, set(6)),
+         radio("RadioButton4", "Ni-20Cr, pH=5", 89, 5, false, set(8)),
+         radio("RadioButton9", "OptimA", 112, 5, false, set(11)),
+         {C::Label, "", "E (V)", QRect(862, 420, 40, 22)},
+         {C::Edit, "Edit14", "", QRect(904, 420, 88, 22)},
+         {C::Check, "CheckBox1", "Use Area", QRect(862, 448, 130, 20), 0, true},
+         {C::Check, "CheckBox2", "Reac. Model", QRect(862, 472, 130, 20), 0, true},
+         {C::Button, "SimulateZBtn", "Plot Z", QRect(862, 500, 130, 28), 0, false, [this] { SimulateZBtnClick(); }},
+         {C::Button, "CloseBtn", "Close", QRect(862, 534, 130, 28), 0, false, [this] { close(); }}});
+    BuildControls(t);
+    BindEdits(Edit);
+    for (auto [label, name] : {std::pair{&Label6, "Label6"}, {&Label2, "Label2"}, {&Label3, "Label3"},
+                               {&Label33, "Label33"}, {&Image1, "Image1"}, {&Label42, "Label42"},
+                               {&Label26, "Label26"}, {&Label34, "Label34"}})
+        Bind(*label, name);
+    for (auto [radio, name] : {std::pair{&RadioButton1, "RadioButton1"}, {&RadioButton2, "RadioButton2"},
+                               {&RadioButton3, "RadioButton3"}, {&RadioButton4, "RadioButton4"},
+                               {&RadioButton5, "RadioButton5"}, {&RadioButton6, "RadioButton6"},
+                               {&RadioButton7, "RadioButton7"}, {&RadioButton8, "RadioButton8"},
+                               {&RadioButton9, "RadioButton9"}})
+        Bind(*radio, name);
+    Bind(CheckBox1, "CheckBox1");
+    Bind(CheckBox2, "CheckBox2");
+    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
+                                {&CloseBtn, "CloseBtn"}})
+        Bind(*button, name);
+    for (QLabel* l : {Label6, Label2, Label3, Label33}) l->setStyleSheet("background-color: yellow;");
+    Image1->setScaledContents(true);
 
     circuit.n = 2;
     circuit.code = Label33;
@@ -132,17 +135,6 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
                                                  {Edit[23], &params.xNi},
                                                  {Edit[14], &E, false}});
 
-    connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
-    connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
-    const std::pair<QRadioButton*, int> sets[] = {
-        {RadioButton1, 1}, {RadioButton2, 3}, {RadioButton3, 6}, {RadioButton4, 8}, {RadioButton9, 11}};
-    for (const auto& [radio, set] : sets)
-        connect(radio, &QRadioButton::clicked, this, [this, set = set] { SetRadioClick(set); });
-    connect(RadioButton5, &QRadioButton::clicked, this, [this] { RadioButton5Click(); });
-    connect(RadioButton6, &QRadioButton::clicked, this, [this] { RadioButton6Click(); });
-    connect(RadioButton7, &QRadioButton::clicked, this, [this] { RadioButton7Click(); });
-    connect(RadioButton8, &QRadioButton::clicked, this, [this] { RadioButton8Click(); });
     // Its numbers: the first set at 1.3 V (shown at the first showing).
     SelectParameterSet(1);
 }
@@ -237,20 +229,19 @@ bool TNiCrForm::ComputeKineticSpectrum(double potential, bool report) {
 // The kinetic 1/Rt whatever the circuit type.
 KineticAdmittance TNiCrForm::Admittance() const { return TReactionModelForm::Admittance(2, point.a, point.invRt, params.cdl); }
 
-void TNiCrForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
+bool TNiCrForm::KineticsRoadChosen() const { return CheckBox2->isChecked(); }
+
+bool TNiCrForm::KineticsRoad() {
     ReadParameters();
-    if (CheckBox2->isChecked()) {
-        ComputePolarizationCurve();
-        if (!ComputeKineticSpectrum(E, true)) return;
-        if (PutKineticSpectrum(Admittance(), true, NiCrParameterSet(setNumber)->modelTitle, E, NiCrArea,
-                               CheckBox1->isChecked()))
-            Label18->setText("Kinetics + E");
-        return;
-    }
+    ComputePolarizationCurve();
+    return ComputeKineticSpectrum(E, true) &&
+           PutKineticSpectrum(Admittance(), true, NiCrParameterSet(setNumber)->modelTitle, E, NiCrArea,
+                              CheckBox1->isChecked());
+}
+
+void TNiCrForm::ElementsRoad() {
+    ReadParameters();
     SendCircuitElements();
-    Label18->setText("Elements");
-    ShowYFParameters();
 }
 
 void TNiCrForm::SetRadioClick(int set) {

@@ -31,7 +31,7 @@ public:
     bool ComputeKineticSpectrum(double potential, bool report);
 
     // ---- handlers ----
-    void SimulateZBtnClick();  // "Plot Z"
+    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
     void SetRadioClick(int set);  // RadioButton1/2/3/4/9Click: sets 1, 3, 6, 8, 11
     void RadioButton5Click();
     void RadioButton6Click();
@@ -75,6 +75,12 @@ public:
 
 private:
     kinmodels::KineticAdmittance Admittance() const;
+
+private:
+    // "Reac. Model" checked: the kinetic road; else the element values.
+    bool KineticsRoadChosen() const override;
+    bool KineticsRoad() override;
+    void ElementsRoad() override;
 };
 
 }  // namespace pellucor::kinwin

@@ -28,81 +28,83 @@ TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm
     setFixedSize(1000, 600);
     MakeChart(QRect(8, 8, 420, 400), 1, false);
 
-    auto* yf = new QGroupBox("Electrochemical pars in YF", this);
-    yf->setGeometry(8, 416, 420, 90);
-    MakeLabel(yf, "", "A1", QRect(8, 24, 26, 22));
-    Edit[15] = MakeEdit(yf, "Edit15", QRect(36, 24, 110, 22));
-    MakeLabel(yf, "", "D1", QRect(160, 24, 26, 22));
-    Edit[16] = MakeEdit(yf, "Edit16", QRect(188, 24, 110, 22));
-    Label30 = MakeLabel(yf, "Label30", "Kinetics + E", QRect(8, 56, 200, 22));
-
-    Image2 = MakeLabel(this, "Image2", "", QRect(436, 8, 260, 120));
-    Image2->setScaledContents(true);
-    auto* kin = new QGroupBox("Kinetic parameters", this);
-    kin->setGeometry(436, 134, 260, 250);
+    using C = ControlRow;
+    // Panels: 1 YF, 2 kinetic parameters, 3 chi-squared, 4 equivalent
+    // circuit, 5 element values, 6 plot style, 7 kinetic pars, 8 measured
+    // at, 9 road.
+    std::vector<C> t = {{C::Group, "", "Electrochemical pars in YF", QRect(8, 416, 420, 90)},
+                        {C::Label, "", "A1", QRect(8, 24, 26, 22), 1},
+                        {C::Edit, "Edit15", "", QRect(36, 24, 110, 22), 1},
+                        {C::Label, "", "D1", QRect(160, 24, 26, 22), 1},
+                        {C::Edit, "Edit16", "", QRect(188, 24, 110, 22), 1},
+                        {C::Label, "Label30", "Kinetics + E", QRect(8, 56, 200, 22), 1},
+                        {C::Label, "Image2", "", QRect(436, 8, 260, 120)},
+                        {C::Group, "", "Kinetic parameters", QRect(436, 134, 260, 250)}};
     const std::pair<int, const char*> ps[] = {{1, "k10"}, {4, "b1"}, {3, "k30"}, {6, "b3"}, {7, "[NiOH+]"}, {8, "beta"}};
-    for (int i = 0; i < 6; ++i) {
-        MakeLabel(kin, "", ps[i].second, QRect(8, 22 + i * 27, 60, 22));
-        Edit[ps[i].first] = MakeEdit(kin, ("Edit" + std::to_string(ps[i].first)).c_str(), QRect(70, 22 + i * 27, 110, 22));
-    }
-    MakeLabel(kin, "", "Eo = 0 V", QRect(190, 22, 66, 22));
-    MakeLabel(kin, "", "NiOH(ad)", QRect(8, 190, 70, 22));
-    Label25 = MakeLabel(kin, "Label25", "", QRect(80, 190, 100, 22));
-    Label25->setStyleSheet("background-color: yellow;");
-    auto* chi = new QGroupBox("Chi-squared", this);
-    chi->setGeometry(436, 390, 260, 90);
-    MakeLabel(chi, "", "Pars in YF", QRect(8, 22, 80, 22));
-    Edit[5] = MakeEdit(chi, "Edit5", QRect(92, 22, 120, 22));
-    MakeLabel(chi, "", "Z value", QRect(8, 52, 80, 22));
-    Edit[14] = MakeEdit(chi, "Edit14", QRect(92, 52, 120, 22));
-
-    auto* circ = new QGroupBox("Equivalent circuit", this);
-    circ->setGeometry(704, 8, 140, 150);
-    Label10 = MakeLabel(circ, "Label10", kCode, QRect(8, 20, 120, 22));
-    Label10->setStyleSheet("background-color: yellow;");
-    Image1 = MakeLabel(circ, "Image1", "", QRect(8, 46, 124, 96));
-    Image1->setScaledContents(true);
-    auto* el = new QGroupBox("Element values", this);
-    el->setGeometry(704, 164, 140, 200);
+    for (int i = 0; i < 6; ++i)
+        t.insert(t.end(), {{C::Label, "", ps[i].second, QRect(8, 22 + i * 27, 60, 22), 2},
+                           {C::Edit, EditName(ps[i].first), "", QRect(70, 22 + i * 27, 110, 22), 2}});
+    t.insert(t.end(), {{C::Label, "", "Eo = 0 V", QRect(190, 22, 66, 22), 2},
+                       {C::Label, "", "NiOH(ad)", QRect(8, 190, 70, 22), 2},
+                       {C::Label, "Label25", "", QRect(80, 190, 100, 22), 2},
+                       {C::Group, "", "Chi-squared", QRect(436, 390, 260, 90)},
+                       {C::Label, "", "Pars in YF", QRect(8, 22, 80, 22), 3},
+                       {C::Edit, "Edit5", "", QRect(92, 22, 120, 22), 3},
+                       {C::Label, "", "Z value", QRect(8, 52, 80, 22), 3},
+                       {C::Edit, "Edit14", "", QRect(92, 52, 120, 22), 3},
+                       {C::Group, "", "Equivalent circuit", QRect(704, 8, 140, 150)},
+                       {C::Label, "Label10", kCode, QRect(8, 20, 120, 22), 4},
+                       {C::Label, "Image1", "", QRect(8, 46, 124, 96), 4},
+                       {C::Group, "", "Element values", QRect(704, 164, 140, 200)}});
     const std::pair<int, const char*> els[] = {{2, "Re"}, {9, "Cdl"}, {11, "Rt"}, {12, "L"}, {13, "R"}};
-    for (int i = 0; i < 5; ++i) {
-        MakeLabel(el, "", els[i].second, QRect(8, 22 + i * 28, 30, 22));
-        Edit[els[i].first] = MakeEdit(el, ("Edit" + std::to_string(els[i].first)).c_str(), QRect(40, 22 + i * 28, 92, 22));
-    }
-    MakeLabel(el, "", "ohms-cm2", QRect(40, 166, 90, 22));
-
-    MakeLabel(this, "", "File name :", QRect(852, 8, 140, 20));
-    Label29 = MakeLabel(this, "Label29", "", QRect(852, 28, 140, 20));
-    auto* style = new QGroupBox("Plot style", this);
-    style->setGeometry(852, 52, 140, 100);
-    RadioButton2 = MakeRadio(style, "RadioButton2", "E - LOG (I)", QRect(8, 20, 126, 22));
-    RadioButton1 = MakeRadio(style, "RadioButton1", "LOG (I) - E", QRect(8, 45, 126, 22));
-    RadioButton1->setChecked(true);
-    RadioButton3 = MakeRadio(style, "RadioButton3", "Coverage", QRect(8, 70, 126, 22));
-    auto* pars = new QGroupBox("Kinetic pars", this);
-    pars->setGeometry(852, 156, 140, 78);
-    RadioButton7 = MakeRadio(pars, "RadioButton7", "Init. guess", QRect(8, 20, 126, 22));
-    RadioButton7->setChecked(true);
-    RadioButton8 = MakeRadio(pars, "RadioButton8", "Optimize", QRect(8, 46, 126, 22));
-    Label5 = MakeLabel(this, "Label5", "Not computed ...", QRect(852, 238, 140, 20));
-    ProceedBtn = MakeButton(this, "ProceedBtn", "Proceed", QRect(852, 260, 100, 28));
-    MakeLabel(this, "", "E (V)", QRect(852, 296, 40, 22));
-    Edit[10] = MakeEdit(this, "Edit10", QRect(894, 296, 98, 22));
-    auto* meas = new QGroupBox("Measured at", this);
-    meas->setGeometry(852, 324, 140, 130);
+    for (int i = 0; i < 5; ++i)
+        t.insert(t.end(), {{C::Label, "", els[i].second, QRect(8, 22 + i * 28, 30, 22), 5},
+                           {C::Edit, EditName(els[i].first), "", QRect(40, 22 + i * 28, 92, 22), 5}});
+    t.insert(
+        t.end(),
+        {{C::Label, "", "ohms-cm2", QRect(40, 166, 90, 22), 5},
+         {C::Label, "", "File name :", QRect(852, 8, 140, 20)},
+         {C::Label, "Label29", "", QRect(852, 28, 140, 20)},
+         {C::Group, "", "Plot style", QRect(852, 52, 140, 100)},
+         {C::Radio, "RadioButton2", "E - LOG (I)", QRect(8, 20, 126, 22), 6, false, [this] { RadioButton2Click(); }},
+         {C::Radio, "RadioButton1", "LOG (I) - E", QRect(8, 45, 126, 22), 6, true, [this] { RadioButton1Click(); }},
+         {C::Radio, "RadioButton3", "Coverage", QRect(8, 70, 126, 22), 6, false, [this] { RadioButton3Click(); }},
+         {C::Group, "", "Kinetic pars", QRect(852, 156, 140, 78)},
+         {C::Radio, "RadioButton7", "Init. guess", QRect(8, 20, 126, 22), 7, true},
+         {C::Radio, "RadioButton8", "Optimize", QRect(8, 46, 126, 22), 7},
+         {C::Label, "Label5", "Not computed ...", QRect(852, 238, 140, 20)},
+         {C::Button, "ProceedBtn", "Proceed", QRect(852, 260, 100, 28), 0, false, [this] { ProceedBtnClick(); }},
+         {C::Label, "", "E (V)", QRect(852, 296, 40, 22)},
+         {C::Edit, "Edit10", "", QRect(894, 296, 98, 22)},
+         {C::Group, "", "Measured at", QRect(852, 324, 140, 130)}});
     for (int i = 1; i <= 4; ++i)
-        MeasuredAt[static_cast<size_t>(i)] = MakeRadio(meas, ("RadioButton" + std::to_string(8 + i)).c_str(), kMeasuredAt[i],
-                                                   QRect(8, 20 + (i - 1) * 26, 120, 22));
-    MeasuredAt[1]->setChecked(true);
-    auto* src = new QGroupBox("Get Z from:", this);
-    src->setGeometry(704, 370, 140, 104);
-    RadioButton4 = MakeRadio(src, "RadioButton4", "Kinetics + E", QRect(8, 20, 126, 22));
-    RadioButton4->setChecked(true);
-    RadioButton5 = MakeRadio(src, "RadioButton5", "Msd. data", QRect(8, 46, 126, 22));
-    RadioButton6 = MakeRadio(src, "RadioButton6", "Elements", QRect(8, 72, 126, 22));
-    CurrentBitBtn = MakeButton(this, "CurrentBitBtn", "Plot Z", QRect(704, 484, 100, 28));
-    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(812, 484, 100, 28));
-    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(704, 520, 100, 28));
+        t.push_back({C::Radio, "RadioButton" + std::to_string(8 + i), kMeasuredAt[i],
+                     QRect(8, 20 + (i - 1) * 26, 120, 22), 8, i == 1, [this, i] { MeasuredAtClick(i); }});
+    t.insert(
+        t.end(),
+        {{C::Group, "", "Get Z from:", QRect(704, 370, 140, 104)},
+         {C::Radio, "RadioButton4", "Kinetics + E", QRect(8, 20, 126, 22), 9, true},
+         {C::Radio, "RadioButton5", "Msd. data", QRect(8, 46, 126, 22), 9},
+         {C::Radio, "RadioButton6", "Elements", QRect(8, 72, 126, 22), 9},
+         {C::Button, "CurrentBitBtn", "Plot Z", QRect(704, 484, 100, 28), 0, false, [this] { CurrentBitBtnClick(); }},
+         {C::Button, "CopyBitBtn", "Copy", QRect(812, 484, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
+         {C::Button, "CloseBtn", "Close", QRect(704, 520, 100, 28), 0, false, [this] { CloseBtnClick(); }}});
+    BuildControls(t);
+    BindEdits(Edit);
+    for (auto [label, name] : {std::pair{&Label30, "Label30"}, {&Image2, "Image2"}, {&Label25, "Label25"},
+                               {&Label10, "Label10"}, {&Image1, "Image1"}, {&Label29, "Label29"}, {&Label5, "Label5"}})
+        Bind(*label, name);
+    for (auto [radio, name] : {std::pair{&RadioButton1, "RadioButton1"}, {&RadioButton2, "RadioButton2"},
+                               {&RadioButton3, "RadioButton3"}, {&RadioButton4, "RadioButton4"},
+                               {&RadioButton5, "RadioButton5"}, {&RadioButton6, "RadioButton6"},
+                               {&RadioButton7, "RadioButton7"}, {&RadioButton8, "RadioButton8"}})
+        Bind(*radio, name);
+    for (int i = 1; i <= 4; ++i) Bind(MeasuredAt[static_cast<size_t>(i)], "RadioButton" + std::to_string(8 + i));
+    for (auto [button, name] : {std::pair{&ProceedBtn, "ProceedBtn"}, {&CurrentBitBtn, "CurrentBitBtn"},
+                                {&CopyBitBtn, "CopyBitBtn"}, {&CloseBtn, "CloseBtn"}})
+        Bind(*button, name);
+    for (QLabel* image : {Image1, Image2}) image->setScaledContents(true);
+    for (QLabel* label : {Label25, Label10}) label->setStyleSheet("background-color: yellow;");
 
     // "R(CR(LR))": the series resistance Re before the one-branch circuit.
     circuit.n = 1;
@@ -110,16 +112,9 @@ TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm
     circuit.image = Image1;
     circuit.edits = {Edit[9], Edit[11], Edit[12], Edit[13]};
     yfEdits = {Edit[15], Edit[16]};
+    roadLabel = Label30;
+    kineticsLabel = KineticsLabel::AfterRoad;
 
-    connect(CurrentBitBtn, &QPushButton::clicked, this, [this] { CurrentBitBtnClick(); });
-    connect(ProceedBtn, &QPushButton::clicked, this, [this] { ProceedBtnClick(); });
-    connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2Click(); });
-    connect(RadioButton3, &QRadioButton::clicked, this, [this] { RadioButton3Click(); });
-    for (int i = 1; i <= 4; ++i)
-        connect(MeasuredAt[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] { MeasuredAtClick(i); });
     values = AllocVector(1, NickelParamCount);
 }
 
@@ -265,21 +260,19 @@ KineticAdmittance TNickelForm::Admittance() const {
     return TReactionModelForm::Admittance(1, a, 1 / point.Rt, cdl, re);
 }
 
-void TNickelForm::CurrentBitBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (RadioButton4->isChecked()) {
-        ReadParameters();
-        ComputePolarizationCurve(plotStyle);
-        SteadyState(E);
-        ShowParameters();
-        ComputeKineticSpectrum(E);
-        Label30->setText("Kinetics + E");
-        return;
-    }
+bool TNickelForm::KineticsRoadChosen() const { return RadioButton4->isChecked(); }
+
+bool TNickelForm::KineticsRoad() {
+    ReadParameters();
+    ComputePolarizationCurve(plotStyle);
+    SteadyState(E);
+    ShowParameters();
+    return ComputeKineticSpectrum(E);
+}
+
+void TNickelForm::ElementsRoad() {
     if (RadioButton5->isChecked()) ShowMeasuredElements();
     SendElements();
-    ShowYFParameters();
-    Label30->setText("Elements");
 }
 
 void TNickelForm::ProceedBtnClick() {

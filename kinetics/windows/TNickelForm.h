@@ -37,7 +37,7 @@ public:
     void SendElements();
 
     // ---- handlers ----
-    void CurrentBitBtnClick();  // "Plot Z"
+    void CurrentBitBtnClick() { PlotZ(); }  // "Plot Z"
     void ProceedBtnClick();     // "Proceed"
     void RadioButton1Click();   // "LOG (I) - E"
     void RadioButton2Click();   // "E - LOG (I)"
@@ -79,6 +79,11 @@ public:
     kinmodels::NickelParams Params() const { return kinmodels::NickelFromValues(values); }
 
 private:
+    // "Kinetics + E", else the element values ("Msd. data" first copies the
+    // measured ones into the element edits).
+    bool KineticsRoadChosen() const override;
+    bool KineticsRoad() override;
+    void ElementsRoad() override;
     // The admittance of the last steady state with Cdl and Re.
     kinmodels::KineticAdmittance Admittance() const;
 };

@@ -27,58 +27,59 @@ TPrimitForm::TPrimitForm(QWidget* owner) : TReactionModelForm(owner, "PrimitForm
     setFixedSize(930, 560);
     MakeChart(QRect(8, 8, 420, 400), 1, false);
 
-    auto* kin = new QGroupBox("Kinetic parameters", this);
-    kin->setGeometry(436, 150, 250, 250);
+    using C = ControlRow;
+    // Panels: 1 kinetic parameters, 2 element values, 3 YF, 4 plot style.
+    std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(436, 150, 250, 250)}};
     const char* kinNames[] = {"k10", "k-10", "k20", "b1", "b-1", "b2", "[A-]", "beta"};
-    for (int i = 1; i <= 8; ++i) {
-        MakeLabel(kin, "", kinNames[i - 1], QRect(10, 22 + (i - 1) * 27, 50, 22));
-        Edit[i] = MakeEdit(kin, ("Edit" + std::to_string(i)).c_str(), QRect(70, 22 + (i - 1) * 27, 110, 22));
-    }
-
-    auto* el = new QGroupBox("Element values", this);
-    el->setGeometry(436, 405, 250, 145);
+    for (int i = 1; i <= 8; ++i)
+        t.insert(t.end(), {{C::Label, "", kinNames[i - 1], QRect(10, 22 + (i - 1) * 27, 50, 22), 1},
+                           {C::Edit, EditName(i), "", QRect(70, 22 + (i - 1) * 27, 110, 22), 1}});
+    t.push_back({C::Group, "", "Element values", QRect(436, 405, 250, 145)});
     const std::pair<int, const char*> els[] = {{9, "Cdl"}, {11, "Rp"}, {12, "Cpass"}, {13, "Rpass"}};
-    for (int r = 0; r < 4; ++r) {
-        MakeLabel(el, "", els[r].second, QRect(10, 22 + r * 28, 50, 22));
-        Edit[els[r].first] =
-            MakeEdit(el, ("Edit" + std::to_string(els[r].first)).c_str(), QRect(70, 22 + r * 28, 110, 22));
-    }
-
-    Image2 = MakeLabel(this, "Image2", "", QRect(436, 8, 250, 136));
-    Image2->setScaledContents(true);
-    Label27 = MakeLabel(this, "Label27", kCode, QRect(694, 8, 110, 22));
-    Label27->setStyleSheet("background-color: yellow;");
-    Image1 = MakeLabel(this, "Image1", "", QRect(694, 34, 228, 110));
-    Image1->setScaledContents(true);
-    MakeLabel(this, "", "M-A_ad", QRect(694, 150, 60, 22));
-    Label29 = MakeLabel(this, "Label29", "", QRect(756, 150, 90, 22));
-    Label29->setStyleSheet("background-color: yellow;");
-
-    auto* yf = new QGroupBox("Electrochemical pars in YF", this);
-    yf->setGeometry(8, 415, 420, 135);
-    MakeLabel(yf, "", "A1", QRect(10, 25, 30, 22));
-    Edit[14] = MakeEdit(yf, "Edit14", QRect(45, 25, 110, 22));
-    MakeLabel(yf, "", "D1", QRect(170, 25, 30, 22));
-    Edit[15] = MakeEdit(yf, "Edit15", QRect(205, 25, 110, 22));
-    Label13 = MakeLabel(yf, "Label13", "Kinetics + E", QRect(10, 60, 200, 22));
-
-    auto* style = new QGroupBox("Plot style", this);
-    style->setGeometry(694, 180, 228, 100);
-    RadioButton2 = MakeRadio(style, "RadioButton2", "E - LOG (I)", QRect(10, 20, 200, 22));
-    RadioButton1 = MakeRadio(style, "RadioButton1", "LOG (I) - E", QRect(10, 45, 200, 22));
-    RadioButton1->setChecked(true);
-    RadioButton3 = MakeRadio(style, "RadioButton3", "Coverage", QRect(10, 70, 200, 22));
-    MakeLabel(this, "", "[A-] = conc. of A[-]", QRect(694, 284, 228, 20));
-    MakeLabel(this, "", "beta = moles/cm2", QRect(694, 304, 228, 20));
-
-    InitBitBtn = MakeButton(this, "InitBitBtn", "Reset", QRect(694, 330, 100, 28));
-    MakeLabel(this, "", "E (V)", QRect(694, 368, 50, 22));
-    Edit[10] = MakeEdit(this, "Edit10", QRect(746, 368, 100, 22));
-    CheckBox1 = MakeCheck(this, "CheckBox1", "Reac. model", QRect(694, 398, 150, 22), true);
-    Calculate = MakeButton(this, "Calculate", "Plot Z", QRect(694, 428, 100, 28));
-    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(806, 428, 100, 28));
-    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(694, 466, 100, 28));
-    BitBtn1 = MakeButton(this, "BitBtn1", "Help", QRect(806, 466, 100, 28));
+    for (int r = 0; r < 4; ++r)
+        t.insert(t.end(), {{C::Label, "", els[r].second, QRect(10, 22 + r * 28, 50, 22), 2},
+                           {C::Edit, EditName(els[r].first), "", QRect(70, 22 + r * 28, 110, 22), 2}});
+    t.insert(
+        t.end(),
+        {{C::Label, "Image2", "", QRect(436, 8, 250, 136)},
+         {C::Label, "Label27", kCode, QRect(694, 8, 110, 22)},
+         {C::Label, "Image1", "", QRect(694, 34, 228, 110)},
+         {C::Label, "", "M-A_ad", QRect(694, 150, 60, 22)},
+         {C::Label, "Label29", "", QRect(756, 150, 90, 22)},
+         {C::Group, "", "Electrochemical pars in YF", QRect(8, 415, 420, 135)},
+         {C::Label, "", "A1", QRect(10, 25, 30, 22), 3},
+         {C::Edit, "Edit14", "", QRect(45, 25, 110, 22), 3},
+         {C::Label, "", "D1", QRect(170, 25, 30, 22), 3},
+         {C::Edit, "Edit15", "", QRect(205, 25, 110, 22), 3},
+         {C::Label, "Label13", "Kinetics + E", QRect(10, 60, 200, 22), 3},
+         {C::Group, "", "Plot style", QRect(694, 180, 228, 100)},
+         {C::Radio, "RadioButton2", "E - LOG (I)", QRect(10, 20, 200, 22), 4, false, [this] { RadioButton2Click(); }},
+         {C::Radio, "RadioButton1", "LOG (I) - E", QRect(10, 45, 200, 22), 4, true, [this] { RadioButton1Click(); }},
+         {C::Radio, "RadioButton3", "Coverage", QRect(10, 70, 200, 22), 4, false, [this] { RadioButton3Click(); }},
+         {C::Label, "", "[A-] = conc. of A[-]", QRect(694, 284, 228, 20)},
+         {C::Label, "", "beta = moles/cm2", QRect(694, 304, 228, 20)},
+         {C::Button, "InitBitBtn", "Reset", QRect(694, 330, 100, 28), 0, false, [this] { InitBitBtnClick(); }},
+         {C::Label, "", "E (V)", QRect(694, 368, 50, 22)},
+         {C::Edit, "Edit10", "", QRect(746, 368, 100, 22)},
+         {C::Check, "CheckBox1", "Reac. model", QRect(694, 398, 150, 22), 0, true},
+         {C::Button, "Calculate", "Plot Z", QRect(694, 428, 100, 28), 0, false, [this] { CalculateClick(); }},
+         {C::Button, "CopyBitBtn", "Copy", QRect(806, 428, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
+         {C::Button, "CloseBtn", "Close", QRect(694, 466, 100, 28), 0, false, [this] { CloseBtnClick(); }},
+         {C::Button, "BitBtn1", "Help", QRect(806, 466, 100, 28), 0, false, [this] { BitBtn1Click(); }}});
+    BuildControls(t);
+    BindEdits(Edit);
+    for (auto [label, name] : {std::pair{&Image2, "Image2"}, {&Label27, "Label27"}, {&Image1, "Image1"},
+                               {&Label29, "Label29"}, {&Label13, "Label13"}})
+        Bind(*label, name);
+    Bind(RadioButton1, "RadioButton1");
+    Bind(RadioButton2, "RadioButton2");
+    Bind(RadioButton3, "RadioButton3");
+    Bind(CheckBox1, "CheckBox1");
+    for (auto [button, name] : {std::pair{&InitBitBtn, "InitBitBtn"}, {&Calculate, "Calculate"},
+                                {&CopyBitBtn, "CopyBitBtn"}, {&CloseBtn, "CloseBtn"}, {&BitBtn1, "BitBtn1"}})
+        Bind(*button, name);
+    for (QLabel* image : {Image1, Image2}) image->setScaledContents(true);
+    for (QLabel* label : {Label27, Label29}) label->setStyleSheet("background-color: yellow;");
 
     // The one-branch "(CR(CR))" and its element and coefficient edits.
     crBased = true;
@@ -87,19 +88,12 @@ TPrimitForm::TPrimitForm(QWidget* owner) : TReactionModelForm(owner, "PrimitForm
     circuit.image = Image1;
     circuit.edits = {Edit[9], Edit[11], Edit[12], Edit[13]};
     yfEdits = {Edit[14], Edit[15]};
+    roadLabel = Label13;
     PassivationParams& p = params;
     parameterTable = {{Edit[1], &p.k10}, {Edit[2], &p.km10}, {Edit[3], &p.k20}, {Edit[4], &p.b1},
                       {Edit[5], &p.bm1}, {Edit[6], &p.b2},  {Edit[7], &p.anion}, {Edit[8], &p.beta},
                       {Edit[9], &p.cdl}, {Edit[10], &E}};
 
-    connect(Calculate, &QPushButton::clicked, this, [this] { CalculateClick(); });
-    connect(InitBitBtn, &QPushButton::clicked, this, [this] { InitBitBtnClick(); });
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2Click(); });
-    connect(RadioButton3, &QRadioButton::clicked, this, [this] { RadioButton3Click(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(); });
-    connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     FormCreate();
 }
 
@@ -154,7 +148,9 @@ void TPrimitForm::PlotCurves(int style) {
     PlotPolarization(style, {1, 2, "CURRENT, A/SQCM", "Surface coverage", "POTENTIAL"}, curveE, curveI, curveTheta);
 }
 
-bool TPrimitForm::KineticsAndE() {
+bool TPrimitForm::KineticsRoadChosen() const { return CheckBox1->isChecked(); }
+
+bool TPrimitForm::KineticsRoad() {
     ReadParameters();
     ComputePolarizationCurve(plotStyle);
     SteadyState(E);
@@ -164,24 +160,14 @@ bool TPrimitForm::KineticsAndE() {
     a[1] = point.A1;
     a[5] = point.D1;
     // G = 1/Rp - A1/D1, which is 1/Rt; area 1: Z as computed, PerAreaUnits cleared.
-    if (!PutKineticSpectrum(Admittance(1, a, 1 / point.Rp - point.A1 / point.D1, params.cdl), true, kTitle, E, 1.0,
-                            false))
-        return false;
-    Label13->setText("Kinetics + E");
-    return true;
+    return PutKineticSpectrum(Admittance(1, a, 1 / point.Rp - point.A1 / point.D1, params.cdl), true, kTitle, E, 1.0,
+                              false);
 }
 
-void TPrimitForm::CalculateClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (CheckBox1->isChecked()) {
-        KineticsAndE();
-        return;
-    }
+void TPrimitForm::ElementsRoad() {
     ReadParameters();
     SendCircuitElements(
         [this] { State().Model.Potential = std::clamp(ReadValue(Edit[10]), PassivationEMin, PassivationEMax); });
-    Label13->setText("Elements");
-    ShowYFParameters();
 }
 
 void TPrimitForm::InitBitBtnClick() {

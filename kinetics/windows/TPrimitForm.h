@@ -29,7 +29,7 @@ public:
     void PlotCurves(int style);
 
     // ---- handlers ----
-    void CalculateClick();  // "Plot Z"
+    void CalculateClick() { PlotZ(); }  // "Plot Z"
     void InitBitBtnClick();  // "Reset"
     void RadioButton1Click();
     void RadioButton2Click();
@@ -62,8 +62,11 @@ public:
     std::vector<double> curveE, curveI, curveTheta;
 
 private:
-    // The kinetic road; false when nothing was written.
-    bool KineticsAndE();
+    // "Reac. model" checked: the kinetic road (false when nothing was
+    // written); else the element values.
+    bool KineticsRoadChosen() const override;
+    bool KineticsRoad() override;
+    void ElementsRoad() override;
 };
 
 }  // namespace pellucor::kinwin

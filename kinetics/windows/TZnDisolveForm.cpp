@@ -52,32 +52,32 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
     yfEdits = MakeYFPanel(QRect(8, 435, 400, 175), {"A3", "B3", "G3", "D3", "T3", "V3"},
                            {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27"}, "D3 > 0,  T3 > 0", "Label5",
                            Label5);
+    roadLabel = Label5;
     for (int i = 0; i < 6; ++i) Edit[22 + i] = yfEdits[i];
 
-    auto* kin = new QGroupBox("Kinetic parameters", this);
-    kin->setGeometry(416, 8, 300, 602);
-    MakeLabel(kin, "", "Eo = -1.50 V", QRect(10, 20, 120, 20));
-    MakeLabel(kin, "", "A = 0.20 cm2", QRect(150, 20, 120, 20));
-    MakeLabel(kin, "", "moles/cm2-s", QRect(50, 44, 100, 20));
-    MakeLabel(kin, "", "1/ V", QRect(200, 44, 60, 20));
+    using C = ControlRow;
+    std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(416, 8, 300, 602)},
+                        {C::Label, "", "Eo = -1.50 V", QRect(10, 20, 120, 20), 1},
+                        {C::Label, "", "A = 0.20 cm2", QRect(150, 20, 120, 20), 1},
+                        {C::Label, "", "moles/cm2-s", QRect(50, 44, 100, 20), 1},
+                        {C::Label, "", "1/ V", QRect(200, 44, 60, 20), 1}};
     const char* names[8] = {"1", "-1", "2", "3", "4", "5", "6", "O2"};
-    for (int i = 0; i < 8; ++i) {
-        const int y = 68 + i * 30;
-        MakeLabel(kin, "", QString("a") + names[i], QRect(10, y, 36, 22));
-        Edit[kAEdit[i]] = MakeEdit(kin, ("Edit" + std::to_string(kAEdit[i])).c_str(), QRect(48, y, 100, 22));
-        MakeLabel(kin, "", QString("b") + names[i], QRect(160, y, 36, 22));
-        Edit[kBEdit[i]] = MakeEdit(kin, ("Edit" + std::to_string(kBEdit[i])).c_str(), QRect(198, y, 80, 22));
+    const RateColumns columns{10, 36, 48, 100, 160, 36, 198, 80, 160};
+    std::vector<QString> aCaptions, bCaptions;
+    for (const char* n : names) {
+        aCaptions.push_back(QString("a") + n);
+        bCaptions.push_back(QString("b") + n);
     }
-    MakeLabel(kin, "", "beta", QRect(10, 314, 36, 22));
-    Edit[12] = MakeEdit(kin, "Edit12", QRect(48, 314, 100, 22));
-    MakeLabel(kin, "", "moles/cm2", QRect(160, 314, 100, 22));
-    MakeLabel(kin, "", "Cdl", QRect(10, 344, 36, 22));
-    Edit[13] = MakeEdit(kin, "Edit13", QRect(48, 344, 100, 22));
-    MakeLabel(kin, "", "F/cm2", QRect(160, 344, 100, 22));
-    MakeLabel(kin, "", "Zn++_ad", QRect(10, 384, 80, 22));
-    Label2 = MakeLabel(kin, "Label2", "", QRect(100, 384, 100, 22));
-    MakeLabel(kin, "", "ZnOH_ad", QRect(10, 412, 80, 22));
-    Label3 = MakeLabel(kin, "Label3", "", QRect(100, 412, 100, 22));
+    AddRateRows(t, 1, columns, 68, 30, aCaptions, {std::begin(kAEdit), std::end(kAEdit)}, bCaptions,
+                {std::begin(kBEdit), std::end(kBEdit)});
+    AddBetaCdlRows(t, 1, columns, 314, 30, 12, 13);
+    t.insert(t.end(), {{C::Label, "", "Zn++_ad", QRect(10, 384, 80, 22), 1},
+                       {C::Label, "Label2", "", QRect(100, 384, 100, 22), 1},
+                       {C::Label, "", "ZnOH_ad", QRect(10, 412, 80, 22), 1},
+                       {C::Label, "Label3", "", QRect(100, 412, 100, 22), 1}});
+    BuildControls(t);
+    Bind(Label2, "Label2");
+    Bind(Label3, "Label3");
     for (QLabel* l : {Label2, Label3}) l->setStyleSheet("background-color: yellow;");
 
     circuit = MakeCircuitPanel(this, QRect(724, 8, 278, 280), 3,
@@ -88,59 +88,54 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
     Edit[21] = circuit.edits[1];
     for (int i = 0; i < 6; ++i) Edit[28 + i] = circuit.edits[2 + i];
 
-    auto radio = [this](QWidget* parent, int number, const char* text, int y) {
-        return RadioButton[number] = MakeRadio(parent, "RadioButton" + QString::number(number), text, QRect(8, y, 120, 20));
+    // Panels: 1 plot style, 2 circuit type, 3 condition.
+    const auto style = [this](int st) {
+        return [this, st] {
+            plotStyle = st - 4;
+            PlotCurves(plotStyle);
+        };
     };
-    auto* style = new QGroupBox("Plot style", this);
-    style->setGeometry(724, 294, 135, 92);
-    radio(style, 5, "I - E", 20)->setChecked(true);
-    radio(style, 6, "Coverages", 44);
-    radio(style, 7, "Partials", 68);
-    auto* type = new QGroupBox("Circuit type", this);
-    type->setGeometry(867, 294, 135, 70);
-    radio(type, 9, "(LR) based", 20)->setChecked(true);
-    radio(type, 8, "(CR) based", 44);
-    auto* cond = new QGroupBox("Condition", this);
-    cond->setGeometry(724, 392, 135, 118);
-    radio(cond, 1, "C1, initial", 20)->setChecked(true);
-    radio(cond, 2, "C2, 1 hr", 44);
-    radio(cond, 3, "C3, extended", 68);
-    radio(cond, 4, "C4, prelim.", 92);
-
-    MakeLabel(this, "", "E (V)", QRect(867, 372, 52, 22));
-    Edit[14] = MakeEdit(this, "Edit14", QRect(922, 372, 80, 22));
-    MakeLabel(this, "", "ma/cm2", QRect(867, 400, 52, 22));
-    Edit[9] = MakeEdit(this, "Edit9", QRect(922, 400, 80, 22));
+    const auto load = [this] { LoadCase(); };
+    BuildControls({{C::Group, "", "Plot style", QRect(724, 294, 135, 92)},
+                   NumberedRadio(5, "I - E", 8, 20, 1, true, style(5)),
+                   NumberedRadio(6, "Coverages", 8, 44, 1, false, style(6)),
+                   NumberedRadio(7, "Partials", 8, 68, 1, false, style(7)),
+                   {C::Group, "", "Circuit type", QRect(867, 294, 135, 70)},
+                   NumberedRadio(9, "(LR) based", 8, 20, 2, true, [this] { SetCircuitType(false); }),
+                   NumberedRadio(8, "(CR) based", 8, 44, 2, false, [this] { SetCircuitType(true); }),
+                   {C::Group, "", "Condition", QRect(724, 392, 135, 118)},
+                   NumberedRadio(1, "C1, initial", 8, 20, 3, true, load),
+                   NumberedRadio(2, "C2, 1 hr", 8, 44, 3, false, load),
+                   NumberedRadio(3, "C3, extended", 8, 68, 3, false, load),
+                   NumberedRadio(4, "C4, prelim.", 8, 92, 3, false, load),
+                   {C::Label, "", "E (V)", QRect(867, 372, 52, 22)},
+                   {C::Edit, "Edit14", "", QRect(922, 372, 80, 22)},
+                   {C::Label, "", "ma/cm2", QRect(867, 400, 52, 22)},
+                   {C::Edit, "Edit9", "", QRect(922, 400, 80, 22)},
+                   {C::Label, "", "0.35, 0.55 or 1.6", QRect(867, 424, 135, 18)},
+                   {C::Check, "CheckBox1", "Use Area", QRect(867, 446, 135, 20), 0, true},
+                   {C::Check, "CheckBox2", "Reac. model", QRect(867, 470, 135, 20), 0, true},
+                   {C::Button, "SimulateZBtn", "Plot Z", QRect(724, 520, 135, 28), 0, false, [this] { SimulateZBtnClick(); }},
+                   {C::Button, "CopyBitBtn", "Copy", QRect(867, 520, 135, 28), 0, false, [this] { CopyBitBtnClick(); }},
+                   {C::Button, "CloseBtn", "Close", QRect(867, 556, 135, 28), 0, false, [this] { close(); }},
+                   {C::Button, "HelpBitBtn", "Help", QRect(724, 556, 135, 28), 0, false, [this] {
+                        TInstZnDisForm help(this);
+                        platform::qt::RunModal(help);
+                    }}});
+    BindEdits(Edit);
+    for (int r = 1; r <= 9; ++r) Bind(RadioButton[static_cast<size_t>(r)], "RadioButton" + std::to_string(r));
+    Bind(CheckBox1, "CheckBox1");
+    Bind(CheckBox2, "CheckBox2");
+    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
+                                {&CloseBtn, "CloseBtn"}, {&HelpBitBtn, "HelpBitBtn"}})
+        Bind(*button, name);
     Edit[9]->setText("0");
-    MakeLabel(this, "", "0.35, 0.55 or 1.6", QRect(867, 424, 135, 18));
-    CheckBox1 = MakeCheck(this, "CheckBox1", "Use Area", QRect(867, 446, 135, 20), true);
-    CheckBox2 = MakeCheck(this, "CheckBox2", "Reac. model", QRect(867, 470, 135, 20), true);
-    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(724, 520, 135, 28));
-    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(867, 520, 135, 28));
-    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(867, 556, 135, 28));
-    HelpBitBtn = MakeButton(this, "HelpBitBtn", "Help", QRect(724, 556, 135, 28));
     for (int i = 0; i < ZnSteps; ++i) {
         parameterTable.push_back({Edit[kAEdit[i]], &params.a[static_cast<size_t>(i)]});
         parameterTable.push_back({Edit[kBEdit[i]], &params.b[static_cast<size_t>(i)]});
     }
     parameterTable.insert(parameterTable.end(),
                           {{Edit[12], &params.beta}, {Edit[13], &params.cdl}, {Edit[14], &E, false}});
-    connect(HelpBitBtn, &QPushButton::clicked, this, [this] {
-        TInstZnDisForm help(this);
-        platform::qt::RunModal(help);
-    });
-
-    connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
-    connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
-    for (int c = 1; c <= 4; ++c) connect(RadioButton[c], &QRadioButton::clicked, this, [this] { LoadCase(); });
-    for (int st = 5; st <= 7; ++st)
-        connect(RadioButton[st], &QRadioButton::clicked, this, [this, st] {
-            plotStyle = st - 4;
-            PlotCurves(plotStyle);
-        });
-    connect(RadioButton[8], &QRadioButton::clicked, this, [this] { SetCircuitType(true); });
-    connect(RadioButton[9], &QRadioButton::clicked, this, [this] { SetCircuitType(false); });
     connect(Edit[9], &QLineEdit::textEdited, this, [this] { Edit9Change(); });
 }
 
@@ -260,18 +255,15 @@ bool TZnDisolveForm::ComputeKineticSpectrum(bool ownRowsOnly) {
                               E, ZnArea, CheckBox1->isChecked());
 }
 
-void TZnDisolveForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (CheckBox2->isChecked()) {
-        // Without its file the window has no curves to find E on: say which file.
-        if (!dataRead && !ReadModelData()) return;
-        ReadParameters();
-        if (ComputeKineticSpectrum(false)) Label5->setText("Kinetics + E");
-        return;
-    }
-    SendCircuitElements();
-    Label5->setText("Elements");
-    ShowYFParameters();
+bool TZnDisolveForm::KineticsRoadChosen() const { return CheckBox2->isChecked(); }
+
+bool TZnDisolveForm::KineticsRoad() {
+    // Without its file the window has no curves to find E on: say which file.
+    if (!dataRead && !ReadModelData()) return false;
+    ReadParameters();
+    return ComputeKineticSpectrum(false);
 }
+
+void TZnDisolveForm::ElementsRoad() { SendCircuitElements(); }
 
 }  // namespace pellucor::kinwin

@@ -33,7 +33,7 @@ public:
     bool ComputeKineticSpectrum(bool ownRowsOnly);
     int Condition() const;  // 0..3 from the radios
 
-    void SimulateZBtnClick();
+    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
     void LoadCase();  // condition radios
     void Edit9Change();
 
@@ -62,6 +62,12 @@ private:
     // The edits of a_i and b_i of step i (0-based, file order).
     static constexpr int kAEdit[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     static constexpr int kBEdit[8] = {10, 11, 15, 16, 17, 18, 19, 20};
+
+private:
+    // "Reac. model" checked: the kinetic road; else the element values.
+    bool KineticsRoadChosen() const override;
+    bool KineticsRoad() override;
+    void ElementsRoad() override;
 };
 
 }  // namespace pellucor::kinwin

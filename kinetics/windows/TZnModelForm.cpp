@@ -30,79 +30,79 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
     MakeChart(QRect(8, 8, 430, 400), 3, true);
     Series(1).Pointer->SetStyle(chart::psCross);
 
-    auto* kin = new QGroupBox("Kinetic parameters", this);
-    kin->setGeometry(446, 8, 300, 330);
-    MakeLabel(kin, "", "moles/cm2-s", QRect(60, 18, 100, 18));
-    MakeLabel(kin, "", "1/ V", QRect(200, 18, 60, 18));
+    using C = ControlRow;
+    // Panels: 1 kinetic parameters, 2 the constants below them, 3 YF,
+    // 4 element values, 5 plot style, 6 simulation, 7 current density.
+    std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(446, 8, 300, 330)},
+                        {C::Label, "", "moles/cm2-s", QRect(60, 18, 100, 18), 1},
+                        {C::Label, "", "1/ V", QRect(200, 18, 60, 18), 1}};
     const char* k0Names[9] = {"a01", "a02", "a03", "a0-3", "a04", "a05", "a06", "a07", "a0-7"};
     const char* bNames[9] = {"b1", "b2", "b3", "b-3", "b4", "b5", "b6", "b7", "b-7"};
-    for (int i = 0; i < 9; ++i) {
-        const int y = 38 + i * 27;
-        MakeLabel(kin, "", k0Names[i], QRect(8, y, 40, 22));
-        Edit[kK0Edit[i]] = MakeEdit(kin, ("Edit" + std::to_string(kK0Edit[i])).c_str(), QRect(50, y, 100, 22));
-        MakeLabel(kin, "", bNames[i], QRect(160, y, 35, 22));
-        Edit[kBEdit[i]] = MakeEdit(kin, ("Edit" + std::to_string(kBEdit[i])).c_str(), QRect(196, y, 90, 22));
-    }
-    auto* more = new QGroupBox("", this);
-    more->setGeometry(446, 342, 300, 120);
+    AddRateRows(t, 1, {8, 40, 50, 100, 160, 35, 196, 90, 0}, 38, 27, {std::begin(k0Names), std::end(k0Names)},
+                {std::begin(kK0Edit), std::end(kK0Edit)}, {std::begin(bNames), std::end(bNames)},
+                {std::begin(kBEdit), std::end(kBEdit)});
+    t.push_back({C::Group, "", "", QRect(446, 342, 300, 120)});
     const std::pair<int, const char*> mores[] = {{22, "beta1"}, {23, "beta2"}, {24, "beta3"}, {12, "ratio"}, {13, "Cdl"}};
     for (int r = 0; r < 5; ++r) {
         const int x = r < 3 ? 8 : 156, y = 8 + (r < 3 ? r : r - 3) * 27;
-        MakeLabel(more, "", mores[r].second, QRect(x, y, 40, 22));
-        Edit[mores[r].first] =
-            MakeEdit(more, ("Edit" + std::to_string(mores[r].first)).c_str(), QRect(x + 42, y, 90, 22));
+        t.insert(t.end(), {{C::Label, "", mores[r].second, QRect(x, y, 40, 22), 2},
+                           {C::Edit, EditName(mores[r].first), "", QRect(x + 42, y, 90, 22), 2}});
     }
-    MakeLabel(more, "", "ratio = A07/A0-7", QRect(156, 62, 136, 18));
-    MakeLabel(more, "", "Cdl in F/cm2", QRect(156, 90, 136, 18));
-
-    auto* yf = new QGroupBox("Electrochemical pars in YF", this);
-    yf->setGeometry(8, 416, 430, 110);
+    t.insert(t.end(), {{C::Label, "", "ratio = A07/A0-7", QRect(156, 62, 136, 18), 2},
+                       {C::Label, "", "Cdl in F/cm2", QRect(156, 90, 136, 18), 2},
+                       {C::Group, "", "Electrochemical pars in YF", QRect(8, 416, 430, 110)}});
     const char* yfNames[6] = {"A3", "B3", "G3", "D3", "T3", "V3"};
     for (int i = 0; i < 6; ++i) {
         const int x = 8 + (i % 3) * 140, y = 22 + (i / 3) * 28;
-        MakeLabel(yf, "", yfNames[i], QRect(x, y, 26, 22));
-        Edit[25 + i] = MakeEdit(yf, ("Edit" + std::to_string(25 + i)).c_str(), QRect(x + 28, y, 100, 22));
+        t.insert(t.end(), {{C::Label, "", yfNames[i], QRect(x, y, 26, 22), 3},
+                           {C::Edit, EditName(25 + i), "", QRect(x + 28, y, 100, 22), 3}});
     }
-    Label28 = MakeLabel(yf, "Label28", "Kinetics + E", QRect(8, 80, 200, 22));
-
-    auto* el = new QGroupBox("Element values", this);
-    el->setGeometry(754, 150, 248, 270);
-    MakeLabel(el, "", "ohms-cm2", QRect(130, 16, 100, 18));
+    t.insert(t.end(), {{C::Label, "Label28", "Kinetics + E", QRect(8, 80, 200, 22), 3},
+                       {C::Group, "", "Element values", QRect(754, 150, 248, 270)},
+                       {C::Label, "", "ohms-cm2", QRect(130, 16, 100, 18), 4}});
     const char* elNames[8] = {"Cdl", "Rt", "L1", "R1", "L2", "R2", "L3", "R3"};
-    for (int i = 0; i < 8; ++i) {
-        MakeLabel(el, "", elNames[i], QRect(8, 36 + i * 28, 40, 22));
-        Edit[31 + i] = MakeEdit(el, ("Edit" + std::to_string(31 + i)).c_str(), QRect(50, 36 + i * 28, 120, 22));
-    }
-    Label17 = MakeLabel(this, "Label17", kCode, QRect(754, 8, 150, 22));
+    for (int i = 0; i < 8; ++i)
+        t.insert(t.end(), {{C::Label, "", elNames[i], QRect(8, 36 + i * 28, 40, 22), 4},
+                           {C::Edit, EditName(31 + i), "", QRect(50, 36 + i * 28, 120, 22), 4}});
+    t.insert(
+        t.end(),
+        {{C::Label, "Label17", kCode, QRect(754, 8, 150, 22)},
+         {C::Label, "Image1", "", QRect(754, 34, 248, 110)},
+         {C::Group, "", "Plot style", QRect(446, 470, 140, 78)},
+         {C::Radio, "RadioButton1", "I - E", QRect(8, 20, 120, 22), 5, true, [this] { RadioButton1Click(); }},
+         {C::Radio, "RadioButton4", "Coverages", QRect(8, 46, 120, 22), 5, false, [this] { RadioButton4Click(); }},
+         {C::Group, "", "Simulation", QRect(592, 470, 154, 78)},
+         {C::Radio, "RadioButton5", "Simul A", QRect(8, 20, 130, 22), 6, true, [this] { RadioButton5Click(); }},
+         {C::Radio, "RadioButton6", "Simul B", QRect(8, 46, 130, 22), 6, false, [this] { RadioButton6Click(); }},
+         {C::Group, "", "Current density", QRect(754, 426, 120, 100)},
+         {C::Radio, "First", "Highest", QRect(8, 20, 100, 22), 7},
+         {C::Radio, "RadioButton3", "Medium", QRect(8, 46, 100, 22), 7},
+         {C::Radio, "RadioButton2", "Lowest", QRect(8, 72, 100, 22), 7, true},
+         {C::Label, "", "E (V)", QRect(882, 430, 40, 22)},
+         {C::Edit, "Edit14", "", QRect(922, 430, 80, 22)},
+         {C::Label, "Label2", "0", QRect(882, 458, 70, 22)},
+         {C::Label, "", "ma/cm2", QRect(952, 458, 50, 22)},
+         {C::Check, "CheckBox1", "Reac. model", QRect(882, 484, 120, 22), 0, true},
+         {C::Button, "SimulateZBtn", "Plot Z", QRect(8, 540, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
+         {C::Button, "CopyBitBtn", "Copy", QRect(116, 540, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
+         {C::Button, "CloseBtn", "Close", QRect(224, 540, 100, 28), 0, false, [this] { close(); }}});
+    BuildControls(t);
+    BindEdits(Edit);
+    for (auto [label, name] : {std::pair{&Label28, "Label28"}, {&Label17, "Label17"}, {&Image1, "Image1"},
+                               {&Label2, "Label2"}})
+        Bind(*label, name);
+    for (auto [radio, name] : {std::pair{&RadioButton1, "RadioButton1"}, {&RadioButton4, "RadioButton4"},
+                               {&RadioButton5, "RadioButton5"}, {&RadioButton6, "RadioButton6"}, {&First, "First"},
+                               {&RadioButton3, "RadioButton3"}, {&RadioButton2, "RadioButton2"}})
+        Bind(*radio, name);
+    Bind(CheckBox1, "CheckBox1");
+    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
+                                {&CloseBtn, "CloseBtn"}})
+        Bind(*button, name);
     Label17->setStyleSheet("background-color: yellow;");
-    Image1 = MakeLabel(this, "Image1", "", QRect(754, 34, 248, 110));
     Image1->setScaledContents(true);
-
-    auto* style = new QGroupBox("Plot style", this);
-    style->setGeometry(446, 470, 140, 78);
-    RadioButton1 = MakeRadio(style, "RadioButton1", "I - E", QRect(8, 20, 120, 22));
-    RadioButton1->setChecked(true);
-    RadioButton4 = MakeRadio(style, "RadioButton4", "Coverages", QRect(8, 46, 120, 22));
-    auto* sim = new QGroupBox("Simulation", this);
-    sim->setGeometry(592, 470, 154, 78);
-    RadioButton5 = MakeRadio(sim, "RadioButton5", "Simul A", QRect(8, 20, 130, 22));
-    RadioButton5->setChecked(true);
-    RadioButton6 = MakeRadio(sim, "RadioButton6", "Simul B", QRect(8, 46, 130, 22));
-    auto* cd = new QGroupBox("Current density", this);
-    cd->setGeometry(754, 426, 120, 100);
-    First = MakeRadio(cd, "First", "Highest", QRect(8, 20, 100, 22));
-    RadioButton3 = MakeRadio(cd, "RadioButton3", "Medium", QRect(8, 46, 100, 22));
-    RadioButton2 = MakeRadio(cd, "RadioButton2", "Lowest", QRect(8, 72, 100, 22));
-    RadioButton2->setChecked(true);
-
-    MakeLabel(this, "", "E (V)", QRect(882, 430, 40, 22));
-    Edit[14] = MakeEdit(this, "Edit14", QRect(922, 430, 80, 22));
-    Label2 = MakeLabel(this, "Label2", "0", QRect(882, 458, 70, 22));
-    MakeLabel(this, "", "ma/cm2", QRect(952, 458, 50, 22));
-    CheckBox1 = MakeCheck(this, "CheckBox1", "Reac. model", QRect(882, 484, 120, 22), true);
-    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(8, 540, 100, 28));
-    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(116, 540, 100, 28));
-    CloseBtn = MakeButton(this, "CloseBtn", "Close", QRect(224, 540, 100, 28));
+    roadLabel = Label28;
+    kineticsLabel = KineticsLabel::AfterRoad;
 
     circuit.n = 3;
     circuit.code = Label17;
@@ -119,14 +119,6 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
                                                  {Edit[24], &params.beta[3]},
                                                  {Edit[12], &params.ratio},
                                                  {Edit[13], &params.cdl}});
-
-    connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
-    connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
-    connect(RadioButton4, &QRadioButton::clicked, this, [this] { RadioButton4Click(); });
-    connect(RadioButton5, &QRadioButton::clicked, this, [this] { RadioButton5Click(); });
-    connect(RadioButton6, &QRadioButton::clicked, this, [this] { RadioButton6Click(); });
 }
 
 ZnCrystRootChoice TZnModelForm::RootChoice() const {
@@ -221,24 +213,22 @@ void TZnModelForm::LoadCase() {
 
 void TZnModelForm::SendElements() { SendCircuitElements(); }
 
-void TZnModelForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (CheckBox1->isChecked()) {
-        E = ClampZnCrystPotential(ReadValue(Edit[14]));
-        ReadParameters();
-        ComputePolarizationCurve();
-        PlotCurves(plotStyle);
-        KineticAdmittance kin;
-        if (ComputeKineticSpectrum(E, kin)) {
-            PutKineticSpectrum(kin, true, CaseTitle(), E, ZnCrystArea, true);
-        }
-        Label28->setText("Kinetics + E");
-    } else {
-        ReadParameters();
-        SendElements();
-        Label28->setText("Elements");
-        ShowYFParameters();
-    }
+bool TZnModelForm::KineticsRoadChosen() const { return CheckBox1->isChecked(); }
+
+bool TZnModelForm::KineticsRoad() {
+    E = ClampZnCrystPotential(ReadValue(Edit[14]));
+    ReadParameters();
+    ComputePolarizationCurve();
+    PlotCurves(plotStyle);
+    KineticAdmittance kin;
+    const bool written = ComputeKineticSpectrum(E, kin) && PutKineticSpectrum(kin, true, CaseTitle(), E, ZnCrystArea, true);
+    SetValue(Edit[14], E);
+    return written;
+}
+
+void TZnModelForm::ElementsRoad() {
+    ReadParameters();
+    SendElements();
     SetValue(Edit[14], E);
 }
 

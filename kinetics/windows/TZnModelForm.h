@@ -37,7 +37,7 @@ public:
     void SendElements();
 
     // ---- handlers ----
-    void SimulateZBtnClick();  // "Plot Z"
+    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
     void RadioButton1Click();  // "I - E"
     void RadioButton4Click();  // "Coverages"
     void RadioButton5Click();  // "Simul A"
@@ -71,6 +71,13 @@ public:
     bool caseLoaded = false;
 
     kinmodels::ZnCrystRootChoice RootChoice() const;
+
+private:
+    // "Reac. model" checked: the kinetic road; else the element values. Both
+    // show the window's E in its edit afterwards.
+    bool KineticsRoadChosen() const override;
+    bool KineticsRoad() override;
+    void ElementsRoad() override;
 };
 
 }  // namespace pellucor::kinwin

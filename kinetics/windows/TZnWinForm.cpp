@@ -27,84 +27,92 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
     setFixedSize(1060, 640);
     MakeChart(QRect(8, 8, 440, 400), 5, true);
 
-    auto* kin = new QGroupBox("Kinetic parameters", this);
-    kin->setGeometry(456, 8, 310, 420);
-    MakeLabel(kin, "", "moles/cm2-s", QRect(60, 18, 100, 18));
-    MakeLabel(kin, "", "1/ V", QRect(210, 18, 60, 18));
+    using C = ControlRow;
+    const auto e = EditName;
+
+    // Panels: 1 kinetic parameters, 2 YF, 3 circuit, 4 element values,
+    // 5 addition, 6 plot style, 7 circuit type, 8 road.
+    std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(456, 8, 310, 420)},
+                        {C::Label, "", "moles/cm2-s", QRect(60, 18, 100, 18), 1},
+                        {C::Label, "", "1/ V", QRect(210, 18, 60, 18), 1}};
     const char* k0Names[12] = {"k01", "k02", "k03", "k04", "k05", "k06", "k07", "k0-7", "k08", "k09", "k010", "k011"};
     const char* bNames[12] = {"b1", "b2", "b3", "b4", "b5", "b6", "b7", "b-7", "b8", "b9", "b10", "b11"};
-    for (int i = 0; i < 12; ++i) {
-        const int y = 38 + i * 27;
-        MakeLabel(kin, "", k0Names[i], QRect(8, y, 42, 22));
-        Edit[1 + i] = MakeEdit(kin, ("Edit" + std::to_string(1 + i)).c_str(), QRect(52, y, 100, 22));
-        MakeLabel(kin, "", bNames[i], QRect(162, y, 36, 22));
-        Edit[13 + i] = MakeEdit(kin, ("Edit" + std::to_string(13 + i)).c_str(), QRect(200, y, 90, 22));
-    }
-    MakeLabel(kin, "", "beta", QRect(8, 362, 42, 22));
-    Edit[25] = MakeEdit(kin, "Edit25", QRect(52, 362, 100, 22));
-    MakeLabel(kin, "", "mole/cm2", QRect(156, 362, 80, 22));
-    MakeLabel(kin, "", "Cdl", QRect(8, 389, 42, 22));
-    Edit[26] = MakeEdit(kin, "Edit26", QRect(52, 389, 100, 22));
-    MakeLabel(kin, "", "F/cm2", QRect(156, 389, 80, 22));
-
-    auto* yf = new QGroupBox("Electrochemical pars in YF", this);
-    yf->setGeometry(8, 416, 440, 110);
+    AddRateRows(t, 1, {8, 42, 52, 100, 162, 36, 200, 90, 156}, 38, 27, {std::begin(k0Names), std::end(k0Names)},
+                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {std::begin(bNames), std::end(bNames)},
+                {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24});
+    t.insert(t.end(), {{C::Label, "", "beta", QRect(8, 362, 42, 22), 1},
+                       {C::Edit, e(25), "", QRect(52, 362, 100, 22), 1},
+                       {C::Label, "", "mole/cm2", QRect(156, 362, 80, 22), 1},
+                       {C::Label, "", "Cdl", QRect(8, 389, 42, 22), 1},
+                       {C::Edit, e(26), "", QRect(52, 389, 100, 22), 1},
+                       {C::Label, "", "F/cm2", QRect(156, 389, 80, 22), 1},
+                       {C::Group, "", "Electrochemical pars in YF", QRect(8, 416, 440, 110)}});
     const char* yfNames[8] = {"A4", "B4", "G4", "H4", "D4", "T4", "V4", "U4"};
     for (int i = 0; i < 8; ++i) {
         const int x = 8 + (i % 4) * 108, y = 22 + (i / 4) * 28;
-        MakeLabel(yf, "", yfNames[i], QRect(x, y, 24, 22));
-        Edit[28 + i] = MakeEdit(yf, ("Edit" + std::to_string(28 + i)).c_str(), QRect(x + 25, y, 78, 22));
+        t.insert(t.end(), {{C::Label, "", yfNames[i], QRect(x, y, 24, 22), 2},
+                           {C::Edit, e(28 + i), "", QRect(x + 25, y, 78, 22), 2}});
     }
-    SourceLabel = MakeLabel(yf, "SourceLabel", "Kinetics + E", QRect(8, 80, 200, 22));
-
-    auto* circ = new QGroupBox("Equivalent circuit", this);
-    circ->setGeometry(774, 8, 278, 150);
-    CircuitLabel = MakeLabel(circ, "CircuitLabel", "(CR(LR)(LR)(LR)(LR))", QRect(8, 20, 200, 22));
-    CircuitLabel->setStyleSheet("background-color: yellow;");
-    Image1 = MakeLabel(circ, "Image1", "", QRect(8, 46, 262, 96));
-    Image1->setScaledContents(true);
-    auto* el = new QGroupBox("Element values", this);
-    el->setGeometry(774, 162, 278, 330);
-    MakeLabel(el, "", "ohms-cm2", QRect(150, 16, 100, 18));
+    t.insert(t.end(), {{C::Label, "SourceLabel", "Kinetics + E", QRect(8, 80, 200, 22), 2},
+                       {C::Group, "", "Equivalent circuit", QRect(774, 8, 278, 150)},
+                       {C::Label, "CircuitLabel", "(CR(LR)(LR)(LR)(LR))", QRect(8, 20, 200, 22), 3},
+                       {C::Label, "Image1", "", QRect(8, 46, 262, 96), 3},
+                       {C::Group, "", "Element values", QRect(774, 162, 278, 330)},
+                       {C::Label, "", "ohms-cm2", QRect(150, 16, 100, 18), 4}});
+    const size_t firstElementLabel = t.size();
     const char* elNames[10] = {"Cdl", "Rt", "L1", "R1", "L2", "R2", "L3", "R3", "L4", "R4"};
-    for (int i = 0; i < 10; ++i) {
-        QLabel* l = MakeLabel(el, "", elNames[i], QRect(8, 36 + i * 28, 40, 22));
-        if (i >= 1) ElementLabel[static_cast<size_t>(i + 1)] = l;
-        Edit[36 + i] = MakeEdit(el, ("Edit" + std::to_string(36 + i)).c_str(), QRect(50, 36 + i * 28, 120, 22));
-    }
+    for (int i = 0; i < 10; ++i)
+        t.insert(t.end(), {{C::Label, "", elNames[i], QRect(8, 36 + i * 28, 40, 22), 4},
+                           {C::Edit, e(36 + i), "", QRect(50, 36 + i * 28, 120, 22), 4}});
+    t.insert(
+        t.end(),
+        {{C::Group, "", "Addition", QRect(456, 434, 160, 100)},
+         {C::Radio, "First", "None (OptimD)", QRect(8, 20, 140, 22), 5, true, [this] { FirstClick(); }},
+         {C::Radio, "RadioButton2", "0.4M H2O2", QRect(8, 46, 140, 22), 5, false, [this] { RadioButton2Click(); }},
+         {C::Radio, "RadioButton3", "NiSO4", QRect(8, 72, 140, 22), 5, false, [this] { RadioButton3Click(); }},
+         {C::Group, "", "Plot style", QRect(622, 434, 144, 78)},
+         {C::Radio, "RadioButton1", "I - E", QRect(8, 20, 120, 22), 6, true, [this] { RadioButton1Click(); }},
+         {C::Radio, "RadioButton4", "Coverages", QRect(8, 46, 120, 22), 6, false, [this] { RadioButton4Click(); }},
+         {C::Group, "", "Circuit type", QRect(774, 498, 140, 78)},
+         {C::Radio, "RadioButton5", "(CR) based", QRect(8, 20, 120, 22), 7, false, [this] { RadioButton5Click(); }},
+         {C::Radio, "RadioButton6", "(LR) based", QRect(8, 46, 120, 22), 7, true, [this] { RadioButton6Click(); }},
+         {C::Group, "", "Get Z from:", QRect(920, 498, 132, 78)},
+         {C::Radio, "RadioButton7", "Kinetics + E", QRect(8, 20, 120, 22), 8, true, [this] { RadioButton7Click(); }},
+         {C::Radio, "RadioButton8", "Elements", QRect(8, 46, 120, 22), 8, false, [this] { RadioButton8Click(); }},
+         {C::Label, "", "Electrolye: 55g/dm3 ZnSO4. 7H2O", QRect(456, 540, 300, 20)},
+         {C::Label, "", "+ 120g/dm3 H2SO4", QRect(456, 560, 300, 20)},
+         {C::Label, "", "Eo = -1.4 V", QRect(456, 584, 100, 20)},
+         {C::Label, "", "A = 0.2 cm2", QRect(566, 584, 100, 20)},
+         {C::Label, "", "E (V)", QRect(8, 540, 40, 22)},
+         {C::Edit, e(27), "", QRect(50, 540, 90, 22)},
+         {C::Check, "CheckBox1", "Use Area", QRect(150, 540, 110, 22), 0, true},
+         {C::Button, "SimulateZBtn", "Plot Z", QRect(8, 580, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
+         {C::Button, "CopyBitBtn", "Copy", QRect(116, 580, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
+         {C::Button, "BitBtn3", "Close", QRect(224, 580, 100, 28), 0, false, [this] { close(); }}});
+    const std::vector<QWidget*> made = BuildControls(t);
 
-    auto* add = new QGroupBox("Addition", this);
-    add->setGeometry(456, 434, 160, 100);
-    First = MakeRadio(add, "First", "None (OptimD)", QRect(8, 20, 140, 22));
-    First->setChecked(true);
-    RadioButton2 = MakeRadio(add, "RadioButton2", "0.4M H2O2", QRect(8, 46, 140, 22));
-    RadioButton3 = MakeRadio(add, "RadioButton3", "NiSO4", QRect(8, 72, 140, 22));
-    auto* style = new QGroupBox("Plot style", this);
-    style->setGeometry(622, 434, 144, 78);
-    RadioButton1 = MakeRadio(style, "RadioButton1", "I - E", QRect(8, 20, 120, 22));
-    RadioButton1->setChecked(true);
-    RadioButton4 = MakeRadio(style, "RadioButton4", "Coverages", QRect(8, 46, 120, 22));
-    auto* type = new QGroupBox("Circuit type", this);
-    type->setGeometry(774, 498, 140, 78);
-    RadioButton5 = MakeRadio(type, "RadioButton5", "(CR) based", QRect(8, 20, 120, 22));
-    RadioButton6 = MakeRadio(type, "RadioButton6", "(LR) based", QRect(8, 46, 120, 22));
-    RadioButton6->setChecked(true);
-    auto* src = new QGroupBox("Get Z from:", this);
-    src->setGeometry(920, 498, 132, 78);
-    RadioButton7 = MakeRadio(src, "RadioButton7", "Kinetics + E", QRect(8, 20, 120, 22));
-    RadioButton7->setChecked(true);
-    RadioButton8 = MakeRadio(src, "RadioButton8", "Elements", QRect(8, 46, 120, 22));
-
-    MakeLabel(this, "", "Electrolye: 55g/dm3 ZnSO4. 7H2O", QRect(456, 540, 300, 20));
-    MakeLabel(this, "", "+ 120g/dm3 H2SO4", QRect(456, 560, 300, 20));
-    MakeLabel(this, "", "Eo = -1.4 V", QRect(456, 584, 100, 20));
-    MakeLabel(this, "", "A = 0.2 cm2", QRect(566, 584, 100, 20));
-    MakeLabel(this, "", "E (V)", QRect(8, 540, 40, 22));
-    Edit[27] = MakeEdit(this, "Edit27", QRect(50, 540, 90, 22));
-    CheckBox1 = MakeCheck(this, "CheckBox1", "Use Area", QRect(150, 540, 110, 22), true);
-    SimulateZBtn = MakeButton(this, "SimulateZBtn", "Plot Z", QRect(8, 580, 100, 28));
-    CopyBitBtn = MakeButton(this, "CopyBitBtn", "Copy", QRect(116, 580, 100, 28));
-    BitBtn3 = MakeButton(this, "BitBtn3", "Close", QRect(224, 580, 100, 28));
+    BindEdits(Edit);
+    for (size_t i = 2; i <= 10; ++i) ElementLabel[i] = static_cast<QLabel*>(made[firstElementLabel + 2 * (i - 1)]);
+    SourceLabel = Control<QLabel>("SourceLabel");
+    CircuitLabel = Control<QLabel>("CircuitLabel");
+    CircuitLabel->setStyleSheet("background-color: yellow;");
+    Image1 = Control<QLabel>("Image1");
+    Image1->setScaledContents(true);
+    First = Control<QRadioButton>("First");
+    RadioButton1 = Control<QRadioButton>("RadioButton1");
+    RadioButton2 = Control<QRadioButton>("RadioButton2");
+    RadioButton3 = Control<QRadioButton>("RadioButton3");
+    RadioButton4 = Control<QRadioButton>("RadioButton4");
+    RadioButton5 = Control<QRadioButton>("RadioButton5");
+    RadioButton6 = Control<QRadioButton>("RadioButton6");
+    RadioButton7 = Control<QRadioButton>("RadioButton7");
+    RadioButton8 = Control<QRadioButton>("RadioButton8");
+    CheckBox1 = Control<QCheckBox>("CheckBox1");
+    SimulateZBtn = Control<QPushButton>("SimulateZBtn");
+    CopyBitBtn = Control<QPushButton>("CopyBitBtn");
+    BitBtn3 = Control<QPushButton>("BitBtn3");
+    roadLabel = SourceLabel;
+    kineticsLabel = KineticsLabel::AfterRoad;
 
     circuit.n = 4;
     circuit.code = CircuitLabel;
@@ -116,19 +124,6 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
     for (size_t i = 1; i <= 12; ++i) parameterTable.push_back({Edit[i], &params.k0[i]});
     for (size_t i = 1; i <= 12; ++i) parameterTable.push_back({Edit[12 + i], &params.b[i]});
     parameterTable.insert(parameterTable.end(), {{Edit[25], &params.gamma}, {Edit[26], &params.cdl}});
-
-    connect(SimulateZBtn, &QPushButton::clicked, this, [this] { SimulateZBtnClick(); });
-    connect(CopyBitBtn, &QPushButton::clicked, this, [this] { CopyBitBtnClick(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { close(); });
-    connect(First, &QRadioButton::clicked, this, [this] { FirstClick(); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2Click(); });
-    connect(RadioButton3, &QRadioButton::clicked, this, [this] { RadioButton3Click(); });
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
-    connect(RadioButton4, &QRadioButton::clicked, this, [this] { RadioButton4Click(); });
-    connect(RadioButton5, &QRadioButton::clicked, this, [this] { RadioButton5Click(); });
-    connect(RadioButton6, &QRadioButton::clicked, this, [this] { RadioButton6Click(); });
-    connect(RadioButton7, &QRadioButton::clicked, this, [this] { RadioButton7Click(); });
-    connect(RadioButton8, &QRadioButton::clicked, this, [this] { RadioButton8Click(); });
 }
 
 std::string TZnWinForm::CaseTitle() const { return kTitles[std::clamp(addition, 1, 3) - 1]; }
@@ -229,26 +224,26 @@ void TZnWinForm::SendElements() {
     });
 }
 
-void TZnWinForm::SimulateZBtnClick() {
-    if (RefusedWhileRunning("Plot Z")) return;
-    if (sourceElements) {
-        ReadParameters();
-        SendElements();
-        SourceLabel->setText("Elements");
-        ShowYFParameters();
-        return;
-    }
+bool TZnWinForm::KineticsRoadChosen() const { return !sourceElements; }
+
+bool TZnWinForm::KineticsRoad() {
     ReadParameters();
     E = ClampZnWinPotential(ReadValue(Edit[27]));
     ComputePolarizationCurve();
     PlotCurves(plotStyle);
     KineticAdmittance kin;
-    if (ComputeKineticSpectrum(E, kin)) {
-        PutKineticSpectrum(kin, true, CaseTitle(), E, ZnWinArea, CheckBox1->isChecked());
-    }
-    SourceLabel->setText("Kinetics + E");
+    const bool written =
+        ComputeKineticSpectrum(E, kin) && PutKineticSpectrum(kin, true, CaseTitle(), E, ZnWinArea, CheckBox1->isChecked());
     SetValue(Edit[27], E);
+    return written;
 }
+
+void TZnWinForm::ElementsRoad() {
+    ReadParameters();
+    SendElements();
+}
+
+std::string TZnWinForm::SpectrumNote() const { return ChemicalStepsNote(params.b[4], params.b[7], params.b[8]); }
 
 void TZnWinForm::FirstClick() {
     addition = 1;

@@ -32,7 +32,7 @@ public:
     void SendElements();
 
     // ---- handlers ----
-    void SimulateZBtnClick();  // "Plot Z"
+    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
     void FirstClick();         // "None (OptimD)"
     void RadioButton2Click();  // "0.4M H2O2"
     void RadioButton3Click();  // "NiSO4"
@@ -79,6 +79,14 @@ public:
 
     CircuitType Type() const { return CircuitTypeFromFlag(crBased); }
     std::string Code() const { return crBased ? "(CR(CR)(CR)(CR)(CR))" : "(CR(LR)(LR)(LR)(LR))"; }
+
+private:
+    // "Kinetics + E" or "Elements"; the note of the steps the linearisation
+    // takes as chemical.
+    bool KineticsRoadChosen() const override;
+    bool KineticsRoad() override;
+    void ElementsRoad() override;
+    std::string SpectrumNote() const override;
 };
 
 }  // namespace pellucor::kinwin

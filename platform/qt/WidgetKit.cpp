@@ -1,6 +1,7 @@
 #include "platform/qt/WidgetKit.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -54,6 +55,16 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& captio
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& at) {
     return Placed(Named(new QLabel(text, parent), name), at);
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& at) {
+    return Placed(Named(new QLineEdit(parent), name), at);
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, const QRect& at, bool checked) {
+    QCheckBox* c = Placed(Named(new QCheckBox(caption, parent), name), at);
+    c->setChecked(checked);
+    return c;
 }
 
 QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title, const QRect& at) {

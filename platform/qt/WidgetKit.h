@@ -10,6 +10,7 @@
 #include "platform/qt/Named.h"
 
 class QBoxLayout;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption, const QRect& at);
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption, QBoxLayout* layout);
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& at);
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& at);
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, const QRect& at, bool checked);
 QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title, const QRect& at);
 QListWidget* MakeList(QWidget* parent, const char* name);
 

@@ -3,6 +3,7 @@
 // file), the place of a window beside the main window, and the circuit of a
 // kinetic spectrum that a later Auto Setup starts from.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "ModelWindowTest.h"
+#include "ShownWhole.h"
 #include "core/SafeFile.h"
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/windows/OptimWindows.h"
@@ -146,6 +148,115 @@ TEST_F(ModelFrameTest, KineticSpectrumNamesItsCircuitAndElements) {
     ASSERT_EQ(m.KineticElements.size(), 4u);
     EXPECT_NEAR(m.KineticElements[1], -261.9, 1e-9);  // Rp < 0 beyond the peak
     EXPECT_GT(m.KineticElements[0], 0);
+}
+
+// A window with scripted roads: what "Plot Z" of the frame does around them.
+struct RoadProbe : TReactionModelForm {
+    RoadProbe() : TReactionModelForm(nullptr, "RoadProbe") { roadLabel = MakeLabel(this, "Road", "", QRect(0, 0, 100, 20)); }
+    bool kinetics = true, writes = true;
+    std::string note;
+    std::vector<std::string> log;  // each hook with the road label as it read then
+    bool KineticsRoadChosen() const override { return kinetics; }
+    bool KineticsRoad() override {
+        log.push_back("kinetics [" + roadLabel->text().toStdString() + "]");
+        return writes;
+    }
+    void ElementsRoad() override { log.push_back("elements [" + roadLabel->text().toStdString() + "]"); }
+    void ShowElementCoefficients() override { log.push_back("coefficients [" + roadLabel->text().toStdString() + "]"); }
+    std::string SpectrumNote() const override { return note; }
+    using TReactionModelForm::KineticsLabel;
+    using TReactionModelForm::kineticsLabel;
+};
+
+// When the road label changes is each window's own (before the road, after
+// it, or only when the spectrum was written); the note follows a written
+// spectrum only; the Elements road labels itself before its coefficients;
+// nothing runs while a fit runs.
+TEST_F(ModelFrameTest, PlotZRunsTheChosenRoadWithTheWindowsLabelTiming) {
+    using L = RoadProbe::KineticsLabel;
+    const struct {
+        L when;
+        bool writes;
+        const char* during;
+        const char* after;
+    } cases[] = {{L::WhenWritten, true, "kinetics [x]", "Kinetics + E"},
+                 {L::WhenWritten, false, "kinetics [x]", "x"},
+                 {L::AfterRoad, true, "kinetics [x]", "Kinetics + E"},
+                 {L::AfterRoad, false, "kinetics [x]", "Kinetics + E"},
+                 {L::BeforeRoad, true, "kinetics [Kinetics + E]", "Kinetics + E"},
+                 {L::BeforeRoad, false, "kinetics [Kinetics + E]", "Kinetics + E"}};
+    for (const auto& c : cases) {
+        for (const char* note : {"", "Why the spectrum misses the curve."}) {
+            RoadProbe w;
+            w.kineticsLabel = c.when;
+            w.writes = c.writes;
+            w.note = note;
+            w.roadLabel->setText("x");
+            services.messages.clear();
+            w.PlotZ();
+            EXPECT_EQ(w.log, (std::vector<std::string>{c.during})) << c.during << c.writes;
+            EXPECT_EQ(w.roadLabel->text().toStdString(), c.after) << c.during << c.writes;
+            const bool noted = c.writes && *note;
+            ASSERT_EQ(services.messages.transcript().size(), noted ? 1u : 0u) << c.during << c.writes;
+            if (noted) {
+                EXPECT_EQ(services.messages.transcript()[0].text, note);
+            }
+        }
+    }
+    RoadProbe w;
+    w.kinetics = false;
+    w.note = "never on the Elements road";
+    w.roadLabel->setText("x");
+    services.messages.clear();
+    w.PlotZ();
+    EXPECT_EQ(w.log, (std::vector<std::string>{"elements [x]", "coefficients [Elements]"}));
+    EXPECT_TRUE(services.messages.transcript().empty());
+    main.running = true;
+    w.log.clear();
+    w.PlotZ();
+    EXPECT_TRUE(w.log.empty());
+    EXPECT_EQ(main.refusedCommands, (std::vector<std::string>{"Plot Z"}));
+}
+
+// Every number a model window fills in is read whole after "Plot Z" on the
+// shipped data: no edit hides a minus sign or the first digits by
+// scrolling its text.
+TEST_F(ModelFrameTest, EveryValueEditShowsItsNumberWholeAfterPlotZ) {
+    std::filesystem::copy(std::string(PELLUCOR_KINETICS_FILES_DIR), State().Folders.KineticsFolder,
+                          std::filesystem::copy_options::recursive);
+    const std::vector<std::function<std::unique_ptr<TReactionModelForm>()>> windows = {
+        [] { return std::make_unique<TPrimitForm>(); },   [] { return std::make_unique<TNickelForm>(); },
+        [] { return std::make_unique<TCrModelForm>(); },  [] { return std::make_unique<TNiCrForm>(); },
+        [] { return std::make_unique<TFeModelForm>(); },  [] { return std::make_unique<TZnWinForm>(); },
+        [] { return std::make_unique<TOptimA2Form>(); },  [] { return std::make_unique<TOptB2Form>(); },
+        [] { return std::make_unique<TOptimDForm>(); },   [] { return std::make_unique<TZnModelForm>(); },
+        [] { return std::make_unique<TIronModelForm>(); }, [] { return std::make_unique<TZnDisolveForm>(); },
+    };
+    for (const auto& make : windows) {
+        std::unique_ptr<TReactionModelForm> w;
+        StandardOutputOf([&] {
+            w = make();
+            w->show();
+        });
+        const std::string name = w->objectName().toStdString();
+        QPushButton* plotZ = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == "Plot Z") plotZ = b;
+        ASSERT_NE(plotZ, nullptr) << name;
+        StandardOutputOf([&] { plotZ->click(); });
+        EXPECT_TRUE(services.messages.transcript().empty()) << name;
+        int filled = 0;
+        for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || e->text().isEmpty()) continue;
+            ++filled;
+            EXPECT_TRUE(testing_support::ShowsWholeText(*e))
+                << name << "." << e->objectName().toStdString() << " \"" << e->text().toStdString() << "\" in "
+                << e->width() << " px";
+        }
+        EXPECT_GT(filled, 4) << name;
+        w->hide();
+        services.messages.clear();
+    }
 }
 
 // Every model window at its start size after its first showing, with the

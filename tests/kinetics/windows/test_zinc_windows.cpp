@@ -134,6 +134,46 @@ TEST_F(ZincWindowTest, ElectrowinningCircuitTypeAndElementsRoad) {
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(Windows().Par->StartText(i), w.Edit[35 + i]->text().toStdString()) << i;
 }
 
+// The linearisation takes steps 4, 7 and -7 as chemical: the shipped data
+// (their b zero) give a spectrum without a word; a person who sets b4, b7
+// or b-7 gets the spectrum and the note that it cannot follow the curve
+// (the one example D's window shows), and its zero-frequency admittance
+// indeed misses the slope of the window's own current.
+TEST_F(ZincWindowTest, ElectrowinningNotesStepsItsLinearisationLeavesOut) {
+    TZnWinForm w;
+    w.show();
+    for (QRadioButton* addition : {w.RadioButton2, w.RadioButton3, w.First}) {  // every shipped set
+        addition->click();
+        w.SimulateZBtn->click();
+        EXPECT_EQ(State().Spectrum.PointCount, 83);
+        EXPECT_TRUE(services.messages.transcript().empty()) << addition->text().toStdString();
+    }
+    const double E = -1.45;
+    for (int edit : {16, 19, 20}) {  // b4, b7, b-7
+        SCOPED_TRACE(edit);
+        services.messages.clear();
+        const QString before = w.Edit[edit]->text();
+        w.Edit[edit]->setText("5");
+        SetValue(w.Edit[27], E);
+        w.SimulateZBtn->click();
+        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_NE(services.messages.transcript()[0].text.find("b4, b7 and b-7 do not enter the spectrum"),
+                  std::string::npos);
+        EXPECT_EQ(State().Spectrum.PointCount, 83);  // the spectrum is written all the same
+        // 1/Rt + Y_F(0) against -dI/dE of the same parameters.
+        const double h = 1e-6;
+        const double slope = -(kinmodels::ZnWinSteadyState(w.params, E + h).current -
+                               kinmodels::ZnWinSteadyState(w.params, E - h).current) /
+                             (2 * h);
+        const double y0 = w.point.invRt + pellucor::FaradaicAdmittance(4, 0.0, w.point.a).re;
+        EXPECT_GT(std::fabs(y0 - slope), 1e-3 * std::fabs(slope));
+        w.Edit[edit]->setText(before);
+    }
+    services.messages.clear();
+    w.SimulateZBtn->click();
+    EXPECT_TRUE(services.messages.transcript().empty());
+}
+
 // Coincident poles (k04 = 1e-7 puts the Zn* relaxation on the ZnH/Zn+
 // one at -1.4 V) give a message and no spectrum, never NaN elements; a
 // missing file is reported and leaves the parameters as they were.
