@@ -511,12 +511,9 @@ ReadResult ReadParameterFile(const std::string& dataFile, const std::string& par
     return ReadResult::Read();
 }
 
-std::string ReadParameterFileForImport(const std::string& parFile) {
+ReadResult ReadParameterFileForImport(const std::string& parFile, std::string& code) {
     ParameterFileContents f;
-    if (const ReadResult loaded = LoadParameterFile(parFile, f, /*reportMissing=*/true); !loaded) {
-        ShowReadResult(loaded);
-        return std::string();
-    }
+    if (const ReadResult loaded = LoadParameterFile(parFile, f, /*reportMissing=*/true); !loaded) return loaded;
     ProgramState& s = State();
     if (!f.hasArea) s.Fit.SampleArea = 1.0;
     s.Params.ParamCount = ParseCircuitCode(f.code);
@@ -532,7 +529,8 @@ std::string ReadParameterFileForImport(const std::string& parFile) {
         ps.Error[i] = r.error;
         ps.ResidueError[i] = std::numeric_limits<double>::quiet_NaN();
     }
-    return f.code;
+    code = f.code;
+    return ReadResult::Read();
 }
 
 std::string HistoryFilePath(const std::string& parFile) {

@@ -50,10 +50,10 @@ ReadResult ReadParameterFile(const std::string& dataFile, const std::string& par
 // ParamCount, Kind, ChiSqDivisor and MaxEvaluations from the file's code,
 // ChiSq, SampleArea := 1.0 only for a file without an area line, and per
 // parameter Fixed, Sign (of the start column), Value (magnitude of the end
-// column) and Error. Code does not change. Returns the file's circuit code;
-// an empty text when the file cannot be opened or is damaged (both refused
-// with a message box), and then nothing in the state has changed.
-std::string ReadParameterFileForImport(const std::string& parFile);
+// column) and Error. Code does not change. Read: `code` is the file's
+// circuit code. Refused (a file that cannot be opened or is damaged; for the
+// caller to show): nothing in the state has changed.
+ReadResult ReadParameterFileForImport(const std::string& parFile, std::string& code);
 
 // HistFolder + BaseNameOfPath(parFile) + ".hst".
 std::string HistoryFilePath(const std::string& parFile);

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     before = WholeStateImage();
-    const std::string imported = ReadParameterFileForImport(path);
-    if (imported.empty())
+    std::string imported;
+    if (!ReadParameterFileForImport(path, imported))
         PELLUCOR_FUZZ_CHECK(WholeStateImage() == before, "a refused import changes nothing");
     else
         PELLUCOR_FUZZ_CHECK(st.Params.ParamCount == CdcParameterCount(imported), "import count of the code");

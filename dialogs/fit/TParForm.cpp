@@ -216,8 +216,11 @@ void TParForm::ImportParameterFile(const std::string& path) {
     // read changes the parameter set, so a refused file is undone.
     const ParamSet keptParams = s.Params;
     const FitSettings keptFit = s.Fit;
-    const std::string fileCode = ReadParameterFileForImport(path);
-    if (fileCode.empty()) return;  // refused with its own message; nothing changed
+    std::string fileCode;
+    if (const ReadResult read = ReadParameterFileForImport(path, fileCode); !read) {
+        ShowReadResult(read);  // nothing changed
+        return;
+    }
     if (fileCode != s.Circuit.Code) {
         s.Params = keptParams;
         s.Fit = keptFit;

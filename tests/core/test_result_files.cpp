@@ -504,7 +504,9 @@ TEST_F(ResultFilesTest, FileWithoutAreaLineReadsWithUnitArea) {
 
     // The import also takes the unit area from such a file.
     State().Fit.SampleArea = 3.0;
-    EXPECT_EQ(ReadParameterFileForImport(parFile()), "R(QR)");
+    std::string code;
+    EXPECT_TRUE(Shown(ReadParameterFileForImport(parFile(), code)));
+    EXPECT_EQ(code, "R(QR)");
     EXPECT_DOUBLE_EQ(State().Fit.SampleArea, 1.0);
 }
 
@@ -530,7 +532,9 @@ TEST_F(ResultFilesTest, ImportTakesValuesButKeepsTheCode) {
     State().Fit.SampleArea = 2.0;
     ParseCircuitCode("R(CR)");
 
-    EXPECT_EQ(ReadParameterFileForImport(parFile()), "R(QR)");
+    std::string code;
+    EXPECT_TRUE(Shown(ReadParameterFileForImport(parFile(), code)));
+    EXPECT_EQ(code, "R(QR)");
     const ProgramState& s = State();
     EXPECT_EQ(s.Circuit.Code, "R(CR)");
     EXPECT_DOUBLE_EQ(s.Fit.SampleArea, 2.0);  // a file with an area line leaves the area
@@ -601,7 +605,8 @@ TEST_F(ResultFilesTest, DamagedParameterFilesAreRefusedAndChangeNothing) {
         EXPECT_NE(services.messages.transcript()[0].text.find(parFile()), std::string::npos);
 
         services.messages.clear();
-        EXPECT_EQ(ReadParameterFileForImport(parFile()), "");
+        std::string code;
+        EXPECT_FALSE(Shown(ReadParameterFileForImport(parFile(), code)));
         EXPECT_TRUE(Snapshot::Take() == before);
         EXPECT_EQ(services.messages.transcript().size(), 1u);
     }
@@ -678,7 +683,8 @@ TEST_F(ResultFilesTest, MissingParameterFile) {
     const Snapshot before = Snapshot::Take();
     EXPECT_FALSE(Shown(ReadParameterFile(dataFile(), app + "/par/none.par")));
     EXPECT_TRUE(services.messages.transcript().empty());  // the caller reports it
-    EXPECT_EQ(ReadParameterFileForImport(app + "/par/none.par"), "");
+    std::string code;
+    EXPECT_FALSE(Shown(ReadParameterFileForImport(app + "/par/none.par", code)));
     EXPECT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_TRUE(Snapshot::Take() == before);
 }
