@@ -21,6 +21,14 @@ MsgResult ScriptedMessageBox::Show(const std::string& text, const std::string& c
     return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel;
 }
 
+void ScriptedFileDialogs::AnswerOpen(std::optional<std::string> path) { opens_.push_back(std::move(path)); }
+
+void ScriptedFileDialogs::AnswerSave(std::optional<std::string> path) { AnswerSave(std::move(path), 0); }
+
+void ScriptedFileDialogs::AnswerSave(std::optional<std::string> path, int filterIndex) {
+    saves_.push_back(SaveAnswer{std::move(path), filterIndex});
+}
+
 std::optional<std::string> ScriptedFileDialogs::OpenFile(const FileDialogRequest& req) {
     requests.push_back(req);
     if (opens_.empty()) {

@@ -47,13 +47,13 @@ public:
     std::optional<std::string> SaveFile(const FileDialogRequest& req) override;
     std::optional<SaveChoice> SaveFileWithFilter(const FileDialogRequest& req) override;
     // Queue the next answers; std::nullopt means "cancelled".
-    void AnswerOpen(std::optional<std::string> path) { opens_.push_back(std::move(path)); }
-    void AnswerSave(std::optional<std::string> path) { saves_.push_back({std::move(path), 0}); }
+    // (Out of line: GCC's uninitialised-use check misreads an optional
+    // string queued from an inlined std::nullopt.)
+    void AnswerOpen(std::optional<std::string> path);
+    void AnswerSave(std::optional<std::string> path);
     // A file chosen under the filter `filterIndex` (from 1); a save dialog
     // answered without one keeps the filter it opened with.
-    void AnswerSave(std::optional<std::string> path, int filterIndex) {
-        saves_.push_back({std::move(path), filterIndex});
-    }
+    void AnswerSave(std::optional<std::string> path, int filterIndex);
     std::vector<FileDialogRequest> requests;
 
 private:
