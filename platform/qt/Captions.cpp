@@ -29,7 +29,10 @@ namespace {
 // again (captions and names it shows change its minimum).
 class KeepsLayoutAndCaption final : public QObject {
 public:
-    using QObject::QObject;
+    // Found again by this name: the class has no meta-object of its own, so
+    // a search by type would take any child for it.
+    static constexpr const char* Name = "KeepsLayoutAndCaption";
+    explicit KeepsLayoutAndCaption(QObject* parent) : QObject(parent) { setObjectName(Name); }
     static void Apply(QWidget& window) {
         QLayout* layout = window.layout();
         if (!layout) return;
@@ -52,7 +55,7 @@ protected:
 
 void WidenToCaption(QWidget& window) {
     if (window.layout() && window.minimumWidth() != window.maximumWidth()) {
-        if (!window.findChild<KeepsLayoutAndCaption*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!window.findChild<QObject*>(KeepsLayoutAndCaption::Name, Qt::FindDirectChildrenOnly))
             window.installEventFilter(new KeepsLayoutAndCaption(&window));
         KeepsLayoutAndCaption::Apply(window);
         return;
