@@ -86,6 +86,64 @@ QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
     return best;
 }
 
+void TReactionModelForm::Build(const ModelWindowSpec& spec) {
+    setWindowTitle(spec.caption);
+    setFixedSize(spec.size);
+    const ChartSpec& c = spec.chart;
+    MakeChart(c.at, c.series, c.legend);
+    for (const auto& [number, style] : c.pointers) Series(number).Pointer->SetStyle(style);
+    if (!c.title.empty()) Chart1->Title->SetText(c.title);
+    if (!c.bottomTitle.empty()) Chart1->BottomAxis->Title->SetCaption(c.bottomTitle);
+    if (!c.leftTitle.empty()) Chart1->LeftAxis->Title->SetCaption(c.leftTitle);
+
+    for (const ControlPart& part : spec.parts) {
+        if (const auto* table = std::get_if<std::vector<ControlRow>>(&part)) {
+            BuildControls(*table);
+        } else if (const auto* yf = std::get_if<YFPanelSpec>(&part)) {
+            yfEdits = MakeYFPanel(yf->at, yf->captions, yf->editNames, yf->hint, yf->roadLabelName, roadLabel);
+        } else if (const auto* panel = std::get_if<CircuitPanelSpec>(&part)) {
+            circuit = MakeCircuitPanel(this, panel->at, panel->n, panel->editNames, panel->labelNames);
+            if (!panel->codeName.empty()) circuit.code->setObjectName(QString::fromStdString(panel->codeName));
+        }
+    }
+    for (const auto& [name, sheet] : spec.styles) Control<QWidget>(name)->setStyleSheet(sheet);
+    for (const std::string& name : spec.scaledImages) Control<QLabel>(name)->setScaledContents(true);
+
+    crBased = spec.crBased;
+    if (!spec.circuitCode.empty()) {
+        circuit.n = spec.branches;
+        Bind(circuit.code, spec.circuitCode);
+        if (!spec.circuitImage.empty()) Bind(circuit.image, spec.circuitImage);
+        circuit.edits.clear();
+        for (const std::string& name : spec.circuitEdits) circuit.edits.push_back(Control<QLineEdit>(name));
+        circuit.branchLabels.clear();
+        for (size_t i = 0; i < spec.circuitLabels.size(); ++i) {
+            QLabel* label = Control<QLabel>(spec.circuitLabels[i]);
+            if (i == 0)
+                circuit.element2Label = label;
+            else
+                circuit.branchLabels.push_back(label);
+        }
+    }
+    if (!spec.yfEdits.empty()) {
+        yfEdits.clear();
+        for (const std::string& name : spec.yfEdits) yfEdits.push_back(Control<QLineEdit>(name));
+    }
+    if (!spec.roadLabel.empty()) Bind(roadLabel, spec.roadLabel);
+    for (const ModelWindowSpec::Parameter& p : spec.parameters)
+        parameterTable.push_back({Control<QLineEdit>(p.edit), p.value, p.shown});
+    rateFile_ = spec.rateFile;
+    mechanismImage_ = spec.mechanismImage;
+    mechanismPicture_ = spec.mechanismPicture;
+    circuitPictureAtShow_ = spec.circuitPictureAtShow;
+}
+
+void TReactionModelForm::ShowSpecPictures() {
+    if (circuitPictureAtShow_ && circuit.image && circuit.code)
+        LoadPicture(circuit.image, circuit.code->text().toStdString() + ".BMP");
+    if (!mechanismImage_.empty()) LoadPicture(Control<QLabel>(mechanismImage_), mechanismPicture_);
+}
+
 void TReactionModelForm::PlaceBesideOwner() {
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
@@ -101,6 +159,7 @@ void TReactionModelForm::showEvent(QShowEvent* event) {
         placed_ = true;
         PlaceBesideOwner();
     }
+    ShowSpecPictures();
     FormActivate();
 }
 
@@ -440,6 +499,14 @@ bool TReactionModelForm::ReadRateFile(kinfit::RateConstantKind kind, kinfit::Rat
     if (kinfit::LayoutOf(kind).setCount > 1) std::cout << kinfit::EchoText(kind, read, set) << std::flush;
     data = std::move(read);
     return true;
+}
+
+bool TReactionModelForm::ReadRateFile(kinfit::RateConstantData& data, int set) const {
+    if (!rateFile_) {
+        ShowWarning("This window has no rate-constant file to read.");
+        return false;
+    }
+    return ReadRateFile(*rateFile_, data, set);
 }
 
 std::vector<QLineEdit*> TReactionModelForm::MakeYFPanel(const QRect& geometry, const std::vector<const char*>& captions,
