@@ -133,15 +133,13 @@ void TReactionModelForm::Build(const ModelWindowSpec& spec) {
     for (const ModelWindowSpec::Parameter& p : spec.parameters)
         parameterTable.push_back({Control<QLineEdit>(p.edit), p.value, p.shown});
     rateFile_ = spec.rateFile;
-    mechanismImage_ = spec.mechanismImage;
-    mechanismPicture_ = spec.mechanismPicture;
-    circuitPictureAtShow_ = spec.circuitPictureAtShow;
+    pictures_ = spec.pictures;
 }
 
 void TReactionModelForm::ShowSpecPictures() {
-    if (circuitPictureAtShow_ && circuit.image && circuit.code)
-        LoadPicture(circuit.image, circuit.code->text().toStdString() + ".BMP");
-    if (!mechanismImage_.empty()) LoadPicture(Control<QLabel>(mechanismImage_), mechanismPicture_);
+    for (const ModelWindowSpec::Picture& p : pictures_)
+        LoadPicture(Control<QLabel>(p.image),
+                    p.codeLabel.empty() ? p.file : Control<QLabel>(p.codeLabel)->text().toStdString() + ".BMP");
 }
 
 void TReactionModelForm::PlaceBesideOwner() {

@@ -174,11 +174,13 @@ struct ModelWindowSpec {
     // The rate-constant file the window reads (ReadRateFile), if any.
     std::optional<kinfit::RateConstantKind> rateFile{};
 
-    // Pictures loaded at every showing: the mechanism picture into the
-    // label named `mechanismImage`, and (when `circuitPictureAtShow`) the
-    // circuit picture of the circuit's code into the circuit's picture.
-    std::string mechanismImage{}, mechanismPicture{};
-    bool circuitPictureAtShow = false;
+    // Pictures loaded at every showing (before FormActivate): into the
+    // label named `image`, the file `file`, or the circuit picture of the
+    // code that the label named `codeLabel` shows (its text + ".BMP").
+    struct Picture {
+        std::string image, file, codeLabel{};
+    };
+    std::vector<Picture> pictures{};
 };
 
 // A value as the windows show it: general format, 4 significant digits,
@@ -446,13 +448,12 @@ protected:
     void ShowWarning(const std::string& text) const;
 
 private:
-    // The mechanism and circuit pictures the spec loads at every showing.
+    // The pictures the spec loads at every showing.
     void ShowSpecPictures();
 
     bool placed_ = false;
     std::optional<kinfit::RateConstantKind> rateFile_;
-    std::string mechanismImage_, mechanismPicture_;
-    bool circuitPictureAtShow_ = false;
+    std::vector<ModelWindowSpec::Picture> pictures_;
     kinmodels::SpectrumRows rows_;
     std::vector<std::unique_ptr<chart::TPointSeries>> series_;
     bool elementsRefused_ = false;  // the last "Elements" was refused (all branch values zero)

@@ -99,9 +99,7 @@ ModelWindowSpec TPrimitForm::Spec() {
     spec.parameters = {{"Edit1", &p.k10}, {"Edit2", &p.km10}, {"Edit3", &p.k20},    {"Edit4", &p.b1},
                        {"Edit5", &p.bm1}, {"Edit6", &p.b2},   {"Edit7", &p.anion}, {"Edit8", &p.beta},
                        {"Edit9", &p.cdl}, {"Edit10", &E}};
-    spec.mechanismImage = "Image2";
-    spec.mechanismPicture = "PassModel.BMP";
-    spec.circuitPictureAtShow = true;
+    spec.pictures = {{"Image1", "", "Label27"}, {"Image2", "PassModel.BMP"}};
     return spec;
 }
 
