@@ -117,7 +117,7 @@ struct CircuitPanelSpec {
     QRect at;
     int n = 0;
     std::vector<std::string> editNames, labelNames;
-    std::string codeName;
+    std::string codeName{};
 };
 
 // A piece of a window's controls: a control table, the YF panel or the
