@@ -100,7 +100,9 @@ void TReactionModelForm::Build(const ModelWindowSpec& spec) {
         if (const auto* table = std::get_if<std::vector<ControlRow>>(&part)) {
             BuildControls(*table);
         } else if (const auto* yf = std::get_if<YFPanelSpec>(&part)) {
-            yfEdits = MakeYFPanel(yf->at, yf->captions, yf->editNames, yf->hint, yf->roadLabelName, roadLabel);
+            QLabel* road = nullptr;
+            yfEdits = MakeYFPanel(yf->at, yf->captions, yf->editNames, yf->hint, yf->roadLabelName, road);
+            if (yf->plotZSetsRoad) roadLabel = road;
         } else if (const auto* panel = std::get_if<CircuitPanelSpec>(&part)) {
             circuit = MakeCircuitPanel(this, panel->at, panel->n, panel->editNames, panel->labelNames);
             if (!panel->codeName.empty()) circuit.code->setObjectName(QString::fromStdString(panel->codeName));

@@ -101,13 +101,15 @@ struct ParamEdit {
 
 // The "Electrochemical pars in YF" panel a window's spec asks for: captioned
 // coefficient edits named `editNames` in two columns, the hint in red and
-// the road label named `roadLabelName` (see MakeYFPanel).
+// the road label named `roadLabelName` (see MakeYFPanel), which "Plot Z"
+// sets unless the window's road radios set it themselves.
 struct YFPanelSpec {
     QRect at;
     std::vector<const char*> captions;
     std::vector<std::string> editNames;
     const char* hint = "";
     const char* roadLabelName = "";
+    bool plotZSetsRoad = true;
 };
 
 // The "Equivalent circuit" panel a window's spec asks for (see
