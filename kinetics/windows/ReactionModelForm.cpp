@@ -86,7 +86,7 @@ QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
     return best;
 }
 
-void TReactionModelForm::Build(const ModelWindowSpec& spec) {
+std::vector<QWidget*> TReactionModelForm::Build(const ModelWindowSpec& spec) {
     setWindowTitle(spec.caption);
     setFixedSize(spec.size);
     const ChartSpec& c = spec.chart;
@@ -96,9 +96,11 @@ void TReactionModelForm::Build(const ModelWindowSpec& spec) {
     if (!c.bottomTitle.empty()) Chart1->BottomAxis->Title->SetCaption(c.bottomTitle);
     if (!c.leftTitle.empty()) Chart1->LeftAxis->Title->SetCaption(c.leftTitle);
 
+    std::vector<QWidget*> made;
     for (const ControlPart& part : spec.parts) {
         if (const auto* table = std::get_if<std::vector<ControlRow>>(&part)) {
-            BuildControls(*table);
+            const std::vector<QWidget*> controls = BuildControls(*table);
+            made.insert(made.end(), controls.begin(), controls.end());
         } else if (const auto* yf = std::get_if<YFPanelSpec>(&part)) {
             QLabel* road = nullptr;
             yfEdits = MakeYFPanel(yf->at, yf->captions, yf->editNames, yf->hint, yf->roadLabelName, road);
@@ -136,6 +138,7 @@ void TReactionModelForm::Build(const ModelWindowSpec& spec) {
         parameterTable.push_back({Control<QLineEdit>(p.edit), p.value, p.shown});
     rateFile_ = spec.rateFile;
     pictures_ = spec.pictures;
+    return made;
 }
 
 void TReactionModelForm::ShowSpecPictures() {

@@ -262,8 +262,10 @@ protected:
 
     // The window as its spec says: title, size, chart, controls in the
     // spec's order, styles, circuit, YF edits, road label, parameter table,
-    // rate file and the pictures of each showing.
-    void Build(const ModelWindowSpec& spec);
+    // rate file and the pictures of each showing. Returns the controls of
+    // the spec's tables in their order (for a window that finds an unnamed
+    // one by its place).
+    std::vector<QWidget*> Build(const ModelWindowSpec& spec);
 
     void showEvent(QShowEvent* event) override;
     // The window's place at its first showing: beside its owner's window,
