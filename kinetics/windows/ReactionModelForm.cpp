@@ -490,7 +490,12 @@ bool TReactionModelForm::ShowYFFromElements(const CircuitPanel& panel, bool crBa
     return true;
 }
 
-bool TReactionModelForm::ReadRateFile(kinfit::RateConstantKind kind, kinfit::RateConstantData& data, int set) {
+bool TReactionModelForm::ReadRateFile(kinfit::RateConstantData& data, int set) const {
+    if (!rateFile_) {
+        ShowWarning("This window has no rate-constant file to read.");
+        return false;
+    }
+    const kinfit::RateConstantKind kind = *rateFile_;
     kinfit::RateConstantData read;
     const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + kinfit::LayoutOf(kind).fileName;
     if (const ReadResult result = kinfit::ReadRateConstantFile(path, kind, read); !result) {
@@ -502,14 +507,6 @@ bool TReactionModelForm::ReadRateFile(kinfit::RateConstantKind kind, kinfit::Rat
     if (kinfit::LayoutOf(kind).setCount > 1) std::cout << kinfit::EchoText(kind, read, set) << std::flush;
     data = std::move(read);
     return true;
-}
-
-bool TReactionModelForm::ReadRateFile(kinfit::RateConstantData& data, int set) const {
-    if (!rateFile_) {
-        ShowWarning("This window has no rate-constant file to read.");
-        return false;
-    }
-    return ReadRateFile(*rateFile_, data, set);
 }
 
 std::vector<QLineEdit*> TReactionModelForm::MakeYFPanel(const QRect& geometry, const std::vector<const char*>& captions,

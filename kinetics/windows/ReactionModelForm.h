@@ -391,12 +391,11 @@ protected:
     // a1, a2, a3, a5, a6, a7; n = 4: all eight).
     static void ShowCoefficients(const std::vector<QLineEdit*>& edits, int n, const TransferCoefficients& a);
 
-    // The window's rate-constant file from the kinetics folder into `data`;
-    // a missing or short file is named in a message and `data` stays. The
-    // readers of the files that hold several parameter sets ("znwin.dat",
-    // "zn_diss.dat") echo what they read of set `set` to standard output.
-    static bool ReadRateFile(kinfit::RateConstantKind kind, kinfit::RateConstantData& data, int set = 0);
-    // The same for the rate file of the window's spec.
+    // The rate-constant file of the window's spec from the kinetics folder
+    // into `data`; a missing or short file is named in a message and `data`
+    // stays. The readers of the files that hold several parameter sets
+    // ("znwin.dat", "zn_diss.dat") echo what they read of set `set` to
+    // standard output.
     bool ReadRateFile(kinfit::RateConstantData& data, int set = 0) const;
 
     // "Electrochemical pars in YF": captioned coefficient edits named
