@@ -86,6 +86,67 @@ QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
     return best;
 }
 
+std::vector<QWidget*> TReactionModelForm::Build(const ModelWindowSpec& spec) {
+    setWindowTitle(spec.caption);
+    setFixedSize(spec.size);
+    const ChartSpec& c = spec.chart;
+    MakeChart(c.at, c.series, c.legend);
+    for (const auto& [number, style] : c.pointers) Series(number).Pointer->SetStyle(style);
+    if (!c.title.empty()) Chart1->Title->SetText(c.title);
+    if (!c.bottomTitle.empty()) Chart1->BottomAxis->Title->SetCaption(c.bottomTitle);
+    if (!c.leftTitle.empty()) Chart1->LeftAxis->Title->SetCaption(c.leftTitle);
+
+    std::vector<QWidget*> made;
+    for (const ControlPart& part : spec.parts) {
+        if (const auto* table = std::get_if<std::vector<ControlRow>>(&part)) {
+            const std::vector<QWidget*> controls = BuildControls(*table);
+            made.insert(made.end(), controls.begin(), controls.end());
+        } else if (const auto* yf = std::get_if<YFPanelSpec>(&part)) {
+            QLabel* road = nullptr;
+            yfEdits = MakeYFPanel(yf->at, yf->captions, yf->editNames, yf->hint, yf->roadLabelName, road);
+            if (yf->plotZSetsRoad) roadLabel = road;
+        } else if (const auto* panel = std::get_if<CircuitPanelSpec>(&part)) {
+            circuit = MakeCircuitPanel(this, panel->at, panel->n, panel->editNames, panel->labelNames);
+            if (!panel->codeName.empty()) circuit.code->setObjectName(QString::fromStdString(panel->codeName));
+        }
+    }
+    for (const auto& [name, sheet] : spec.styles) Control<QWidget>(name)->setStyleSheet(sheet);
+    for (const std::string& name : spec.scaledImages) Control<QLabel>(name)->setScaledContents(true);
+
+    crBased = spec.crBased;
+    if (!spec.circuitCode.empty()) {
+        circuit.n = spec.branches;
+        Bind(circuit.code, spec.circuitCode);
+        if (!spec.circuitImage.empty()) Bind(circuit.image, spec.circuitImage);
+        circuit.edits.clear();
+        for (const std::string& name : spec.circuitEdits) circuit.edits.push_back(Control<QLineEdit>(name));
+        circuit.branchLabels.clear();
+        for (size_t i = 0; i < spec.circuitLabels.size(); ++i) {
+            QLabel* label = Control<QLabel>(spec.circuitLabels[i]);
+            if (i == 0)
+                circuit.element2Label = label;
+            else
+                circuit.branchLabels.push_back(label);
+        }
+    }
+    if (!spec.yfEdits.empty()) {
+        yfEdits.clear();
+        for (const std::string& name : spec.yfEdits) yfEdits.push_back(Control<QLineEdit>(name));
+    }
+    if (!spec.roadLabel.empty()) Bind(roadLabel, spec.roadLabel);
+    for (const ModelWindowSpec::Parameter& p : spec.parameters)
+        parameterTable.push_back({Control<QLineEdit>(p.edit), p.value, p.shown});
+    rateFile_ = spec.rateFile;
+    pictures_ = spec.pictures;
+    return made;
+}
+
+void TReactionModelForm::ShowSpecPictures() {
+    for (const ModelWindowSpec::Picture& p : pictures_)
+        LoadPicture(Control<QLabel>(p.image),
+                    p.codeLabel.empty() ? p.file : Control<QLabel>(p.codeLabel)->text().toStdString() + ".BMP");
+}
+
 void TReactionModelForm::PlaceBesideOwner() {
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
@@ -101,6 +162,7 @@ void TReactionModelForm::showEvent(QShowEvent* event) {
         placed_ = true;
         PlaceBesideOwner();
     }
+    ShowSpecPictures();
     FormActivate();
 }
 
@@ -428,7 +490,12 @@ bool TReactionModelForm::ShowYFFromElements(const CircuitPanel& panel, bool crBa
     return true;
 }
 
-bool TReactionModelForm::ReadRateFile(kinfit::RateConstantKind kind, kinfit::RateConstantData& data, int set) {
+bool TReactionModelForm::ReadRateFile(kinfit::RateConstantData& data, int set) const {
+    if (!rateFile_) {
+        ShowWarning("This window has no rate-constant file to read.");
+        return false;
+    }
+    const kinfit::RateConstantKind kind = *rateFile_;
     kinfit::RateConstantData read;
     const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + kinfit::LayoutOf(kind).fileName;
     if (const ReadResult result = kinfit::ReadRateConstantFile(path, kind, read); !result) {

@@ -33,7 +33,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "chart/Series.h"
@@ -94,6 +97,92 @@ struct ParamEdit {
     QLineEdit* edit;
     double* value;
     bool shown = true;
+};
+
+// The "Electrochemical pars in YF" panel a window's spec asks for: captioned
+// coefficient edits named `editNames` in two columns, the hint in red and
+// the road label named `roadLabelName` (see MakeYFPanel), which "Plot Z"
+// sets unless the window's road radios set it themselves.
+struct YFPanelSpec {
+    QRect at;
+    std::vector<const char*> captions;
+    std::vector<std::string> editNames;
+    const char* hint = "";
+    const char* roadLabelName = "";
+    bool plotZSetsRoad = true;
+};
+
+// The "Equivalent circuit" panel a window's spec asks for (see
+// MakeCircuitPanel); `codeName` names its circuit label where the window's
+// controls know it by a name.
+struct CircuitPanelSpec {
+    QRect at;
+    int n = 0;
+    std::vector<std::string> editNames, labelNames;
+    std::string codeName{};
+};
+
+// A piece of a window's controls: a control table, the YF panel or the
+// circuit panel. The pieces are made in the spec's order, which is their
+// painting and tab order.
+using ControlPart = std::variant<std::vector<ControlRow>, YFPanelSpec, CircuitPanelSpec>;
+
+// Chart1 of a window: its place, its series (Series1.. in the frame's curve
+// styles, `pointers` naming the series drawn otherwise), the legend, and
+// the title lines and axis titles it shows before the first curve.
+struct ChartSpec {
+    QRect at;
+    int series = 1;
+    bool legend = false;
+    std::vector<std::pair<int, chart::TSeriesPointerStyle>> pointers{};
+    std::vector<std::string> title{};
+    std::string bottomTitle{}, leftTitle{};
+};
+
+// Everything that makes one reaction-model window what it is, apart from
+// its mechanism's numbers and the hooks where it truly differs. The frame
+// consumes it in one place (TReactionModelForm::Build).
+struct ModelWindowSpec {
+    QString caption;  // the window title
+    QSize size;       // its fixed size
+    ChartSpec chart;
+    std::vector<ControlPart> parts;
+    // Style sheets of named labels (the yellow value labels, a red hint).
+    std::vector<std::pair<std::string, QString>> styles{};
+    // Named picture labels that scale their picture to their size.
+    std::vector<std::string> scaledImages{};
+
+    // The equivalent circuit, where the controls make it rather than a
+    // CircuitPanelSpec: its code label, picture and element edits (element
+    // order) by name, the labels of element 2 and the branches where the
+    // circuit type can be chosen (element 2 first), and its branch count.
+    std::string circuitCode{}, circuitImage{};
+    std::vector<std::string> circuitEdits{}, circuitLabels{};
+    int branches = 0;
+    bool crBased = false;  // "(CR) based" at the start
+    // The "Electrochemical pars in YF" edits by name where the controls make
+    // them (a1.., then a5..), and the road label's name.
+    std::vector<std::string> yfEdits{};
+    std::string roadLabel{};
+
+    // The parameter table: edit name, model value, shown by the table.
+    struct Parameter {
+        std::string edit;
+        double* value;
+        bool shown = true;
+    };
+    std::vector<Parameter> parameters{};
+
+    // The rate-constant file the window reads (ReadRateFile), if any.
+    std::optional<kinfit::RateConstantKind> rateFile{};
+
+    // Pictures loaded at every showing (before FormActivate): into the
+    // label named `image`, the file `file`, or the circuit picture of the
+    // code that the label named `codeLabel` shows (its text + ".BMP").
+    struct Picture {
+        std::string image, file, codeLabel{};
+    };
+    std::vector<Picture> pictures{};
 };
 
 // A value as the windows show it: general format, 4 significant digits,
@@ -170,6 +259,13 @@ public:
 protected:
     // `globalName` becomes the objectName ("PrimitForm").
     TReactionModelForm(QWidget* owner, const QString& globalName);
+
+    // The window as its spec says: title, size, chart, controls in the
+    // spec's order, styles, circuit, YF edits, road label, parameter table,
+    // rate file and the pictures of each showing. Returns the controls of
+    // the spec's tables in their order (for a window that finds an unnamed
+    // one by its place).
+    std::vector<QWidget*> Build(const ModelWindowSpec& spec);
 
     void showEvent(QShowEvent* event) override;
     // The window's place at its first showing: beside its owner's window,
@@ -295,11 +391,12 @@ protected:
     // a1, a2, a3, a5, a6, a7; n = 4: all eight).
     static void ShowCoefficients(const std::vector<QLineEdit*>& edits, int n, const TransferCoefficients& a);
 
-    // The window's rate-constant file from the kinetics folder into `data`;
-    // a missing or short file is named in a message and `data` stays. The
-    // readers of the files that hold several parameter sets ("znwin.dat",
-    // "zn_diss.dat") echo what they read of set `set` to standard output.
-    static bool ReadRateFile(kinfit::RateConstantKind kind, kinfit::RateConstantData& data, int set = 0);
+    // The rate-constant file of the window's spec from the kinetics folder
+    // into `data`; a missing or short file is named in a message and `data`
+    // stays. The readers of the files that hold several parameter sets
+    // ("znwin.dat", "zn_diss.dat") echo what they read of set `set` to
+    // standard output.
+    bool ReadRateFile(kinfit::RateConstantData& data, int set = 0) const;
 
     // "Electrochemical pars in YF": captioned coefficient edits named
     // `editNames` in two columns, the hint in red and the road label (named
@@ -354,7 +451,12 @@ protected:
     void ShowWarning(const std::string& text) const;
 
 private:
+    // The pictures the spec loads at every showing.
+    void ShowSpecPictures();
+
     bool placed_ = false;
+    std::optional<kinfit::RateConstantKind> rateFile_;
+    std::vector<ModelWindowSpec::Picture> pictures_;
     kinmodels::SpectrumRows rows_;
     std::vector<std::unique_ptr<chart::TPointSeries>> series_;
     bool elementsRefused_ = false;  // the last "Elements" was refused (all branch values zero)

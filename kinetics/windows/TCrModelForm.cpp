@@ -30,9 +30,27 @@ const char* const kParamCaptions[27] = {"",   "k01", "", "k02", "", "k03",  "", 
 }  // namespace
 
 TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelForm") {
-    setWindowTitle(" Passivation of Chromium. Ref: film growth and dissolution through adsorbed intermediates");
-    setFixedSize(1060, 640);
-    MakeChart(QRect(8, 8, 420, 400), 1, false);
+    Build(Spec());
+    BindEdits(Edit);
+    for (int i = 1; i <= 26; ++i) {
+        Bind(CheckBox[static_cast<size_t>(i)], "CheckBox" + std::to_string(i));
+        CheckBox[static_cast<size_t>(i)]->setEnabled(false);
+    }
+    for (auto [label, name] : {std::pair{&Image1, "Image1"}, {&Label4, "Label4"}, {&Label2, "Label2"}}) Bind(*label, name);
+    for (auto [radio, name] : {std::pair{&InputBtn, "InputBtn"}, {&OptimizeBtn, "OptimizeBtn"},
+                               {&RadioButton2, "RadioButton2"}, {&RadioButton1, "RadioButton1"},
+                               {&RadioButton3, "RadioButton3"}})
+        Bind(*radio, name);
+    for (auto [button, name] : {std::pair{&IvsEplot, "IvsEplot"}, {&SimulateZBtn, "SimulateZBtn"},
+                                {&CopyBitBtn, "CopyBitBtn"}, {&CloseBtn, "CloseBtn"}})
+        Bind(*button, name);
+}
+
+ModelWindowSpec TCrModelForm::Spec() {
+    ModelWindowSpec spec{" Passivation of Chromium. Ref: film growth and dissolution through adsorbed intermediates",
+                         QSize(1060, 640),
+                         {QRect(8, 8, 420, 400), 1, false},
+                         {}};
     using C = ControlRow;
     std::vector<C> t;
     const char* help[4] = {"Input : Reaction model, init. guess of kinetic pars,",
@@ -70,27 +88,14 @@ TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelF
               {C::Button, "SimulateZBtn", "Plot Z", QRect(930, 430, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
               {C::Button, "CopyBitBtn", "Copy", QRect(930, 464, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
               {C::Button, "CloseBtn", "Close", QRect(930, 498, 100, 28), 0, false, [this] { close(); }}});
-    BuildControls(t);
-    BindEdits(Edit);
-    for (int i = 1; i <= 26; ++i) {
-        Bind(CheckBox[static_cast<size_t>(i)], "CheckBox" + std::to_string(i));
-        CheckBox[static_cast<size_t>(i)]->setEnabled(false);
-    }
-    for (auto [label, name] : {std::pair{&Image1, "Image1"}, {&Label4, "Label4"}, {&Label2, "Label2"}}) Bind(*label, name);
-    for (auto [radio, name] : {std::pair{&InputBtn, "InputBtn"}, {&OptimizeBtn, "OptimizeBtn"},
-                               {&RadioButton2, "RadioButton2"}, {&RadioButton1, "RadioButton1"},
-                               {&RadioButton3, "RadioButton3"}})
-        Bind(*radio, name);
-    for (auto [button, name] : {std::pair{&IvsEplot, "IvsEplot"}, {&SimulateZBtn, "SimulateZBtn"},
-                                {&CopyBitBtn, "CopyBitBtn"}, {&CloseBtn, "CloseBtn"}})
-        Bind(*button, name);
-    Image1->setScaledContents(true);
-    Label4->setStyleSheet("background-color: yellow;");
-    Label2->setStyleSheet("color: red;");
+    spec.parts = {std::move(t)};
+    spec.styles = {{"Label4", "background-color: yellow;"}, {"Label2", "color: red;"}};
+    spec.scaledImages = {"Image1"};
+    spec.pictures = {{"Image1", "", "Label4"}};
+    return spec;
 }
 
 void TCrModelForm::FormActivate() {
-    LoadPicture(Image1, Label4->text().toStdString() + ".BMP");
     if (firstActivationDone) return;
     fileFaultReported = false;
     State().Model.Potential = 0.1;

@@ -79,6 +79,7 @@ public:
     dialogs::TSelectNdxForm* selectForm = nullptr;
 
 private:
+    ModelWindowSpec Spec();
     // Every choice ends on the road of the element values: "Kinetics + E"
     // computes them at E first, "Exp. data" takes the measured ones; the
     // window has no road label and no YF edits.

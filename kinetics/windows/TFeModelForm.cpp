@@ -19,16 +19,25 @@ namespace pellucor::kinwin {
 using namespace kinmodels;
 
 TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelForm") {
-    setWindowTitle(" Iron Dissolution. Ref: iron in sulfate with ferricyanide, FeOH_ad, FeCl[-]_ad and FeCl_ad");
-    setFixedSize(1010, 630);
-    MakeChart(QRect(8, 8, 400, 420), 3, true);
+    Build(Spec());
+    Bind(Label5, "Label5");
+    Bind(Label1, "Label1");
+    for (int i = 1; i <= 3; ++i) Bind(Coverage[static_cast<size_t>(i)], "Label" + std::to_string(1 + i));
+    Bind(Image2, "Image2");
+    BindEdits(Edit);
+    for (int r = 1; r <= 13; ++r) Bind(RadioButton[static_cast<size_t>(r)], "RadioButton" + std::to_string(r));
+    Bind(CheckBox1, "CheckBox1");
+    Bind(CheckBox2, "CheckBox2");
+    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
+                                {&HelpBitBtn, "HelpBitBtn"}, {&CloseBtn, "CloseBtn"}})
+        Bind(*button, name);
+}
 
-    yfEdits = MakeYFPanel(QRect(8, 435, 400, 185), {"A3", "B3", "G3", "D3", "T3", "V3"},
-                           {"Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"}, "D3 > 0,  T3 > 0", "Label5",
-                           Label5);
-    roadLabel = Label5;
-    for (int i = 0; i < 6; ++i) Edit[16 + i] = yfEdits[i];
-
+ModelWindowSpec TFeModelForm::Spec() {
+    ModelWindowSpec spec{" Iron Dissolution. Ref: iron in sulfate with ferricyanide, FeOH_ad, FeCl[-]_ad and FeCl_ad",
+                         QSize(1010, 630),
+                         {QRect(8, 8, 400, 420), 3, true},
+                         {}};
     using C = ControlRow;
     std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(416, 150, 300, 470)},
                         {C::Label, "", "Eo = 0 V", QRect(10, 20, 100, 20), 1},
@@ -45,16 +54,6 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
     AddBetaCdlRows(t, 1, columns, 250, 30, 13, 14);
     AddCurrentRows(t, 1, 318, {"FeOH_ad", "FeCl[-]_ad", "FeCl_ad"});
     t.push_back({C::Label, "Image2", "", QRect(416, 8, 300, 136)});
-    BuildControls(t);
-    Bind(Label1, "Label1");
-    for (int i = 1; i <= 3; ++i) Bind(Coverage[static_cast<size_t>(i)], "Label" + std::to_string(1 + i));
-    for (QLabel* l : {Label1, Coverage[1], Coverage[2], Coverage[3]}) l->setStyleSheet("background-color: yellow;");
-    Bind(Image2, "Image2");
-    Image2->setScaledContents(true);
-
-    circuit = MakeCircuitPanel(this, QRect(724, 8, 278, 280), 3,
-                               {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27", "Edit28", "Edit29"},
-                               {"Label6", "Label7", "Label8", "Label9"});
 
     // Panels: 1 chloride, 2 E, 3 plot style, 4 circuit type.
     const auto chloride = [this](int c) { return [this, c] { SetCase(c); }; };
@@ -71,7 +70,7 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
             ShowCode();
         };
     };
-    BuildControls({{C::Group, "", "Chloride", QRect(724, 294, 135, 140)},
+    std::vector<C> t2 = {{C::Group, "", "Chloride", QRect(724, 294, 135, 140)},
                    NumberedRadio(1, "None", 8, 20, 1, true, chloride(1)),
                    NumberedRadio(2, "0.1 M", 8, 44, 1, false, chloride(2)),
                    NumberedRadio(3, "1 M", 8, 68, 1, false, chloride(3)),
@@ -95,26 +94,30 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
                    {C::Button, "SimulateZBtn", "Plot Z", QRect(724, 545, 135, 28), 0, false, [this] { SimulateZBtnClick(); }},
                    {C::Button, "CopyBitBtn", "Copy", QRect(867, 545, 135, 28), 0, false, [this] { CopyBitBtnClick(); }},
                    {C::Button, "HelpBitBtn", "Help", QRect(724, 580, 135, 28), 0, false, [this] { HelpBitBtnClick(); }},
-                   {C::Button, "CloseBtn", "Close", QRect(867, 580, 135, 28), 0, false, [this] { close(); }}});
-    BindEdits(Edit);
-    for (int r = 1; r <= 13; ++r) Bind(RadioButton[static_cast<size_t>(r)], "RadioButton" + std::to_string(r));
-    Bind(CheckBox1, "CheckBox1");
-    Bind(CheckBox2, "CheckBox2");
-    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
-                                {&HelpBitBtn, "HelpBitBtn"}, {&CloseBtn, "CloseBtn"}})
-        Bind(*button, name);
-
+                   {C::Button, "CloseBtn", "Close", QRect(867, 580, 135, 28), 0, false, [this] { close(); }}};
+    spec.parts = {YFPanelSpec{QRect(8, 435, 400, 185), {"A3", "B3", "G3", "D3", "T3", "V3"},
+                              {"Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"}, "D3 > 0,  T3 > 0",
+                              "Label5"},
+                  std::move(t),
+                  CircuitPanelSpec{QRect(724, 8, 278, 280), 3,
+                                   {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27", "Edit28", "Edit29"},
+                                   {"Label6", "Label7", "Label8", "Label9"}},
+                  std::move(t2)};
+    for (const char* l : {"Label1", "Label2", "Label3", "Label4"}) spec.styles.push_back({l, "background-color: yellow;"});
+    spec.scaledImages = {"Image2"};
     for (int i = 1; i <= 6; ++i) {
-        parameterTable.push_back({Edit[i], &params.k0[i]});
-        parameterTable.push_back({Edit[6 + i], &params.b[i]});
+        spec.parameters.push_back({EditName(i), &params.k0[i]});
+        spec.parameters.push_back({EditName(6 + i), &params.b[i]});
     }
-    parameterTable.insert(parameterTable.end(),
-                          {{Edit[13], &params.beta}, {Edit[14], &params.cdl}, {Edit[15], &E, false}});
+    spec.parameters.insert(spec.parameters.end(),
+                           {{"Edit13", &params.beta}, {"Edit14", &params.cdl}, {"Edit15", &E, false}});
+    spec.rateFile = kinfit::RateConstantKind::FeDissolution;
+    spec.pictures = {{"Image2", "FeModelAds.BMP"}};
+    return spec;
 }
 
 void TFeModelForm::FormActivate() {
     Label5->setText("Kinetics + E");
-    LoadPicture(Image2, "FeModelAds.BMP");
     if (caseLoaded) return;
     E = -0.4;
     SetValue(Edit[15], E);
@@ -129,7 +132,7 @@ void TFeModelForm::FormActivate() {
 }
 
 bool TFeModelForm::ReadModelData() {
-    if (!ReadRateFile(kinfit::RateConstantKind::FeDissolution, data)) return false;
+    if (!ReadRateFile(data)) return false;
     params = FeChlorideParamsOf(data, caseNumber);
     return true;
 }

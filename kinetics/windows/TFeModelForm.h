@@ -61,6 +61,7 @@ public:
     std::vector<QString> SentTexts() const;
 
 private:
+    ModelWindowSpec Spec();
     // "Reac. model" checked: the kinetic road; else the element values (one
     // branch in the chloride-free case, and its coefficients).
     bool KineticsRoadChosen() const override;

@@ -17,15 +17,24 @@ namespace pellucor::kinwin {
 using namespace kinmodels;
 
 TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "IronModelForm") {
-    setWindowTitle(" Iron Dissolution, Ref: iron in acidic sulfate through Fe(I), Fe*(I), Fe*(II) and Fe(II) adsorbates");
-    setFixedSize(1060, 660);
-    MakeChart(QRect(8, 8, 400, 400), 4, true);
+    Build(Spec());
+    Bind(Label6, "Label6");
+    Bind(Label1, "Label1");
+    for (int i = 1; i <= 4; ++i) Bind(Coverage[static_cast<size_t>(i)], "Label" + std::to_string(1 + i));
+    BindEdits(Edit);
+    for (int n = 1; n <= 12; ++n) Bind(RadioButton[static_cast<size_t>(n)], "RadioButton" + std::to_string(n));
+    Bind(CheckBox1, "CheckBox1");
+    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
+                                {&CloseBtn, "CloseBtn"}})
+        Bind(*button, name);
+}
 
-    yfEdits = MakeYFPanel(QRect(8, 415, 400, 235), {"A4", "B4", "G4", "H4", "D4", "T4", "V4", "U4"},
-                           {"Edit24", "Edit25", "Edit26", "Edit27", "Edit28", "Edit29", "Edit30", "Edit31"}, "", "Label6",
-                           Label6);
-    for (int i = 0; i < 8; ++i) Edit[24 + i] = yfEdits[i];
-
+ModelWindowSpec TIronModelForm::Spec() {
+    ModelWindowSpec spec{
+        " Iron Dissolution, Ref: iron in acidic sulfate through Fe(I), Fe*(I), Fe*(II) and Fe(II) adsorbates",
+        QSize(1060, 660),
+        {QRect(8, 8, 400, 400), 4, true},
+        {}};
     using C = ControlRow;
     std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(416, 8, 330, 642)},
                         {C::Label, "", "Eo = 0 V", QRect(10, 20, 100, 20), 1},
@@ -45,16 +54,6 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
     AddRateRows(t, 1, columns, 64, 30, k0Captions, k0Edits, bCaptions, bEdits);
     AddBetaCdlRows(t, 1, columns, 370, 30, 21, 22);
     AddCurrentRows(t, 1, 440, {"Fe(I)", "Fe*(I)", "Fe*(II)", "Fe(II)"});
-    BuildControls(t);
-    Bind(Label1, "Label1");
-    for (int i = 1; i <= 4; ++i) Bind(Coverage[static_cast<size_t>(i)], "Label" + std::to_string(1 + i));
-    for (QLabel* l : {Label1, Coverage[1], Coverage[2], Coverage[3], Coverage[4]})
-        l->setStyleSheet("background-color: yellow;");
-
-    circuit = MakeCircuitPanel(this, QRect(754, 8, 298, 310), 4,
-                               {"Edit32", "Edit33", "Edit34", "Edit35", "Edit36", "Edit37", "Edit38", "Edit39",
-                                "Edit40", "Edit41"},
-                               {"Label7", "Label8", "Label9", "Label10", "Label11"});
 
     // Panels: 1 pH, 2 plot style, 3 circuit type, 4 road.
     const auto style = [this](int st) {
@@ -91,20 +90,26 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
               {C::Button, "SimulateZBtn", "Plot Z", QRect(754, 530, 145, 28), 0, false, [this] { SimulateZBtnClick(); }},
               {C::Button, "CopyBitBtn", "Copy", QRect(907, 530, 145, 28), 0, false, [this] { CopyBitBtnClick(); }},
               {C::Button, "CloseBtn", "Close", QRect(907, 566, 145, 28), 0, false, [this] { close(); }}});
-    BuildControls(r);
-    BindEdits(Edit);
-    for (int n = 1; n <= 12; ++n) Bind(RadioButton[static_cast<size_t>(n)], "RadioButton" + std::to_string(n));
-    Bind(CheckBox1, "CheckBox1");
-    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
-                                {&CloseBtn, "CloseBtn"}})
-        Bind(*button, name);
-
+    // The road radios set the road label themselves.
+    spec.parts = {YFPanelSpec{QRect(8, 415, 400, 235), {"A4", "B4", "G4", "H4", "D4", "T4", "V4", "U4"},
+                              {"Edit24", "Edit25", "Edit26", "Edit27", "Edit28", "Edit29", "Edit30", "Edit31"}, "",
+                              "Label6", false},
+                  std::move(t),
+                  CircuitPanelSpec{QRect(754, 8, 298, 310), 4,
+                                   {"Edit32", "Edit33", "Edit34", "Edit35", "Edit36", "Edit37", "Edit38", "Edit39",
+                                    "Edit40", "Edit41"},
+                                   {"Label7", "Label8", "Label9", "Label10", "Label11"}},
+                  std::move(r)};
+    for (const char* l : {"Label1", "Label2", "Label3", "Label4", "Label5"})
+        spec.styles.push_back({l, "background-color: yellow;"});
     for (int i = 1; i <= 10; ++i) {
-        parameterTable.push_back({Edit[i], &params.k0[i]});
-        parameterTable.push_back({Edit[10 + i], &params.b[i]});
+        spec.parameters.push_back({EditName(i), &params.k0[i]});
+        spec.parameters.push_back({EditName(10 + i), &params.b[i]});
     }
-    parameterTable.insert(parameterTable.end(),
-                          {{Edit[21], &params.beta}, {Edit[22], &params.cdl}, {Edit[23], &E, false}});
+    spec.parameters.insert(spec.parameters.end(),
+                           {{"Edit21", &params.beta}, {"Edit22", &params.cdl}, {"Edit23", &E, false}});
+    spec.rateFile = kinfit::RateConstantKind::FeInAcid;
+    return spec;
 }
 
 int TIronModelForm::PH() const {
@@ -128,7 +133,7 @@ void TIronModelForm::FormActivate() {
 }
 
 bool TIronModelForm::ReadModelData() {
-    if (!ReadRateFile(kinfit::RateConstantKind::FeInAcid, data)) return false;
+    if (!ReadRateFile(data)) return false;
     params = IronParamsOf(data, PH());
     return true;
 }

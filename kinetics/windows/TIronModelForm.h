@@ -51,6 +51,7 @@ public:
     std::array<std::vector<double>, 5> curveTheta, curveCurrent;  // currents: i1, i2, i3, I at 1..4
 
 private:
+    ModelWindowSpec Spec();
     // "Kinetics + E" or "Elements" (the radios set the road label).
     bool KineticsRoadChosen() const override;
     bool KineticsRoad() override;

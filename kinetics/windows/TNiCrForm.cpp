@@ -14,22 +14,36 @@ namespace pellucor::kinwin {
 using namespace kinmodels;
 
 TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
-    setWindowTitle(" Transpassive Dissolution of Ni-Cr alloys, Ref: dissolution through Ni(II)_ad and "
-                   "Cr(III)_ad on the alloy surface");
-    setFixedSize(1000, 600);
-    MakeChart(QRect(8, 8, 400, 420), 3, true);
-    Chart1->Title->SetText({"Electrode Polarization Curve "});
-    Chart1->BottomAxis->Title->SetCaption("Potential (V)");
-    Chart1->LeftAxis->Title->SetCaption("Current density (mA/cm2)");
+    Build(Spec());
+    Bind(Label18, "Label18");
+    BindEdits(Edit);
+    for (auto [label, name] : {std::pair{&Label6, "Label6"}, {&Label2, "Label2"}, {&Label3, "Label3"},
+                               {&Label33, "Label33"}, {&Image1, "Image1"}, {&Label42, "Label42"},
+                               {&Label26, "Label26"}, {&Label34, "Label34"}})
+        Bind(*label, name);
+    for (auto [radio, name] : {std::pair{&RadioButton1, "RadioButton1"}, {&RadioButton2, "RadioButton2"},
+                               {&RadioButton3, "RadioButton3"}, {&RadioButton4, "RadioButton4"},
+                               {&RadioButton5, "RadioButton5"}, {&RadioButton6, "RadioButton6"},
+                               {&RadioButton7, "RadioButton7"}, {&RadioButton8, "RadioButton8"},
+                               {&RadioButton9, "RadioButton9"}})
+        Bind(*radio, name);
+    Bind(CheckBox1, "CheckBox1");
+    Bind(CheckBox2, "CheckBox2");
+    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
+                                {&CloseBtn, "CloseBtn"}})
+        Bind(*button, name);
 
-    yfEdits = MakeYFPanel(QRect(8, 435, 400, 155), {"A2", "B2", "D2", "T2"}, {"Edit9", "Edit10", "Edit11", "Edit15"},
-                          "D2 > 0, T2 > 0", "Label18", Label18);
-    roadLabel = Label18;
-    Edit[9] = yfEdits[0];
-    Edit[10] = yfEdits[1];
-    Edit[11] = yfEdits[2];
-    Edit[15] = yfEdits[3];
+    // Its numbers: the first set at 1.3 V (shown at the first showing).
+    SelectParameterSet(1);
+}
 
+ModelWindowSpec TNiCrForm::Spec() {
+    ModelWindowSpec spec{" Transpassive Dissolution of Ni-Cr alloys, Ref: dissolution through Ni(II)_ad and "
+                         "Cr(III)_ad on the alloy surface",
+                         QSize(1000, 600),
+                         {QRect(8, 8, 400, 420), 3, true, {}, {"Electrode Polarization Curve "}, "Potential (V)",
+                          "Current density (mA/cm2)"},
+                         {}};
     using C = ControlRow;
     // Panels: 1 reaction model, 2 equivalent circuit, 3 circuit type, 4 plot
     // style, 5 alloys.
@@ -99,44 +113,27 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
          {C::Check, "CheckBox2", "Reac. Model", QRect(862, 472, 130, 20), 0, true},
          {C::Button, "SimulateZBtn", "Plot Z", QRect(862, 500, 130, 28), 0, false, [this] { SimulateZBtnClick(); }},
          {C::Button, "CloseBtn", "Close", QRect(862, 534, 130, 28), 0, false, [this] { close(); }}});
-    BuildControls(t);
-    BindEdits(Edit);
-    for (auto [label, name] : {std::pair{&Label6, "Label6"}, {&Label2, "Label2"}, {&Label3, "Label3"},
-                               {&Label33, "Label33"}, {&Image1, "Image1"}, {&Label42, "Label42"},
-                               {&Label26, "Label26"}, {&Label34, "Label34"}})
-        Bind(*label, name);
-    for (auto [radio, name] : {std::pair{&RadioButton1, "RadioButton1"}, {&RadioButton2, "RadioButton2"},
-                               {&RadioButton3, "RadioButton3"}, {&RadioButton4, "RadioButton4"},
-                               {&RadioButton5, "RadioButton5"}, {&RadioButton6, "RadioButton6"},
-                               {&RadioButton7, "RadioButton7"}, {&RadioButton8, "RadioButton8"},
-                               {&RadioButton9, "RadioButton9"}})
-        Bind(*radio, name);
-    Bind(CheckBox1, "CheckBox1");
-    Bind(CheckBox2, "CheckBox2");
-    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
-                                {&CloseBtn, "CloseBtn"}})
-        Bind(*button, name);
-    for (QLabel* l : {Label6, Label2, Label3, Label33}) l->setStyleSheet("background-color: yellow;");
-    Image1->setScaledContents(true);
+    spec.parts = {YFPanelSpec{QRect(8, 435, 400, 155), {"A2", "B2", "D2", "T2"},
+                              {"Edit9", "Edit10", "Edit11", "Edit15"}, "D2 > 0, T2 > 0", "Label18"},
+                  std::move(t)};
+    for (const char* l : {"Label6", "Label2", "Label3", "Label33"}) spec.styles.push_back({l, "background-color: yellow;"});
+    spec.scaledImages = {"Image1"};
 
-    circuit.n = 2;
-    circuit.code = Label33;
-    circuit.image = Image1;
-    circuit.element2Label = Label42;
-    circuit.branchLabels = {Label26, Label34};
-    for (int i = 16; i <= 21; ++i) circuit.edits.push_back(Edit[i]);
+    spec.circuitCode = "Label33";
+    spec.circuitImage = "Image1";
+    spec.circuitEdits = {"Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"};
+    spec.circuitLabels = {"Label42", "Label26", "Label34"};
+    spec.branches = 2;
     for (int j = 1; j <= 4; ++j) {
-        parameterTable.push_back({Edit[j], &params.k0[j]});
-        parameterTable.push_back({Edit[4 + j], &params.b[j]});
+        spec.parameters.push_back({EditName(j), &params.k0[j]});
+        spec.parameters.push_back({EditName(4 + j), &params.b[j]});
     }
-    parameterTable.insert(parameterTable.end(), {{Edit[12], &params.beta},
-                                                 {Edit[13], &params.cdl},
-                                                 {Edit[22], &params.eo},
-                                                 {Edit[23], &params.xNi},
-                                                 {Edit[14], &E, false}});
-
-    // Its numbers: the first set at 1.3 V (shown at the first showing).
-    SelectParameterSet(1);
+    spec.parameters.insert(spec.parameters.end(), {{"Edit12", &params.beta},
+                                                   {"Edit13", &params.cdl},
+                                                   {"Edit22", &params.eo},
+                                                   {"Edit23", &params.xNi},
+                                                   {"Edit14", &E, false}});
+    return spec;
 }
 
 void TNiCrForm::FormActivate() {

@@ -77,6 +77,7 @@ private:
     kinmodels::KineticAdmittance Admittance() const;
 
 private:
+    ModelWindowSpec Spec();
     // "Reac. Model" checked: the kinetic road; else the element values.
     bool KineticsRoadChosen() const override;
     bool KineticsRoad() override;

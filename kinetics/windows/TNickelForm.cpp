@@ -24,10 +24,30 @@ const char* const kMeasuredAt[5] = {"", "-0.95", "-0.98", "-1.03", "-1.10"};
 }  // namespace
 
 TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm") {
-    setWindowTitle(" Electrocrystallization of Nickel. Ref: nickel deposition through NiOH(ad)");
-    setFixedSize(1000, 600);
-    MakeChart(QRect(8, 8, 420, 400), 1, false);
+    Build(Spec());
+    BindEdits(Edit);
+    for (auto [label, name] : {std::pair{&Label30, "Label30"}, {&Image2, "Image2"}, {&Label25, "Label25"},
+                               {&Label10, "Label10"}, {&Image1, "Image1"}, {&Label29, "Label29"}, {&Label5, "Label5"}})
+        Bind(*label, name);
+    for (auto [radio, name] : {std::pair{&RadioButton1, "RadioButton1"}, {&RadioButton2, "RadioButton2"},
+                               {&RadioButton3, "RadioButton3"}, {&RadioButton4, "RadioButton4"},
+                               {&RadioButton5, "RadioButton5"}, {&RadioButton6, "RadioButton6"},
+                               {&RadioButton7, "RadioButton7"}, {&RadioButton8, "RadioButton8"}})
+        Bind(*radio, name);
+    for (int i = 1; i <= 4; ++i) Bind(MeasuredAt[static_cast<size_t>(i)], "RadioButton" + std::to_string(8 + i));
+    for (auto [button, name] : {std::pair{&ProceedBtn, "ProceedBtn"}, {&CurrentBitBtn, "CurrentBitBtn"},
+                                {&CopyBitBtn, "CopyBitBtn"}, {&CloseBtn, "CloseBtn"}})
+        Bind(*button, name);
+    kineticsLabel = KineticsLabel::AfterRoad;
 
+    values = AllocVector(1, NickelParamCount);
+}
+
+ModelWindowSpec TNickelForm::Spec() {
+    ModelWindowSpec spec{" Electrocrystallization of Nickel. Ref: nickel deposition through NiOH(ad)",
+                         QSize(1000, 600),
+                         {QRect(8, 8, 420, 400), 1, false},
+                         {}};
     using C = ControlRow;
     // Panels: 1 YF, 2 kinetic parameters, 3 chi-squared, 4 equivalent
     // circuit, 5 element values, 6 plot style, 7 kinetic pars, 8 measured
@@ -89,38 +109,22 @@ TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm
          {C::Button, "CurrentBitBtn", "Plot Z", QRect(704, 484, 100, 28), 0, false, [this] { CurrentBitBtnClick(); }},
          {C::Button, "CopyBitBtn", "Copy", QRect(812, 484, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
          {C::Button, "CloseBtn", "Close", QRect(704, 520, 100, 28), 0, false, [this] { CloseBtnClick(); }}});
-    BuildControls(t);
-    BindEdits(Edit);
-    for (auto [label, name] : {std::pair{&Label30, "Label30"}, {&Image2, "Image2"}, {&Label25, "Label25"},
-                               {&Label10, "Label10"}, {&Image1, "Image1"}, {&Label29, "Label29"}, {&Label5, "Label5"}})
-        Bind(*label, name);
-    for (auto [radio, name] : {std::pair{&RadioButton1, "RadioButton1"}, {&RadioButton2, "RadioButton2"},
-                               {&RadioButton3, "RadioButton3"}, {&RadioButton4, "RadioButton4"},
-                               {&RadioButton5, "RadioButton5"}, {&RadioButton6, "RadioButton6"},
-                               {&RadioButton7, "RadioButton7"}, {&RadioButton8, "RadioButton8"}})
-        Bind(*radio, name);
-    for (int i = 1; i <= 4; ++i) Bind(MeasuredAt[static_cast<size_t>(i)], "RadioButton" + std::to_string(8 + i));
-    for (auto [button, name] : {std::pair{&ProceedBtn, "ProceedBtn"}, {&CurrentBitBtn, "CurrentBitBtn"},
-                                {&CopyBitBtn, "CopyBitBtn"}, {&CloseBtn, "CloseBtn"}})
-        Bind(*button, name);
-    for (QLabel* image : {Image1, Image2}) image->setScaledContents(true);
-    for (QLabel* label : {Label25, Label10}) label->setStyleSheet("background-color: yellow;");
+    spec.parts = {std::move(t)};
+    spec.scaledImages = {"Image1", "Image2"};
+    spec.styles = {{"Label25", "background-color: yellow;"}, {"Label10", "background-color: yellow;"}};
 
     // "R(CR(LR))": the series resistance Re before the one-branch circuit.
-    circuit.n = 1;
-    circuit.code = Label10;
-    circuit.image = Image1;
-    circuit.edits = {Edit[9], Edit[11], Edit[12], Edit[13]};
-    yfEdits = {Edit[15], Edit[16]};
-    roadLabel = Label30;
-    kineticsLabel = KineticsLabel::AfterRoad;
-
-    values = AllocVector(1, NickelParamCount);
+    spec.circuitCode = "Label10";
+    spec.circuitImage = "Image1";
+    spec.circuitEdits = {"Edit9", "Edit11", "Edit12", "Edit13"};
+    spec.branches = 1;
+    spec.yfEdits = {"Edit15", "Edit16"};
+    spec.roadLabel = "Label30";
+    spec.pictures = {{"Image1", "", "Label10"}, {"Image2", "NiDepModel.BMP"}};
+    return spec;
 }
 
 void TNickelForm::FormActivate() {
-    LoadPicture(Image1, Label10->text().toStdString() + ".BMP");
-    LoadPicture(Image2, "NiDepModel.BMP");
     if (firstActivationDone) return;
     const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "ni_dep.dat";
     // A long path keeps its end (the file name) in view; the whole path is

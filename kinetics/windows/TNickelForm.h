@@ -79,6 +79,7 @@ public:
     kinmodels::NickelParams Params() const { return kinmodels::NickelFromValues(values); }
 
 private:
+    ModelWindowSpec Spec();
     // "Kinetics + E", else the element values ("Msd. data" first copies the
     // measured ones into the element edits).
     bool KineticsRoadChosen() const override;

@@ -22,10 +22,27 @@ constexpr const char* kCode = "(CR(CR))";
 }  // namespace
 
 TPrimitForm::TPrimitForm(QWidget* owner) : TReactionModelForm(owner, "PrimitForm") {
-    setWindowTitle(" Simple Passivation Model. Ref: a metal passivated by one adsorbed anion, dissolving on "
-                   "the free sites");
-    setFixedSize(930, 560);
-    MakeChart(QRect(8, 8, 420, 400), 1, false);
+    Build(Spec());
+    BindEdits(Edit);
+    for (auto [label, name] : {std::pair{&Image2, "Image2"}, {&Label27, "Label27"}, {&Image1, "Image1"},
+                               {&Label29, "Label29"}, {&Label13, "Label13"}})
+        Bind(*label, name);
+    Bind(RadioButton1, "RadioButton1");
+    Bind(RadioButton2, "RadioButton2");
+    Bind(RadioButton3, "RadioButton3");
+    Bind(CheckBox1, "CheckBox1");
+    for (auto [button, name] : {std::pair{&InitBitBtn, "InitBitBtn"}, {&Calculate, "Calculate"},
+                                {&CopyBitBtn, "CopyBitBtn"}, {&CloseBtn, "CloseBtn"}, {&BitBtn1, "BitBtn1"}})
+        Bind(*button, name);
+    FormCreate();
+}
+
+ModelWindowSpec TPrimitForm::Spec() {
+    ModelWindowSpec spec{" Simple Passivation Model. Ref: a metal passivated by one adsorbed anion, dissolving on "
+                         "the free sites",
+                         QSize(930, 560),
+                         {QRect(8, 8, 420, 400), 1, false},
+                         {}};
 
     using C = ControlRow;
     // Panels: 1 kinetic parameters, 2 element values, 3 YF, 4 plot style.
@@ -66,35 +83,24 @@ TPrimitForm::TPrimitForm(QWidget* owner) : TReactionModelForm(owner, "PrimitForm
          {C::Button, "CopyBitBtn", "Copy", QRect(806, 428, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
          {C::Button, "CloseBtn", "Close", QRect(694, 466, 100, 28), 0, false, [this] { CloseBtnClick(); }},
          {C::Button, "BitBtn1", "Help", QRect(806, 466, 100, 28), 0, false, [this] { BitBtn1Click(); }}});
-    BuildControls(t);
-    BindEdits(Edit);
-    for (auto [label, name] : {std::pair{&Image2, "Image2"}, {&Label27, "Label27"}, {&Image1, "Image1"},
-                               {&Label29, "Label29"}, {&Label13, "Label13"}})
-        Bind(*label, name);
-    Bind(RadioButton1, "RadioButton1");
-    Bind(RadioButton2, "RadioButton2");
-    Bind(RadioButton3, "RadioButton3");
-    Bind(CheckBox1, "CheckBox1");
-    for (auto [button, name] : {std::pair{&InitBitBtn, "InitBitBtn"}, {&Calculate, "Calculate"},
-                                {&CopyBitBtn, "CopyBitBtn"}, {&CloseBtn, "CloseBtn"}, {&BitBtn1, "BitBtn1"}})
-        Bind(*button, name);
-    for (QLabel* image : {Image1, Image2}) image->setScaledContents(true);
-    for (QLabel* label : {Label27, Label29}) label->setStyleSheet("background-color: yellow;");
+    spec.parts = {std::move(t)};
+    spec.styles = {{"Label27", "background-color: yellow;"}, {"Label29", "background-color: yellow;"}};
+    spec.scaledImages = {"Image1", "Image2"};
 
     // The one-branch "(CR(CR))" and its element and coefficient edits.
-    crBased = true;
-    circuit.n = 1;
-    circuit.code = Label27;
-    circuit.image = Image1;
-    circuit.edits = {Edit[9], Edit[11], Edit[12], Edit[13]};
-    yfEdits = {Edit[14], Edit[15]};
-    roadLabel = Label13;
+    spec.circuitCode = "Label27";
+    spec.circuitImage = "Image1";
+    spec.circuitEdits = {"Edit9", "Edit11", "Edit12", "Edit13"};
+    spec.branches = 1;
+    spec.crBased = true;
+    spec.yfEdits = {"Edit14", "Edit15"};
+    spec.roadLabel = "Label13";
     PassivationParams& p = params;
-    parameterTable = {{Edit[1], &p.k10}, {Edit[2], &p.km10}, {Edit[3], &p.k20}, {Edit[4], &p.b1},
-                      {Edit[5], &p.bm1}, {Edit[6], &p.b2},  {Edit[7], &p.anion}, {Edit[8], &p.beta},
-                      {Edit[9], &p.cdl}, {Edit[10], &E}};
-
-    FormCreate();
+    spec.parameters = {{"Edit1", &p.k10}, {"Edit2", &p.km10}, {"Edit3", &p.k20},    {"Edit4", &p.b1},
+                       {"Edit5", &p.bm1}, {"Edit6", &p.b2},   {"Edit7", &p.anion}, {"Edit8", &p.beta},
+                       {"Edit9", &p.cdl}, {"Edit10", &E}};
+    spec.pictures = {{"Image1", "", "Label27"}, {"Image2", "PassModel.BMP"}};
+    return spec;
 }
 
 void TPrimitForm::FormCreate() {
@@ -107,8 +113,6 @@ void TPrimitForm::FormCreate() {
 
 void TPrimitForm::FormActivate() {
     Label13->setText("Kinetics + E");
-    LoadPicture(Image1, Label27->text().toStdString() + ".BMP");
-    LoadPicture(Image2, "PassModel.BMP");
 }
 
 void TPrimitForm::SetDefaultParameters() {

@@ -62,6 +62,7 @@ public:
     std::vector<double> curveE, curveI, curveTheta;
 
 private:
+    ModelWindowSpec Spec();
     // "Reac. model" checked: the kinetic road (false when nothing was
     // written); else the element values.
     bool KineticsRoadChosen() const override;

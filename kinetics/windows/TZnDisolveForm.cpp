@@ -41,20 +41,28 @@ const char* const kConditionPrefix[4] = {"C1, initial,  I = ", "C2, 1 hr,  I = "
 }
 
 TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDisolveForm") {
-    setWindowTitle(" Zinc Dissolution, Ref: dissolution of zinc in sulfate medium through Zn(I)_ad, Zn(II)_ad "
-                   "and ZnOH_ad");
-    setFixedSize(1010, 620);
-    MakeChart(QRect(8, 8, 400, 420), 3, true);
-    Chart1->Title->SetText({"Electrode Polarization Curve "});
-    Chart1->BottomAxis->Title->SetCaption("Potential (V)");
-    Chart1->LeftAxis->Title->SetCaption("Current density (mA/cm2)");
+    Build(Spec());
+    Bind(Label5, "Label5");
+    Bind(Label2, "Label2");
+    Bind(Label3, "Label3");
+    BindEdits(Edit);
+    for (int r = 1; r <= 9; ++r) Bind(RadioButton[static_cast<size_t>(r)], "RadioButton" + std::to_string(r));
+    Bind(CheckBox1, "CheckBox1");
+    Bind(CheckBox2, "CheckBox2");
+    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
+                                {&CloseBtn, "CloseBtn"}, {&HelpBitBtn, "HelpBitBtn"}})
+        Bind(*button, name);
+    Edit[9]->setText("0");
+    connect(Edit[9], &QLineEdit::textEdited, this, [this] { Edit9Change(); });
+}
 
-    yfEdits = MakeYFPanel(QRect(8, 435, 400, 175), {"A3", "B3", "G3", "D3", "T3", "V3"},
-                           {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27"}, "D3 > 0,  T3 > 0", "Label5",
-                           Label5);
-    roadLabel = Label5;
-    for (int i = 0; i < 6; ++i) Edit[22 + i] = yfEdits[i];
-
+ModelWindowSpec TZnDisolveForm::Spec() {
+    ModelWindowSpec spec{" Zinc Dissolution, Ref: dissolution of zinc in sulfate medium through Zn(I)_ad, Zn(II)_ad "
+                         "and ZnOH_ad",
+                         QSize(1010, 620),
+                         {QRect(8, 8, 400, 420), 3, true, {}, {"Electrode Polarization Curve "}, "Potential (V)",
+                          "Current density (mA/cm2)"},
+                         {}};
     using C = ControlRow;
     std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(416, 8, 300, 602)},
                         {C::Label, "", "Eo = -1.50 V", QRect(10, 20, 120, 20), 1},
@@ -75,18 +83,6 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
                        {C::Label, "Label2", "", QRect(100, 384, 100, 22), 1},
                        {C::Label, "", "ZnOH_ad", QRect(10, 412, 80, 22), 1},
                        {C::Label, "Label3", "", QRect(100, 412, 100, 22), 1}});
-    BuildControls(t);
-    Bind(Label2, "Label2");
-    Bind(Label3, "Label3");
-    for (QLabel* l : {Label2, Label3}) l->setStyleSheet("background-color: yellow;");
-
-    circuit = MakeCircuitPanel(this, QRect(724, 8, 278, 280), 3,
-                               {"Edit34", "Edit21", "Edit28", "Edit29", "Edit30", "Edit31", "Edit32", "Edit33"},
-                               {"Label23", "Label24", "Label26", "Label28"});
-    circuit.code->setObjectName("Label31");
-    Edit[34] = circuit.edits[0];
-    Edit[21] = circuit.edits[1];
-    for (int i = 0; i < 6; ++i) Edit[28 + i] = circuit.edits[2 + i];
 
     // Panels: 1 plot style, 2 circuit type, 3 condition.
     const auto style = [this](int st) {
@@ -96,7 +92,7 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
         };
     };
     const auto load = [this] { LoadCase(); };
-    BuildControls({{C::Group, "", "Plot style", QRect(724, 294, 135, 92)},
+    std::vector<C> t2 = {{C::Group, "", "Plot style", QRect(724, 294, 135, 92)},
                    NumberedRadio(5, "I - E", 8, 20, 1, true, style(5)),
                    NumberedRadio(6, "Coverages", 8, 44, 1, false, style(6)),
                    NumberedRadio(7, "Partials", 8, 68, 1, false, style(7)),
@@ -121,22 +117,25 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
                    {C::Button, "HelpBitBtn", "Help", QRect(724, 556, 135, 28), 0, false, [this] {
                         TInstZnDisForm help(this);
                         platform::qt::RunModal(help);
-                    }}});
-    BindEdits(Edit);
-    for (int r = 1; r <= 9; ++r) Bind(RadioButton[static_cast<size_t>(r)], "RadioButton" + std::to_string(r));
-    Bind(CheckBox1, "CheckBox1");
-    Bind(CheckBox2, "CheckBox2");
-    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
-                                {&CloseBtn, "CloseBtn"}, {&HelpBitBtn, "HelpBitBtn"}})
-        Bind(*button, name);
-    Edit[9]->setText("0");
+                    }}};
+    spec.parts = {YFPanelSpec{QRect(8, 435, 400, 175), {"A3", "B3", "G3", "D3", "T3", "V3"},
+                              {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27"}, "D3 > 0,  T3 > 0",
+                              "Label5"},
+                  std::move(t),
+                  CircuitPanelSpec{QRect(724, 8, 278, 280), 3,
+                                   {"Edit34", "Edit21", "Edit28", "Edit29", "Edit30", "Edit31", "Edit32", "Edit33"},
+                                   {"Label23", "Label24", "Label26", "Label28"},
+                                   "Label31"},
+                  std::move(t2)};
+    spec.styles = {{"Label2", "background-color: yellow;"}, {"Label3", "background-color: yellow;"}};
     for (int i = 0; i < ZnSteps; ++i) {
-        parameterTable.push_back({Edit[kAEdit[i]], &params.a[static_cast<size_t>(i)]});
-        parameterTable.push_back({Edit[kBEdit[i]], &params.b[static_cast<size_t>(i)]});
+        spec.parameters.push_back({EditName(kAEdit[i]), &params.a[static_cast<size_t>(i)]});
+        spec.parameters.push_back({EditName(kBEdit[i]), &params.b[static_cast<size_t>(i)]});
     }
-    parameterTable.insert(parameterTable.end(),
-                          {{Edit[12], &params.beta}, {Edit[13], &params.cdl}, {Edit[14], &E, false}});
-    connect(Edit[9], &QLineEdit::textEdited, this, [this] { Edit9Change(); });
+    spec.parameters.insert(spec.parameters.end(),
+                           {{"Edit12", &params.beta}, {"Edit13", &params.cdl}, {"Edit14", &E, false}});
+    spec.rateFile = kinfit::RateConstantKind::ZnDissolution;
+    return spec;
 }
 
 int TZnDisolveForm::Condition() const {
@@ -161,7 +160,7 @@ void TZnDisolveForm::FormActivate() {
 }
 
 bool TZnDisolveForm::ReadModelData() {
-    if (!ReadRateFile(kinfit::RateConstantKind::ZnDissolution, data, Condition())) return false;
+    if (!ReadRateFile(data, Condition())) return false;
     dataRead = true;
     params = ZnConditionParams(data, Condition());
     return true;

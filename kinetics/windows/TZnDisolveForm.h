@@ -64,6 +64,7 @@ private:
     static constexpr int kBEdit[8] = {10, 11, 15, 16, 17, 18, 19, 20};
 
 private:
+    ModelWindowSpec Spec();
     // "Reac. model" checked: the kinetic road; else the element values.
     bool KineticsRoadChosen() const override;
     bool KineticsRoad() override;

@@ -24,12 +24,28 @@ constexpr int kBEdit[9] = {10, 11, 15, 16, 17, 18, 19, 20, 21};
 }  // namespace
 
 TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelForm") {
-    setWindowTitle(" Electrocrystallization of Zinc. Ref: zinc deposition through H_ad, Zn+_ad and ZnA_ad with "
-                   "multiple steady states");
-    setFixedSize(1010, 600);
-    MakeChart(QRect(8, 8, 430, 400), 3, true);
-    Series(1).Pointer->SetStyle(chart::psCross);
+    Build(Spec());
+    BindEdits(Edit);
+    for (auto [label, name] : {std::pair{&Label28, "Label28"}, {&Label17, "Label17"}, {&Image1, "Image1"},
+                               {&Label2, "Label2"}})
+        Bind(*label, name);
+    for (auto [radio, name] : {std::pair{&RadioButton1, "RadioButton1"}, {&RadioButton4, "RadioButton4"},
+                               {&RadioButton5, "RadioButton5"}, {&RadioButton6, "RadioButton6"}, {&First, "First"},
+                               {&RadioButton3, "RadioButton3"}, {&RadioButton2, "RadioButton2"}})
+        Bind(*radio, name);
+    Bind(CheckBox1, "CheckBox1");
+    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
+                                {&CloseBtn, "CloseBtn"}})
+        Bind(*button, name);
+    kineticsLabel = KineticsLabel::AfterRoad;
+}
 
+ModelWindowSpec TZnModelForm::Spec() {
+    ModelWindowSpec spec{" Electrocrystallization of Zinc. Ref: zinc deposition through H_ad, Zn+_ad and ZnA_ad with "
+                         "multiple steady states",
+                         QSize(1010, 600),
+                         {QRect(8, 8, 430, 400), 3, true, {{1, chart::psCross}}},
+                         {}};
     using C = ControlRow;
     // Panels: 1 kinetic parameters, 2 the constants below them, 3 YF,
     // 4 element values, 5 plot style, 6 simulation, 7 current density.
@@ -86,39 +102,27 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
          {C::Button, "SimulateZBtn", "Plot Z", QRect(8, 540, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
          {C::Button, "CopyBitBtn", "Copy", QRect(116, 540, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
          {C::Button, "CloseBtn", "Close", QRect(224, 540, 100, 28), 0, false, [this] { close(); }}});
-    BuildControls(t);
-    BindEdits(Edit);
-    for (auto [label, name] : {std::pair{&Label28, "Label28"}, {&Label17, "Label17"}, {&Image1, "Image1"},
-                               {&Label2, "Label2"}})
-        Bind(*label, name);
-    for (auto [radio, name] : {std::pair{&RadioButton1, "RadioButton1"}, {&RadioButton4, "RadioButton4"},
-                               {&RadioButton5, "RadioButton5"}, {&RadioButton6, "RadioButton6"}, {&First, "First"},
-                               {&RadioButton3, "RadioButton3"}, {&RadioButton2, "RadioButton2"}})
-        Bind(*radio, name);
-    Bind(CheckBox1, "CheckBox1");
-    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
-                                {&CloseBtn, "CloseBtn"}})
-        Bind(*button, name);
-    Label17->setStyleSheet("background-color: yellow;");
-    Image1->setScaledContents(true);
-    roadLabel = Label28;
-    kineticsLabel = KineticsLabel::AfterRoad;
-
-    circuit.n = 3;
-    circuit.code = Label17;
-    circuit.image = Image1;
-    for (int i = 31; i <= 38; ++i) circuit.edits.push_back(Edit[i]);
-    for (int i = 25; i <= 30; ++i) yfEdits.push_back(Edit[i]);
+    spec.parts = {std::move(t)};
+    spec.styles = {{"Label17", "background-color: yellow;"}};
+    spec.scaledImages = {"Image1"};
+    spec.circuitCode = "Label17";
+    spec.circuitImage = "Image1";
+    for (int i = 31; i <= 38; ++i) spec.circuitEdits.push_back(EditName(i));
+    spec.branches = 3;
+    for (int i = 25; i <= 30; ++i) spec.yfEdits.push_back(EditName(i));
+    spec.roadLabel = "Label28";
     for (size_t i = 0; i < 9; ++i) {
         // a0-7 is shown as every computation uses it: a07/ratio (ShowParameters).
-        parameterTable.push_back({Edit[kK0Edit[i]], &params.k0[i + 1], i != 8});
-        parameterTable.push_back({Edit[kBEdit[i]], &params.b[i + 1]});
+        spec.parameters.push_back({EditName(kK0Edit[i]), &params.k0[i + 1], i != 8});
+        spec.parameters.push_back({EditName(kBEdit[i]), &params.b[i + 1]});
     }
-    parameterTable.insert(parameterTable.end(), {{Edit[22], &params.beta[1]},
-                                                 {Edit[23], &params.beta[2]},
-                                                 {Edit[24], &params.beta[3]},
-                                                 {Edit[12], &params.ratio},
-                                                 {Edit[13], &params.cdl}});
+    spec.parameters.insert(spec.parameters.end(), {{"Edit22", &params.beta[1]},
+                                                   {"Edit23", &params.beta[2]},
+                                                   {"Edit24", &params.beta[3]},
+                                                   {"Edit12", &params.ratio},
+                                                   {"Edit13", &params.cdl}});
+    spec.rateFile = kinfit::RateConstantKind::ZnDeposition;
+    return spec;
 }
 
 ZnCrystRootChoice TZnModelForm::RootChoice() const {
@@ -145,7 +149,7 @@ void TZnModelForm::FormActivate() {
 
 bool TZnModelForm::ReadModelData() {
     kinfit::RateConstantData data;
-    if (!ReadRateFile(kinfit::RateConstantKind::ZnDeposition, data)) return false;
+    if (!ReadRateFile(data)) return false;
     params = ZnCrystFromFile(data, simulB);
     return true;
 }

@@ -73,6 +73,7 @@ public:
     kinmodels::ZnCrystRootChoice RootChoice() const;
 
 private:
+    ModelWindowSpec Spec();
     // "Reac. model" checked: the kinetic road; else the element values. Both
     // show the window's E in its edit afterwards.
     bool KineticsRoadChosen() const override;

@@ -22,11 +22,37 @@ const char* const kTitles[3] = {"ZnSO4 + H2SO4", "ZnSO4 + H2SO4 + 0.4 M H2O2", "
 }  // namespace
 
 TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") {
-    setWindowTitle(" Zinc Electrowinning in Acidic Sulfate Electrolytes, Ref: zinc deposition through four "
-                   "adsorbed intermediates");
-    setFixedSize(1060, 640);
-    MakeChart(QRect(8, 8, 440, 400), 5, true);
+    const std::vector<QWidget*> made = Build(Spec());
+    BindEdits(Edit);
+    for (size_t i = 2; i <= 10; ++i) ElementLabel[i] = static_cast<QLabel*>(made[firstElementLabel_ + 2 * (i - 1)]);
+    SourceLabel = Control<QLabel>("SourceLabel");
+    CircuitLabel = Control<QLabel>("CircuitLabel");
+    Image1 = Control<QLabel>("Image1");
+    First = Control<QRadioButton>("First");
+    RadioButton1 = Control<QRadioButton>("RadioButton1");
+    RadioButton2 = Control<QRadioButton>("RadioButton2");
+    RadioButton3 = Control<QRadioButton>("RadioButton3");
+    RadioButton4 = Control<QRadioButton>("RadioButton4");
+    RadioButton5 = Control<QRadioButton>("RadioButton5");
+    RadioButton6 = Control<QRadioButton>("RadioButton6");
+    RadioButton7 = Control<QRadioButton>("RadioButton7");
+    RadioButton8 = Control<QRadioButton>("RadioButton8");
+    CheckBox1 = Control<QCheckBox>("CheckBox1");
+    SimulateZBtn = Control<QPushButton>("SimulateZBtn");
+    CopyBitBtn = Control<QPushButton>("CopyBitBtn");
+    BitBtn3 = Control<QPushButton>("BitBtn3");
+    kineticsLabel = KineticsLabel::AfterRoad;
 
+    circuit.element2Label = ElementLabel[2];
+    circuit.branchLabels = {ElementLabel[3], ElementLabel[5], ElementLabel[7], ElementLabel[9]};
+}
+
+ModelWindowSpec TZnWinForm::Spec() {
+    ModelWindowSpec spec{" Zinc Electrowinning in Acidic Sulfate Electrolytes, Ref: zinc deposition through four "
+                         "adsorbed intermediates",
+                         QSize(1060, 640),
+                         {QRect(8, 8, 440, 400), 5, true},
+                         {}};
     using C = ControlRow;
     const auto e = EditName;
 
@@ -59,7 +85,8 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
                        {C::Label, "Image1", "", QRect(8, 46, 262, 96), 3},
                        {C::Group, "", "Element values", QRect(774, 162, 278, 330)},
                        {C::Label, "", "ohms-cm2", QRect(150, 16, 100, 18), 4}});
-    const size_t firstElementLabel = t.size();
+    // The element labels are unnamed: found by their place in the table.
+    firstElementLabel_ = t.size();
     const char* elNames[10] = {"Cdl", "Rt", "L1", "R1", "L2", "R2", "L3", "R3", "L4", "R4"};
     for (int i = 0; i < 10; ++i)
         t.insert(t.end(), {{C::Label, "", elNames[i], QRect(8, 36 + i * 28, 40, 22), 4},
@@ -89,41 +116,20 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
          {C::Button, "SimulateZBtn", "Plot Z", QRect(8, 580, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
          {C::Button, "CopyBitBtn", "Copy", QRect(116, 580, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
          {C::Button, "BitBtn3", "Close", QRect(224, 580, 100, 28), 0, false, [this] { close(); }}});
-    const std::vector<QWidget*> made = BuildControls(t);
-
-    BindEdits(Edit);
-    for (size_t i = 2; i <= 10; ++i) ElementLabel[i] = static_cast<QLabel*>(made[firstElementLabel + 2 * (i - 1)]);
-    SourceLabel = Control<QLabel>("SourceLabel");
-    CircuitLabel = Control<QLabel>("CircuitLabel");
-    CircuitLabel->setStyleSheet("background-color: yellow;");
-    Image1 = Control<QLabel>("Image1");
-    Image1->setScaledContents(true);
-    First = Control<QRadioButton>("First");
-    RadioButton1 = Control<QRadioButton>("RadioButton1");
-    RadioButton2 = Control<QRadioButton>("RadioButton2");
-    RadioButton3 = Control<QRadioButton>("RadioButton3");
-    RadioButton4 = Control<QRadioButton>("RadioButton4");
-    RadioButton5 = Control<QRadioButton>("RadioButton5");
-    RadioButton6 = Control<QRadioButton>("RadioButton6");
-    RadioButton7 = Control<QRadioButton>("RadioButton7");
-    RadioButton8 = Control<QRadioButton>("RadioButton8");
-    CheckBox1 = Control<QCheckBox>("CheckBox1");
-    SimulateZBtn = Control<QPushButton>("SimulateZBtn");
-    CopyBitBtn = Control<QPushButton>("CopyBitBtn");
-    BitBtn3 = Control<QPushButton>("BitBtn3");
-    roadLabel = SourceLabel;
-    kineticsLabel = KineticsLabel::AfterRoad;
-
-    circuit.n = 4;
-    circuit.code = CircuitLabel;
-    circuit.image = Image1;
-    circuit.element2Label = ElementLabel[2];
-    circuit.branchLabels = {ElementLabel[3], ElementLabel[5], ElementLabel[7], ElementLabel[9]};
-    for (int i = 36; i <= 45; ++i) circuit.edits.push_back(Edit[i]);
-    for (int i = 28; i <= 35; ++i) yfEdits.push_back(Edit[i]);
-    for (size_t i = 1; i <= 12; ++i) parameterTable.push_back({Edit[i], &params.k0[i]});
-    for (size_t i = 1; i <= 12; ++i) parameterTable.push_back({Edit[12 + i], &params.b[i]});
-    parameterTable.insert(parameterTable.end(), {{Edit[25], &params.gamma}, {Edit[26], &params.cdl}});
+    spec.parts = {std::move(t)};
+    spec.styles = {{"CircuitLabel", "background-color: yellow;"}};
+    spec.scaledImages = {"Image1"};
+    spec.circuitCode = "CircuitLabel";
+    spec.circuitImage = "Image1";
+    for (int i = 36; i <= 45; ++i) spec.circuitEdits.push_back(EditName(i));
+    spec.branches = 4;
+    for (int i = 28; i <= 35; ++i) spec.yfEdits.push_back(EditName(i));
+    spec.roadLabel = "SourceLabel";
+    for (size_t i = 1; i <= 12; ++i) spec.parameters.push_back({EditName(static_cast<int>(i)), &params.k0[i]});
+    for (size_t i = 1; i <= 12; ++i) spec.parameters.push_back({EditName(12 + static_cast<int>(i)), &params.b[i]});
+    spec.parameters.insert(spec.parameters.end(), {{"Edit25", &params.gamma}, {"Edit26", &params.cdl}});
+    spec.rateFile = kinfit::RateConstantKind::ZnWinning;
+    return spec;
 }
 
 std::string TZnWinForm::CaseTitle() const { return kTitles[std::clamp(addition, 1, 3) - 1]; }
@@ -142,7 +148,7 @@ void TZnWinForm::FormActivate() {
 
 bool TZnWinForm::ReadModelData() {
     kinfit::RateConstantData data;
-    if (!ReadRateFile(kinfit::RateConstantKind::ZnWinning, data, addition - 1)) return false;
+    if (!ReadRateFile(data, addition - 1)) return false;
     params = ZnWinFromFile(data, addition);
     return true;
 }

@@ -81,6 +81,8 @@ public:
     std::string Code() const { return crBased ? "(CR(CR)(CR)(CR)(CR))" : "(CR(LR)(LR)(LR)(LR))"; }
 
 private:
+    ModelWindowSpec Spec();
+    size_t firstElementLabel_ = 0;  // the place of the "Cdl" label in the table
     // "Kinetics + E" or "Elements"; the note of the steps the linearisation
     // takes as chemical.
     bool KineticsRoadChosen() const override;
