@@ -189,13 +189,15 @@ bool AskAndSavePlot(const std::string& proposed, chart::TCustomChart& chart) {
         // of another kind, or none under "All", would be saved as nothing,
         // so it is refused instead.
         kind = PictureKindOfFile(name);
-        if (kind == 0 && FileNameOfPath(name).find('.') == std::string::npos && chosen->filterIndex >= 1 &&
-            chosen->filterIndex <= 4)
-            kind = chosen->filterIndex;
+        const bool bare = FileNameOfPath(name).find('.') == std::string::npos;
+        if (kind == 0 && bare && chosen->filterIndex >= 1 && chosen->filterIndex <= 4) kind = chosen->filterIndex;
         if (kind == 0) {
-            platform::ShowMessage("\"" + FileNameOfPath(name) +
-                                      "\" is no picture file name: use .emf, .wmf, .bmp or .jpg.",
-                                  "Plot not saved", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+            platform::ShowMessage(
+                "\"" + FileNameOfPath(name) +
+                    (bare ? "\" has no extension, and \"All\" names no picture format: add .emf, .wmf, .bmp or "
+                            ".jpg to the name, or choose one of the four formats."
+                          : "\" is no picture file name: use .emf, .wmf, .bmp or .jpg."),
+                "Plot not saved", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
             return false;
         }
         chosenInDialog = true;

@@ -38,8 +38,9 @@ inline constexpr const char* kSavePictureFilter =
 // under it in SavePlotFormat; No opens the save dialog in the pictures
 // folder with the filter of SavePlotFormat, and a file chosen there is saved
 // in the kind its extension names, or, named without an extension, in the
-// kind of the filter chosen; a name of no picture kind is refused with a
-// message. Only a saved picture makes its kind SavePlotFormat and its folder
+// kind of the filter chosen; a name of no picture kind, and a name without
+// an extension under "All" (which names no kind), is refused with a message
+// that says so. Only a saved picture makes its kind SavePlotFormat and its folder
 // PicsFolder. A file that cannot be written is reported in a message box
 // and leaves the earlier file of that name as it was; the result says
 // whether a picture was written.

@@ -151,9 +151,10 @@ QString SingleSuffix(const QString& filter) {
 }
 
 // The save dialog; with `suffixFollowsFilter` a name typed without an
-// extension gets the extension of the filter chosen (the request's default
-// under a filter of several kinds), as the desktop's own dialogs do, so the
-// file is named for the kind the person chose.
+// extension gets the extension of the filter chosen, as the desktop's own
+// dialogs do, so the file is named for the kind the person chose. Under a
+// filter of several kinds it stays bare: no kind was chosen, and whatever
+// kind was saved last must not be taken for one; the caller decides.
 std::optional<SaveChoice> RunSaveDialog(const FileDialogRequest& req, bool suffixFollowsFilter) {
     QWidget* raiser = RaisingWindow();
     QFileDialog dlg(raiser, Q(req.title), Q(req.initialDir), Q(req.filter));
@@ -161,13 +162,9 @@ std::optional<SaveChoice> RunSaveDialog(const FileDialogRequest& req, bool suffi
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     const QStringList filters = dlg.nameFilters();
     if (req.filterIndex >= 1 && req.filterIndex <= filters.size()) dlg.selectNameFilter(filters[req.filterIndex - 1]);
-    const QString fallback = Q(req.defaultSuffix);
-    if (!fallback.isEmpty()) dlg.setDefaultSuffix(fallback);
+    if (!req.defaultSuffix.empty()) dlg.setDefaultSuffix(Q(req.defaultSuffix));
     if (suffixFollowsFilter) {
-        auto follow = [&dlg, fallback](const QString& filter) {
-            const QString own = SingleSuffix(filter);
-            dlg.setDefaultSuffix(own.isEmpty() ? fallback : own);
-        };
+        auto follow = [&dlg](const QString& filter) { dlg.setDefaultSuffix(SingleSuffix(filter)); };
         follow(dlg.selectedNameFilter());
         QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, follow);
     }

@@ -1,14 +1,19 @@
 // Chart pictures: the four kinds in files and on the clipboard, checked by
 // their signatures and rendered by other programs against the chart's own
 // bitmap; the kind of a file name; the save question and its refusals.
+#include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "ModalPerson.h"
 #include "OutputTest.h"
 #include "chart/ChartOutput.h"
 #include "dialogs/output/ChartPictures.h"
+#include "platform/qt/QtServices.h"
 
 namespace pellucor::output::testing {
 namespace {
@@ -313,6 +318,63 @@ TEST_F(ChartPicturesTest, TheFilterChosenDecidesTheKindOfANameWithoutExtension) 
     EXPECT_FALSE(fs::exists(folder / "pics/p5"));
     ASSERT_EQ(services.messages.transcript().size(), 2u);
     EXPECT_EQ(services.messages.transcript()[1].caption, "Plot not saved");
+}
+
+// The desktop's save dialog: a bare name typed under "All" is refused
+// whatever kind was saved before, in either order of an EMF and a BMP save;
+// under a kind's own filter it takes that kind's extension.
+TEST_F(ChartPicturesTest, ABareNameUnderAllIsRefusedWhateverWasSavedBefore) {
+    ProgramState& s = State();
+    platform::qt::QtFileDialogs desktopDialogs;
+    platform::Services withDesktop = platform::services();
+    withDesktop.fileDialogs = &desktopDialogs;
+    platform::InstallServices(withDesktop);
+    // "Save plot with this filename?" No, then the dialog: the filter picked
+    // (1 to 5) and a bare name typed.
+    auto save = [&](int filter, const char* typed) {
+        bool done = false;
+        testing_support::ModalPerson person([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog || done) return;
+            done = true;
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(types, nullptr);
+            ASSERT_NE(name, nullptr);
+            types->setCurrentIndex(filter - 1);
+            emit types->activated(filter - 1);
+            emit types->textActivated(types->itemText(filter - 1));
+            name->setText(typed);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        services.messages.Answer(platform::MsgResult::No);
+        return AskAndSavePlot(Path("pics/plot.emf"), out.chart);
+    };
+    struct Order {
+        const char* name;
+        int first;  // the filter of the save before: 1 EMF, 3 BMP
+        const char* extension;
+    } orders[] = {{"after an EMF save", 1, ".emf"}, {"after a BMP save", 3, ".bmp"}};
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.name);
+        services.messages.clear();
+        s.Options.SavePlotFormat = o.first == 1 ? 3 : 1;
+        s.Folders.PicsFolder = Path("pics/");
+        const std::string before = std::string("before") + std::to_string(o.first);
+        ASSERT_TRUE(save(o.first, before.c_str()));
+        EXPECT_TRUE(fs::exists(folder / "pics" / (before + o.extension)));
+        EXPECT_EQ(s.Options.SavePlotFormat, o.first);
+        const std::string bare = std::string("bare") + std::to_string(o.first);
+        EXPECT_FALSE(save(5, bare.c_str()));
+        for (const char* ext : {"", ".emf", ".wmf", ".bmp", ".jpg"})
+            EXPECT_FALSE(fs::exists(folder / "pics" / (bare + ext))) << ext;
+        ASSERT_EQ(services.messages.transcript().size(), 3u);
+        EXPECT_EQ(services.messages.transcript()[2].caption, "Plot not saved");
+        EXPECT_EQ(services.messages.transcript()[2].text,
+                  "\"" + bare + "\" has no extension, and \"All\" names no picture format: add .emf, .wmf, .bmp or "
+                                 ".jpg to the name, or choose one of the four formats.");
+        EXPECT_EQ(s.Options.SavePlotFormat, o.first);
+    }
 }
 
 TEST_F(ChartPicturesTest, WhitePanelGivesTheColourBackHoweverItEnds) {
