@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
+#include <filesystem>
 
 #include "chart/NumberFormat.h"
 #include "core/FitDriver.h"
@@ -31,6 +32,7 @@
 #include "dialogs/fit/TProsimForm.h"
 #include "dialogs/help/AbtFlashForm.h"
 #include "dialogs/help/AbtModalForm.h"
+#include "dialogs/output/ChartPictures.h"
 #include "mainwindow/ButtonPictures.h"
 #include "platform/Desktop.h"
 #include "platform/Services.h"
@@ -76,6 +78,40 @@ void ReportProgramRun(const platform::ProgramRun& run, const std::string& path) 
     else if (run.end == End::Crashed)
         platform::ShowMessage("The program ended abnormally (" + run.what + ") before it finished.", path,
                               platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+}
+
+// The picture a viewer is started on: the newest saved plot (.emf, .wmf,
+// .bmp, .jpg) in the pictures folder, which follows the plot saved last;
+// without one, the folder itself, which most viewers open as a list.
+std::string SavedPlotToView(const std::string& picsFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path newest;
+    fs::file_time_type newestTime{};
+    for (fs::directory_iterator it(picsFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (output::PictureKindOfFile(it->path().string()) == 0) continue;
+        std::error_code e2;
+        if (!it->is_regular_file(e2)) continue;
+        const fs::file_time_type t = it->last_write_time(e2);
+        if (e2) continue;
+        if (newest.empty() || t > newestTime || (t == newestTime && it->path() < newest)) {
+            newest = it->path();
+            newestTime = t;
+        }
+    }
+    return newest.empty() ? picsFolder : newest.string();
+}
+
+// A viewer that ended at once with a failure: said, with what it was asked
+// to show and the last lines it wrote, the viewer's path as the caption.
+void ReportQuickViewerEnd(const platform::ProgramRun& run, const std::string& viewer, const std::string& shown) {
+    std::string text = run.end == platform::ProgramRun::End::Crashed
+                           ? "The image viewer ended at once (" + run.what + ") and shows nothing."
+                           : "The image viewer ended at once with exit code " + std::to_string(run.code) +
+                                 " and shows nothing.";
+    text += "\nIt was started on " + shown + ".";
+    if (!run.said.empty()) text += "\nIt said:\n" + run.said;
+    platform::ShowMessage(text, viewer, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
 }  // namespace
@@ -964,8 +1000,16 @@ void TMainForm::RunImageViewer1Click() {
     }
     // Started and left to run: the person looks at pictures beside the
     // program, which stays usable (a viewer that opens no window, or that
-    // is never closed, must not hold the program).
-    ReportProgramRun(platform::desktop().programs->Start(viewer), viewer);
+    // is never closed, must not hold the program). It is given the plot
+    // saved last, or the pictures folder: a viewer started on nothing shows
+    // nothing. One that ends at once with a failure showed nothing either,
+    // and is told with what it said.
+    const std::string shown = SavedPlotToView(State().Folders.PicsFolder);
+    ReportProgramRun(platform::desktop().programs->Start(viewer, {shown},
+                                                         [viewer, shown](const platform::ProgramRun& run) {
+                                                             ReportQuickViewerEnd(run, viewer, shown);
+                                                         }),
+                     viewer);
 }
 
 // ---- Dielectric ----

@@ -19,10 +19,15 @@ public:
 
 class NoProgramRunner final : public ProgramRunner {
 public:
-    ProgramRun RunAndWait(const std::string& path) override { return Start(path); }
-    ProgramRun Start(const std::string& path) override {
+    ProgramRun RunAndWait(const std::string& path) override { return NotStarted(path); }
+    ProgramRun Start(const std::string& path, const std::vector<std::string>&, QuickFailure) override {
+        return NotStarted(path);
+    }
+
+private:
+    static ProgramRun NotStarted(const std::string& path) {
         ReportError("no program runner: " + path + "\n");
-        return {ProgramRun::End::NotStarted, -1, "cannot be started"};
+        return {ProgramRun::End::NotStarted, -1, "cannot be started", ""};
     }
 };
 

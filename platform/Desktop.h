@@ -4,8 +4,10 @@
 // program). Kept apart from Services so each can grow on its own; the programs
 // install the Qt ones at start, tests install the doubles of
 // platform/testing/DesktopDoubles.h.
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace pellucor::platform {
 
@@ -40,7 +42,14 @@ struct ProgramRun {
     // For NotStarted and Crashed, what happened, in words ("does not exist",
     // "Segmentation fault").
     std::string what;
+    // For a program that was started and left running and then ended at once
+    // with a failure: the last lines it wrote to its error stream.
+    std::string said = {};
 };
+
+// How long a program started and left running is watched: one that ends with
+// a failure within this time showed the person nothing, and is reported.
+inline constexpr int kQuickFailureMs = 3000;
 
 class ProgramRunner {
 public:
@@ -48,9 +57,14 @@ public:
     // Starts the program at `path` with no arguments of its own and waits
     // until it ends. The caller's windows get no messages in that time.
     virtual ProgramRun RunAndWait(const std::string& path) = 0;
-    // Starts the program at `path` with no arguments of its own and returns at
-    // once (Started, or NotStarted); it runs on by itself.
-    virtual ProgramRun Start(const std::string& path) = 0;
+    using QuickFailure = std::function<void(const ProgramRun&)>;
+    // Starts the program at `path` with `arguments` and returns at once
+    // (Started, or NotStarted); it runs on by itself, also after the caller
+    // ends. When it ends with an exit code other than 0, or by a signal,
+    // within kQuickFailureMs, `onQuickFailure` gets how it ended (Exited or
+    // Crashed, with what it said), later, on the caller's thread.
+    virtual ProgramRun Start(const std::string& path, const std::vector<std::string>& arguments,
+                             QuickFailure onQuickFailure) = 0;
 };
 
 struct DesktopServices {

@@ -1,13 +1,25 @@
 #include "platform/qt/QtDesktop.h"
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstring>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace pellucor::platform::qt {
 
@@ -99,13 +111,135 @@ ProgramRun QtProgramRunner::RunAndWait(const std::string& path) {
     return {ProgramRun::End::Exited, process.exitCode(), ""};
 }
 
-ProgramRun QtProgramRunner::Start(const std::string& path) {
+struct QtProgramRunner::Watched {
+    pid_t pid;
+    // The unlinked file its error stream goes to, read when it fails at once;
+    // -1 once the watch is over (the program keeps writing to the file,
+    // which goes with it).
+    int errors;
+    QDeadlineTimer watch;
+    QuickFailure onQuickFailure;
+};
+
+namespace {
+
+// The last lines of what a program wrote to its error stream (at most
+// about 600 characters, cut at a line start, without a trailing newline).
+std::string LastLines(int fd) {
+    std::string text;
+    char buffer[4096];
+    off_t at = 0;
+    for (ssize_t n; (n = ::pread(fd, buffer, sizeof buffer, at)) > 0; at += n) {
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > 65536) text.erase(0, text.size() - 4096);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    if (text.size() > 600) {
+        const size_t cut = text.find('\n', text.size() - 600);
+        text.erase(0, cut == std::string::npos ? text.size() - 600 : cut + 1);
+    }
+    return text;
+}
+
+// A file for the error stream of a program left running: unlinked at once,
+// so nothing is left behind however the program or this one ends.
+int UnlinkedFile() {
+    QByteArray name = QFile::encodeName(QDir::tempPath() + "/pellucor-program-XXXXXX");
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.constData());
+    return fd;
+}
+
+}  // namespace
+
+QtProgramRunner::QtProgramRunner() : timer_(new QTimer) {
+    QObject::connect(timer_, &QTimer::timeout, [this] { Look(); });
+}
+
+QtProgramRunner::~QtProgramRunner() {
+    // The programs run on; only the watch ends (the system reaps them).
+    delete timer_;
+    for (const Watched& w : watched_)
+        if (w.errors >= 0) ::close(w.errors);
+}
+
+ProgramRun QtProgramRunner::Start(const std::string& path, const std::vector<std::string>& arguments,
+                                  QuickFailure onQuickFailure) {
     const QString program = QString::fromStdString(path);
     if (const std::string why = WhyNotStartable(program); !why.empty())
-        return {ProgramRun::End::NotStarted, -1, why};
-    if (!QProcess::startDetached(program, {}))
-        return {ProgramRun::End::NotStarted, -1, "cannot be started"};
-    return {ProgramRun::End::Started, 0, ""};
+        return {ProgramRun::End::NotStarted, -1, why, ""};
+    std::vector<std::string> words{path};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    // A session of its own (it outlives this program and is not stopped by a
+    // signal meant for it), default signal handling, nothing blocked.
+    posix_spawnattr_t attr;
+    ::posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    ::posix_spawnattr_setsigmask(&attr, &none);
+    ::posix_spawnattr_setsigdefault(&attr, &all);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t files;
+    ::posix_spawn_file_actions_init(&files);
+    const int errors = UnlinkedFile();
+    if (errors >= 0) ::posix_spawn_file_actions_adddup2(&files, errors, STDERR_FILENO);
+    pid_t pid = 0;
+    const int failed = ::posix_spawn(&pid, path.c_str(), &files, &attr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&files);
+    ::posix_spawnattr_destroy(&attr);
+    if (failed != 0) {
+        if (errors >= 0) ::close(errors);
+        return {ProgramRun::End::NotStarted, -1, std::string("cannot be started: ") + std::strerror(failed), ""};
+    }
+    watched_.push_back({pid, errors, QDeadlineTimer(kQuickFailureMs), std::move(onQuickFailure)});
+    timer_->start(50);
+    return {ProgramRun::End::Started, 0, "", ""};
+}
+
+void QtProgramRunner::Look() {
+    std::vector<std::pair<QuickFailure, ProgramRun>> failures;
+    bool watching = false;
+    for (size_t i = 0; i < watched_.size();) {
+        Watched& w = watched_[i];
+        int status = 0;
+        const pid_t r = ::waitpid(w.pid, &status, WNOHANG);
+        if (r == 0) {
+            if (w.errors >= 0 && w.watch.hasExpired()) {
+                ::close(w.errors);
+                w.errors = -1;
+                w.onQuickFailure = nullptr;
+            }
+            watching = watching || w.errors >= 0;
+            ++i;
+            continue;
+        }
+        // Ended (or reaped elsewhere): a failure within the watch is told.
+        if (r == w.pid && w.errors >= 0 && w.onQuickFailure) {
+            ProgramRun run{ProgramRun::End::Exited, 0, "", LastLines(w.errors)};
+            if (WIFSIGNALED(status)) {
+                const char* name = ::strsignal(WTERMSIG(status));
+                run = {ProgramRun::End::Crashed, WTERMSIG(status), name ? name : "it ended abnormally", run.said};
+            } else {
+                run.code = WEXITSTATUS(status);
+            }
+            if (run.end == ProgramRun::End::Crashed || run.code != 0)
+                failures.emplace_back(std::move(w.onQuickFailure), std::move(run));
+        }
+        if (w.errors >= 0) ::close(w.errors);
+        watched_.erase(watched_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    // Looked at often while a watch runs; then only to reap the programs.
+    if (watched_.empty())
+        timer_->stop();
+    else
+        timer_->setInterval(watching ? 50 : 1000);
+    // Told last: a message box runs the event loop, which looks again.
+    for (auto& [tell, run] : failures) tell(run);
 }
 
 QtDesktopServices::QtDesktopServices() {

@@ -1,7 +1,11 @@
 #pragma once
 // The help viewer, the program runner and the clipboard on Qt.
+#include <vector>
+
 #include "platform/Desktop.h"
 #include "platform/qt/QtClipboard.h"
+
+class QTimer;
 
 namespace pellucor::platform::qt {
 
@@ -13,12 +17,22 @@ public:
     HelpShown ShowContext(const std::string& helpFile, int context) override;
 };
 
-// Runs a program with QProcess: blocks until it ends, or leaves it running
-// on its own.
+// Runs a program: with QProcess when it blocks until the program ends; as a
+// child in a session of its own when it is left running, watched for its
+// first kQuickFailureMs (and reaped when it ends, however late).
 class QtProgramRunner final : public ProgramRunner {
 public:
+    QtProgramRunner();
+    ~QtProgramRunner() override;
     ProgramRun RunAndWait(const std::string& path) override;
-    ProgramRun Start(const std::string& path) override;
+    ProgramRun Start(const std::string& path, const std::vector<std::string>& arguments,
+                     QuickFailure onQuickFailure) override;
+
+private:
+    struct Watched;
+    void Look();
+    std::vector<Watched> watched_;
+    QTimer* timer_;
 };
 
 // Owns one of each and installs them for the life of the program. The

@@ -39,12 +39,27 @@ public:
         if (whileRunning) whileRunning(path);
         return Next(ProgramRun::End::Exited);
     }
-    ProgramRun Start(const std::string& path) override {
+    ProgramRun Start(const std::string& path, const std::vector<std::string>& args,
+                     QuickFailure onQuickFailure) override {
         started.push_back(path);
         waited.push_back(false);
-        return Next(ProgramRun::End::Started);
+        arguments.push_back(args);
+        const ProgramRun r = Next(ProgramRun::End::Started);
+        // A program that ends at once with a failure is told as the real
+        // runner tells it: after the start, through the callback.
+        if (!quickFailures.empty()) {
+            const ProgramRun failed = quickFailures.front();
+            quickFailures.pop_front();
+            if (r.end == ProgramRun::End::Started && onQuickFailure) onQuickFailure(failed);
+        }
+        return r;
     }
     std::vector<std::string> started;
+    // Per start left running: the arguments it was given.
+    std::vector<std::vector<std::string>> arguments;
+    // How the next programs left running end at once (Exited with a code
+    // other than 0, or Crashed).
+    std::deque<ProgramRun> quickFailures;
     std::vector<bool> waited;  // per start: whether the caller waited for the end
     // -1: the program could not be started ("does not exist"); any other
     // number: its exit code (ignored by Start).

@@ -5,15 +5,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "core/StartUp.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "platform/qt/QtDesktop.h"
 
 using namespace pellucor;
 using namespace pellucor::mainwindow;
@@ -505,6 +509,9 @@ TEST_F(CommandsTest, ImageViewerIsChosenStoredAndStartedAndWaitedFor) {
     form->PopRunImageViewer->trigger();
     ASSERT_EQ(desktop.programs.started.size(), 1u);
     EXPECT_EQ(desktop.programs.started[0], "/usr/bin/viewer");
+    // Started on something to show, never on nothing.
+    ASSERT_EQ(desktop.programs.arguments.size(), 1u);
+    EXPECT_EQ(desktop.programs.arguments[0].size(), 1u);
     EXPECT_TRUE(services.messages.transcript().empty());
 
     // A viewer that no longer exists.
@@ -540,6 +547,96 @@ TEST_F(CommandsTest, TheImageViewerRunsBesideTheProgram) {
     services.fileDialogs.AnswerOpen(std::nullopt);
     form->ToolButtons[6]->click();
     EXPECT_EQ(form->LastHandler(), "Open1Click");
+}
+
+// The viewer is started on what there is to see: the newest saved plot in
+// the pictures folder (a file of another kind does not count), or, before
+// any, the folder. One that ends at once with a failure is told with what
+// it was started on and what it said, the viewer as the caption.
+TEST_F(CommandsTest, TheImageViewerIsStartedOnTheLastSavedPlotAndAQuickFailureIsTold) {
+    namespace fs = std::filesystem;
+    Start();
+    const fs::path pics = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "viewer_pics";
+    fs::remove_all(pics);
+    fs::create_directories(pics);
+    State().Folders.PicsFolder = pics.string() + "/";
+    services.settings.WriteString(platform::SettingsScope::User, UserSettingsKey(), "ImageViewer", "/usr/bin/viewer");
+    services.messages.clear();
+    form->RunImageViewer1->trigger();
+    ASSERT_EQ(desktop.programs.arguments.size(), 1u);
+    EXPECT_EQ(desktop.programs.arguments[0], std::vector<std::string>{pics.string() + "/"});
+
+    const auto now = fs::file_time_type::clock::now();
+    struct Saved {
+        const char* name;
+        int minutesAgo;
+    } saved[] = {{"cell7, R(CR)N.emf", 30}, {"cell7, R(CR)B.BMP", 10}, {"cell7, R(CR)A.jpg", 20}, {"notes.txt", 1}};
+    for (const Saved& f : saved) {
+        std::ofstream(pics / f.name) << "x";
+        fs::last_write_time(pics / f.name, now - std::chrono::minutes(f.minutesAgo));
+    }
+    desktop.programs.quickFailures.push_back(
+        {platform::ProgramRun::End::Exited, 1, "", "viewer: no decode delegate for this image format `BMP'"});
+    form->PopRunImageViewer->trigger();
+    ASSERT_EQ(desktop.programs.arguments.size(), 2u);
+    const std::string newest = (pics / "cell7, R(CR)B.BMP").string();
+    EXPECT_EQ(desktop.programs.arguments[1], std::vector<std::string>{newest});
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].caption, "/usr/bin/viewer");
+    EXPECT_EQ(services.messages.transcript()[0].text,
+              "The image viewer ended at once with exit code 1 and shows nothing.\nIt was started on " + newest +
+                  ".\nIt said:\nviewer: no decode delegate for this image format `BMP'");
+}
+
+// The same with the desktop's own runner and two viewers: one that exits 1
+// at once (as ImageMagick's display does with a file it cannot show) is
+// told while the program goes on; one that shows the picture is not.
+TEST_F(CommandsTest, AViewerThatFailsAtOnceIsToldAndOneThatShowsIsNot) {
+    namespace fs = std::filesystem;
+    Start();
+    const fs::path dir = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "viewer_programs";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "pics");
+    State().Folders.PicsFolder = (dir / "pics").string() + "/";
+    std::ofstream(dir / "pics" / "cell7, N.emf") << "x";
+    auto script = [&](const char* name, const char* body) {
+        const fs::path p = dir / name;
+        std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(p, fs::perms::owner_all);
+        return p.string();
+    };
+    platform::qt::QtProgramRunner runner;
+    platform::InstallDesktopServices({&desktop.help, &runner});
+    struct Case {
+        const char* name;
+        std::string viewer;
+        bool told;
+    } cases[] = {
+        {"fails at once", script("failing", "echo \"viewer: unable to open image '$1'\" >&2; exit 1"), true},
+        {"shows the picture", script("showing", "sleep 5"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.clear();
+        services.settings.WriteString(platform::SettingsScope::User, UserSettingsKey(), "ImageViewer", c.viewer);
+        QElapsedTimer clock;
+        clock.start();
+        form->RunImageViewer1->trigger();
+        EXPECT_LT(clock.elapsed(), 1000) << "the program waited for the viewer";
+        while (services.messages.transcript().empty() && clock.elapsed() < platform::kQuickFailureMs + 1000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!c.told) {
+            EXPECT_TRUE(services.messages.transcript().empty());
+            continue;
+        }
+        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_EQ(services.messages.transcript()[0].caption, c.viewer);
+        const std::string shown = (dir / "pics" / "cell7, N.emf").string();
+        EXPECT_EQ(services.messages.transcript()[0].text,
+                  "The image viewer ended at once with exit code 1 and shows nothing.\nIt was started on " + shown +
+                      ".\nIt said:\nviewer: unable to open image '" + shown + "'");
+    }
+    platform::InstallDesktopServices({&desktop.help, &desktop.programs});
 }
 
 // A program that was started and then crashed or was killed existed: it is

@@ -158,8 +158,10 @@ public:
         if (dice.Chance(30)) return {platform::ProgramRun::End::NotStarted, -1, "does not exist"};
         return {platform::ProgramRun::End::Exited, dice.Below(3), ""};
     }
-    platform::ProgramRun Start(const std::string&) override {
+    platform::ProgramRun Start(const std::string&, const std::vector<std::string>&,
+                               QuickFailure onQuickFailure) override {
         if (dice.Chance(30)) return {platform::ProgramRun::End::NotStarted, -1, "does not exist"};
+        if (dice.Chance(30) && onQuickFailure) onQuickFailure({platform::ProgramRun::End::Exited, 1, "", "no image"});
         return {platform::ProgramRun::End::Started, 0, ""};
     }
     Dice& dice;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/qt/QtDesktop.h"
 #include "platform_gfx/GuiTestEnvironment.h"
@@ -67,11 +68,63 @@ TEST(QtProgramRunner, AStartedProgramIsLeftRunning) {
     QtProgramRunner runner;
     QElapsedTimer clock;
     clock.start();
-    const ProgramRun r = runner.Start(slow);
+    const ProgramRun r = runner.Start(slow, {}, {});
     EXPECT_EQ(r.end, ProgramRun::End::Started);
     EXPECT_LT(clock.elapsed(), 2000) << "the caller waited for the program";
     EXPECT_FALSE(fs::exists(marker));
-    EXPECT_EQ(runner.Start((dir / "none").string()).what, "does not exist");
+    EXPECT_EQ(runner.Start((dir / "none").string(), {}, {}).what, "does not exist");
+}
+
+// A program left running is watched for a moment: one that fails at once
+// (a viewer that cannot show its file) is told with its exit and the last
+// lines it wrote; one that runs on, or ends well, is not. It gets its
+// arguments as given, blanks and all.
+TEST(QtProgramRunner, AProgramThatFailsAtOnceIsTold) {
+    const fs::path dir = Folder("watched");
+    const std::string seen = (dir / "arguments").string();
+    using End = ProgramRun::End;
+    struct Case {
+        const char* name;
+        std::string path;
+        bool told;
+        End end;
+        int code;
+        const char* said;
+    } cases[] = {
+        {"exits 1 at once",
+         Script(dir, "fails", ("printf '%s\\n' \"$@\" > '" + seen + "'; echo 'viewer: starting' >&2; "
+                               "echo \"viewer: unable to open image '$1'\" >&2; exit 1").c_str()),
+         true, End::Exited, 1, "viewer: starting\nviewer: unable to open image '/pics/cell 7, R(CR)N.emf'"},
+        {"crashes at once", Script(dir, "crashes", "kill -SEGV $$"), true, End::Crashed, 11, ""},
+        {"ends well at once", Script(dir, "hands-over", "exit 0"), false, End::Exited, 0, ""},
+        {"runs on", Script(dir, "shows", "sleep 5; exit 1"), false, End::Exited, 0, ""},
+    };
+    // All at once, on one runner: each is watched on its own.
+    QtProgramRunner runner;
+    std::vector<std::optional<ProgramRun>> told(std::size(cases));
+    QElapsedTimer clock;
+    clock.start();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const ProgramRun r = runner.Start(cases[i].path, {"/pics/cell 7, R(CR)N.emf"},
+                                          [&told, i](const ProgramRun& run) { told[i] = run; });
+        EXPECT_EQ(r.end, End::Started) << cases[i].name;
+    }
+    EXPECT_LT(clock.elapsed(), 1000) << "the caller waited for the programs";
+    // Told on this thread by its event loop, within the watch.
+    while (clock.elapsed() < kQuickFailureMs + 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(told[i].has_value(), c.told);
+        if (!c.told) continue;
+        EXPECT_EQ(told[i]->end, c.end);
+        EXPECT_EQ(told[i]->code, c.code);
+        EXPECT_EQ(told[i]->said, c.said);
+    }
+    std::ifstream in(seen);
+    std::string argument;
+    std::getline(in, argument);
+    EXPECT_EQ(argument, "/pics/cell 7, R(CR)N.emf");
 }
 
 // Without the desktop's opener and without a browser the pages cannot be
