@@ -504,12 +504,23 @@ void TManagerForm::OkBtn3Click() {
                               "Too many members");
         return;
     }
+    const std::string p = GroupFromLabel();
+    std::error_code ec;
+    const bool named = !Label5->text().isEmpty() && fs::is_regular_file(p, ec);
+    // A named group is printed as saved, under its name; members changed
+    // since (cleared, added, removed) are kept in the window, and the person
+    // is asked to save them first rather than have them replaced unseen.
+    if (named && count > 0 && SavedMembersDiffer(p)) {
+        platform::ShowMessage("The members shown are not those saved in the group " + Label5->text().toStdString() +
+                                  ". Save the group to print the members shown, or open it again to print the "
+                                  "saved ones.",
+                              "Save the group first");
+        return;
+    }
     g.GroupMode = true;
     g.GroupCount = count;
     ReadPrintSettings();
-    const std::string p = GroupFromLabel();
-    std::error_code ec;
-    if (!Label5->text().isEmpty() && fs::is_regular_file(p, ec)) {
+    if (named) {
         s.Batch.SetupFileName = WithTrailingBackslash(s.Folders.BatchFolder) + BaseNameOfPath(p) + ".cfg";
         LoadGroup(p);
         g.GroupCount = ListBox1->count();
@@ -518,13 +529,6 @@ void TManagerForm::OkBtn3Click() {
     if (ListBox1->count() == 0) {
         platform::ShowMessage("Nothing to print!", " Cannot print...");
         accept();
-        return;
-    }
-    if (SinglePlotBox->isChecked() && ListBox1->count() > MaxGroupSets) {
-        platform::ShowMessage("One plot takes at most 7 data sets; the group has " +
-                                  std::to_string(ListBox1->count()) + ".",
-                              "Too many members");
-        g.GroupMode = false;
         return;
     }
     s.Files.ModelTitle = BaseNameOfPath(p);
@@ -545,6 +549,15 @@ void TManagerForm::OkBtn3Click() {
         s.Batch.SetupFileName = WithTrailingBackslash(s.Folders.BatchFolder) + BaseNameOfPath(p) + ".cfg";
     }
     accept();
+}
+
+bool TManagerForm::SavedMembersDiffer(const std::string& groupFile) const {
+    std::string text, why;
+    // A file that cannot be read is said by the load that follows.
+    if (!ReadTextFile(groupFile, text, why)) return false;
+    std::vector<std::string> saved = ListFileItems(text);
+    SortCaseless(saved);
+    return saved != Members();
 }
 
 void TManagerForm::HelpBtn5Click() {

@@ -86,6 +86,8 @@ private:
     void ShowFolders();
     bool BatchFolders() const;
     std::string GroupFromLabel() const;
+    // The saved group file lists other members than the window shows.
+    bool SavedMembersDiffer(const std::string& groupFile) const;
 };
 
 }  // namespace pellucor::circuitapp

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <filesystem>
@@ -146,6 +147,64 @@ TEST_F(ProjectGroupTest, AnEmptyOrTooLargeGroupDrawsNothing) {
     });
     EXPECT_EQ(Texts(), (std::vector<std::string>{" Cannot print... | Nothing to print!"}));
     EXPECT_FALSE(State().Group.GroupPlotReady);
+}
+
+// After a batch of 28 jobs the person clears the list with "<<" and adds
+// three members: OK neither counts the 28 saved ones nor puts them back in
+// place of the three; it keeps the three and asks to save the group first.
+// Saved, OK loads the three.
+TEST_F(ProjectGroupTest, MembersChangedSinceTheGroupWasSavedAreKeptAndSaveIsAskedFor) {
+    TMainForm& f = StartWithBatchGroup("groups_changed_members");
+    // The group of a 28-job batch, as the batch command leaves it in the window.
+    std::vector<std::string> batchMembers;
+    std::string grpText;
+    for (int i = 0; i < 28; ++i) {
+        batchMembers.push_back("s" + std::to_string(i) + ", R(CR).par");
+        grpText += batchMembers.back() + "\r\n";
+    }
+    const fs::path grp = root / "report" / "g.grp";
+    std::ofstream(grp, std::ios::binary) << grpText;
+    Manager().TakeBatchGroup(batchMembers, (root / "data").string() + "/", (root / "par").string() + "/",
+                             grp.string());
+    const std::vector<std::string> three = {"a, R(CR).par", "b, R(CR).par", "c, R(CR).par"};
+    modal.runner.answers.push_back(true);
+    modal.runner.whileOpen = [&](QDialog& d) {
+        auto* m = dynamic_cast<TManagerForm*>(&d);
+        ASSERT_NE(m, nullptr);
+        m->FormActivate();
+        ASSERT_EQ(m->Members().size(), 28u);
+        m->ClearButton3->click();
+        m->Browser->ChangeFolder((root / "par").string());
+        for (const std::string& name : three) {
+            ASSERT_TRUE(m->Browser->SelectFile(name)) << name;
+            m->AddButton1->click();
+        }
+        m->OkBtn3->click();
+        EXPECT_NE(m->result(), QDialog::Accepted);
+        EXPECT_EQ(m->Members(), three);
+        ASSERT_EQ(services.messages.transcript().size(), 1u) << ::testing::PrintToString(Texts());
+        EXPECT_EQ(services.messages.transcript()[0].caption, "Save the group first");
+        EXPECT_EQ(services.messages.transcript()[0].text,
+                  "The members shown are not those saved in the group .../report/g.grp. Save the group to print the "
+                  "members shown, or open it again to print the saved ones.");
+        EXPECT_FALSE(State().Group.GroupMode);
+        EXPECT_EQ(ReadText(grp), grpText);
+        // Saved under a name of its own, the list shown is the group.
+        services.fileDialogs.AnswerSave((root / "report" / "abc.grp").string());
+        m->SaveBitBtn->click();
+        m->OkBtn3->click();
+        EXPECT_EQ(m->result(), QDialog::Accepted);
+    };
+    services.messages.clear();
+    apps::LumarestCommands::Of(f)->PrintMangerClick();
+    modal.runner.whileOpen = nullptr;
+    modal.runner.answers.clear();
+    const GroupSpectra& g = State().Group;
+    EXPECT_TRUE(g.GroupPlotReady) << ::testing::PrintToString(Texts());
+    ASSERT_EQ(g.GroupCount, 3);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(g.GroupPointCount[k], static_cast<int>(FilePoints(root / "data" / kFiles[k - 1]).size())) << k;
+    EXPECT_EQ(Chart().Title->Text, (std::vector<std::string>{"Comparison of Results", "abc"}));
 }
 
 TEST_F(ProjectGroupTest, AMemberThatCannotBeLoadedStopsTheLoad) {
