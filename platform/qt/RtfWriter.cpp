@@ -67,12 +67,16 @@ std::string PictureGroup(const QTextDocument& doc, const QTextImageFormat& f) {
     return out;
 }
 
-// A font name ends at the table's ";": one inside the name is written as
-// its character code, which readers take as part of the name.
+// A font name ends at the first ";" of its entry, however the ";" is
+// written: readers decode \'3b or \u59 before they look for the end (and
+// unrtf drops such escapes from a name), so no escape carries one. Each
+// ";" is written as a blank, which every reader keeps: the name read back
+// is the one written, whole, and the entries after it stay in place.
 std::string FontNameEscaped(const QString& name) {
-    std::string escaped;
-    for (const char c : RtfEscaped(name)) escaped += c == ';' ? std::string("\\'3b") : std::string(1, c);
-    return escaped;
+    if (!name.contains(';')) return RtfEscaped(name);
+    QString kept = name;
+    kept.replace(';', ' ');
+    return RtfEscaped(kept.simplified());
 }
 
 const char* Alignment(Qt::Alignment a) {

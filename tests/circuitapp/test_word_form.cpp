@@ -489,29 +489,41 @@ TEST(RtfWriter, EscapesWhatRtfReservesAndWritesUnicodeAsEscapes) {
     for (const Case& c : cases) EXPECT_EQ(platform::qt::RtfEscaped(c.text), c.rtf) << c.name;
 }
 
-// A font whose family holds a ";" keeps the font table whole: each entry
-// ends at its own ";" only.
-TEST(RtfWriter, ASemicolonInAFontNameDoesNotEndItsEntry) {
+// A font whose family holds a ";" is written under a name an independent
+// reader (unrtf) reads back whole, with its ";" as a blank: no escape of a
+// ";" survives a reader (unrtf drops \'3b, others end the name there). The
+// font entries after it and the text in each font stay as they were.
+TEST(RtfWriter, AFontNameWithASemicolonIsReadBackWhole) {
     QTextDocument doc;
     QTextCursor c(&doc);
-    QTextCharFormat f;
-    f.setFontFamilies({QString("Lab;Mono")});
-    c.insertText("R(CR) fitted", f);
-    const std::string rtf = platform::qt::DocumentToRtf(doc);
-    const size_t start = rtf.find("{\\fonttbl");
-    ASSERT_NE(start, std::string::npos);
-    const size_t end = rtf.find("}\n", start);
-    const std::string table = rtf.substr(start, end - start);
-    int entries = 0;
-    for (size_t at = table.find("{\\f"); at != std::string::npos; at = table.find("{\\f", at + 1)) {
-        const size_t close = table.find('}', at);
-        const std::string entry = table.substr(at, close - at);
-        EXPECT_EQ(std::count(entry.begin(), entry.end(), ';'), 1) << entry;
-        EXPECT_EQ(entry.back(), ';') << entry;
-        ++entries;
+    struct Run {
+        QString family;
+        const char* text;
+        const char* readBack;
+    } runs[] = {
+        {"Lab;Mono", "R(CR) fitted", "Lab Mono"},
+        {"Courier", "chi-squared", "Courier"},
+        {"A; B;C", "second run", "A B C"},
+        {"Noto Serif", "last run", "Noto Serif"},
+    };
+    for (const Run& r : runs) {
+        QTextCharFormat f;
+        f.setFontFamilies({r.family});
+        c.insertText(r.text, f);
+        c.insertBlock();
     }
-    EXPECT_GE(entries, 2);
-    EXPECT_NE(table.find("Lab\\'3bMono;"), std::string::npos) << table;
+    const fs::path folder = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "rtf_font_names";
+    fs::create_directories(folder);
+    const fs::path file = folder / "fonts.rtf";
+    std::ofstream(file, std::ios::binary) << platform::qt::DocumentToRtf(doc);
+    const std::string html = RunCommand("unrtf --html '" + file.string() + "' 2>/dev/null");
+    for (const Run& r : runs) {
+        // The run's text inside the font it was written in.
+        const size_t face = html.find(std::string("<font face=\"") + r.readBack + "\">");
+        ASSERT_NE(face, std::string::npos) << r.readBack << "\n" << html;
+        const std::string inside = html.substr(face, html.find("</font>", face) - face);
+        EXPECT_NE(inside.find(r.text), std::string::npos) << inside;
+    }
 }
 
 namespace {
