@@ -173,8 +173,9 @@ TEST(PatternSearch, FinishReachesTheMinimumAndKeepsTheTypes) {
     EXPECT_LT(r.best, 1e-24);
     for (int i = 1; i <= 6; ++i) EXPECT_NEAR(r.values[i] / truth[i], 1.0, 1e-11) << i;
     EXPECT_EQ(r.evaluations, passes.evaluations + r.finishEvaluations);
-    EXPECT_EQ(SearchEndMessage(r, 0), "");
-    EXPECT_EQ(SearchEndLabel(r, 0), "Done!");
+    const SearchEnd end = JudgeSearchEnd(r, ResolutionMisfit(std::vector<double>(8, 0.0)), 0);
+    EXPECT_EQ(end.message, "");
+    EXPECT_EQ(end.label, "Done!");
 
     // b1 (truth 30) bounded to 5 < |b| < 25: the finish ends at a minimum
     // inside the bound, never past it.
