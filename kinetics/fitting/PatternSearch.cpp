@@ -1,5 +1,7 @@
 #include "kinetics/fitting/PatternSearch.h"
 
+#include "platform/VectorState.h"
+
 #include <cmath>
 #include <iomanip>
 #include <locale>
@@ -243,6 +245,9 @@ SearchEnd JudgeSearchEnd(const PatternResult& r, double resolutionMisfit, int op
 PatternResult RunPatternSearch(const PatternRule& rule, const DVector& values, const std::vector<int>& types,
                                const std::function<double(const DVector&)>& objective, int maxParams,
                                const ResidualFunction& terms) {
+    // Started from a window: the search runs at its full speed only with the
+    // vector registers as plain arithmetic wants them (platform/VectorState.h).
+    platform::ClearUpperVectorState();
     PatternResult r;
     r.values = values;
     const int n = values.hi();

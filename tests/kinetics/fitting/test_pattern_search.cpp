@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "VectorStateDirt.h"
 #include "kinetics/fitting/PatternSearch.h"
 
 using namespace pellucor;
@@ -192,4 +193,23 @@ TEST(PatternSearch, FinishReachesTheMinimumAndKeepsTheTypes) {
     ASSERT_TRUE(b.ran);
     EXPECT_LT(largest, 25.0);
     EXPECT_GT(b.values[2], 20.0);
+}
+
+// Started from a window whose painting left the upper halves of the vector
+// registers in use, the search clears them before its first evaluation.
+// Skipped where the processor cannot show it.
+TEST(PatternSearch, StartsWithTheUpperVectorStateCleared) {
+    PatternRule rule = NickelRule();
+    rule.sweeps = 1;
+    rule.maxPasses = 1;
+    platform::VectorStateReading seen = platform::VectorStateReading::Unknown;
+    bool first = true;
+    auto objective = [&](const DVector& p) {
+        if (first) seen = platform::UpperVectorStateInUse();
+        first = false;
+        return LogMisfit(p);
+    };
+    if (!testing_support::DirtyUpperVectorState()) GTEST_SKIP() << "the processor cannot show the state";
+    RunPatternSearch(rule, Truth(), {1, 1, 1, 1, 0, 0}, objective);
+    EXPECT_EQ(seen, platform::VectorStateReading::Clear);
 }
