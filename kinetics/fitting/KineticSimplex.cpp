@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/SafeFile.h"
+#include "platform/VectorState.h"
 
 namespace pellucor::kinfit {
 
@@ -313,6 +314,8 @@ bool PrepareTargets(CircuitType circuit, int species, const std::vector<double>&
 }
 
 SimplexResult RunSimplexFit(const SimplexProblem& p) {
+    // Started from a window (platform/VectorState.h).
+    platform::ClearUpperVectorState();
     SimplexResult r;
     r.values = p.values;
     auto refuse = [&](const std::string& why) {
