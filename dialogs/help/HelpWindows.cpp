@@ -15,6 +15,7 @@ PELLUCOR_HELP_WINDOW_BODY(TInstPHForm)
 PELLUCOR_HELP_WINDOW_BODY(TInstOptionForm)
 PELLUCOR_HELP_WINDOW_BODY(TInstPassvnForm)
 PELLUCOR_HELP_WINDOW_BODY(TInstFeModelForm)
+PELLUCOR_HELP_WINDOW_BODY(TInstZnDisForm)
 PELLUCOR_HELP_WINDOW_BODY(TInstCovarForm)
 PELLUCOR_HELP_WINDOW_BODY(TInstGlobalForm)
 
@@ -135,6 +136,19 @@ const HelpWindowSpec& TInstFeModelForm::Spec() {
          "- Edit the element values.", "- Click [PlotZ].",
          "No difference in selecting (LR) or (CR) based circuit,  ",
          "i.e., the same electrochemical parameters in the  ", "admittance (YF) formula."}};
+    return s;
+}
+
+const HelpWindowSpec& TInstZnDisForm::Spec() {
+    static const HelpWindowSpec s{
+        "InstZnDisForm", " Reaction Model : Zinc dissolution in sulfate medium ", 400, 330, false, true,
+        {"Reaction Model", "1.  Zinc is dissolved in three paths.",
+         "2.  Adsorbed intermediates, Zn(I)_ad, Zn(II)_ad, .ZnOH_ad.", "What to do?",
+         "Enter a current density,  0.35, 0.55, or 1.6 ma/cm2.", "Examine the effects of exposure time on the",
+         "surface coverages,  relative current contributions, and Z.",
+         "After selecting a condition, Click [Plot Z].", "Edit the values of the kinetic parameters.  Click [Plot Z].",
+         "Reference.  Zinc dissolution through three adsorbed intermediates; rate constants of four surface "
+         "conditions."}};
     return s;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The twelve help windows. Each is a HelpWindow with its own caption, size
+// The thirteen help windows. Each is a HelpWindow with its own caption, size
 // and text; the ones created at start live until the end and are only hidden
-// when closed, TTechForm1, TInstPassvnForm and TInstFeModelForm are modal
-// and freed by their caller.
+// when closed, TTechForm1, TInstPassvnForm, TInstFeModelForm and
+// TInstZnDisForm are modal and freed by their caller.
 #include "dialogs/help/HelpWindow.h"
 
 namespace pellucor::dialogs {
@@ -24,6 +24,7 @@ PELLUCOR_HELP_WINDOW(TInstPHForm)       // viewing, printing and copying results
 PELLUCOR_HELP_WINDOW(TInstOptionForm)   // the options
 PELLUCOR_HELP_WINDOW(TInstPassvnForm)   // simple passivation model window (modal)
 PELLUCOR_HELP_WINDOW(TInstFeModelForm)  // iron dissolution model window (modal)
+PELLUCOR_HELP_WINDOW(TInstZnDisForm)    // zinc dissolution model window (modal)
 PELLUCOR_HELP_WINDOW(TInstCovarForm)    // confidence regions
 PELLUCOR_HELP_WINDOW(TInstGlobalForm)   // the global minimum of chi-squared
 

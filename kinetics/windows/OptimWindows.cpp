@@ -12,16 +12,6 @@ namespace pellucor::kinwin {
 
 using namespace kinmodels;
 
-namespace {
-
-std::vector<double> Scaled(const std::vector<double>& v, double f, bool magnitude) {
-    std::vector<double> out;
-    for (double x : v) out.push_back(f * (magnitude ? std::fabs(x) : x));
-    return out;
-}
-
-}  // namespace
-
 const OptimWindowSpec& OptB2Spec() {
     using C = OptimBCConstants;
     static const OptimWindowSpec s{

@@ -146,11 +146,8 @@ public:
     kinfit::KineticFitData data;
     std::string dataPath;
     int dataSet = 0;
-    bool caseLoaded = false;
     bool fitDone = false;
     bool lastProceedOptimized = false;
-    int plotStyle = 1;
-    double E = 0;
     DVector current;    // the case's values: where a fit starts
     DVector optimised;  // the last fit's result
     DVector model;      // the parameters the mechanism runs with (the edits)
@@ -159,7 +156,7 @@ public:
     double misfit = 0, impedanceChiSquare = 0;
     int lastEvaluations = 0;
     std::string determinacyWarning;  // of the last fit: free parameters the data do not determine
-    std::vector<double> curveE, curveI;
+    std::vector<double> curveI;
     std::vector<std::vector<double>> curveTheta;  // [species][j]
     // Above 0: replaces the examples' evaluation limits (tests bound their runs).
     int evaluationLimitOverride = 0;

@@ -102,9 +102,8 @@ std::vector<QWidget*> TReactionModelForm::Build(const ModelWindowSpec& spec) {
             const std::vector<QWidget*> controls = BuildControls(*table);
             made.insert(made.end(), controls.begin(), controls.end());
         } else if (const auto* yf = std::get_if<YFPanelSpec>(&part)) {
-            QLabel* road = nullptr;
-            yfEdits = MakeYFPanel(yf->at, yf->captions, yf->editNames, yf->hint, yf->roadLabelName, road);
-            if (yf->plotZSetsRoad) roadLabel = road;
+            yfEdits = MakeYFPanel(yf->at, yf->captions, yf->editNames, yf->hint, yf->roadLabelName, roadLabel);
+            plotZSetsRoad = yf->plotZSetsRoad;
         } else if (const auto* panel = std::get_if<CircuitPanelSpec>(&part)) {
             circuit = MakeCircuitPanel(this, panel->at, panel->n, panel->editNames, panel->labelNames);
             if (!panel->codeName.empty()) circuit.code->setObjectName(QString::fromStdString(panel->codeName));
@@ -138,7 +137,116 @@ std::vector<QWidget*> TReactionModelForm::Build(const ModelWindowSpec& spec) {
         parameterTable.push_back({Control<QLineEdit>(p.edit), p.value, p.shown});
     rateFile_ = spec.rateFile;
     pictures_ = spec.pictures;
+    for (const Member& m : spec.members) m.fill(Control<QWidget>(m.name));
+
+    const auto named = [this](const std::string& name) { return name.empty() ? nullptr : Control<QWidget>(name); };
+    eEdit_ = qobject_cast<QLineEdit*>(named(spec.eEdit));
+    cdlEdit_ = qobject_cast<QLineEdit*>(named(spec.cdlEdit));
+    areaCheck_ = qobject_cast<QCheckBox*>(named(spec.areaCheck));
+    for (const auto& [name, quantity] : spec.parameterLabels) parameterLabels_.push_back({Control<QLabel>(name), quantity});
+    for (const auto& [name, quantity] : spec.spectrumLabels) spectrumLabels_.push_back({Control<QLabel>(name), quantity});
+    startShowsE_ = spec.startShowsE;
+    parametersShowE_ = spec.parametersShowE;
+    spectrumShowsCdl_ = spec.spectrumShowsCdl;
+    strictKinetics_ = spec.strictKinetics;
+    noteNamesE_ = spec.noteNamesE;
+    roadShowsParameters_ = spec.roadShowsParameters;
+    curvePoints_ = spec.curvePoints;
+    curvePotential_ = spec.curvePotential;
+    roadClamp_ = spec.roadClamp;
+    area_ = spec.area;
     return made;
+}
+
+void TReactionModelForm::FormActivate() {
+    if (roadLabel) roadLabel->setText("Kinetics + E");
+    if (!caseLoaded) StartCase();
+    ShowCode();
+    if (caseLoaded) return;
+    if (eEdit_ && startShowsE_) SetValue(eEdit_, E);
+    ReloadCase();
+}
+
+bool TReactionModelForm::ReloadCase() {
+    if (!ReadModelData()) return false;
+    if (eEdit_) E = ReadValue(eEdit_);
+    ComputePolarizationCurve();
+    ShowParameters(E);
+    ComputeKineticSpectrum(false);
+    return caseLoaded = true;
+}
+
+bool TReactionModelForm::LoadCase() {
+    if (!ReadModelData()) return false;
+    ComputePolarizationCurve();
+    ShowParameters(E);
+    return true;
+}
+
+bool TReactionModelForm::KineticsRoad() {
+    ReadParameters();
+    if (roadClamp_) E = roadClamp_(ReadValue(eEdit_));
+    ComputePolarizationCurve();
+    if (roadShowsParameters_) ShowParameters(E);
+    const bool written = ComputeKineticSpectrum(true);
+    if (roadClamp_) SetValue(eEdit_, E);
+    return written;
+}
+
+void TReactionModelForm::ShowParameters(double shownE) {
+    ShowParameterTable();
+    if (parametersShowE_) SetValue(eEdit_, shownE);
+    ShowCdl();
+    if (!parameterLabels_.empty()) ShowValueLabels(parameterLabels_, Linearise(shownE));
+}
+
+void TReactionModelForm::ShowCdl() {
+    if (cdlEdit_) circuit.edits[0]->setText(cdlEdit_->text());
+}
+
+void TReactionModelForm::ShowValueLabels(const std::vector<std::pair<QLabel*, int>>& labels, const KineticsAtE& k) {
+    for (const auto& [label, quantity] : labels)
+        label->setText(ShowValue(quantity == 0 ? 1000 * k.current : k.theta[static_cast<size_t>(quantity - 1)]));
+}
+
+void TReactionModelForm::ComputePolarizationCurve() {
+    curveE.clear();
+    for (auto& c : curves) c.clear();
+    for (int j = 1; j <= curvePoints_; ++j) {
+        const double e = curvePotential_(j);
+        curveE.push_back(e);
+        const std::vector<double> q = CurvePoint(e);
+        for (size_t i = 0; i < q.size() && i < curves.size(); ++i) curves[i].push_back(q[i]);
+    }
+    PlotCurves(plotStyle);
+}
+
+bool TReactionModelForm::ComputeKineticSpectrum(bool commit) {
+    const KineticsAtE k = Linearise(E);
+    if (strictKinetics_) {
+        if (ReportKinetics(k.status, "The kinetics give no equivalent circuit at E = " + ShowValue(E))) return false;
+    } else if (!kinmodels::CoefficientsUsable(k.status)) {
+        if (commit) ReportKinetics(k.status, "The kinetics have no finite steady state at E = " + ShowValue(E));
+        return false;
+    }
+    ShowValueLabels(spectrumLabels_, k);
+    ShowCoefficients(yfEdits, static_cast<int>(yfEdits.size()) / 2, k.a);
+    ShowElements(k.invRt, k.e);
+    if (spectrumShowsCdl_) ShowCdl();
+    if (commit && k.status != KineticStatus::Ok)
+        ReportKinetics(k.status, "The relaxations" + (noteNamesE_ ? " at E = " + ShowValue(E) : QString()) +
+                                     " cannot be drawn as branches; the spectrum is computed all the same");
+    return PutKineticSpectrum(Admittance(k.n, k.a, k.invRt, k.cdl, k.rs), commit, CaseTitle(), E, area_,
+                              !areaCheck_ || areaCheck_->isChecked());
+}
+
+void TReactionModelForm::ShowCode() {
+    if (!circuit.code) return;
+    circuit.code->setText(QString::fromStdString(kinmodels::BranchCircuitCode(circuit.n, crBased)));
+    if (circuit.element2Label) circuit.element2Label->setText(crBased ? "Rp" : "Rt");
+    for (size_t k = 1; k <= circuit.branchLabels.size(); ++k)
+        circuit.branchLabels[k - 1]->setText((crBased ? "C" : "L") + QString::number(k));
+    LoadPicture(circuit.image, circuit.code->text().toStdString() + ".BMP");
 }
 
 void TReactionModelForm::ShowSpecPictures() {
@@ -214,7 +322,7 @@ bool TReactionModelForm::PutKineticSpectrum(const kinmodels::KineticAdmittance& 
     c.potential = potential;
     c.area = area;
     c.useArea = useArea;
-    return WriteKineticSpectrum(kin, c, circuit.code->text().toStdString(), ElementTexts(circuit));
+    return WriteKineticSpectrum(kin, c, circuit.code->text().toStdString(), ElementTexts());
 }
 
 kinmodels::KineticAdmittance TReactionModelForm::Admittance(int n, const TransferCoefficients& a, double invRt,
@@ -241,7 +349,7 @@ void TReactionModelForm::PlotZ() {
     if (RefusedWhileRunning("Plot Z")) return;
     if (KineticsRoadChosen()) {
         const auto label = [this] {
-            if (roadLabel) roadLabel->setText("Kinetics + E");
+            if (roadLabel && plotZSetsRoad) roadLabel->setText("Kinetics + E");
         };
         if (kineticsLabel == KineticsLabel::BeforeRoad) label();
         const bool written = KineticsRoad();
@@ -252,23 +360,41 @@ void TReactionModelForm::PlotZ() {
         return;
     }
     ElementsRoad();
-    if (roadLabel) roadLabel->setText("Elements");
+    if (roadLabel && plotZSetsRoad) roadLabel->setText("Elements");
     ShowElementCoefficients();
 }
 
-bool TReactionModelForm::ShowYFParameters() { return ShowYFFromElements(circuit, crBased, yfEdits); }
+bool TReactionModelForm::ShowYFParameters() {
+    CircuitElements e{};
+    for (int i = 0; i < static_cast<int>(circuit.edits.size()) && i < 10; ++i) e[i + 1] = ReadValue(circuit.edits[i]);
+    TransferCoefficients a{};
+    if (ReportKinetics(TransferFunctionFromElements(CircuitTypeFromFlag(crBased), circuit.n, e, a),
+                       "The element values give no admittance coefficients"))
+        return false;
+    ShowCoefficients(yfEdits, circuit.n, a);
+    return true;
+}
 
 void TReactionModelForm::SendCircuitElements(const std::function<void()>& beforeSimulate) {
-    SendElementsToSimulator(circuit.code->text().toStdString(), ElementTexts(circuit), 2, beforeSimulate);
+    SendElementsToSimulator(circuit.code->text().toStdString(), ElementTexts(), 2, beforeSimulate);
 }
 
 void TReactionModelForm::SetCircuitType(bool cr) {
     crBased = cr;
-    ShowCircuitType(circuit, cr);
+    ShowCode();
 }
 
 void TReactionModelForm::ShowElements(double invRt, const BranchElements& e) {
-    ShowElements(circuit, invRt, e, crBased);
+    SetValue(circuit.edits[1], kinmodels::ChargeTransferElement(invRt, e, circuit.n, crBased));
+    for (int i = 1; i + 1 < static_cast<int>(circuit.edits.size()); ++i)
+        SetValue(circuit.edits[static_cast<size_t>(1 + i)], i <= 2 * circuit.n ? e[i] : 0.0);
+}
+
+std::vector<QString> TReactionModelForm::ElementTexts() const {
+    std::vector<QString> texts;
+    for (size_t i = 0; i < circuit.edits.size() && i < static_cast<size_t>(2 * circuit.n + 2); ++i)
+        texts.push_back(circuit.edits[i]->text());
+    return texts;
 }
 
 void TReactionModelForm::SendElementsToSimulator(const std::string& code, const std::vector<QString>& elementTexts,
@@ -386,24 +512,28 @@ void TReactionModelForm::SetAxis(TChartAxis* axis, bool logarithmic, const std::
     axis->Title->SetCaption(title);
 }
 
+void TReactionModelForm::PlotStyle(const std::vector<std::string>& titleLines, const Axis& bottom, const Axis& left,
+                                   const std::vector<Curve>& curves) {
+    StartCurves(titleLines);
+    SetAxis(Chart1->BottomAxis, bottom.logarithmic, bottom.title);
+    SetAxis(Chart1->LeftAxis, left.logarithmic, left.title);
+    for (size_t i = 0; i < curves.size(); ++i) AddCurve(static_cast<int>(i) + 1, curves[i].title, curves[i].x, curves[i].y);
+}
+
+std::vector<double> TReactionModelForm::Scaled(const std::vector<double>& values, double factor, bool magnitude) {
+    std::vector<double> out;
+    for (double v : values) out.push_back(factor * (magnitude ? std::fabs(v) : v));
+    return out;
+}
+
 void TReactionModelForm::PlotPolarization(int style, const PolarizationLook& look, const std::vector<double>& e,
                                           const std::vector<double>& current, const std::vector<double>& theta) {
-    if (style == look.logIvsE) {
-        StartCurves({"log(I) vs E"});
-        SetAxis(Chart1->BottomAxis, false, "POTENTIAL, V");
-        SetAxis(Chart1->LeftAxis, true, look.currentAxis);
-        AddCurve(1, "", e, current);
-    } else if (style == look.eVsLogI) {
-        StartCurves({"E vs log(I)"});
-        SetAxis(Chart1->BottomAxis, true, look.currentAxis);
-        SetAxis(Chart1->LeftAxis, false, "POTENTIAL, V");
-        AddCurve(1, "", current, e);
-    } else {
-        StartCurves({look.coverageTitle});
-        SetAxis(Chart1->BottomAxis, false, look.coverageBottom);
-        SetAxis(Chart1->LeftAxis, false, "SURFACE COVERAGE");
-        AddCurve(1, "THETA", e, theta);
-    }
+    if (style == look.logIvsE)
+        PlotStyle({"log(I) vs E"}, {false, "POTENTIAL, V"}, {true, look.currentAxis}, {{"", e, current}});
+    else if (style == look.eVsLogI)
+        PlotStyle({"E vs log(I)"}, {true, look.currentAxis}, {false, "POTENTIAL, V"}, {{"", current, e}});
+    else
+        PlotStyle({look.coverageTitle}, {false, look.coverageBottom}, {false, "SURFACE COVERAGE"}, {{"THETA", e, theta}});
 }
 
 void TReactionModelForm::AddCurve(int number, const std::string& title, const std::vector<double>& x,
@@ -451,43 +581,12 @@ CircuitPanel TReactionModelForm::MakeCircuitPanel(QWidget* parent, const QRect& 
     return p;
 }
 
-void TReactionModelForm::ShowCircuitType(CircuitPanel& panel, bool crBased) {
-    panel.code->setText(QString::fromStdString(kinmodels::BranchCircuitCode(panel.n, crBased)));
-    if (panel.element2Label) panel.element2Label->setText(crBased ? "Rp" : "Rt");
-    for (size_t k = 1; k <= panel.branchLabels.size(); ++k)
-        panel.branchLabels[k - 1]->setText((crBased ? "C" : "L") + QString::number(k));
-    LoadPicture(panel.image, panel.code->text().toStdString() + ".BMP");
-}
-
-void TReactionModelForm::ShowElements(CircuitPanel& panel, double invRt, const BranchElements& e, bool crBased) {
-    SetValue(panel.edits[1], kinmodels::ChargeTransferElement(invRt, e, panel.n, crBased));
-    for (int i = 1; i <= 2 * panel.n; ++i) SetValue(panel.edits[1 + i], e[i]);
-}
-
-std::vector<QString> TReactionModelForm::ElementTexts(const CircuitPanel& panel) {
-    std::vector<QString> texts;
-    for (QLineEdit* e : panel.edits) texts.push_back(e->text());
-    return texts;
-}
-
 void TReactionModelForm::ShowCoefficients(const std::vector<QLineEdit*>& edits, int n, const TransferCoefficients& a) {
-    std::vector<int> order;
-    for (int i = 1; i <= n; ++i) order.push_back(i);
-    for (int i = 5; i < 5 + n; ++i) order.push_back(i);
-    if (n == 1) order = {1, 5};
-    for (size_t i = 0; i < edits.size() && i < order.size(); ++i) SetValue(edits[i], a[order[i]]);
-}
-
-bool TReactionModelForm::ShowYFFromElements(const CircuitPanel& panel, bool crBased,
-                                            const std::vector<QLineEdit*>& coefficientEdits) {
-    CircuitElements e{};
-    for (int i = 0; i < static_cast<int>(panel.edits.size()) && i < 10; ++i) e[i + 1] = ReadValue(panel.edits[i]);
-    TransferCoefficients a{};
-    if (ReportKinetics(TransferFunctionFromElements(CircuitTypeFromFlag(crBased), panel.n, e, a),
-                       "The element values give no admittance coefficients"))
-        return false;
-    ShowCoefficients(coefficientEdits, panel.n, a);
-    return true;
+    const size_t half = edits.size() / 2;
+    for (size_t i = 1; i <= static_cast<size_t>(n) && i <= half; ++i) {
+        SetValue(edits[i - 1], a[static_cast<int>(i)]);
+        SetValue(edits[half + i - 1], a[static_cast<int>(4 + i)]);
+    }
 }
 
 bool TReactionModelForm::ReadRateFile(kinfit::RateConstantData& data, int set) const {
@@ -505,6 +604,18 @@ bool TReactionModelForm::ReadRateFile(kinfit::RateConstantData& data, int set) c
     // The readers of the files with several parameter sets report the set
     // they took on standard output (not shown by the windowed program).
     if (kinfit::LayoutOf(kind).setCount > 1) std::cout << kinfit::EchoText(kind, read, set) << std::flush;
+    data = std::move(read);
+    return true;
+}
+
+bool TReactionModelForm::ReadFitDataFile(const char* name, kinfit::FitDataLayout layout, kinfit::KineticFitData& data,
+                                         bool tell) const {
+    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + name;
+    kinfit::KineticFitData read;
+    if (const ReadResult result = kinfit::ReadKineticFitData(path, layout, read); !result) {
+        if (tell) ShowWarning(result.reason);
+        return false;
+    }
     data = std::move(read);
     return true;
 }
@@ -561,6 +672,27 @@ void TReactionModelForm::AddCurrentRows(std::vector<ControlRow>& table, int pane
         table.insert(table.end(), {{ControlRow::Label, "", coverages[i], QRect(10, at, 90, 22), panel},
                                    {ControlRow::Label, "Label" + std::to_string(i + 2), "", QRect(110, at, 100, 22), panel}});
     }
+}
+
+std::function<void()> TReactionModelForm::Restyle(int style) {
+    return [this, style] {
+        plotStyle = style;
+        PlotCurves(style);
+    };
+}
+
+std::function<void()> TReactionModelForm::Recurve(int style, bool readFirst) {
+    return [this, style, readFirst] {
+        if (readFirst) ReadParameters();
+        plotStyle = style;
+        ComputePolarizationCurve();
+    };
+}
+
+std::vector<QString> TReactionModelForm::Captions(const char* prefix, const std::vector<const char*>& names) {
+    std::vector<QString> captions;
+    for (const char* name : names) captions.push_back(QString(prefix) + name);
+    return captions;
 }
 
 ControlRow TReactionModelForm::NumberedRadio(int number, const QString& caption, int x, int y, int panel,

@@ -22,12 +22,22 @@
 //     mechanism pictures (a missing one falls back to "NONE.BMP"), close =
 //     hide.
 //
-// Showing or activating a window never touches the shared spectrum or the
-// data flags: a window's first computations go into its own rows.
-// FormActivate runs at every showing; a window keeps its own first-showing
-// flag for the work it does only once.
+// The frame also owns the windows' life cycle: the first showing (the
+// window's file, its polarization curve, its parameters and a spectrum into
+// its own rows), the loading of a case, the "Kinetics + E" road and the
+// showing of parameters and linearised kinetics. A window gives what truly
+// differs: its parameters from its file (ReadModelData), its steady-state
+// curve (CurvePoint or its own ComputePolarizationCurve, and PlotCurves) and
+// its linearisation at E (Linearise); its spec names the controls these
+// fill. Showing or activating a window never touches the shared spectrum or
+// the data flags: a window's first computations go into its own rows.
+#include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPoint>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRect>
 #include <QString>
 #include <array>
@@ -42,15 +52,11 @@
 #include "chart/Series.h"
 #include "chart/widget/ChartWidget.h"
 #include "kinetics/algebra/KineticStatus.h"
+#include "kinetics/fitting/KineticFitData.h"
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/KineticSpectrum.h"
 #include "platform/qt/WidgetKit.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class QShowEvent;
 class QWidget;
 
@@ -139,6 +145,47 @@ struct ChartSpec {
     std::string bottomTitle{}, leftTitle{};
 };
 
+// A member of a window that Build fills with the window's control of that
+// name (null where the window has none).
+struct Member {
+    template <class W>
+    Member(std::string controlName, W*& member)
+        : name(std::move(controlName)), fill([&member](QWidget* w) { member = qobject_cast<W*>(w); }) {}
+    std::string name;
+    std::function<void(QWidget*)> fill;
+};
+
+// members[1..N-1] by the names prefix + first, prefix + (first + 1), ...
+// ("Edit1", "Edit2", ...).
+template <class W, size_t N>
+std::vector<Member> Numbered(const std::string& prefix, std::array<W*, N>& members, int first = 1) {
+    std::vector<Member> m;
+    for (size_t i = 1; i < N; ++i) m.emplace_back(prefix + std::to_string(first - 1 + static_cast<int>(i)), members[i]);
+    return m;
+}
+
+// The lists one after the other.
+inline std::vector<Member> Joined(std::initializer_list<std::vector<Member>> lists) {
+    std::vector<Member> all;
+    for (const std::vector<Member>& l : lists) all.insert(all.end(), l.begin(), l.end());
+    return all;
+}
+
+// A window's kinetics at one potential: the steady state as its value
+// labels show it (current density in A/cm2, coverages in the window's
+// order) and the linearisation (the faradaic-admittance coefficients and
+// branch elements of n branches, 1/Rt, and the Cdl and series resistance of
+// the spectrum).
+struct KineticsAtE {
+    KineticStatus status = KineticStatus::Ok;
+    double current = 0;
+    std::vector<double> theta{};
+    int n = 0;
+    TransferCoefficients a{};
+    BranchElements e{};
+    double invRt = 0, cdl = 0, rs = 0;
+};
+
 // Everything that makes one reaction-model window what it is, apart from
 // its mechanism's numbers and the hooks where it truly differs. The frame
 // consumes it in one place (TReactionModelForm::Build).
@@ -183,6 +230,41 @@ struct ModelWindowSpec {
         std::string image, file, codeLabel{};
     };
     std::vector<Picture> pictures{};
+
+    // The window's named members, filled from its controls.
+    std::vector<Member> members{};
+
+    // ---- what the frame's life cycle needs of the window ----
+    // The E edit. The first showing writes the window's start E into it
+    // (unless `startShowsE` is clear); showing the parameters writes E into
+    // it where `parametersShowE`.
+    std::string eEdit{};
+    bool startShowsE = true, parametersShowE = false;
+    // The Cdl parameter edit, whose text the Cdl element edit takes when the
+    // parameters are shown (and with each spectrum where `spectrumShowsCdl`).
+    std::string cdlEdit{};
+    bool spectrumShowsCdl = false;
+    // Value labels (name; 0 the current density in mA/cm2, k the k-th
+    // coverage of KineticsAtE::theta) refreshed with the parameters and
+    // with each spectrum.
+    std::vector<std::pair<std::string, int>> parameterLabels{}, spectrumLabels{};
+    // The polarization curve: its points and the potential of point j.
+    int curvePoints = 0;
+    double (*curvePotential)(int) = nullptr;
+    // The electrode area and the "Use Area" box (none: always per area).
+    double area = 1.0;
+    std::string areaCheck{};
+    // How the window tells kinetics without an answer (as it always did):
+    // strict, any kinetics without an equivalent circuit are refused
+    // whenever they are computed ("The kinetics give no equivalent
+    // circuit"); else only kinetics without coefficients, and only on the
+    // road, and relaxations that are no branches are noted (naming E where
+    // `noteNamesE`).
+    bool strictKinetics = false, noteNamesE = false;
+    // The "Kinetics + E" road: the E of the edit held to the window's range
+    // and shown after the road (`roadClamp`), the parameters shown on it.
+    double (*roadClamp)(double) = nullptr;
+    bool roadShowsParameters = false;
 };
 
 // A value as the windows show it: general format, 4 significant digits,
@@ -208,8 +290,72 @@ public:
     ~TReactionModelForm() override;
 
     // Runs at every showing of the window (the activation of the window
-    // family). Leaves the shared state alone.
-    virtual void FormActivate() {}
+    // family) and leaves the shared state alone: the road label reads
+    // "Kinetics + E", the circuit shows its type (ShowCode); the first
+    // showing (until it has read the window's case) takes the start case
+    // (StartCase), shows its E and runs ReloadCase.
+    virtual void FormActivate();
+
+    // ---- the life cycle, the same for every window ----
+    // The case again: the window's parameters from its file, E from its
+    // edit, the curve, the parameters shown, and the spectrum into the
+    // window's own rows; the case counts as loaded once its file was read.
+    bool ReloadCase();
+    // The window's parameters from its file, its polarization curve, the
+    // parameters shown; false (after the reader's message) when the file
+    // could not be read.
+    virtual bool LoadCase();
+    // "Kinetics + E": the parameter edits read (E held to the window's range
+    // where it has one), the curve, the parameters where the window shows
+    // them on this road, and the spectrum into the shared spectrum; true
+    // when it was written.
+    virtual bool KineticsRoad();
+    // The parameter table into its edits, E (`shownE`) into the E edit where
+    // the window shows it there, the Cdl element and the value labels of
+    // the steady state at `shownE`.
+    virtual void ShowParameters(double shownE);
+    // N points of CurvePoint into curveE and curves, then PlotCurves in the
+    // window's plot style.
+    virtual void ComputePolarizationCurve();
+    // The linearised kinetics at E into the value labels, the YF edits and
+    // the element edits; then the spectrum into the shared spectrum
+    // (`commit`, titled CaseTitle) or into the window's own rows only.
+    // False, after the window's message, when the kinetics give none.
+    bool ComputeKineticSpectrum(bool commit);
+
+    // ---- what a window gives to the life cycle ----
+    // The start case's choices (E, plot style, case); the constructor takes
+    // them too.
+    virtual void StartCase() {}
+    // Its parameters from its file; false after a message naming the file.
+    virtual bool ReadModelData() { return true; }
+    // The quantities of one steady state on the curve (the window's order).
+    virtual std::vector<double> CurvePoint(double) { return {}; }
+    // Redraws the window's chart in `style`.
+    virtual void PlotCurves(int) {}
+    // The linearised kinetics at `potential`.
+    virtual KineticsAtE Linearise(double) { return {}; }
+    // A mechanism's point (its status, coefficients, elements and 1/Rt) with
+    // the rest of what the life cycle shows and computes of it.
+    template <class Point>
+    static KineticsAtE KineticsOf(const Point& p, int n, double current, std::vector<double> theta, double cdl,
+                                  double rs = 0) {
+        return {p.status, current, std::move(theta), n, p.a, p.e, p.invRt, cdl, rs};
+    }
+    // The model title of the spectrum the window writes.
+    virtual std::string CaseTitle() const { return ""; }
+    // The circuit label, its element labels and picture of the current
+    // circuit type (a window without a circuit type shows nothing here).
+    virtual void ShowCode();
+
+    // The window's potential E, plot style, and whether its first showing
+    // has loaded its case.
+    double E = 0;
+    int plotStyle = 1;
+    bool caseLoaded = false;
+    // The polarization curve: potentials and the quantities of CurvePoint.
+    std::vector<double> curveE;
+    std::array<std::vector<double>, 9> curves;
 
     // The window's own kinetic spectrum: the last one computed, written to
     // the shared spectrum or not.
@@ -234,9 +380,11 @@ public:
     // "(CR) based" (true) or "(LR) based".
     bool crBased = false;
 
-    // The road label ("Kinetics + E" / "Elements") that "Plot Z" sets; none
-    // in a window whose road radios set it themselves.
+    // The road label ("Kinetics + E" / "Elements"): every showing sets it
+    // to "Kinetics + E"; "Plot Z" sets it unless the window's road radios
+    // set it themselves (`plotZSetsRoad` clear).
     QLabel* roadLabel = nullptr;
+    bool plotZSetsRoad = true;
     // When "Plot Z" sets the road label to "Kinetics + E": only when the
     // spectrum was written, after the road whatever it gave, or before the
     // road (so that it reads so while the road's messages are shown).
@@ -280,11 +428,11 @@ protected:
 
     // ---- the roads ----
     // The hooks of "Plot Z": which road the window's controls choose, the
-    // kinetic road (true when the spectrum was written), the road of the
-    // element values, and what follows it in the YF edits.
+    // kinetic road (KineticsRoad above), the road of the element values
+    // (the circuit's, twice, unless the window sends otherwise), and what
+    // follows it in the YF edits.
     virtual bool KineticsRoadChosen() const = 0;
-    virtual bool KineticsRoad() = 0;
-    virtual void ElementsRoad() = 0;
+    virtual void ElementsRoad() { SendCircuitElements(); }
     virtual void ShowElementCoefficients() { ShowYFParameters(); }
     // Where the window's linearisation departs from its polarization curve
     // by design for the parameters it holds: why, else "".
@@ -357,6 +505,21 @@ protected:
     // are left out).
     void AddCurve(int number, const std::string& title, const std::vector<double>& x, const std::vector<double>& y);
 
+    // One style of the curve plot: its title lines, the bottom and left axes
+    // (logarithmic or not, title) and its curves, Series1.. in their order.
+    struct Axis {
+        bool logarithmic;
+        std::string title;
+    };
+    struct Curve {
+        std::string title;
+        std::vector<double> x, y;
+    };
+    void PlotStyle(const std::vector<std::string>& titleLines, const Axis& bottom, const Axis& left,
+                   const std::vector<Curve>& curves);
+    // `values` times `factor` (their magnitudes where `magnitude`).
+    static std::vector<double> Scaled(const std::vector<double>& values, double factor, bool magnitude = false);
+
     // The polarization curve of a one-adsorbate window in one of its three
     // styles: the current on a logarithmic axis against E ("log(I) vs E"),
     // E against the logarithmic current ("E vs log(I)"), or else the coverage
@@ -376,19 +539,17 @@ protected:
     CircuitPanel MakeCircuitPanel(QWidget* parent, const QRect& geometry, int n,
                                   const std::vector<std::string>& editNames,
                                   const std::vector<std::string>& labelNames);
-    // The circuit type: crBased, the circuit's code, labels and picture.
+    // The circuit type: crBased, then ShowCode.
     void SetCircuitType(bool cr);
-    static void ShowCircuitType(CircuitPanel& panel, bool crBased);
-    // Element 2 and the branch elements of a linearisation.
+    // Element 2 and the branch elements of a linearisation of the circuit's
+    // n branches (edits of further branches show 0).
     void ShowElements(double invRt, const BranchElements& e);
-    static void ShowElements(CircuitPanel& panel, double invRt, const BranchElements& e, bool crBased);
-    static std::vector<QString> ElementTexts(const CircuitPanel& panel);
-    // The coefficients of the panel's elements into `coefficientEdits` (the
-    // ones of n in the order a1.., a5..); false after a message when the
-    // elements give none.
-    bool ShowYFFromElements(const CircuitPanel& panel, bool crBased, const std::vector<QLineEdit*>& coefficientEdits);
-    // The coefficients of n into their edits (n = 2: a1, a2, a5, a6; n = 3:
-    // a1, a2, a3, a5, a6, a7; n = 4: all eight).
+    // The texts of the circuit's 2n + 2 element edits.
+    std::vector<QString> ElementTexts() const;
+    // The coefficients of n branches into coefficient edits whose first half
+    // holds a1.. and second half a5.. (n = 2 of 2: a1, a2, a5, a6; n = 3: a1,
+    // a2, a3, a5, a6, a7; n = 4: all eight; one branch of three: a1, a5 in
+    // the first places of the halves).
     static void ShowCoefficients(const std::vector<QLineEdit*>& edits, int n, const TransferCoefficients& a);
 
     // The rate-constant file of the window's spec from the kinetics folder
@@ -397,6 +558,12 @@ protected:
     // ("znwin.dat", "zn_diss.dat") echo what they read of set `set` to
     // standard output.
     bool ReadRateFile(kinfit::RateConstantData& data, int set = 0) const;
+
+    // The kinetic fit data file `name` of the kinetics folder in `layout`
+    // into `data`; a file that cannot be read leaves `data` as it was and is
+    // told in a warning (when `tell`).
+    bool ReadFitDataFile(const char* name, kinfit::FitDataLayout layout, kinfit::KineticFitData& data,
+                         bool tell = true) const;
 
     // "Electrochemical pars in YF": captioned coefficient edits named
     // `editNames` in two columns, the hint in red and the road label (named
@@ -425,6 +592,15 @@ protected:
     // "I (ma/cm2)" and its value label "Label1" at y, then each coverage's
     // name and value label (Label2..) 28 below the one before.
     static void AddCurrentRows(std::vector<ControlRow>& table, int panel, int y, const std::vector<const char*>& coverages);
+
+    // A plot-style radio's click: the curve redrawn in `style`
+    // (Restyle), or computed again (from the parameter edits where
+    // `readFirst`) and drawn in it (Recurve).
+    std::function<void()> Restyle(int style);
+    std::function<void()> Recurve(int style, bool readFirst);
+
+    // prefix + name for each name ("k0" with "1", "2": "k01", "k02").
+    static std::vector<QString> Captions(const char* prefix, const std::vector<const char*>& names);
 
     // The radio button "RadioButton<number>" at (x, y), 120 x 20.
     static ControlRow NumberedRadio(int number, const QString& caption, int x, int y, int panel, bool checked,
@@ -460,6 +636,22 @@ private:
     kinmodels::SpectrumRows rows_;
     std::vector<std::unique_ptr<chart::TPointSeries>> series_;
     bool elementsRefused_ = false;  // the last "Elements" was refused (all branch values zero)
+
+    // The life cycle's controls and choices, from the spec.
+    QLineEdit* eEdit_ = nullptr;
+    QLineEdit* cdlEdit_ = nullptr;
+    QCheckBox* areaCheck_ = nullptr;
+    std::vector<std::pair<QLabel*, int>> parameterLabels_, spectrumLabels_;
+    bool startShowsE_ = true, parametersShowE_ = false, spectrumShowsCdl_ = false;
+    bool strictKinetics_ = false, noteNamesE_ = false, roadShowsParameters_ = false;
+    int curvePoints_ = 0;
+    double (*curvePotential_)(int) = nullptr;
+    double (*roadClamp_)(double) = nullptr;
+    double area_ = 1.0;
+    // The Cdl element edit shows the Cdl parameter edit's text.
+    void ShowCdl();
+    // Labels of the current density (mA/cm2) or a coverage of `k`.
+    static void ShowValueLabels(const std::vector<std::pair<QLabel*, int>>& labels, const KineticsAtE& k);
 };
 
 }  // namespace pellucor::kinwin

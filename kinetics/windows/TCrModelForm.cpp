@@ -1,11 +1,5 @@
 #include "kinetics/windows/TCrModelForm.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <cmath>
 
 #include "core/FileWriting.h"
@@ -30,23 +24,6 @@ const char* const kParamCaptions[27] = {"",   "k01", "", "k02", "", "k03",  "", 
 }  // namespace
 
 TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelForm") {
-    Build(Spec());
-    BindEdits(Edit);
-    for (int i = 1; i <= 26; ++i) {
-        Bind(CheckBox[static_cast<size_t>(i)], "CheckBox" + std::to_string(i));
-        CheckBox[static_cast<size_t>(i)]->setEnabled(false);
-    }
-    for (auto [label, name] : {std::pair{&Image1, "Image1"}, {&Label4, "Label4"}, {&Label2, "Label2"}}) Bind(*label, name);
-    for (auto [radio, name] : {std::pair{&InputBtn, "InputBtn"}, {&OptimizeBtn, "OptimizeBtn"},
-                               {&RadioButton2, "RadioButton2"}, {&RadioButton1, "RadioButton1"},
-                               {&RadioButton3, "RadioButton3"}})
-        Bind(*radio, name);
-    for (auto [button, name] : {std::pair{&IvsEplot, "IvsEplot"}, {&SimulateZBtn, "SimulateZBtn"},
-                                {&CopyBitBtn, "CopyBitBtn"}, {&CloseBtn, "CloseBtn"}})
-        Bind(*button, name);
-}
-
-ModelWindowSpec TCrModelForm::Spec() {
     ModelWindowSpec spec{" Passivation of Chromium. Ref: film growth and dissolution through adsorbed intermediates",
                          QSize(1060, 640),
                          {QRect(8, 8, 420, 400), 1, false},
@@ -92,11 +69,17 @@ ModelWindowSpec TCrModelForm::Spec() {
     spec.styles = {{"Label4", "background-color: yellow;"}, {"Label2", "color: red;"}};
     spec.scaledImages = {"Image1"};
     spec.pictures = {{"Image1", "", "Label4"}};
-    return spec;
+    spec.members = Joined({Numbered("Edit", Edit), Numbered("CheckBox", CheckBox),
+                           {{"Image1", Image1}, {"Label4", Label4}, {"Label2", Label2}, {"InputBtn", InputBtn},
+                            {"OptimizeBtn", OptimizeBtn}, {"RadioButton2", RadioButton2}, {"RadioButton1", RadioButton1},
+                            {"RadioButton3", RadioButton3}, {"IvsEplot", IvsEplot}, {"SimulateZBtn", SimulateZBtn},
+                            {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}});
+    Build(spec);
+    for (int i = 1; i <= 26; ++i) CheckBox[static_cast<size_t>(i)]->setEnabled(false);
 }
 
 void TCrModelForm::FormActivate() {
-    if (firstActivationDone) return;
+    if (caseLoaded) return;
     fileFaultReported = false;
     State().Model.Potential = 0.1;
     RunPatternSearch(true);
@@ -104,20 +87,14 @@ void TCrModelForm::FormActivate() {
     ShowInitialParameters();
     State().Model.Potential = 0.1;
     Edit[14]->setText("0.1");
-    firstActivationDone = true;
+    caseLoaded = true;
 }
 
 bool TCrModelForm::ReadModelData() {
-    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "cr_passn2.dat";
-    kinfit::KineticFitData d;
-    if (const ReadResult read = kinfit::ReadKineticFitData(path, kinfit::FitDataLayout::WithFitFlags, d); !read) {
-        // A command reads the file several times; its fault is told once.
-        if (!fileFaultReported) ShowWarning(read.reason);
-        fileFaultReported = true;
-        return false;
-    }
-    data = d;
-    return true;
+    // A command reads the file several times; its fault is told once.
+    if (ReadFitDataFile("cr_passn2.dat", kinfit::FitDataLayout::WithFitFlags, data, !fileFaultReported)) return true;
+    fileFaultReported = true;
+    return false;
 }
 
 double TCrModelForm::ComputeElementValues(double potential) {
@@ -174,18 +151,14 @@ void TCrModelForm::PlotCurves(int) {
     AddCurve(1, "", curve.potential, mA);
 }
 
-void TCrModelForm::ShowInitialParameters() {
-    ReadModelData();
-    for (int i = 1; i <= 26; ++i) {
-        SetValue(Edit[static_cast<size_t>(14 + i)], initial[static_cast<size_t>(i)]);
-        CheckBox[static_cast<size_t>(i)]->setChecked(i <= data.paramCount() && data.params[static_cast<size_t>(i - 1)].type == 0);
-    }
-}
+void TCrModelForm::ShowInitialParameters() { ShowParameterValues(initial); }
 
-void TCrModelForm::ShowOptimumParameters() {
+void TCrModelForm::ShowOptimumParameters() { ShowParameterValues(optimum); }
+
+void TCrModelForm::ShowParameterValues(const CrParams& values) {
     ReadModelData();
     for (int i = 1; i <= 26; ++i) {
-        SetValue(Edit[static_cast<size_t>(14 + i)], optimum[static_cast<size_t>(i)]);
+        SetValue(Edit[static_cast<size_t>(14 + i)], values[static_cast<size_t>(i)]);
         CheckBox[static_cast<size_t>(i)]->setChecked(i <= data.paramCount() && data.params[static_cast<size_t>(i - 1)].type == 0);
     }
 }

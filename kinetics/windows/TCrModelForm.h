@@ -14,10 +14,6 @@
 #include "kinetics/models/ChromiumPassivation.h"
 #include "kinetics/windows/ReactionModelForm.h"
 
-class QCheckBox;
-class QPushButton;
-class QRadioButton;
-
 namespace pellucor::dialogs {
 class TSelectNdxForm;
 }
@@ -31,14 +27,17 @@ public:
 
     // ---- operations ----
     void FormActivate() override;
-    bool ReadModelData();
+    bool ReadModelData() override;
     // The element values at E, shown; returns the conductance (0 after a
     // message when the kinetics have no answer there).
     double ComputeElementValues(double potential);
     void RunPatternSearch(bool withCurve);
-    void PlotCurves(int style);
+    void PlotCurves(int style) override;
     void ShowInitialParameters();
     void ShowOptimumParameters();
+    // The 26 values into their edits, the fixed flags of the file into the
+    // boxes.
+    void ShowParameterValues(const kinmodels::CrParams& values);
     // The data-set dialog, then the measured elements of the chosen set;
     // false (nothing changed) when it was cancelled.
     bool ShowMeasuredElements();
@@ -69,7 +68,6 @@ public:
     kinmodels::CrParams initial{}, optimum{};
     bool optimize = false;
     bool searchDone = false;
-    bool firstActivationDone = false;
     bool fileFaultReported = false;  // this command has told that the data file cannot be read
     kinmodels::CrCurve curve;
     kinmodels::CrSearchResult lastSearch;
@@ -80,12 +78,10 @@ public:
     dialogs::TSelectNdxForm* selectForm = nullptr;
 
 private:
-    ModelWindowSpec Spec();
     // Every choice ends on the road of the element values: "Kinetics + E"
     // computes them at E first, "Exp. data" takes the measured ones; the
     // window has no road label and no YF edits.
     bool KineticsRoadChosen() const override { return false; }
-    bool KineticsRoad() override { return false; }
     void ElementsRoad() override;
     void ShowElementCoefficients() override {}
 };

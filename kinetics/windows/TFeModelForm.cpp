@@ -1,17 +1,6 @@
 #include "kinetics/windows/TFeModelForm.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <cmath>
-
-#include "core/ProgramState.h"
-#include "core/TextHelpers.h"
 #include "dialogs/help/HelpWindows.h"
-#include "platform/Services.h"
 #include "platform/qt/ModalDialogs.h"
 
 namespace pellucor::kinwin {
@@ -19,21 +8,6 @@ namespace pellucor::kinwin {
 using namespace kinmodels;
 
 TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelForm") {
-    Build(Spec());
-    Bind(Label5, "Label5");
-    Bind(Label1, "Label1");
-    for (int i = 1; i <= 3; ++i) Bind(Coverage[static_cast<size_t>(i)], "Label" + std::to_string(1 + i));
-    Bind(Image2, "Image2");
-    BindEdits(Edit);
-    for (int r = 1; r <= 13; ++r) Bind(RadioButton[static_cast<size_t>(r)], "RadioButton" + std::to_string(r));
-    Bind(CheckBox1, "CheckBox1");
-    Bind(CheckBox2, "CheckBox2");
-    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
-                                {&HelpBitBtn, "HelpBitBtn"}, {&CloseBtn, "CloseBtn"}})
-        Bind(*button, name);
-}
-
-ModelWindowSpec TFeModelForm::Spec() {
     ModelWindowSpec spec{" Iron Dissolution. Ref: iron in sulfate with ferricyanide, FeOH_ad, FeCl[-]_ad and FeCl_ad",
                          QSize(1010, 630),
                          {QRect(8, 8, 400, 420), 3, true},
@@ -45,12 +19,9 @@ ModelWindowSpec TFeModelForm::Spec() {
                         {C::Label, "", "moles/cm2-s", QRect(50, 42, 100, 20), 1},
                         {C::Label, "", "1/ V", QRect(200, 42, 60, 20), 1}};
     const RateColumns columns{10, 36, 48, 100, 160, 36, 198, 80, 160};
-    std::vector<QString> k0Captions, bCaptions;
-    for (int i = 1; i <= 6; ++i) {
-        k0Captions.push_back("k0" + QString::number(i));
-        bCaptions.push_back("b" + QString::number(i));
-    }
-    AddRateRows(t, 1, columns, 64, 30, k0Captions, {1, 2, 3, 4, 5, 6}, bCaptions, {7, 8, 9, 10, 11, 12});
+    const std::vector<const char*> steps = {"1", "2", "3", "4", "5", "6"};
+    AddRateRows(t, 1, columns, 64, 30, Captions("k0", steps), {1, 2, 3, 4, 5, 6}, Captions("b", steps),
+                {7, 8, 9, 10, 11, 12});
     AddBetaCdlRows(t, 1, columns, 250, 30, 13, 14);
     AddCurrentRows(t, 1, 318, {"FeOH_ad", "FeCl[-]_ad", "FeCl_ad"});
     t.push_back({C::Label, "Image2", "", QRect(416, 8, 300, 136)});
@@ -64,12 +35,7 @@ ModelWindowSpec TFeModelForm::Spec() {
             ComputePolarizationCurve();
         };
     };
-    const auto type = [this](bool cr) {
-        return [this, cr] {
-            crBased = cr;
-            ShowCode();
-        };
-    };
+    const auto type = [this](bool cr) { return [this, cr] { SetCircuitType(cr); }; };
     std::vector<C> t2 = {{C::Group, "", "Chloride", QRect(724, 294, 135, 140)},
                    NumberedRadio(1, "None", 8, 20, 1, true, chloride(1)),
                    NumberedRadio(2, "0.1 M", 8, 44, 1, false, chloride(2)),
@@ -113,22 +79,26 @@ ModelWindowSpec TFeModelForm::Spec() {
                            {{"Edit13", &params.beta}, {"Edit14", &params.cdl}, {"Edit15", &E, false}});
     spec.rateFile = kinfit::RateConstantKind::FeDissolution;
     spec.pictures = {{"Image2", "FeModelAds.BMP"}};
-    return spec;
+    spec.members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", RadioButton), Numbered("Label", Coverage, 2),
+                           {{"Label1", Label1}, {"Label5", Label5}, {"Image2", Image2}, {"CheckBox1", CheckBox1},
+                            {"CheckBox2", CheckBox2}, {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn},
+                            {"HelpBitBtn", HelpBitBtn}, {"CloseBtn", CloseBtn}}});
+    spec.eEdit = "Edit15";
+    spec.cdlEdit = "Edit14";
+    spec.parameterLabels = spec.spectrumLabels = {{"Label1", 0}, {"Label2", 1}, {"Label3", 2}, {"Label4", 3}};
+    spec.curvePoints = FeChlorideCurvePoints;
+    spec.curvePotential = FeChlorideCurvePotential;
+    spec.area = FeChlorideArea;
+    spec.areaCheck = "CheckBox2";
+    spec.roadShowsParameters = true;
+    Build(spec);
+    StartCase();
 }
 
-void TFeModelForm::FormActivate() {
-    Label5->setText("Kinetics + E");
-    if (caseLoaded) return;
+void TFeModelForm::StartCase() {
     E = -0.4;
-    SetValue(Edit[15], E);
     caseNumber = 1;
     plotStyle = 2;
-    ShowCode();
-    if (!ReadModelData()) return;
-    ComputePolarizationCurve();
-    ShowParameters();
-    ComputeKineticSpectrum(true);
-    caseLoaded = true;
 }
 
 bool TFeModelForm::ReadModelData() {
@@ -137,121 +107,40 @@ bool TFeModelForm::ReadModelData() {
     return true;
 }
 
-void TFeModelForm::ShowParameters() {
-    ShowParameterTable();
-    circuit.edits[0]->setText(Edit[14]->text());
-    const FeChloridePoint p = FeChlorideSteadyState(params, caseNumber, E);
-    for (int i = 1; i <= 3; ++i) Coverage[i]->setText(ShowValue(p.theta[i]));
-    Label1->setText(ShowValue(1000 * p.current));
-}
-
-void TFeModelForm::ComputePolarizationCurve() {
-    curveE.clear();
-    curveI.clear();
-    for (auto& t : curveTheta) t.clear();
-    for (int j = 1; j <= FeChlorideCurvePoints; ++j) {
-        const double e = FeChlorideCurvePotential(j);
-        const FeChloridePoint p = FeChlorideSteadyState(params, caseNumber, e);
-        curveE.push_back(e);
-        curveI.push_back(p.current);
-        for (int i = 1; i <= 3; ++i) curveTheta[i].push_back(p.theta[i]);
-    }
-    PlotCurves(plotStyle);
+std::vector<double> TFeModelForm::CurvePoint(double e) {
+    const FeChloridePoint p = FeChlorideSteadyState(params, caseNumber, e);
+    return {p.current, p.theta[1], p.theta[2], p.theta[3]};
 }
 
 void TFeModelForm::PlotCurves(int style) {
     const std::vector<std::string> lines = {"Iron Dissolution", FeChlorideCaseOf(caseNumber)->chartLine};
-    std::vector<double> mA;
-    for (double i : curveI) mA.push_back(std::abs(i) * 1000);
-    StartCurves(lines);
-    if (style == 1) {
-        SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
-        SetAxis(Chart1->LeftAxis, false, "COVERAGE");
-        AddCurve(1, "FeOH_ad", curveE, curveTheta[1]);
-        AddCurve(2, "FeCl[-]_ad", curveE, curveTheta[2]);
-        AddCurve(3, "FeCl_ad", curveE, curveTheta[3]);
-    } else if (style == 2) {
-        SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
-        SetAxis(Chart1->LeftAxis, true, "CURRENT DENSITY (MA/SQCM)");
-        AddCurve(1, "Net", curveE, mA);
-    } else {
-        SetAxis(Chart1->BottomAxis, true, "CURRENT DENSITY (MA/SQCM)");
-        SetAxis(Chart1->LeftAxis, false, "POTENTIAL (V)");
-        AddCurve(1, "Net", mA, curveE);
-    }
+    const std::vector<double> mA = Scaled(curves[0], 1000, true);
+    if (style == 1)
+        PlotStyle(lines, {false, "POTENTIAL (V)"}, {false, "COVERAGE"},
+                  {{"FeOH_ad", curveE, curves[1]}, {"FeCl[-]_ad", curveE, curves[2]}, {"FeCl_ad", curveE, curves[3]}});
+    else if (style == 2)
+        PlotStyle(lines, {false, "POTENTIAL (V)"}, {true, "CURRENT DENSITY (MA/SQCM)"}, {{"Net", curveE, mA}});
+    else
+        PlotStyle(lines, {true, "CURRENT DENSITY (MA/SQCM)"}, {false, "POTENTIAL (V)"}, {{"Net", mA, curveE}});
 }
 
-bool TFeModelForm::ComputeKineticSpectrum(bool ownRowsOnly) {
-    point = FeChlorideKinetics(params, caseNumber, E, CircuitTypeFromFlag(crBased));
-    if (!CoefficientsUsable(point.status)) {
-        if (!ownRowsOnly) ReportKinetics(point.status, "The kinetics have no finite steady state at E = " + ShowValue(E));
-        return false;
-    }
-    for (int i = 1; i <= 3; ++i) Coverage[i]->setText(ShowValue(point.theta[i]));
-    Label1->setText(ShowValue(1000 * point.current));
-    ShowCoefficients(yfEdits, 3, point.a);
-    // Element 2 and the branches of the point's own n; branches it has not are 0.
-    SetValue(circuit.edits[1], ChargeTransferElement(point.invRt, point.e, point.n, crBased));
-    for (int i = 1; i <= 6; ++i) SetValue(circuit.edits[1 + i], i <= 2 * point.n ? point.e[i] : 0.0);
-    const KineticAdmittance kin = Admittance(point.n, point.a, point.invRt, params.cdl);
-    if (ownRowsOnly) return ComputeOwnSpectrum(kin, FeChlorideArea, CheckBox2->isChecked());
-    if (point.status != KineticStatus::Ok)
-        ReportKinetics(point.status, "The relaxations cannot be drawn as branches; the spectrum is computed all the same");
-    KineticCommit commit;
-    commit.modelTitle = FeChlorideCaseOf(caseNumber)->modelTitle;
-    commit.potential = E;
-    commit.area = FeChlorideArea;
-    commit.useArea = CheckBox2->isChecked();
-    // The circuit of the case: one branch without chloride.
-    return WriteKineticSpectrum(kin, commit, SentCode(), SentTexts());
+KineticsAtE TFeModelForm::Linearise(double e) {
+    const FeChloridePoint p = FeChlorideKinetics(params, caseNumber, e, CircuitTypeFromFlag(crBased));
+    return KineticsOf(p, p.n, p.current, {p.theta[1], p.theta[2], p.theta[3]}, params.cdl);
 }
+
+std::string TFeModelForm::CaseTitle() const { return FeChlorideCaseOf(caseNumber)->modelTitle; }
 
 void TFeModelForm::ShowCode() {
-    ShowCircuitType(circuit, crBased);
-    // The circuit of the case: one branch without chloride.
-    circuit.code->setText(QString::fromStdString(SentCode()));
-    LoadPicture(circuit.image, SentCode() + ".BMP");
+    circuit.n = caseNumber == 1 ? 1 : 3;
+    TReactionModelForm::ShowCode();
 }
 
 void TFeModelForm::SetCase(int c) {
     caseNumber = c;
     ShowCode();
     E = ReadValue(Edit[15]);
-    if (!ReadModelData()) return;
-    ComputePolarizationCurve();
-    ShowParameters();
-}
-
-std::string TFeModelForm::SentCode() const { return BranchCircuitCode(caseNumber == 1 ? 1 : 3, crBased); }
-
-std::vector<QString> TFeModelForm::SentTexts() const {
-    // One adsorbate: Cdl, element 2, L1/C1, R1. Branches of zero elements
-    // would be short circuits in the simulated circuit.
-    std::vector<QString> texts = ElementTexts(circuit);
-    if (caseNumber == 1) texts.resize(4);
-    return texts;
-}
-
-bool TFeModelForm::KineticsRoadChosen() const { return CheckBox1->isChecked(); }
-
-bool TFeModelForm::KineticsRoad() {
-    ReadParameters();
-    ComputePolarizationCurve();
-    ShowParameters();
-    return ComputeKineticSpectrum(false);
-}
-
-void TFeModelForm::ElementsRoad() { SendElementsToSimulator(SentCode(), SentTexts(), 2); }
-
-void TFeModelForm::ShowElementCoefficients() {
-    if (caseNumber == 1) {
-        CircuitPanel one = circuit;
-        one.n = 1;
-        one.edits.resize(4);
-        ShowYFFromElements(one, crBased, {yfEdits[0], yfEdits[3]});
-    } else {
-        ShowYFParameters();
-    }
+    LoadCase();
 }
 
 void TFeModelForm::HelpBitBtnClick() {

@@ -2,17 +2,12 @@
 // TFeModelForm ("FeModelForm"): iron dissolution inhibited by chlorides
 // (numbers in kinetics/models/FeChloride, rate constants from
 // "fedisolv.dat" with the five cases laid over them). Case 1 has one
-// adsorbate and sends a one-branch circuit; the others three.
+// adsorbate and shows and sends a one-branch circuit; the others three.
 #include <array>
-#include <vector>
 
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/FeChloride.h"
 #include "kinetics/windows/ReactionModelForm.h"
-
-class QCheckBox;
-class QPushButton;
-class QRadioButton;
 
 namespace pellucor::kinwin {
 
@@ -21,15 +16,8 @@ class TFeModelForm : public TReactionModelForm {
 public:
     explicit TFeModelForm(QWidget* owner = nullptr);
 
-    void FormActivate() override;
-    bool ReadModelData();
-    void ShowParameters();
-    void ComputePolarizationCurve();
-    void PlotCurves(int style);
-    bool ComputeKineticSpectrum(bool ownRowsOnly);
+    // The chloride radios: the case's parameters at the E of the edit.
     void SetCase(int c);
-    // The circuit type's labels and the case's circuit code and picture.
-    void ShowCode();
     void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
     void HelpBitBtnClick();
 
@@ -48,26 +36,23 @@ public:
 
     kinfit::RateConstantData data;
     kinmodels::FeChlorideParams params;
-    kinmodels::FeChloridePoint point;
-    int caseNumber = 1, plotStyle = 2;
-    bool caseLoaded = false;
-    double E = -0.4;
-    std::vector<double> curveE, curveI;
-    std::array<std::vector<double>, 4> curveTheta;
+    int caseNumber = 1;
 
-    // The circuit code and element texts the Elements road sends: one
-    // branch in case 1, three else.
-    std::string SentCode() const;
-    std::vector<QString> SentTexts() const;
+    // The file's values with the case's constants.
+    bool ReadModelData() override;
+    // Current and the three coverages.
+    std::vector<double> CurvePoint(double e) override;
+    void PlotCurves(int style) override;
+    KineticsAtE Linearise(double e) override;
+    std::string CaseTitle() const override;
+    // One branch without chloride.
+    void ShowCode() override;
+    // "None" at -0.4 V.
+    void StartCase() override;
 
 private:
-    ModelWindowSpec Spec();
-    // "Reac. model" checked: the kinetic road; else the element values (one
-    // branch in the chloride-free case, and its coefficients).
-    bool KineticsRoadChosen() const override;
-    bool KineticsRoad() override;
-    void ElementsRoad() override;
-    void ShowElementCoefficients() override;
+    // "Reac. model" checked: the kinetic road; else the element values.
+    bool KineticsRoadChosen() const override { return CheckBox1->isChecked(); }
 };
 
 }  // namespace pellucor::kinwin

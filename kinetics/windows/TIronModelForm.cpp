@@ -1,35 +1,14 @@
 #include "kinetics/windows/TIronModelForm.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <algorithm>
 
 #include "core/ProgramState.h"
-#include "core/TextHelpers.h"
-#include "platform/Services.h"
 
 namespace pellucor::kinwin {
 
 using namespace kinmodels;
 
 TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "IronModelForm") {
-    Build(Spec());
-    Bind(Label6, "Label6");
-    Bind(Label1, "Label1");
-    for (int i = 1; i <= 4; ++i) Bind(Coverage[static_cast<size_t>(i)], "Label" + std::to_string(1 + i));
-    BindEdits(Edit);
-    for (int n = 1; n <= 12; ++n) Bind(RadioButton[static_cast<size_t>(n)], "RadioButton" + std::to_string(n));
-    Bind(CheckBox1, "CheckBox1");
-    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
-                                {&CloseBtn, "CloseBtn"}})
-        Bind(*button, name);
-}
-
-ModelWindowSpec TIronModelForm::Spec() {
     ModelWindowSpec spec{
         " Iron Dissolution, Ref: iron in acidic sulfate through Fe(I), Fe*(I), Fe*(II) and Fe(II) adsorbates",
         QSize(1060, 660),
@@ -41,17 +20,10 @@ ModelWindowSpec TIronModelForm::Spec() {
                         {C::Label, "", "A = 1.44e-4 cm2", QRect(150, 20, 150, 20), 1},
                         {C::Label, "", "mole/cm2-s", QRect(50, 42, 100, 20), 1},
                         {C::Label, "", "1/ V", QRect(220, 42, 60, 20), 1}};
-    const char* names[10] = {"1", "2", "3", "-3", "4", "5", "-5", "6", "7", "-7"};
+    const std::vector<const char*> steps = {"1", "2", "3", "-3", "4", "5", "-5", "6", "7", "-7"};
     const RateColumns columns{10, 40, 52, 100, 170, 36, 210, 80, 170};
-    std::vector<QString> k0Captions, bCaptions;
-    std::vector<int> k0Edits, bEdits;
-    for (int i = 1; i <= 10; ++i) {
-        k0Captions.push_back(QString("k0") + names[i - 1]);
-        bCaptions.push_back(QString("b") + names[i - 1]);
-        k0Edits.push_back(i);
-        bEdits.push_back(10 + i);
-    }
-    AddRateRows(t, 1, columns, 64, 30, k0Captions, k0Edits, bCaptions, bEdits);
+    AddRateRows(t, 1, columns, 64, 30, Captions("k0", steps), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, Captions("b", steps),
+                {11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
     AddBetaCdlRows(t, 1, columns, 370, 30, 21, 22);
     AddCurrentRows(t, 1, 440, {"Fe(I)", "Fe*(I)", "Fe*(II)", "Fe(II)"});
 
@@ -68,12 +40,18 @@ ModelWindowSpec TIronModelForm::Spec() {
             SetCircuitType(cr);
             // The elements of the new type, into the window's own rows.
             ReadParameters();
-            ComputeKineticSpectrum(true);
+            ComputeKineticSpectrum(false);
         };
+    };
+    const auto pH = [this] {
+        RadioButton[11]->setChecked(true);
+        Label6->setText("Kinetics + E");
+        E = ReadValue(Edit[23]);
+        LoadCase();
     };
     std::vector<C> r = {{C::Group, "", "pH", QRect(754, 324, 145, 92)}};
     for (int p = 0; p <= 5; ++p)
-        r.push_back(NumberedRadio(p + 1, QString::number(p), 8 + (p / 3) * 65, 20 + (p % 3) * 24, 1, p == 3, [this] { LoadCase(); }));
+        r.push_back(NumberedRadio(p + 1, QString::number(p), 8 + (p / 3) * 65, 20 + (p % 3) * 24, 1, p == 3, pH));
     r.insert(r.end(),
              {{C::Group, "", "Plot style", QRect(907, 324, 145, 70)},
               NumberedRadio(7, "LOG(I) - E", 8, 20, 2, true, style(2)),
@@ -109,7 +87,24 @@ ModelWindowSpec TIronModelForm::Spec() {
     spec.parameters.insert(spec.parameters.end(),
                            {{"Edit21", &params.beta}, {"Edit22", &params.cdl}, {"Edit23", &E, false}});
     spec.rateFile = kinfit::RateConstantKind::FeInAcid;
-    return spec;
+    spec.members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", RadioButton), Numbered("Label", Coverage, 2),
+                           {{"Label1", Label1}, {"Label6", Label6}, {"CheckBox1", CheckBox1},
+                            {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}});
+    spec.eEdit = "Edit23";
+    spec.cdlEdit = "Edit22";
+    spec.parameterLabels = {{"Label1", 0}, {"Label2", 1}, {"Label3", 2}, {"Label4", 3}, {"Label5", 4}};
+    spec.curvePoints = IronCurvePoints;
+    spec.curvePotential = IronCurvePotential;
+    spec.area = IronArea;
+    spec.areaCheck = "CheckBox1";
+    spec.roadShowsParameters = true;
+    Build(spec);
+    StartCase();
+}
+
+void TIronModelForm::StartCase() {
+    E = -0.9;
+    plotStyle = 2;
 }
 
 int TIronModelForm::PH() const {
@@ -118,100 +113,34 @@ int TIronModelForm::PH() const {
     return 3;
 }
 
-void TIronModelForm::FormActivate() {
-    Label6->setText("Kinetics + E");
-    ShowCircuitType(circuit, crBased);
-    if (caseLoaded) return;
-    plotStyle = 2;
-    E = -0.9;
-    SetValue(Edit[23], E);
-    if (!ReadModelData()) return;
-    ComputePolarizationCurve();
-    ShowParameters();
-    ComputeKineticSpectrum(true);
-    caseLoaded = true;
-}
-
 bool TIronModelForm::ReadModelData() {
     if (!ReadRateFile(data)) return false;
     params = IronParamsOf(data, PH());
     return true;
 }
 
-void TIronModelForm::ShowParameters() {
-    ShowParameterTable();
-    circuit.edits[0]->setText(Edit[22]->text());
-    const IronPoint p = IronSteadyState(params, E);
-    for (int i = 1; i <= 4; ++i) Coverage[i]->setText(ShowValue(p.theta[i]));
-    Label1->setText(ShowValue(1000 * p.current));
-}
-
-void TIronModelForm::ComputePolarizationCurve() {
-    curveE.clear();
-    for (int i = 1; i <= 4; ++i) {
-        curveTheta[i].clear();
-        curveCurrent[i].clear();
-    }
-    for (int j = 1; j <= IronCurvePoints; ++j) {
-        const double e = IronCurvePotential(j);
-        const IronPoint p = IronSteadyState(params, e);
-        curveE.push_back(e);
-        for (int i = 1; i <= 4; ++i) curveTheta[i].push_back(p.theta[i]);
-        curveCurrent[1].push_back(p.i1);
-        curveCurrent[2].push_back(p.i2);
-        curveCurrent[3].push_back(p.i3);
-        curveCurrent[4].push_back(p.current);
-    }
-    PlotCurves(plotStyle);
+std::vector<double> TIronModelForm::CurvePoint(double e) {
+    const IronPoint p = IronSteadyState(params, e);
+    return {p.i1, p.i2, p.i3, p.current, p.theta[1], p.theta[2], p.theta[3], p.theta[4]};
 }
 
 void TIronModelForm::PlotCurves(int style) {
-    if (style == 1) {
-        StartCurves({"Fe in acidic sulfate", "Surface Coverage"});
-        SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
-        SetAxis(Chart1->LeftAxis, true, "COVERAGE");
-        const char* titles[4] = {"Fe(I)", "Fe*(I)", "Fe*(II)", "Fe(II)"};
-        for (int i = 1; i <= 4; ++i) AddCurve(i, titles[i - 1], curveE, curveTheta[i]);
-        return;
-    }
-    StartCurves({"Fe in acidic solution", "Current density"});
-    SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
-    SetAxis(Chart1->LeftAxis, true, "CURRENT DENSITY (A/SQCM)");
-    const char* titles[4] = {"Fe(I)", "Fe*(I)", "Fe**(II)", "Net"};
-    for (int i = 1; i <= 4; ++i) AddCurve(i, titles[i - 1], curveE, curveCurrent[i]);
+    if (style == 1)
+        PlotStyle({"Fe in acidic sulfate", "Surface Coverage"}, {false, "POTENTIAL (V)"}, {true, "COVERAGE"},
+                  {{"Fe(I)", curveE, curves[4]}, {"Fe*(I)", curveE, curves[5]}, {"Fe*(II)", curveE, curves[6]},
+                   {"Fe(II)", curveE, curves[7]}});
+    else
+        PlotStyle({"Fe in acidic solution", "Current density"}, {false, "POTENTIAL (V)"},
+                  {true, "CURRENT DENSITY (A/SQCM)"},
+                  {{"Fe(I)", curveE, curves[0]}, {"Fe*(I)", curveE, curves[1]}, {"Fe**(II)", curveE, curves[2]},
+                   {"Net", curveE, curves[3]}});
 }
 
-bool TIronModelForm::ComputeKineticSpectrum(bool ownRowsOnly) {
-    point = IronKinetics(params, E, CircuitTypeFromFlag(crBased));
-    if (!CoefficientsUsable(point.status)) {
-        if (!ownRowsOnly) ReportKinetics(point.status, "The kinetics have no finite steady state at E = " + ShowValue(E));
-        return false;
-    }
-    ShowCoefficients(yfEdits, 4, point.a);
-    ShowElements(point.invRt, point.e);
-    // Rs in ohm on the electrode: Rs A in ohm cm2.
-    const KineticAdmittance kin = Admittance(4, point.a, point.invRt, params.cdl, IronSeriesResistance * IronArea);
-    if (!ownRowsOnly && point.status != KineticStatus::Ok)
-        ReportKinetics(point.status, "The relaxations cannot be drawn as branches; the spectrum is computed all the same");
-    return PutKineticSpectrum(kin, !ownRowsOnly, IronCaseTitle(PH()), E, IronArea, CheckBox1->isChecked());
-}
-
-void TIronModelForm::LoadCase() {
-    RadioButton[11]->setChecked(true);
-    Label6->setText("Kinetics + E");
-    E = ReadValue(Edit[23]);
-    if (!ReadModelData()) return;
-    ComputePolarizationCurve();
-    ShowParameters();
-}
-
-bool TIronModelForm::KineticsRoadChosen() const { return !RadioButton[12]->isChecked(); }
-
-bool TIronModelForm::KineticsRoad() {
-    ReadParameters();
-    ComputePolarizationCurve();
-    ShowParameters();
-    return ComputeKineticSpectrum(false);
+// Rs in ohm on the electrode: Rs A in ohm cm2.
+KineticsAtE TIronModelForm::Linearise(double e) {
+    const IronPoint p = IronKinetics(params, e, CircuitTypeFromFlag(crBased));
+    return KineticsOf(p, 4, p.current, {p.theta[1], p.theta[2], p.theta[3], p.theta[4]}, params.cdl,
+                      IronSeriesResistance * IronArea);
 }
 
 void TIronModelForm::ElementsRoad() {

@@ -4,15 +4,10 @@
 // constants from "FeinAcid.dat" with the pH table laid over them); 4 x 4
 // Jacobians, a series resistance of 10 ohm.
 #include <array>
-#include <vector>
 
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/IronAcid.h"
 #include "kinetics/windows/ReactionModelForm.h"
-
-class QCheckBox;
-class QPushButton;
-class QRadioButton;
 
 namespace pellucor::kinwin {
 
@@ -21,14 +16,7 @@ class TIronModelForm : public TReactionModelForm {
 public:
     explicit TIronModelForm(QWidget* owner = nullptr);
 
-    void FormActivate() override;
-    bool ReadModelData();
-    void ShowParameters();
-    void ComputePolarizationCurve();
-    void PlotCurves(int style);
-    bool ComputeKineticSpectrum(bool ownRowsOnly);
     int PH() const;
-    void LoadCase();
     void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
 
     std::array<QLineEdit*, 32> Edit{};  // Edit1..10 k0, 11..20 b, 21 beta, 22 Cdl, 23 E, 24..31 YF
@@ -43,18 +31,21 @@ public:
 
     kinfit::RateConstantData data;
     kinmodels::IronParams params;
-    kinmodels::IronPoint point;
-    int plotStyle = 2;
-    bool caseLoaded = false;
-    double E = -0.9;
-    std::vector<double> curveE;
-    std::array<std::vector<double>, 5> curveTheta, curveCurrent;  // currents: i1, i2, i3, I at 1..4
+
+    // The file's values of the chosen pH.
+    bool ReadModelData() override;
+    // The currents i1, i2, i3, I and the four coverages.
+    std::vector<double> CurvePoint(double e) override;
+    void PlotCurves(int style) override;
+    KineticsAtE Linearise(double e) override;
+    std::string CaseTitle() const override { return kinmodels::IronCaseTitle(PH()); }
+    // The chosen pH at -0.9 V.
+    void StartCase() override;
 
 private:
-    ModelWindowSpec Spec();
-    // "Kinetics + E" or "Elements" (the radios set the road label).
-    bool KineticsRoadChosen() const override;
-    bool KineticsRoad() override;
+    // "Kinetics + E" or "Elements" (the radios set the road label); the
+    // elements go with E held to the model's range.
+    bool KineticsRoadChosen() const override { return !RadioButton[12]->isChecked(); }
     void ElementsRoad() override;
 };
 

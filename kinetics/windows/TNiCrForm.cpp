@@ -1,43 +1,10 @@
 #include "kinetics/windows/TNiCrForm.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-
-#include "core/ProgramState.h"
-
 namespace pellucor::kinwin {
 
 using namespace kinmodels;
 
 TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
-    Build(Spec());
-    Bind(Label18, "Label18");
-    BindEdits(Edit);
-    for (auto [label, name] : {std::pair{&Label6, "Label6"}, {&Label2, "Label2"}, {&Label3, "Label3"},
-                               {&Label33, "Label33"}, {&Image1, "Image1"}, {&Label42, "Label42"},
-                               {&Label26, "Label26"}, {&Label34, "Label34"}})
-        Bind(*label, name);
-    for (auto [radio, name] : {std::pair{&RadioButton1, "RadioButton1"}, {&RadioButton2, "RadioButton2"},
-                               {&RadioButton3, "RadioButton3"}, {&RadioButton4, "RadioButton4"},
-                               {&RadioButton5, "RadioButton5"}, {&RadioButton6, "RadioButton6"},
-                               {&RadioButton7, "RadioButton7"}, {&RadioButton8, "RadioButton8"},
-                               {&RadioButton9, "RadioButton9"}})
-        Bind(*radio, name);
-    Bind(CheckBox1, "CheckBox1");
-    Bind(CheckBox2, "CheckBox2");
-    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
-                                {&CloseBtn, "CloseBtn"}})
-        Bind(*button, name);
-
-    // Its numbers: the first set at 1.3 V (shown at the first showing).
-    SelectParameterSet(1);
-}
-
-ModelWindowSpec TNiCrForm::Spec() {
     ModelWindowSpec spec{" Transpassive Dissolution of Ni-Cr alloys, Ref: dissolution through Ni(II)_ad and "
                          "Cr(III)_ad on the alloy surface",
                          QSize(1000, 600),
@@ -96,11 +63,11 @@ ModelWindowSpec TNiCrForm::Spec() {
          {C::Label, "", "ohms-cm2", QRect(170, 260, 88, 20), 2},
          {C::Button, "CopyBitBtn", "Copy", QRect(10, 290, 90, 28), 2, false, [this] { CopyBitBtnClick(); }},
          {C::Group, "", "Circuit type", QRect(724, 344, 130, 70)},
-         radio("RadioButton8", "(LR) based", 20, 3, true, [this] { RadioButton8Click(); }),
-         radio("RadioButton7", "(CR) based", 44, 3, false, [this] { RadioButton7Click(); }),
+         radio("RadioButton8", "(LR) based", 20, 3, true, [this] { SetCircuitType(false); }),
+         radio("RadioButton7", "(CR) based", 44, 3, false, [this] { SetCircuitType(true); }),
          {C::Group, "", "Plot style", QRect(862, 344, 130, 70)},
-         radio("RadioButton5", "LOG (I) - E", 20, 4, true, [this] { RadioButton5Click(); }),
-         radio("RadioButton6", "Coverages", 44, 4, false, [this] { RadioButton6Click(); }),
+         radio("RadioButton5", "LOG (I) - E", 20, 4, true, Restyle(1)),
+         radio("RadioButton6", "Coverages", 44, 4, false, Restyle(2)),
          {C::Group, "", "Alloys", QRect(724, 420, 130, 140)},
          radio("RadioButton1", "Ni-10Cr, pH=0", 20, 5, true, set(1)),
          radio("RadioButton2", "Ni-20Cr, pH=0", 43, 5, false, set(3)),
@@ -133,25 +100,35 @@ ModelWindowSpec TNiCrForm::Spec() {
                                                    {"Edit22", &params.eo},
                                                    {"Edit23", &params.xNi},
                                                    {"Edit14", &E, false}});
-    return spec;
+    spec.members = Joined({Numbered("Edit", Edit),
+                           {{"Label2", Label2}, {"Label3", Label3}, {"Label6", Label6}, {"Label18", Label18},
+                            {"Label26", Label26}, {"Label33", Label33}, {"Label34", Label34}, {"Label42", Label42},
+                            {"Image1", Image1}, {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
+                            {"RadioButton3", RadioButton3}, {"RadioButton4", RadioButton4},
+                            {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6},
+                            {"RadioButton7", RadioButton7}, {"RadioButton8", RadioButton8},
+                            {"RadioButton9", RadioButton9}, {"CheckBox1", CheckBox1}, {"CheckBox2", CheckBox2},
+                            {"SimulateZBtn", SimulateZBtn}, {"CloseBtn", CloseBtn}, {"CopyBitBtn", CopyBitBtn}}});
+    spec.eEdit = "Edit14";
+    spec.parametersShowE = true;
+    spec.cdlEdit = "Edit13";
+    spec.parameterLabels = {{"Label2", 1}, {"Label3", 2}};
+    spec.spectrumLabels = {{"Label2", 1}, {"Label3", 2}, {"Label6", 0}};
+    spec.curvePoints = NiCrCurvePoints;
+    spec.curvePotential = NiCrCurvePotential;
+    spec.area = NiCrArea;
+    spec.areaCheck = "CheckBox1";
+    spec.noteNamesE = true;
+    Build(spec);
+    // Its numbers: the first set at 1.3 V (shown at the first showing).
+    StartCase();
+    SelectParameterSet(1);
 }
 
-void TNiCrForm::FormActivate() {
-    Label18->setText("Kinetics + E");
-    SetCircuitType(crBased);
-    if (caseLoaded) return;
+void TNiCrForm::StartCase() {
     setNumber = 1;
     E = 1.3;
-    SetValue(Edit[14], E);
-    SelectParameterSet(1);
-    ShowParameters(false);
     plotStyle = 1;
-    ComputePolarizationCurve();
-    // The first spectrum stays in the window's own rows: showing the window
-    // does not replace the data the main window holds.
-    ComputeKineticSpectrum(E, false);
-    ShowParameters(true);
-    caseLoaded = true;
 }
 
 void TNiCrForm::SelectParameterSet(int set) {
@@ -161,79 +138,29 @@ void TNiCrForm::SelectParameterSet(int set) {
     params = s->params;
 }
 
-void TNiCrForm::ShowParameters(bool withCoverages) {
-    ShowParameterTable();
-    Edit[16]->setText(Edit[13]->text());
-    if (!withCoverages) return;
-    const NiCrPoint p = NiCrSteadyState(params, E);
-    Label2->setText(ShowValue(p.thetaNi));
-    Label3->setText(ShowValue(p.thetaCr));
-    SetValue(Edit[14], E);
+bool TNiCrForm::ReadModelData() {
+    SelectParameterSet(setNumber);
+    return true;
 }
 
-void TNiCrForm::ComputePolarizationCurve() {
-    curveE.clear();
-    curveI.clear();
-    curveNi.clear();
-    curveCr.clear();
-    for (int i = 1; i <= NiCrCurvePoints; ++i) {
-        const double e = NiCrCurvePotential(i);
-        const NiCrPoint p = NiCrSteadyState(params, e);
-        curveE.push_back(e);
-        curveI.push_back(p.current);
-        curveNi.push_back(p.thetaNi);
-        curveCr.push_back(p.thetaCr);
-    }
-    PlotCurves(plotStyle);
+std::vector<double> TNiCrForm::CurvePoint(double e) {
+    const NiCrPoint p = NiCrSteadyState(params, e);
+    return {p.current, p.thetaNi, p.thetaCr};
 }
 
 void TNiCrForm::PlotCurves(int style) {
     const std::string chartTitle = NiCrParameterSet(setNumber)->chartTitle;
-    if (style == 2) {
-        StartCurves({"Surface coverages", chartTitle});
-        SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
-        SetAxis(Chart1->LeftAxis, false, "COVERAGE");
-        AddCurve(1, "Ni(II)", curveE, curveNi);
-        AddCurve(2, "Cr(III)", curveE, curveCr);
-        return;
-    }
-    StartCurves({"Current Density", chartTitle});
-    SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
-    SetAxis(Chart1->LeftAxis, true, "CURRENT DENSITY (MA/SQCM)");
-    std::vector<double> mA;
-    for (double i : curveI) mA.push_back(1000 * i);
-    AddCurve(1, "cd", curveE, mA);
+    if (style == 2)
+        PlotStyle({"Surface coverages", chartTitle}, {false, "POTENTIAL (V)"}, {false, "COVERAGE"},
+                  {{"Ni(II)", curveE, curveNi}, {"Cr(III)", curveE, curveCr}});
+    else
+        PlotStyle({"Current Density", chartTitle}, {false, "POTENTIAL (V)"}, {true, "CURRENT DENSITY (MA/SQCM)"},
+                  {{"cd", curveE, Scaled(curveI, 1000)}});
 }
 
-bool TNiCrForm::ComputeKineticSpectrum(double potential, bool report) {
-    point = NiCrKinetics(params, potential, CircuitTypeFromFlag(crBased));
-    if (!CoefficientsUsable(point.status)) {
-        if (report) ReportKinetics(point.status, "The kinetics have no finite steady state at E = " + ShowValue(potential));
-        return false;
-    }
-    Label2->setText(ShowValue(point.thetaNi));
-    Label3->setText(ShowValue(point.thetaCr));
-    Label6->setText(ShowValue(1000 * point.current));
-    ShowCoefficients(yfEdits, 2, point.a);
-    ShowElements(point.invRt, point.e);
-    if (report && point.status != KineticStatus::Ok)
-        ReportKinetics(point.status, "The relaxations at E = " + ShowValue(potential) +
-                                         " cannot be drawn as branches; the spectrum is computed all the same");
-    if (report) return true;
-    return PutKineticSpectrum(Admittance(), false, "", potential, NiCrArea, CheckBox1->isChecked());
-}
-
-// The kinetic 1/Rt whatever the circuit type.
-KineticAdmittance TNiCrForm::Admittance() const { return TReactionModelForm::Admittance(2, point.a, point.invRt, params.cdl); }
-
-bool TNiCrForm::KineticsRoadChosen() const { return CheckBox2->isChecked(); }
-
-bool TNiCrForm::KineticsRoad() {
-    ReadParameters();
-    ComputePolarizationCurve();
-    return ComputeKineticSpectrum(E, true) &&
-           PutKineticSpectrum(Admittance(), true, NiCrParameterSet(setNumber)->modelTitle, E, NiCrArea,
-                              CheckBox1->isChecked());
+KineticsAtE TNiCrForm::Linearise(double e) {
+    const NiCrPoint p = NiCrKinetics(params, e, CircuitTypeFromFlag(crBased));
+    return KineticsOf(p, 2, p.current, {p.thetaNi, p.thetaCr}, params.cdl);
 }
 
 void TNiCrForm::ElementsRoad() {
@@ -243,19 +170,8 @@ void TNiCrForm::ElementsRoad() {
 
 void TNiCrForm::SetRadioClick(int set) {
     SelectParameterSet(set);
-    ShowParameters(true);
+    ShowParameters(E);
     ComputePolarizationCurve();
 }
-
-void TNiCrForm::RadioButton5Click() {
-    plotStyle = 1;
-    PlotCurves(1);
-}
-void TNiCrForm::RadioButton6Click() {
-    plotStyle = 2;
-    PlotCurves(2);
-}
-void TNiCrForm::RadioButton7Click() { SetCircuitType(true); }
-void TNiCrForm::RadioButton8Click() { SetCircuitType(false); }
 
 }  // namespace pellucor::kinwin

@@ -9,10 +9,6 @@
 #include "kinetics/models/NiCrDissolution.h"
 #include "kinetics/windows/ReactionModelForm.h"
 
-class QCheckBox;
-class QPushButton;
-class QRadioButton;
-
 namespace pellucor::kinwin {
 
 class TNiCrForm : public TReactionModelForm {
@@ -21,22 +17,11 @@ public:
     explicit TNiCrForm(QWidget* owner = nullptr);
 
     // ---- operations ----
-    void FormActivate() override;
     void SelectParameterSet(int set);
-    void ShowParameters(bool withCoverages);
-    void ComputePolarizationCurve();
-    void PlotCurves(int style);
-    // The linearised kinetics at E into the displays and the window's own
-    // rows; false (after a message when `report`) when there is no spectrum.
-    bool ComputeKineticSpectrum(double potential, bool report);
 
     // ---- handlers ----
     void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
     void SetRadioClick(int set);  // RadioButton1/2/3/4/9Click: sets 1, 3, 6, 8, 11
-    void RadioButton5Click();
-    void RadioButton6Click();
-    void RadioButton7Click();
-    void RadioButton8Click();
 
     // ---- controls ----
     std::array<QLineEdit*, 24> Edit{};  // Edit[1]..Edit[23]
@@ -66,21 +51,24 @@ public:
 
     // ---- model state (read by tests) ----
     kinmodels::NiCrParams params;
-    kinmodels::NiCrPoint point;  // the last linearisation
     int setNumber = 1;
-    int plotStyle = 1;
-    bool caseLoaded = false;
-    double E = 1.3;
-    std::vector<double> curveE, curveI, curveNi, curveCr;
+    // The curve's current and coverages.
+    const std::vector<double>& curveI = curves[0];
+    const std::vector<double>& curveNi = curves[1];
+    const std::vector<double>& curveCr = curves[2];
+
+    // The chosen built-in set.
+    bool ReadModelData() override;
+    std::vector<double> CurvePoint(double e) override;
+    void PlotCurves(int style) override;
+    KineticsAtE Linearise(double e) override;
+    std::string CaseTitle() const override { return kinmodels::NiCrParameterSet(setNumber)->modelTitle; }
+    // The first set at 1.3 V.
+    void StartCase() override;
 
 private:
-    kinmodels::KineticAdmittance Admittance() const;
-
-private:
-    ModelWindowSpec Spec();
     // "Reac. Model" checked: the kinetic road; else the element values.
-    bool KineticsRoadChosen() const override;
-    bool KineticsRoad() override;
+    bool KineticsRoadChosen() const override { return CheckBox2->isChecked(); }
     void ElementsRoad() override;
 };
 

@@ -1,11 +1,5 @@
 #include "kinetics/windows/TNickelForm.h"
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "platform/Services.h"
@@ -24,26 +18,6 @@ const char* const kMeasuredAt[5] = {"", "-0.95", "-0.98", "-1.03", "-1.10"};
 }  // namespace
 
 TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm") {
-    Build(Spec());
-    BindEdits(Edit);
-    for (auto [label, name] : {std::pair{&Label30, "Label30"}, {&Image2, "Image2"}, {&Label25, "Label25"},
-                               {&Label10, "Label10"}, {&Image1, "Image1"}, {&Label29, "Label29"}, {&Label5, "Label5"}})
-        Bind(*label, name);
-    for (auto [radio, name] : {std::pair{&RadioButton1, "RadioButton1"}, {&RadioButton2, "RadioButton2"},
-                               {&RadioButton3, "RadioButton3"}, {&RadioButton4, "RadioButton4"},
-                               {&RadioButton5, "RadioButton5"}, {&RadioButton6, "RadioButton6"},
-                               {&RadioButton7, "RadioButton7"}, {&RadioButton8, "RadioButton8"}})
-        Bind(*radio, name);
-    for (int i = 1; i <= 4; ++i) Bind(MeasuredAt[static_cast<size_t>(i)], "RadioButton" + std::to_string(8 + i));
-    for (auto [button, name] : {std::pair{&ProceedBtn, "ProceedBtn"}, {&CurrentBitBtn, "CurrentBitBtn"},
-                                {&CopyBitBtn, "CopyBitBtn"}, {&CloseBtn, "CloseBtn"}})
-        Bind(*button, name);
-    kineticsLabel = KineticsLabel::AfterRoad;
-
-    values = AllocVector(1, NickelParamCount);
-}
-
-ModelWindowSpec TNickelForm::Spec() {
     ModelWindowSpec spec{" Electrocrystallization of Nickel. Ref: nickel deposition through NiOH(ad)",
                          QSize(1000, 600),
                          {QRect(8, 8, 420, 400), 1, false},
@@ -86,9 +60,9 @@ ModelWindowSpec TNickelForm::Spec() {
          {C::Label, "", "File name :", QRect(852, 8, 140, 20)},
          {C::Label, "Label29", "", QRect(852, 28, 140, 20)},
          {C::Group, "", "Plot style", QRect(852, 52, 140, 100)},
-         {C::Radio, "RadioButton2", "E - LOG (I)", QRect(8, 20, 126, 22), 6, false, [this] { RadioButton2Click(); }},
-         {C::Radio, "RadioButton1", "LOG (I) - E", QRect(8, 45, 126, 22), 6, true, [this] { RadioButton1Click(); }},
-         {C::Radio, "RadioButton3", "Coverage", QRect(8, 70, 126, 22), 6, false, [this] { RadioButton3Click(); }},
+         {C::Radio, "RadioButton2", "E - LOG (I)", QRect(8, 20, 126, 22), 6, false, Recurve(1, false)},
+         {C::Radio, "RadioButton1", "LOG (I) - E", QRect(8, 45, 126, 22), 6, true, Recurve(2, false)},
+         {C::Radio, "RadioButton3", "Coverage", QRect(8, 70, 126, 22), 6, false, Recurve(3, false)},
          {C::Group, "", "Kinetic pars", QRect(852, 156, 140, 78)},
          {C::Radio, "RadioButton7", "Init. guess", QRect(8, 20, 126, 22), 7, true},
          {C::Radio, "RadioButton8", "Optimize", QRect(8, 46, 126, 22), 7},
@@ -121,41 +95,48 @@ ModelWindowSpec TNickelForm::Spec() {
     spec.yfEdits = {"Edit15", "Edit16"};
     spec.roadLabel = "Label30";
     spec.pictures = {{"Image1", "", "Label10"}, {"Image2", "NiDepModel.BMP"}};
-    return spec;
+    spec.members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", MeasuredAt, 9),
+                           {{"Label5", Label5}, {"Label10", Label10}, {"Label25", Label25}, {"Label29", Label29},
+                            {"Label30", Label30}, {"Image1", Image1}, {"Image2", Image2}, {"RadioButton1", RadioButton1},
+                            {"RadioButton2", RadioButton2}, {"RadioButton3", RadioButton3},
+                            {"RadioButton4", RadioButton4}, {"RadioButton5", RadioButton5},
+                            {"RadioButton6", RadioButton6}, {"RadioButton7", RadioButton7},
+                            {"RadioButton8", RadioButton8}, {"ProceedBtn", ProceedBtn},
+                            {"CurrentBitBtn", CurrentBitBtn}, {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}});
+    spec.curvePoints = NickelCurvePoints;
+    spec.curvePotential = NickelCurvePotential;
+    Build(spec);
+    kineticsLabel = KineticsLabel::AfterRoad;
+    E = -0.95;
+    plotStyle = 2;
+    values = AllocVector(1, NickelParamCount);
 }
 
 void TNickelForm::FormActivate() {
-    if (firstActivationDone) return;
+    if (caseLoaded) return;
     const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "ni_dep.dat";
     // A long path keeps its end (the file name) in view; the whole path is
     // the tooltip.
     const QString shown = QString::fromStdString(ShortDisplayPath(State().Folders.AppFolder, path));
     Label29->setText(Label29->fontMetrics().elidedText(shown, Qt::ElideLeft, Label29->width()));
     Label29->setToolTip(shown);
-    E = -0.95;
     LoadCase();
     plotStyle = 2;
-    ComputePolarizationCurve(plotStyle);
+    ComputePolarizationCurve();
     SteadyState(E);
-    ShowParameters();
+    ShowParameters(E);
     if (point.status == KineticStatus::Ok) ComputeOwnSpectrum(Admittance(), 1.0, false);
-    firstActivationDone = true;
+    caseLoaded = true;
 }
 
 bool TNickelForm::ReadModelData() {
-    const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "ni_dep.dat";
-    kinfit::KineticFitData d;
-    if (const ReadResult read = kinfit::ReadKineticFitData(path, kinfit::FitDataLayout::Basic, d); !read) {
-        ShowWarning(read.reason);
-        return false;
-    }
-    data = d;
+    if (!ReadFitDataFile("ni_dep.dat", kinfit::FitDataLayout::Basic, data)) return false;
     values = AllocVector(1, std::max(NickelParamCount, data.paramCount()));
     for (int i = 1; i <= data.paramCount(); ++i) values[i] = data.params[static_cast<size_t>(i - 1)].value;
     return true;
 }
 
-void TNickelForm::LoadCase() {
+bool TNickelForm::LoadCase() {
     cdl = 9e-6;
     re = 9.5;
     if (!ReadModelData()) {
@@ -165,6 +146,7 @@ void TNickelForm::LoadCase() {
     }
     E = -0.95;
     Edit[10]->setText("-0.95");
+    return true;
 }
 
 void TNickelForm::ReadParameters() {
@@ -174,7 +156,7 @@ void TNickelForm::ReadParameters() {
     re = ReadValue(Edit[2]);
 }
 
-void TNickelForm::ShowParameters() {
+void TNickelForm::ShowParameters(double) {
     for (int i = 1; i <= NickelParamCount; ++i) SetValue(Edit[kParamEdit[i]], values[i]);
     SetValue(Edit[9], cdl);
     SetValue(Edit[10], E);
@@ -190,25 +172,14 @@ void TNickelForm::ShowParameters() {
 
 void TNickelForm::SteadyState(double potential) { point = NickelSteadyState(Params(), potential); }
 
-void TNickelForm::ComputePolarizationCurve(int style) {
-    curveE.clear();
-    curveI.clear();
-    curveTheta.clear();
-    for (int n = 1; n <= NickelCurvePoints; ++n) {
-        const double e = NickelCurvePotential(n);
-        const NickelPoint p = NickelSteadyState(Params(), e);
-        curveE.push_back(e);
-        curveI.push_back(p.current);
-        curveTheta.push_back(p.theta);
-    }
-    PlotCurves(style);
+std::vector<double> TNickelForm::CurvePoint(double e) {
+    const NickelPoint p = NickelSteadyState(Params(), e);
+    return {p.current, p.theta};
 }
 
 void TNickelForm::PlotCurves(int style) {
-    std::vector<double> mA;
-    for (double i : curveI) mA.push_back(1000 * i);
-    PlotPolarization(style, {2, 1, "CURRENT, MA", "Surface coverage with NiOH(ads)", "POTENTIAL, V"}, curveE, mA,
-                     curveTheta);
+    PlotPolarization(style, {2, 1, "CURRENT, MA", "Surface coverage with NiOH(ads)", "POTENTIAL, V"}, curveE,
+                     Scaled(curves[0], 1000), curves[1]);
 }
 
 bool TNickelForm::ComputeKineticSpectrum(double potential) {
@@ -225,11 +196,11 @@ bool TNickelForm::ComputeKineticSpectrum(double potential) {
                                 {ShowValue(re), ShowValue(cdl), ShowValue(point.Rt), ShowValue(point.L), ShowValue(point.R)});
 }
 
-void TNickelForm::Recompute() {
-    ComputePolarizationCurve(plotStyle);
+bool TNickelForm::Recompute() {
+    ComputePolarizationCurve();
     SteadyState(E);
-    ShowParameters();
-    ComputeKineticSpectrum(E);
+    ShowParameters(E);
+    return ComputeKineticSpectrum(E);
 }
 
 void TNickelForm::ShowMeasuredElements() {
@@ -264,14 +235,9 @@ KineticAdmittance TNickelForm::Admittance() const {
     return TReactionModelForm::Admittance(1, a, 1 / point.Rt, cdl, re);
 }
 
-bool TNickelForm::KineticsRoadChosen() const { return RadioButton4->isChecked(); }
-
 bool TNickelForm::KineticsRoad() {
     ReadParameters();
-    ComputePolarizationCurve(plotStyle);
-    SteadyState(E);
-    ShowParameters();
-    return ComputeKineticSpectrum(E);
+    return Recompute();
 }
 
 void TNickelForm::ElementsRoad() {
@@ -283,10 +249,6 @@ void TNickelForm::ProceedBtnClick() {
     if (RefusedWhileRunning("Proceed")) return;
     if (RadioButton7->isChecked()) {
         LoadCase();
-        E = -0.95;
-        ComputePolarizationCurve(plotStyle);
-        SteadyState(E);
-        ShowParameters();
     } else {
         ReadParameters();
         Label5->setText("Computing ...");
@@ -298,14 +260,14 @@ void TNickelForm::ProceedBtnClick() {
             return;
         }
         values = lastSearch.search.values;
-        SteadyState(E);
-        ShowParameters();
         SetValue(Edit[5], lastSearch.parsInYF);
         SetValue(Edit[14], lastSearch.zValue);
+        // E as its edit shows it.
+        SetValue(Edit[10], E);
         E = ReadValue(Edit[10]);
-        ComputePolarizationCurve(plotStyle);
+        ComputePolarizationCurve();
         SteadyState(E);
-        ShowParameters();
+        ShowParameters(E);
         // "Done!" only where the search ended at a fit.
         const kinfit::SearchEnd end =
             kinfit::JudgeSearchEnd(lastSearch.search, lastSearch.resolutionMisfit, lastSearch.oppositeSigns);
@@ -319,19 +281,6 @@ void TNickelForm::ProceedBtnClick() {
             ShowWarning(NickelMirrorMessage(values, lastSearch.mirror));
     }
     Recompute();
-}
-
-void TNickelForm::RadioButton1Click() {
-    plotStyle = 2;
-    ComputePolarizationCurve(2);
-}
-void TNickelForm::RadioButton2Click() {
-    plotStyle = 1;
-    ComputePolarizationCurve(1);
-}
-void TNickelForm::RadioButton3Click() {
-    plotStyle = 3;
-    ComputePolarizationCurve(3);
 }
 
 void TNickelForm::MeasuredAtClick(int index) {

@@ -5,15 +5,11 @@
 // the kinetic parameters by the pattern search. Its numbers are
 // kinetics/models/NickelDeposition.
 #include <array>
-#include <vector>
 
 #include "kinetics/fitting/KineticFitData.h"
 #include "kinetics/fitting/PatternSearch.h"
 #include "kinetics/models/NickelDeposition.h"
 #include "kinetics/windows/ReactionModelForm.h"
-
-class QPushButton;
-class QRadioButton;
 
 namespace pellucor::kinwin {
 
@@ -23,25 +19,29 @@ public:
     explicit TNickelForm(QWidget* owner = nullptr);
 
     // ---- operations ----
+    // Its own first showing: the file's case, curve and parameters, and the
+    // spectrum into the window's own rows; the road label stays.
     void FormActivate() override;
-    bool ReadModelData();
-    void LoadCase();
+    // The start values of "ni_dep.dat" (the built-in ones without it),
+    // Cdl, Re and E of the case.
+    bool LoadCase() override;
+    bool ReadModelData() override;
     void ReadParameters();
-    void ShowParameters();
+    void ShowParameters(double shownE) override;
     void SteadyState(double potential);
-    void ComputePolarizationCurve(int style);
-    void PlotCurves(int style);
+    // Current and coverage.
+    std::vector<double> CurvePoint(double e) override;
+    void PlotCurves(int style) override;
+    // The spectrum of the steady state at `potential` with Cdl and Re, its
+    // "R(CR(LR))" and element values.
     bool ComputeKineticSpectrum(double potential);
-    void Recompute();
+    bool Recompute();
     void ShowMeasuredElements();
     void SendElements();
 
     // ---- handlers ----
     void CurrentBitBtnClick() { PlotZ(); }  // "Plot Z"
     void ProceedBtnClick();     // "Proceed"
-    void RadioButton1Click();   // "LOG (I) - E"
-    void RadioButton2Click();   // "E - LOG (I)"
-    void RadioButton3Click();   // "Coverage"
     void MeasuredAtClick(int index);
     void CloseBtnClick();
 
@@ -67,11 +67,7 @@ public:
     kinfit::KineticFitData data;
     DVector values;  // current values of the records [1..nPar]
     double cdl = 9e-6, re = 9.5;
-    double E = -0.95;
     kinmodels::NickelPoint point;
-    std::vector<double> curveE, curveI, curveTheta;
-    int plotStyle = 2;
-    bool firstActivationDone = false;
     // The search's limits (tests shorten them).
     kinfit::PatternRule searchRule = kinfit::NickelRule();
     kinmodels::NickelSearchResult lastSearch;
@@ -79,10 +75,9 @@ public:
     kinmodels::NickelParams Params() const { return kinmodels::NickelFromValues(values); }
 
 private:
-    ModelWindowSpec Spec();
     // "Kinetics + E", else the element values ("Msd. data" first copies the
     // measured ones into the element edits).
-    bool KineticsRoadChosen() const override;
+    bool KineticsRoadChosen() const override { return RadioButton4->isChecked(); }
     bool KineticsRoad() override;
     void ElementsRoad() override;
     // The admittance of the last steady state with Cdl and Re.

@@ -1,11 +1,5 @@
 #include "kinetics/windows/TPrimitForm.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <algorithm>
 
 #include "core/ProgramState.h"
@@ -22,22 +16,6 @@ constexpr const char* kCode = "(CR(CR))";
 }  // namespace
 
 TPrimitForm::TPrimitForm(QWidget* owner) : TReactionModelForm(owner, "PrimitForm") {
-    Build(Spec());
-    BindEdits(Edit);
-    for (auto [label, name] : {std::pair{&Image2, "Image2"}, {&Label27, "Label27"}, {&Image1, "Image1"},
-                               {&Label29, "Label29"}, {&Label13, "Label13"}})
-        Bind(*label, name);
-    Bind(RadioButton1, "RadioButton1");
-    Bind(RadioButton2, "RadioButton2");
-    Bind(RadioButton3, "RadioButton3");
-    Bind(CheckBox1, "CheckBox1");
-    for (auto [button, name] : {std::pair{&InitBitBtn, "InitBitBtn"}, {&Calculate, "Calculate"},
-                                {&CopyBitBtn, "CopyBitBtn"}, {&CloseBtn, "CloseBtn"}, {&BitBtn1, "BitBtn1"}})
-        Bind(*button, name);
-    FormCreate();
-}
-
-ModelWindowSpec TPrimitForm::Spec() {
     ModelWindowSpec spec{" Simple Passivation Model. Ref: a metal passivated by one adsorbed anion, dissolving on "
                          "the free sites",
                          QSize(930, 560),
@@ -70,9 +48,9 @@ ModelWindowSpec TPrimitForm::Spec() {
          {C::Edit, "Edit15", "", QRect(205, 25, 110, 22), 3},
          {C::Label, "Label13", "Kinetics + E", QRect(10, 60, 200, 22), 3},
          {C::Group, "", "Plot style", QRect(694, 180, 228, 100)},
-         {C::Radio, "RadioButton2", "E - LOG (I)", QRect(10, 20, 200, 22), 4, false, [this] { RadioButton2Click(); }},
-         {C::Radio, "RadioButton1", "LOG (I) - E", QRect(10, 45, 200, 22), 4, true, [this] { RadioButton1Click(); }},
-         {C::Radio, "RadioButton3", "Coverage", QRect(10, 70, 200, 22), 4, false, [this] { RadioButton3Click(); }},
+         {C::Radio, "RadioButton2", "E - LOG (I)", QRect(10, 20, 200, 22), 4, false, Recurve(2, false)},
+         {C::Radio, "RadioButton1", "LOG (I) - E", QRect(10, 45, 200, 22), 4, true, Recurve(1, false)},
+         {C::Radio, "RadioButton3", "Coverage", QRect(10, 70, 200, 22), 4, false, Recurve(3, false)},
          {C::Label, "", "[A-] = conc. of A[-]", QRect(694, 284, 228, 20)},
          {C::Label, "", "beta = moles/cm2", QRect(694, 304, 228, 20)},
          {C::Button, "InitBitBtn", "Reset", QRect(694, 330, 100, 28), 0, false, [this] { InitBitBtnClick(); }},
@@ -99,20 +77,23 @@ ModelWindowSpec TPrimitForm::Spec() {
     spec.parameters = {{"Edit1", &p.k10}, {"Edit2", &p.km10}, {"Edit3", &p.k20},    {"Edit4", &p.b1},
                        {"Edit5", &p.bm1}, {"Edit6", &p.b2},   {"Edit7", &p.anion}, {"Edit8", &p.beta},
                        {"Edit9", &p.cdl}, {"Edit10", &E}};
-    spec.pictures = {{"Image1", "", "Label27"}, {"Image2", "PassModel.BMP"}};
-    return spec;
+    spec.pictures = {{"Image2", "PassModel.BMP"}};
+    spec.members = Joined({Numbered("Edit", Edit),
+                           {{"Label13", Label13}, {"Label27", Label27}, {"Label29", Label29}, {"Image1", Image1},
+                            {"Image2", Image2}, {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
+                            {"RadioButton3", RadioButton3}, {"InitBitBtn", InitBitBtn}, {"CheckBox1", CheckBox1},
+                            {"Calculate", Calculate}, {"CloseBtn", CloseBtn}, {"CopyBitBtn", CopyBitBtn},
+                            {"BitBtn1", BitBtn1}}});
+    spec.curvePoints = PassivationCurvePoints;
+    spec.curvePotential = PassivationCurvePotential;
+    Build(spec);
+    FormCreate();
 }
 
 void TPrimitForm::FormCreate() {
-    SetDefaultParameters();
     plotStyle = 2;
-    SteadyState(E);
-    ShowParameters();
-    ComputePolarizationCurve(2);
-}
-
-void TPrimitForm::FormActivate() {
-    Label13->setText("Kinetics + E");
+    InitBitBtnClick();
+    caseLoaded = true;
 }
 
 void TPrimitForm::SetDefaultParameters() {
@@ -121,7 +102,7 @@ void TPrimitForm::SetDefaultParameters() {
     SetValue(Edit[10], E);
 }
 
-void TPrimitForm::ShowParameters() {
+void TPrimitForm::ShowParameters(double) {
     ShowParameterTable();
     SetValue(Edit[11], point.Rp);
     SetValue(Edit[12], point.Cpass);
@@ -133,33 +114,21 @@ void TPrimitForm::ShowParameters() {
 
 void TPrimitForm::SteadyState(double potential) { point = PassivationSteadyState(params, potential); }
 
-void TPrimitForm::ComputePolarizationCurve(int style) {
-    curveE.clear();
-    curveI.clear();
-    curveTheta.clear();
-    PassivationPoint last;
-    for (int i = 1; i <= PassivationCurvePoints; ++i) {
-        const double e = PassivationCurvePotential(i);
-        last = PassivationSteadyState(params, e);
-        curveE.push_back(e);
-        curveI.push_back(last.current);
-        curveTheta.push_back(last.theta);
-    }
-    PlotCurves(style);
+std::vector<double> TPrimitForm::CurvePoint(double e) {
+    const PassivationPoint p = PassivationSteadyState(params, e);
+    return {p.current, p.theta};
 }
 
 void TPrimitForm::PlotCurves(int style) {
-    PlotPolarization(style, {1, 2, "CURRENT, A/SQCM", "Surface coverage", "POTENTIAL"}, curveE, curveI, curveTheta);
+    PlotPolarization(style, {1, 2, "CURRENT, A/SQCM", "Surface coverage", "POTENTIAL"}, curveE, curves[0], curves[1]);
 }
-
-bool TPrimitForm::KineticsRoadChosen() const { return CheckBox1->isChecked(); }
 
 bool TPrimitForm::KineticsRoad() {
     ReadParameters();
-    ComputePolarizationCurve(plotStyle);
+    ComputePolarizationCurve();
     SteadyState(E);
     if (ReportKinetics(point.status, "The kinetics have no finite steady state at E = " + ShowValue(E))) return false;
-    ShowParameters();
+    ShowParameters(E);
     TransferCoefficients a{};
     a[1] = point.A1;
     a[5] = point.D1;
@@ -177,21 +146,8 @@ void TPrimitForm::ElementsRoad() {
 void TPrimitForm::InitBitBtnClick() {
     SetDefaultParameters();
     SteadyState(E);
-    ShowParameters();
-    ComputePolarizationCurve(plotStyle);
-}
-
-void TPrimitForm::RadioButton1Click() {
-    plotStyle = 1;
-    ComputePolarizationCurve(1);
-}
-void TPrimitForm::RadioButton2Click() {
-    plotStyle = 2;
-    ComputePolarizationCurve(2);
-}
-void TPrimitForm::RadioButton3Click() {
-    plotStyle = 3;
-    ComputePolarizationCurve(3);
+    ShowParameters(E);
+    ComputePolarizationCurve();
 }
 
 void TPrimitForm::CloseBtnClick() {

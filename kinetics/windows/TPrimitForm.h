@@ -8,10 +8,6 @@
 #include "kinetics/models/Passivation.h"
 #include "kinetics/windows/ReactionModelForm.h"
 
-class QCheckBox;
-class QPushButton;
-class QRadioButton;
-
 namespace pellucor::kinwin {
 
 class TPrimitForm : public TReactionModelForm {
@@ -20,20 +16,15 @@ public:
     explicit TPrimitForm(QWidget* owner = nullptr);
 
     // ---- operations ----
+    // The default parameters, their steady state and curve (the window has
+    // no file: created, it holds its case).
     void FormCreate();
-    void FormActivate() override;
     void SetDefaultParameters();
-    void ShowParameters();
     void SteadyState(double E);
-    void ComputePolarizationCurve(int style);
-    void PlotCurves(int style);
 
     // ---- handlers ----
     void CalculateClick() { PlotZ(); }  // "Plot Z"
     void InitBitBtnClick();  // "Reset"
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
     void CloseBtnClick();
     void BitBtn1Click();
 
@@ -57,15 +48,18 @@ public:
     // ---- model state (read by tests) ----
     kinmodels::PassivationParams params;
     kinmodels::PassivationPoint point;  // the last steady state
-    double E = 0.1;                     // the window's potential
-    int plotStyle = 2;
-    std::vector<double> curveE, curveI, curveTheta;
+
+    // The parameters and the elements, coefficients and coverage of the
+    // last steady state.
+    void ShowParameters(double shownE) override;
+    // Current and coverage.
+    std::vector<double> CurvePoint(double e) override;
+    void PlotCurves(int style) override;
 
 private:
-    ModelWindowSpec Spec();
     // "Reac. model" checked: the kinetic road (false when nothing was
     // written); else the element values.
-    bool KineticsRoadChosen() const override;
+    bool KineticsRoadChosen() const override { return CheckBox1->isChecked(); }
     bool KineticsRoad() override;
     void ElementsRoad() override;
 };

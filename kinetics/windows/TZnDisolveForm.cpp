@@ -1,39 +1,11 @@
 #include "kinetics/windows/TZnDisolveForm.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-
-#include "core/ProgramState.h"
-#include "core/TextHelpers.h"
-#include "dialogs/help/HelpWindow.h"
-#include "platform/Services.h"
+#include "dialogs/help/HelpWindows.h"
 #include "platform/qt/ModalDialogs.h"
 
 namespace pellucor::kinwin {
 
 using namespace kinmodels;
-
-// The window's help: how to use it, shown modally and freed.
-class TInstZnDisForm : public dialogs::HelpWindow {
-public:
-    explicit TInstZnDisForm(QWidget* owner) : HelpWindow(owner, Spec()) {}
-    static const dialogs::HelpWindowSpec& Spec() {
-        static const dialogs::HelpWindowSpec s{
-            "InstZnDisForm", " Reaction Model : Zinc dissolution in sulfate medium ", 400, 330, false, true,
-            {"Reaction Model", "1.  Zinc is dissolved in three paths.",
-             "2.  Adsorbed intermediates, Zn(I)_ad, Zn(II)_ad, .ZnOH_ad.", "What to do?",
-             "Enter a current density,  0.35, 0.55, or 1.6 ma/cm2.", "Examine the effects of exposure time on the",
-             "surface coverages,  relative current contributions, and Z.",
-             "After selecting a condition, Click [Plot Z].", "Edit the values of the kinetic parameters.  Click [Plot Z].",
-             "Reference.  Zinc dissolution through three adsorbed intermediates; rate constants of four surface "
-             "conditions."}};
-        return s;
-    }
-};
 
 namespace {
 const char* const kConditionPrefix[4] = {"C1, initial,  I = ", "C2, 1 hr,  I = ", "C3, extended,  I = ",
@@ -41,22 +13,6 @@ const char* const kConditionPrefix[4] = {"C1, initial,  I = ", "C2, 1 hr,  I = "
 }
 
 TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDisolveForm") {
-    Build(Spec());
-    Bind(Label5, "Label5");
-    Bind(Label2, "Label2");
-    Bind(Label3, "Label3");
-    BindEdits(Edit);
-    for (int r = 1; r <= 9; ++r) Bind(RadioButton[static_cast<size_t>(r)], "RadioButton" + std::to_string(r));
-    Bind(CheckBox1, "CheckBox1");
-    Bind(CheckBox2, "CheckBox2");
-    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
-                                {&CloseBtn, "CloseBtn"}, {&HelpBitBtn, "HelpBitBtn"}})
-        Bind(*button, name);
-    Edit[9]->setText("0");
-    connect(Edit[9], &QLineEdit::textEdited, this, [this] { Edit9Change(); });
-}
-
-ModelWindowSpec TZnDisolveForm::Spec() {
     ModelWindowSpec spec{" Zinc Dissolution, Ref: dissolution of zinc in sulfate medium through Zn(I)_ad, Zn(II)_ad "
                          "and ZnOH_ad",
                          QSize(1010, 620),
@@ -69,14 +25,9 @@ ModelWindowSpec TZnDisolveForm::Spec() {
                         {C::Label, "", "A = 0.20 cm2", QRect(150, 20, 120, 20), 1},
                         {C::Label, "", "moles/cm2-s", QRect(50, 44, 100, 20), 1},
                         {C::Label, "", "1/ V", QRect(200, 44, 60, 20), 1}};
-    const char* names[8] = {"1", "-1", "2", "3", "4", "5", "6", "O2"};
+    const std::vector<const char*> steps = {"1", "-1", "2", "3", "4", "5", "6", "O2"};
     const RateColumns columns{10, 36, 48, 100, 160, 36, 198, 80, 160};
-    std::vector<QString> aCaptions, bCaptions;
-    for (const char* n : names) {
-        aCaptions.push_back(QString("a") + n);
-        bCaptions.push_back(QString("b") + n);
-    }
-    AddRateRows(t, 1, columns, 68, 30, aCaptions, {std::begin(kAEdit), std::end(kAEdit)}, bCaptions,
+    AddRateRows(t, 1, columns, 68, 30, Captions("a", steps), {std::begin(kAEdit), std::end(kAEdit)}, Captions("b", steps),
                 {std::begin(kBEdit), std::end(kBEdit)});
     AddBetaCdlRows(t, 1, columns, 314, 30, 12, 13);
     t.insert(t.end(), {{C::Label, "", "Zn++_ad", QRect(10, 384, 80, 22), 1},
@@ -115,7 +66,7 @@ ModelWindowSpec TZnDisolveForm::Spec() {
                    {C::Button, "CopyBitBtn", "Copy", QRect(867, 520, 135, 28), 0, false, [this] { CopyBitBtnClick(); }},
                    {C::Button, "CloseBtn", "Close", QRect(867, 556, 135, 28), 0, false, [this] { close(); }},
                    {C::Button, "HelpBitBtn", "Help", QRect(724, 556, 135, 28), 0, false, [this] {
-                        TInstZnDisForm help(this);
+                        dialogs::TInstZnDisForm help(this);
                         platform::qt::RunModal(help);
                     }}};
     spec.parts = {YFPanelSpec{QRect(8, 435, 400, 175), {"A3", "B3", "G3", "D3", "T3", "V3"},
@@ -135,28 +86,24 @@ ModelWindowSpec TZnDisolveForm::Spec() {
     spec.parameters.insert(spec.parameters.end(),
                            {{"Edit12", &params.beta}, {"Edit13", &params.cdl}, {"Edit14", &E, false}});
     spec.rateFile = kinfit::RateConstantKind::ZnDissolution;
-    return spec;
+    spec.members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", RadioButton),
+                           {{"Label2", Label2}, {"Label3", Label3}, {"Label5", Label5}, {"CheckBox1", CheckBox1},
+                            {"CheckBox2", CheckBox2}, {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn},
+                            {"CloseBtn", CloseBtn}, {"HelpBitBtn", HelpBitBtn}}});
+    spec.cdlEdit = "Edit13";
+    spec.parameterLabels = {{"Label2", 1}, {"Label3", 2}};
+    spec.area = ZnArea;
+    spec.areaCheck = "CheckBox1";
+    Build(spec);
+    StartCase();
+    Edit[9]->setText("0");
+    connect(Edit[9], &QLineEdit::textEdited, this, [this] { Edit9Change(); });
 }
 
 int TZnDisolveForm::Condition() const {
     for (int c = 1; c <= 4; ++c)
         if (RadioButton[c]->isChecked()) return c - 1;
     return 0;
-}
-
-void TZnDisolveForm::FormActivate() {
-    Label5->setText("Kinetics + E");
-    ShowCircuitType(circuit, crBased);
-    if (caseLoaded) return;
-    if (!ReadModelData()) return;
-    ShowParameters(false);
-    ComputeConditionCurves();
-    plotStyle = 1;
-    PlotCurves(1);
-    E = ZnEo;
-    ComputeKineticSpectrum(true);
-    ShowParameters(true);
-    caseLoaded = true;
 }
 
 bool TZnDisolveForm::ReadModelData() {
@@ -166,64 +113,47 @@ bool TZnDisolveForm::ReadModelData() {
     return true;
 }
 
-void TZnDisolveForm::ShowParameters(bool withCoverages) {
-    ShowParameterTable();
-    Edit[34]->setText(Edit[13]->text());
-    if (!withCoverages) return;
+void TZnDisolveForm::ShowParameters(double) {
     E = PotentialFromCurrentDensity();
-    const ZnPoint z = ZnSteadyState(params, E);
-    Label2->setText(ShowValue(z.thetaZnII));
-    Label3->setText(ShowValue(z.thetaZnOH));
+    TReactionModelForm::ShowParameters(E);
 }
 
 void TZnDisolveForm::ComputeConditionCurves() {
     for (int c = 0; c < ZnConditionCount; ++c) {
         const ZnParams p = ZnConditionParams(data, c);
-        for (auto* v : {&curveE[c], &curveI[c], &curveZnII[c], &curveZnOH[c], &curveP1[c], &curveP2[c], &curveP3[c]})
-            v->clear();
+        for (auto& v : conditionCurves[c]) v.clear();
         for (int i = 1; i <= ZnCurvePoints; ++i) {
             const double e = ZnCurvePotential(i);
             const ZnPoint z = ZnSteadyState(p, e);
-            curveE[c].push_back(e);
-            curveI[c].push_back(z.current);
-            curveZnII[c].push_back(z.thetaZnII);
-            curveZnOH[c].push_back(z.thetaZnOH);
-            curveP1[c].push_back(z.percent[0]);
-            curveP2[c].push_back(z.percent[1]);
-            curveP3[c].push_back(z.percent[2]);
+            const double q[7] = {e, z.current, z.thetaZnII, z.thetaZnOH, z.percent[0], z.percent[1], z.percent[2]};
+            for (size_t k = 0; k < 7; ++k) conditionCurves[c][k].push_back(q[k]);
         }
     }
 }
 
+void TZnDisolveForm::ComputePolarizationCurve() {
+    if (!caseLoaded) ComputeConditionCurves();
+    PlotCurves(plotStyle);
+}
+
 void TZnDisolveForm::PlotCurves(int style) {
-    const int c = Condition();
-    const std::string line2 = "Condition C" + std::to_string(c + 1);
-    std::vector<double> mA;
-    for (double i : curveI[c]) mA.push_back(1000 * i);
-    if (style == 1) {
-        StartCurves({"Current Density", line2});
-        SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
-        SetAxis(Chart1->LeftAxis, false, "CURRENT DENSITY (MA/SQCM)");
-        AddCurve(1, "cd", curveE[c], mA);
-    } else if (style == 2) {
-        StartCurves({"Surface coverages", line2});
-        SetAxis(Chart1->BottomAxis, false, "CURRENT DENSITY (MA/SQCM)");
-        SetAxis(Chart1->LeftAxis, false, "COVERAGE");
-        AddCurve(1, "Zn++_ad", mA, curveZnII[c]);
-        AddCurve(2, "Zn(OH)_ad", mA, curveZnOH[c]);
-    } else {
-        StartCurves({"Partial current densities", line2});
-        SetAxis(Chart1->BottomAxis, false, "CURRENT DENSITY (MA/SQCM)");
-        SetAxis(Chart1->LeftAxis, false, "PARTIAL CURRENT (PERCENT)");
-        AddCurve(1, "Zn+_ad", mA, curveP1[c]);
-        AddCurve(2, "Zn++_ad", mA, curveP2[c]);
-        AddCurve(3, "Zn(OH)_ad", mA, curveP3[c]);
-    }
+    const auto& c = conditionCurves[static_cast<size_t>(Condition())];
+    const std::string line2 = "Condition C" + std::to_string(Condition() + 1);
+    const std::vector<double> mA = Scaled(c[1], 1000);
+    if (style == 1)
+        PlotStyle({"Current Density", line2}, {false, "POTENTIAL (V)"}, {false, "CURRENT DENSITY (MA/SQCM)"},
+                  {{"cd", c[0], mA}});
+    else if (style == 2)
+        PlotStyle({"Surface coverages", line2}, {false, "CURRENT DENSITY (MA/SQCM)"}, {false, "COVERAGE"},
+                  {{"Zn++_ad", mA, c[2]}, {"Zn(OH)_ad", mA, c[3]}});
+    else
+        PlotStyle({"Partial current densities", line2}, {false, "CURRENT DENSITY (MA/SQCM)"},
+                  {false, "PARTIAL CURRENT (PERCENT)"}, {{"Zn+_ad", mA, c[4]}, {"Zn++_ad", mA, c[5]}, {"Zn(OH)_ad", mA, c[6]}});
 }
 
 double TZnDisolveForm::PotentialFromCurrentDensity() {
-    const int c = Condition();
-    const double e = ZnPotentialFromCurrent(curveE[c], curveI[c], ReadValue(Edit[9]) * 0.001);
+    const auto& c = conditionCurves[static_cast<size_t>(Condition())];
+    const double e = ZnPotentialFromCurrent(c[0], c[1], ReadValue(Edit[9]) * 0.001);
     SetValue(Edit[14], e);
     return e;
 }
@@ -233,36 +163,20 @@ void TZnDisolveForm::Edit9Change() {
     E = PotentialFromCurrentDensity();
 }
 
-void TZnDisolveForm::LoadCase() {
-    if (!ReadModelData()) return;
-    ShowParameters(true);
-    PlotCurves(plotStyle);
+KineticsAtE TZnDisolveForm::Linearise(double e) {
+    const ZnPoint p = ZnKinetics(params, e, CircuitTypeFromFlag(crBased));
+    return KineticsOf(p, 3, p.current, {p.thetaZnII, p.thetaZnOH}, params.cdl);
 }
 
-bool TZnDisolveForm::ComputeKineticSpectrum(bool ownRowsOnly) {
-    point = ZnKinetics(params, E, CircuitTypeFromFlag(crBased));
-    if (!CoefficientsUsable(point.status)) {
-        if (!ownRowsOnly) ReportKinetics(point.status, "The kinetics have no finite steady state at E = " + ShowValue(E));
-        return false;
-    }
-    ShowCoefficients(yfEdits, 3, point.a);
-    ShowElements(point.invRt, point.e);
-    if (!ownRowsOnly && point.status != KineticStatus::Ok)
-        ReportKinetics(point.status, "The relaxations cannot be drawn as branches; the spectrum is computed all the same");
-    return PutKineticSpectrum(Admittance(3, point.a, point.invRt, params.cdl), !ownRowsOnly,
-                              kConditionPrefix[Condition()] + ShowValue(ReadValue(Edit[9])).toStdString() + " ma per sqcm",
-                              E, ZnArea, CheckBox1->isChecked());
+std::string TZnDisolveForm::CaseTitle() const {
+    return kConditionPrefix[Condition()] + ShowValue(ReadValue(Edit[9])).toStdString() + " ma per sqcm";
 }
-
-bool TZnDisolveForm::KineticsRoadChosen() const { return CheckBox2->isChecked(); }
 
 bool TZnDisolveForm::KineticsRoad() {
     // Without its file the window has no curves to find E on: say which file.
     if (!dataRead && !ReadModelData()) return false;
     ReadParameters();
-    return ComputeKineticSpectrum(false);
+    return ComputeKineticSpectrum(true);
 }
-
-void TZnDisolveForm::ElementsRoad() { SendCircuitElements(); }
 
 }  // namespace pellucor::kinwin

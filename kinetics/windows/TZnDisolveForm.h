@@ -11,10 +11,6 @@
 #include "kinetics/models/ZnDissolution.h"
 #include "kinetics/windows/ReactionModelForm.h"
 
-class QCheckBox;
-class QPushButton;
-class QRadioButton;
-
 namespace pellucor::kinwin {
 
 class TZnDisolveForm : public TReactionModelForm {
@@ -22,19 +18,12 @@ class TZnDisolveForm : public TReactionModelForm {
 public:
     explicit TZnDisolveForm(QWidget* owner = nullptr);
 
-    void FormActivate() override;
-    // Reads "zn_diss.dat" from the kinetics folder; false after a message
-    // naming the file when it is missing or short (values kept).
-    bool ReadModelData();
-    void ShowParameters(bool withCoverages);
+    // The curves of the four conditions (at the first showing).
     void ComputeConditionCurves();
-    void PlotCurves(int style);
     double PotentialFromCurrentDensity();
-    bool ComputeKineticSpectrum(bool ownRowsOnly);
     int Condition() const;  // 0..3 from the radios
 
     void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
-    void LoadCase();  // condition radios
     void Edit9Change();
 
     std::array<QLineEdit*, 35> Edit{};  // the named edits Edit1..Edit34 (parameters, E, current density, YF)
@@ -51,24 +40,35 @@ public:
 
     kinfit::RateConstantData data;
     kinmodels::ZnParams params;
-    kinmodels::ZnPoint point;
-    bool dataRead = false, caseLoaded = false;
-    int plotStyle = 1;
-    double E = kinmodels::ZnEo;
+    bool dataRead = false;
     // Per condition: potentials, currents, coverages and partial percentages.
-    std::array<std::vector<double>, 4> curveE, curveI, curveZnII, curveZnOH, curveP1, curveP2, curveP3;
+    std::array<std::array<std::vector<double>, 7>, 4> conditionCurves;
+
+    // Reads "zn_diss.dat" from the kinetics folder; false after a message
+    // naming the file when it is missing or short (values kept).
+    bool ReadModelData() override;
+    // The chosen condition's curves (computed at the first showing).
+    void ComputePolarizationCurve() override;
+    void PlotCurves(int style) override;
+    // E from the typed current density first.
+    void ShowParameters(double shownE) override;
+    KineticsAtE Linearise(double e) override;
+    std::string CaseTitle() const override;
+    // The chosen condition at the typed current density.
+    void StartCase() override {
+        E = kinmodels::ZnEo;
+        plotStyle = 1;
+    }
 
 private:
+    // "Reac. model" checked: the kinetic road (the file read first when the
+    // window has none yet), at the E of the edit; else the element values.
+    bool KineticsRoadChosen() const override { return CheckBox2->isChecked(); }
+    bool KineticsRoad() override;
+
     // The edits of a_i and b_i of step i (0-based, file order).
     static constexpr int kAEdit[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     static constexpr int kBEdit[8] = {10, 11, 15, 16, 17, 18, 19, 20};
-
-private:
-    ModelWindowSpec Spec();
-    // "Reac. model" checked: the kinetic road; else the element values.
-    bool KineticsRoadChosen() const override;
-    bool KineticsRoad() override;
-    void ElementsRoad() override;
 };
 
 }  // namespace pellucor::kinwin

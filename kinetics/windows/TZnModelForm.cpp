@@ -1,16 +1,6 @@
 #include "kinetics/windows/TZnModelForm.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-
-#include "core/ProgramState.h"
-#include "core/TextHelpers.h"
 #include "kinetics/fitting/RateConstantFile.h"
-#include "platform/Services.h"
 
 namespace pellucor::kinwin {
 
@@ -24,23 +14,6 @@ constexpr int kBEdit[9] = {10, 11, 15, 16, 17, 18, 19, 20, 21};
 }  // namespace
 
 TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelForm") {
-    Build(Spec());
-    BindEdits(Edit);
-    for (auto [label, name] : {std::pair{&Label28, "Label28"}, {&Label17, "Label17"}, {&Image1, "Image1"},
-                               {&Label2, "Label2"}})
-        Bind(*label, name);
-    for (auto [radio, name] : {std::pair{&RadioButton1, "RadioButton1"}, {&RadioButton4, "RadioButton4"},
-                               {&RadioButton5, "RadioButton5"}, {&RadioButton6, "RadioButton6"}, {&First, "First"},
-                               {&RadioButton3, "RadioButton3"}, {&RadioButton2, "RadioButton2"}})
-        Bind(*radio, name);
-    Bind(CheckBox1, "CheckBox1");
-    for (auto [button, name] : {std::pair{&SimulateZBtn, "SimulateZBtn"}, {&CopyBitBtn, "CopyBitBtn"},
-                                {&CloseBtn, "CloseBtn"}})
-        Bind(*button, name);
-    kineticsLabel = KineticsLabel::AfterRoad;
-}
-
-ModelWindowSpec TZnModelForm::Spec() {
     ModelWindowSpec spec{" Electrocrystallization of Zinc. Ref: zinc deposition through H_ad, Zn+_ad and ZnA_ad with "
                          "multiple steady states",
                          QSize(1010, 600),
@@ -80,16 +53,32 @@ ModelWindowSpec TZnModelForm::Spec() {
     for (int i = 0; i < 8; ++i)
         t.insert(t.end(), {{C::Label, "", elNames[i], QRect(8, 36 + i * 28, 40, 22), 4},
                            {C::Edit, EditName(31 + i), "", QRect(50, 36 + i * 28, 120, 22), 4}});
+    // The plot style and the simulation (its site concentrations): the curve
+    // again, the file not read again.
+    const auto style = [this](int st) {
+        return [this, st] {
+            plotStyle = st;
+            LoadCase();
+        };
+    };
+    const auto simulation = [this](bool b) {
+        return [this, b] {
+            simulB = b;
+            const ZnCrystVariant& s = b ? ZnCrystSimulB : ZnCrystSimulA;
+            params.beta = {0, s.beta1, s.beta2, s.beta3};
+            LoadCase();
+        };
+    };
     t.insert(
         t.end(),
         {{C::Label, "Label17", kCode, QRect(754, 8, 150, 22)},
          {C::Label, "Image1", "", QRect(754, 34, 248, 110)},
          {C::Group, "", "Plot style", QRect(446, 470, 140, 78)},
-         {C::Radio, "RadioButton1", "I - E", QRect(8, 20, 120, 22), 5, true, [this] { RadioButton1Click(); }},
-         {C::Radio, "RadioButton4", "Coverages", QRect(8, 46, 120, 22), 5, false, [this] { RadioButton4Click(); }},
+         {C::Radio, "RadioButton1", "I - E", QRect(8, 20, 120, 22), 5, true, style(2)},
+         {C::Radio, "RadioButton4", "Coverages", QRect(8, 46, 120, 22), 5, false, style(1)},
          {C::Group, "", "Simulation", QRect(592, 470, 154, 78)},
-         {C::Radio, "RadioButton5", "Simul A", QRect(8, 20, 130, 22), 6, true, [this] { RadioButton5Click(); }},
-         {C::Radio, "RadioButton6", "Simul B", QRect(8, 46, 130, 22), 6, false, [this] { RadioButton6Click(); }},
+         {C::Radio, "RadioButton5", "Simul A", QRect(8, 20, 130, 22), 6, true, simulation(false)},
+         {C::Radio, "RadioButton6", "Simul B", QRect(8, 46, 130, 22), 6, false, simulation(true)},
          {C::Group, "", "Current density", QRect(754, 426, 120, 100)},
          {C::Radio, "First", "Highest", QRect(8, 20, 100, 22), 7},
          {C::Radio, "RadioButton3", "Medium", QRect(8, 46, 100, 22), 7},
@@ -122,7 +111,29 @@ ModelWindowSpec TZnModelForm::Spec() {
                                                    {"Edit12", &params.ratio},
                                                    {"Edit13", &params.cdl}});
     spec.rateFile = kinfit::RateConstantKind::ZnDeposition;
-    return spec;
+    spec.members = Joined({Numbered("Edit", Edit),
+                           {{"Label2", Label2}, {"Label17", Label17}, {"Label28", Label28}, {"Image1", Image1},
+                            {"RadioButton1", RadioButton1}, {"RadioButton4", RadioButton4},
+                            {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6}, {"First", First},
+                            {"RadioButton3", RadioButton3}, {"RadioButton2", RadioButton2}, {"CheckBox1", CheckBox1},
+                            {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}});
+    spec.eEdit = "Edit14";
+    spec.parametersShowE = true;
+    spec.cdlEdit = "Edit13";
+    spec.spectrumShowsCdl = true;
+    spec.spectrumLabels = {{"Label2", 0}};
+    spec.area = ZnCrystArea;
+    spec.strictKinetics = true;
+    spec.roadClamp = ClampZnCrystPotential;
+    Build(spec);
+    kineticsLabel = KineticsLabel::AfterRoad;
+    StartCase();
+}
+
+void TZnModelForm::StartCase() {
+    plotStyle = 2;
+    RadioButton5->setChecked(true);
+    E = 0.04;
 }
 
 ZnCrystRootChoice TZnModelForm::RootChoice() const {
@@ -135,18 +146,6 @@ std::string TZnModelForm::CaseTitle() const {
     return RadioButton5->isChecked() ? "Electrocrystallaization of Zn,  Sim A" : "Electrocrystallaization of Zn,  Sim B";
 }
 
-void TZnModelForm::FormActivate() {
-    Label28->setText("Kinetics + E");
-    Label17->setText(kCode);
-    if (caseLoaded) return;
-    plotStyle = 2;
-    RadioButton5->setChecked(true);
-    LoadPicture(Image1, Label17->text().toStdString() + ".BMP");
-    E = 0.04;
-    SetValue(Edit[14], E);
-    Recompute();
-}
-
 bool TZnModelForm::ReadModelData() {
     kinfit::RateConstantData data;
     if (!ReadRateFile(data)) return false;
@@ -154,15 +153,21 @@ bool TZnModelForm::ReadModelData() {
     return true;
 }
 
-void TZnModelForm::ShowParameters(double potential) {
-    ShowParameterTable();
-    // a0-7 is shown as every computation uses it: a07/ratio.
-    SetValue(Edit[kK0Edit[8]], DerivedA0m7(params));
-    SetValue(Edit[14], potential);
-    Edit[31]->setText(Edit[13]->text());
+bool TZnModelForm::LoadCase() {
+    ComputePolarizationCurve();
+    ShowParameters(ReadValue(Edit[14]));
+    return true;
 }
 
-void TZnModelForm::ComputePolarizationCurve() { curve = ZnCrystPolarizationCurve(params); }
+void TZnModelForm::ShowParameters(double shownE) {
+    TReactionModelForm::ShowParameters(shownE);
+    SetValue(Edit[kK0Edit[8]], DerivedA0m7(params));
+}
+
+void TZnModelForm::ComputePolarizationCurve() {
+    curve = ZnCrystPolarizationCurve(params);
+    PlotCurves(plotStyle);
+}
 
 void TZnModelForm::PlotCurves(int style) {
     std::vector<double> x, y[3];
@@ -179,87 +184,22 @@ void TZnModelForm::PlotCurves(int style) {
             y[2].push_back(1000 * s.current);
         }
     }
-    StartCurves({"Electrocrystallization of Zinc", style == 1 ? "Coverage" : "Current"});
-    SetAxis(Chart1->BottomAxis, false, "POTENTIAL (MV)");
-    SetAxis(Chart1->LeftAxis, false, style == 1 ? "COVERAGE" : "CURRENT DENSITY (MA/SQCM)");
     const char* titles[2][3] = {{"H_ad", "Zn+_ad", "ZnA_ad"}, {"Deposit.", "H2 Evol.", "Total"}};
-    for (int k = 0; k < 3; ++k) AddCurve(k + 1, titles[style == 1 ? 0 : 1][k], x, y[k]);
+    const int t = style == 1 ? 0 : 1;
+    PlotStyle({"Electrocrystallization of Zinc", style == 1 ? "Coverage" : "Current"}, {false, "POTENTIAL (MV)"},
+              {false, style == 1 ? "COVERAGE" : "CURRENT DENSITY (MA/SQCM)"},
+              {{titles[t][0], x, y[0]}, {titles[t][1], x, y[1]}, {titles[t][2], x, y[2]}});
 }
 
-bool TZnModelForm::ComputeKineticSpectrum(double potential, KineticAdmittance& kin) {
-    kinetics = ZnCrystLinearised(params, potential, RootChoice());
-    if (ReportKinetics(kinetics.status, "The kinetics give no equivalent circuit at E = " + ShowValue(potential)))
-        return false;
-    Label2->setText(ShowValue(1000 * kinetics.state.current));
-    ShowCoefficients(yfEdits, 3, kinetics.a);
-    ShowElements(kinetics.invRt, kinetics.e);
-    Edit[31]->setText(Edit[13]->text());
-    kin = Admittance(3, kinetics.a, kinetics.invRt, params.cdl);
-    return true;
-}
-
-void TZnModelForm::Recompute() {
-    if (!ReadModelData()) return;
-    ComputePolarizationCurve();
-    E = ReadValue(Edit[14]);
-    ShowParameters(E);
-    PlotCurves(plotStyle);
-    KineticAdmittance kin;
-    if (ComputeKineticSpectrum(E, kin)) ComputeOwnSpectrum(kin, ZnCrystArea, true);
-    caseLoaded = true;
-}
-
-void TZnModelForm::LoadCase() {
-    ComputePolarizationCurve();
-    ShowParameters(ReadValue(Edit[14]));
-    PlotCurves(plotStyle);
-}
-
-void TZnModelForm::SendElements() { SendCircuitElements(); }
-
-bool TZnModelForm::KineticsRoadChosen() const { return CheckBox1->isChecked(); }
-
-bool TZnModelForm::KineticsRoad() {
-    E = ClampZnCrystPotential(ReadValue(Edit[14]));
-    ReadParameters();
-    ComputePolarizationCurve();
-    PlotCurves(plotStyle);
-    KineticAdmittance kin;
-    const bool written = ComputeKineticSpectrum(E, kin) && PutKineticSpectrum(kin, true, CaseTitle(), E, ZnCrystArea, true);
-    SetValue(Edit[14], E);
-    return written;
+KineticsAtE TZnModelForm::Linearise(double e) {
+    kinetics = ZnCrystLinearised(params, e, RootChoice());
+    return KineticsOf(kinetics, 3, kinetics.state.current, {}, params.cdl);
 }
 
 void TZnModelForm::ElementsRoad() {
     ReadParameters();
-    SendElements();
+    SendCircuitElements();
     SetValue(Edit[14], E);
-}
-
-void TZnModelForm::RadioButton1Click() {
-    ComputePolarizationCurve();
-    ShowParameters(ReadValue(Edit[14]));
-    plotStyle = 2;
-    PlotCurves(plotStyle);
-}
-
-void TZnModelForm::RadioButton4Click() {
-    ComputePolarizationCurve();
-    ShowParameters(ReadValue(Edit[14]));
-    plotStyle = 1;
-    PlotCurves(plotStyle);
-}
-
-void TZnModelForm::RadioButton5Click() {
-    simulB = false;
-    params.beta = {0, ZnCrystSimulA.beta1, ZnCrystSimulA.beta2, ZnCrystSimulA.beta3};
-    LoadCase();
-}
-
-void TZnModelForm::RadioButton6Click() {
-    simulB = true;
-    params.beta = {0, ZnCrystSimulB.beta1, ZnCrystSimulB.beta2, ZnCrystSimulB.beta3};
-    LoadCase();
 }
 
 }  // namespace pellucor::kinwin

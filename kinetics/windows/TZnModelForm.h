@@ -6,14 +6,9 @@
 // every steady state (the extra ones appended after the curve); the
 // "Current density" radios choose the one whose spectrum "Plot Z" computes.
 #include <array>
-#include <vector>
 
 #include "kinetics/models/ZnCrystallization.h"
 #include "kinetics/windows/ReactionModelForm.h"
-
-class QCheckBox;
-class QPushButton;
-class QRadioButton;
 
 namespace pellucor::kinwin {
 
@@ -22,26 +17,7 @@ class TZnModelForm : public TReactionModelForm {
 public:
     explicit TZnModelForm(QWidget* owner = nullptr);
 
-    // ---- operations ----
-    void FormActivate() override;
-    bool ReadModelData();
-    void ShowParameters(double potential);
-    void ComputePolarizationCurve();
-    void PlotCurves(int style);
-    std::string CaseTitle() const;
-    // The linearised kinetics of the chosen steady state at E, shown; false
-    // (after a message) when they have no answer there.
-    bool ComputeKineticSpectrum(double potential, kinmodels::KineticAdmittance& kin);
-    void Recompute();
-    void LoadCase();
-    void SendElements();
-
-    // ---- handlers ----
     void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
-    void RadioButton1Click();  // "I - E"
-    void RadioButton4Click();  // "Coverages"
-    void RadioButton5Click();  // "Simul A"
-    void RadioButton6Click();  // "Simul B"
 
     // ---- controls ----
     std::array<QLineEdit*, 39> Edit{};  // Edit[1]..Edit[38]
@@ -65,19 +41,30 @@ public:
     kinmodels::ZnCrystParams params;
     kinmodels::ZnCrystKinetics kinetics;  // of the last spectrum
     kinmodels::ZnCrystCurve curve;
-    double E = 0.04;
-    int plotStyle = 1;
     bool simulB = false;
-    bool caseLoaded = false;
 
     kinmodels::ZnCrystRootChoice RootChoice() const;
 
+    // The rate constants of "zndep.dat" for the chosen simulation.
+    bool ReadModelData() override;
+    // The curve again and the parameters shown with the E of the edit (the
+    // simulation and plot-style radios; the file is not read again).
+    bool LoadCase() override;
+    // Every steady state of the curve.
+    void ComputePolarizationCurve() override;
+    void PlotCurves(int style) override;
+    // a0-7 as every computation uses it: a07/ratio.
+    void ShowParameters(double shownE) override;
+    // The chosen steady state's.
+    KineticsAtE Linearise(double e) override;
+    std::string CaseTitle() const override;
+    // "Simul A" at 0.04 V.
+    void StartCase() override;
+
 private:
-    ModelWindowSpec Spec();
     // "Reac. model" checked: the kinetic road; else the element values. Both
     // show the window's E in its edit afterwards.
-    bool KineticsRoadChosen() const override;
-    bool KineticsRoad() override;
+    bool KineticsRoadChosen() const override { return CheckBox1->isChecked(); }
     void ElementsRoad() override;
 };
 

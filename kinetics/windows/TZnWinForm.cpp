@@ -1,17 +1,9 @@
 #include "kinetics/windows/TZnWinForm.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <algorithm>
 
 #include "core/ProgramState.h"
-#include "core/TextHelpers.h"
 #include "kinetics/fitting/RateConstantFile.h"
-#include "platform/Services.h"
 
 namespace pellucor::kinwin {
 
@@ -22,32 +14,6 @@ const char* const kTitles[3] = {"ZnSO4 + H2SO4", "ZnSO4 + H2SO4 + 0.4 M H2O2", "
 }  // namespace
 
 TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") {
-    const std::vector<QWidget*> made = Build(Spec());
-    BindEdits(Edit);
-    for (size_t i = 2; i <= 10; ++i) ElementLabel[i] = static_cast<QLabel*>(made[firstElementLabel_ + 2 * (i - 1)]);
-    SourceLabel = Control<QLabel>("SourceLabel");
-    CircuitLabel = Control<QLabel>("CircuitLabel");
-    Image1 = Control<QLabel>("Image1");
-    First = Control<QRadioButton>("First");
-    RadioButton1 = Control<QRadioButton>("RadioButton1");
-    RadioButton2 = Control<QRadioButton>("RadioButton2");
-    RadioButton3 = Control<QRadioButton>("RadioButton3");
-    RadioButton4 = Control<QRadioButton>("RadioButton4");
-    RadioButton5 = Control<QRadioButton>("RadioButton5");
-    RadioButton6 = Control<QRadioButton>("RadioButton6");
-    RadioButton7 = Control<QRadioButton>("RadioButton7");
-    RadioButton8 = Control<QRadioButton>("RadioButton8");
-    CheckBox1 = Control<QCheckBox>("CheckBox1");
-    SimulateZBtn = Control<QPushButton>("SimulateZBtn");
-    CopyBitBtn = Control<QPushButton>("CopyBitBtn");
-    BitBtn3 = Control<QPushButton>("BitBtn3");
-    kineticsLabel = KineticsLabel::AfterRoad;
-
-    circuit.element2Label = ElementLabel[2];
-    circuit.branchLabels = {ElementLabel[3], ElementLabel[5], ElementLabel[7], ElementLabel[9]};
-}
-
-ModelWindowSpec TZnWinForm::Spec() {
     ModelWindowSpec spec{" Zinc Electrowinning in Acidic Sulfate Electrolytes, Ref: zinc deposition through four "
                          "adsorbed intermediates",
                          QSize(1060, 640),
@@ -86,26 +52,54 @@ ModelWindowSpec TZnWinForm::Spec() {
                        {C::Group, "", "Element values", QRect(774, 162, 278, 330)},
                        {C::Label, "", "ohms-cm2", QRect(150, 16, 100, 18), 4}});
     // The element labels are unnamed: found by their place in the table.
-    firstElementLabel_ = t.size();
+    const size_t firstElementLabel = t.size();
     const char* elNames[10] = {"Cdl", "Rt", "L1", "R1", "L2", "R2", "L3", "R3", "L4", "R4"};
     for (int i = 0; i < 10; ++i)
         t.insert(t.end(), {{C::Label, "", elNames[i], QRect(8, 36 + i * 28, 40, 22), 4},
                            {C::Edit, e(36 + i), "", QRect(50, 36 + i * 28, 120, 22), 4}});
+    // Panels 5 to 8: the addition (its rate constants read again), the plot
+    // style (the curve again), the circuit type (the case again) and the road.
+    const auto add = [this](int a) {
+        return [this, a] {
+            addition = a;
+            LoadCase();
+        };
+    };
+    const auto style = [this](int st) {
+        return [this, st] {
+            E = ReadValue(Edit[27]);
+            plotStyle = st;
+            ComputePolarizationCurve();
+            ShowParameters(E);
+        };
+    };
+    const auto type = [this](bool cr) {
+        return [this, cr] {
+            SetCircuitType(cr);
+            ReloadCase();
+        };
+    };
+    const auto source = [this](bool elements) {
+        return [this, elements] {
+            sourceElements = elements;
+            SourceLabel->setText(elements ? "Elements" : "Kinetics + E");
+        };
+    };
     t.insert(
         t.end(),
         {{C::Group, "", "Addition", QRect(456, 434, 160, 100)},
-         {C::Radio, "First", "None (OptimD)", QRect(8, 20, 140, 22), 5, true, [this] { FirstClick(); }},
-         {C::Radio, "RadioButton2", "0.4M H2O2", QRect(8, 46, 140, 22), 5, false, [this] { RadioButton2Click(); }},
-         {C::Radio, "RadioButton3", "NiSO4", QRect(8, 72, 140, 22), 5, false, [this] { RadioButton3Click(); }},
+         {C::Radio, "First", "None (OptimD)", QRect(8, 20, 140, 22), 5, true, add(1)},
+         {C::Radio, "RadioButton2", "0.4M H2O2", QRect(8, 46, 140, 22), 5, false, add(2)},
+         {C::Radio, "RadioButton3", "NiSO4", QRect(8, 72, 140, 22), 5, false, add(3)},
          {C::Group, "", "Plot style", QRect(622, 434, 144, 78)},
-         {C::Radio, "RadioButton1", "I - E", QRect(8, 20, 120, 22), 6, true, [this] { RadioButton1Click(); }},
-         {C::Radio, "RadioButton4", "Coverages", QRect(8, 46, 120, 22), 6, false, [this] { RadioButton4Click(); }},
+         {C::Radio, "RadioButton1", "I - E", QRect(8, 20, 120, 22), 6, true, style(2)},
+         {C::Radio, "RadioButton4", "Coverages", QRect(8, 46, 120, 22), 6, false, style(1)},
          {C::Group, "", "Circuit type", QRect(774, 498, 140, 78)},
-         {C::Radio, "RadioButton5", "(CR) based", QRect(8, 20, 120, 22), 7, false, [this] { RadioButton5Click(); }},
-         {C::Radio, "RadioButton6", "(LR) based", QRect(8, 46, 120, 22), 7, true, [this] { RadioButton6Click(); }},
+         {C::Radio, "RadioButton5", "(CR) based", QRect(8, 20, 120, 22), 7, false, type(true)},
+         {C::Radio, "RadioButton6", "(LR) based", QRect(8, 46, 120, 22), 7, true, type(false)},
          {C::Group, "", "Get Z from:", QRect(920, 498, 132, 78)},
-         {C::Radio, "RadioButton7", "Kinetics + E", QRect(8, 20, 120, 22), 8, true, [this] { RadioButton7Click(); }},
-         {C::Radio, "RadioButton8", "Elements", QRect(8, 46, 120, 22), 8, false, [this] { RadioButton8Click(); }},
+         {C::Radio, "RadioButton7", "Kinetics + E", QRect(8, 20, 120, 22), 8, true, source(false)},
+         {C::Radio, "RadioButton8", "Elements", QRect(8, 46, 120, 22), 8, false, source(true)},
          {C::Label, "", "Electrolye: 55g/dm3 ZnSO4. 7H2O", QRect(456, 540, 300, 20)},
          {C::Label, "", "+ 120g/dm3 H2SO4", QRect(456, 560, 300, 20)},
          {C::Label, "", "Eo = -1.4 V", QRect(456, 584, 100, 20)},
@@ -129,22 +123,40 @@ ModelWindowSpec TZnWinForm::Spec() {
     for (size_t i = 1; i <= 12; ++i) spec.parameters.push_back({EditName(12 + static_cast<int>(i)), &params.b[i]});
     spec.parameters.insert(spec.parameters.end(), {{"Edit25", &params.gamma}, {"Edit26", &params.cdl}});
     spec.rateFile = kinfit::RateConstantKind::ZnWinning;
-    return spec;
+    spec.members = Joined({Numbered("Edit", Edit),
+                           {{"CircuitLabel", CircuitLabel}, {"SourceLabel", SourceLabel}, {"Image1", Image1},
+                            {"First", First}, {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
+                            {"RadioButton3", RadioButton3}, {"RadioButton4", RadioButton4},
+                            {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6},
+                            {"RadioButton7", RadioButton7}, {"RadioButton8", RadioButton8}, {"CheckBox1", CheckBox1},
+                            {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn}, {"BitBtn3", BitBtn3}}});
+    spec.eEdit = "Edit27";
+    spec.parametersShowE = true;
+    spec.cdlEdit = "Edit26";
+    spec.spectrumShowsCdl = true;
+    spec.curvePoints = ZnWinCurvePoints;
+    spec.curvePotential = ZnWinCurvePotential;
+    spec.area = ZnWinArea;
+    spec.areaCheck = "CheckBox1";
+    spec.strictKinetics = true;
+    spec.roadClamp = ClampZnWinPotential;
+    const std::vector<QWidget*> made = Build(spec);
+    for (size_t i = 2; i <= 10; ++i) ElementLabel[i] = static_cast<QLabel*>(made[firstElementLabel + 2 * (i - 1)]);
+    circuit.element2Label = ElementLabel[2];
+    circuit.branchLabels = {ElementLabel[3], ElementLabel[5], ElementLabel[7], ElementLabel[9]};
+    kineticsLabel = KineticsLabel::AfterRoad;
+    StartCase();
 }
 
-std::string TZnWinForm::CaseTitle() const { return kTitles[std::clamp(addition, 1, 3) - 1]; }
-
-void TZnWinForm::FormActivate() {
-    SourceLabel->setText("Kinetics + E");
-    if (caseLoaded) return;
+void TZnWinForm::StartCase() {
     addition = 1;
     plotStyle = 2;
     E = -1.5;
     sourceElements = false;
-    SetValue(Edit[27], E);
-    SetCircuitType(false);
-    Recompute();
+    crBased = false;
 }
+
+std::string TZnWinForm::CaseTitle() const { return kTitles[std::clamp(addition, 1, 3) - 1]; }
 
 bool TZnWinForm::ReadModelData() {
     kinfit::RateConstantData data;
@@ -153,148 +165,36 @@ bool TZnWinForm::ReadModelData() {
     return true;
 }
 
-void TZnWinForm::ShowParameters(double potential) {
-    ShowParameterTable();
-    SetValue(Edit[27], potential);
-    Edit[36]->setText(Edit[26]->text());
-}
-
-void TZnWinForm::ComputePolarizationCurve() {
-    curveE.clear();
-    for (auto& c : curveI) c.clear();
-    for (auto& c : curveTheta) c.clear();
-    for (int j = 1; j <= ZnWinCurvePoints; ++j) {
-        const double e = ZnWinCurvePotential(j);
-        const ZnWinPoint p = ZnWinSteadyState(params, e);
-        curveE.push_back(e);
-        const double currents[5] = {p.iZn, -p.iC, p.iH, p.iHO, p.current};
-        for (size_t k = 0; k < 5; ++k) curveI[k].push_back(currents[k]);
-        const double thetas[4] = {p.thetaZnOH, p.thetaZnH, p.thetaZnPlus, p.thetaZnStar};
-        for (size_t k = 0; k < 4; ++k) curveTheta[k].push_back(thetas[k]);
-    }
+std::vector<double> TZnWinForm::CurvePoint(double e) {
+    const ZnWinPoint p = ZnWinSteadyState(params, e);
+    return {p.iZn, -p.iC, p.iH, p.iHO, p.current, p.thetaZnOH, p.thetaZnH, p.thetaZnPlus, p.thetaZnStar};
 }
 
 void TZnWinForm::PlotCurves(int style) {
-    std::vector<double> x;
-    for (double e : curveE) x.push_back(1000 * e);
-    StartCurves({"Zinc Electrowinning", style == 1 ? "Coverages" : "Current"});
-    SetAxis(Chart1->BottomAxis, false, "POTENTIAL (MV)");
-    if (style == 1) {
-        SetAxis(Chart1->LeftAxis, false, "COVERAGES");
-        const char* titles[4] = {"ZnOH", "ZnH", "Zn+", "Zn*"};
-        for (size_t k = 0; k < 4; ++k) AddCurve(static_cast<int>(k) + 1, titles[k], x, curveTheta[k]);
-    } else {
-        SetAxis(Chart1->LeftAxis, false, "CURRENT DENSITY (MA/SQCM)");
-        const char* titles[5] = {"Zn", "Cathodic", "H", "HO", "Total"};
-        for (size_t k = 0; k < 5; ++k) {
-            std::vector<double> y;
-            for (double v : curveI[k]) y.push_back(1000 * v);
-            AddCurve(static_cast<int>(k) + 1, titles[k], x, y);
-        }
-    }
+    const std::vector<double> x = Scaled(curveE, 1000);
+    if (style == 1)
+        PlotStyle({"Zinc Electrowinning", "Coverages"}, {false, "POTENTIAL (MV)"}, {false, "COVERAGES"},
+                  {{"ZnOH", x, curves[5]}, {"ZnH", x, curves[6]}, {"Zn+", x, curves[7]}, {"Zn*", x, curves[8]}});
+    else
+        PlotStyle({"Zinc Electrowinning", "Current"}, {false, "POTENTIAL (MV)"}, {false, "CURRENT DENSITY (MA/SQCM)"},
+                  {{"Zn", x, Scaled(curves[0], 1000)}, {"Cathodic", x, Scaled(curves[1], 1000)},
+                   {"H", x, Scaled(curves[2], 1000)}, {"HO", x, Scaled(curves[3], 1000)},
+                   {"Total", x, Scaled(curves[4], 1000)}});
 }
 
-bool TZnWinForm::ComputeKineticSpectrum(double potential, KineticAdmittance& kin) {
-    point = ZnWinKinetics(params, potential, Type());
-    if (ReportKinetics(point.status, "The kinetics give no equivalent circuit at E = " + ShowValue(potential)))
-        return false;
-    ShowCoefficients(yfEdits, 4, point.a);
-    ShowElements(point.invRt, point.e);
-    Edit[36]->setText(Edit[26]->text());
-    kin = Admittance(4, point.a, point.invRt, params.cdl);
-    return true;
+KineticsAtE TZnWinForm::Linearise(double e) {
+    point = ZnWinKinetics(params, e, CircuitTypeFromFlag(crBased));
+    return KineticsOf(point, 4, point.current, {}, params.cdl);
 }
 
-void TZnWinForm::Recompute() {
-    if (!ReadModelData()) return;
-    ComputePolarizationCurve();
-    E = ReadValue(Edit[27]);
-    ShowParameters(E);
-    PlotCurves(plotStyle);
-    KineticAdmittance kin;
-    if (ComputeKineticSpectrum(E, kin)) ComputeOwnSpectrum(kin, ZnWinArea, CheckBox1->isChecked());
-    caseLoaded = true;
-}
-
-void TZnWinForm::LoadCase() {
-    if (!ReadModelData()) return;
-    ShowParameters(E);
-    ComputePolarizationCurve();
-    PlotCurves(plotStyle);
-}
-
-void TZnWinForm::SendElements() {
+void TZnWinForm::ElementsRoad() {
+    ReadParameters();
     SendCircuitElements([this] {
         E = ClampZnWinPotential(ReadValue(Edit[27]));
         State().Model.Potential = E;
     });
 }
 
-bool TZnWinForm::KineticsRoadChosen() const { return !sourceElements; }
-
-bool TZnWinForm::KineticsRoad() {
-    ReadParameters();
-    E = ClampZnWinPotential(ReadValue(Edit[27]));
-    ComputePolarizationCurve();
-    PlotCurves(plotStyle);
-    KineticAdmittance kin;
-    const bool written =
-        ComputeKineticSpectrum(E, kin) && PutKineticSpectrum(kin, true, CaseTitle(), E, ZnWinArea, CheckBox1->isChecked());
-    SetValue(Edit[27], E);
-    return written;
-}
-
-void TZnWinForm::ElementsRoad() {
-    ReadParameters();
-    SendElements();
-}
-
 std::string TZnWinForm::SpectrumNote() const { return ChemicalStepsNote(params.b[4], params.b[7], params.b[8]); }
-
-void TZnWinForm::FirstClick() {
-    addition = 1;
-    LoadCase();
-}
-void TZnWinForm::RadioButton2Click() {
-    addition = 2;
-    LoadCase();
-}
-void TZnWinForm::RadioButton3Click() {
-    addition = 3;
-    LoadCase();
-}
-
-void TZnWinForm::RadioButton1Click() {
-    ComputePolarizationCurve();
-    E = ReadValue(Edit[27]);
-    ShowParameters(E);
-    plotStyle = 2;
-    PlotCurves(plotStyle);
-}
-void TZnWinForm::RadioButton4Click() {
-    ComputePolarizationCurve();
-    E = ReadValue(Edit[27]);
-    ShowParameters(E);
-    plotStyle = 1;
-    PlotCurves(plotStyle);
-}
-
-void TZnWinForm::RadioButton5Click() {
-    SetCircuitType(true);
-    Recompute();
-}
-void TZnWinForm::RadioButton6Click() {
-    SetCircuitType(false);
-    Recompute();
-}
-
-void TZnWinForm::RadioButton7Click() {
-    sourceElements = false;
-    SourceLabel->setText("Kinetics + E");
-}
-void TZnWinForm::RadioButton8Click() {
-    sourceElements = true;
-    SourceLabel->setText("Elements");
-}
 
 }  // namespace pellucor::kinwin

@@ -44,6 +44,8 @@ const HelpCase kHelpCases[] = {
     {"InstOptionForm", [] { return new TInstOptionForm; }, "How to change options", 501, 487, true, false},
     {"InstPassvnForm", [] { return new TInstPassvnForm; }, "Simple passivation model", 271, 247, false, true},
     {"InstFeModelForm", [] { return new TInstFeModelForm; }, "Iron Dissolution", 284, 270, false, true},
+    {"InstZnDisForm", [] { return new TInstZnDisForm; }, " Reaction Model : Zinc dissolution in sulfate medium ", 400,
+     330, false, true},
     {"InstCovarForm", [] { return new TInstCovarForm; }, "How to view confidence regions", 277, 189, false, false},
     {"InstGlobalForm", [] { return new TInstGlobalForm; },
      "How to determine the global minimum of the chi-squard.", 461, 338, false, false},
