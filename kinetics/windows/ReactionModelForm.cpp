@@ -638,21 +638,23 @@ std::vector<QLineEdit*> TReactionModelForm::MakeYFPanel(const QRect& geometry, c
     return edits;
 }
 
-void TReactionModelForm::AddRateRows(std::vector<ControlRow>& table, int panel, const RateColumns& c, int y0,
-                                     int pitch, const std::vector<QString>& k0Captions,
-                                     const std::vector<int>& k0Edits, const std::vector<QString>& bCaptions,
-                                     const std::vector<int>& bEdits) {
-    for (size_t i = 0; i < k0Edits.size(); ++i) {
-        const int y = y0 + static_cast<int>(i) * pitch;
-        table.insert(table.end(), {{ControlRow::Label, "", k0Captions[i], QRect(c.kx, y, c.kw, 22), panel},
-                                   {ControlRow::Edit, EditName(k0Edits[i]), "", QRect(c.ex, y, c.ew, 22), panel},
-                                   {ControlRow::Label, "", bCaptions[i], QRect(c.bx, y, c.bw, 22), panel},
-                                   {ControlRow::Edit, EditName(bEdits[i]), "", QRect(c.fx, y, c.fw, 22), panel}});
+void TReactionModelForm::AddRateRows(std::vector<ControlRow>& table, Parameters& parameters, int panel,
+                                     const RateRows& r) {
+    const RateColumns& c = r.columns;
+    for (size_t i = 0; i < r.steps.size(); ++i) {
+        const int y = r.y0 + static_cast<int>(i) * r.pitch;
+        const std::string k0 = EditName(r.k0Edits[i]), b = EditName(r.bEdits[i]);
+        table.insert(table.end(), {{ControlRow::Label, "", QString(r.k0Prefix) + r.steps[i], QRect(c.kx, y, c.kw, 22), panel},
+                                   {ControlRow::Edit, k0, "", QRect(c.ex, y, c.ew, 22), panel},
+                                   {ControlRow::Label, "", QString(r.bPrefix) + r.steps[i], QRect(c.bx, y, c.bw, 22), panel},
+                                   {ControlRow::Edit, b, "", QRect(c.fx, y, c.fw, 22), panel}});
+        parameters.insert(parameters.end(), {{k0, r.k0 + i}, {b, r.b + i}});
     }
 }
 
-void TReactionModelForm::AddBetaCdlRows(std::vector<ControlRow>& table, int panel, const RateColumns& c, int y,
-                                        int pitch, int betaEdit, int cdlEdit) {
+void TReactionModelForm::AddBetaCdlRows(std::vector<ControlRow>& table, Parameters& parameters, int panel,
+                                        const RateColumns& c, int y, int pitch, int betaEdit, double* beta,
+                                        int cdlEdit, double* cdl) {
     const std::pair<const char*, const char*> rows[2] = {{"beta", "moles/cm2"}, {"Cdl", "F/cm2"}};
     const int edits[2] = {betaEdit, cdlEdit};
     for (int r = 0; r < 2; ++r) {
@@ -661,6 +663,7 @@ void TReactionModelForm::AddBetaCdlRows(std::vector<ControlRow>& table, int pane
                                    {ControlRow::Edit, EditName(edits[r]), "", QRect(c.ex, at, c.ew, 22), panel},
                                    {ControlRow::Label, "", rows[r].second, QRect(c.unitX, at, 100, 22), panel}});
     }
+    parameters.insert(parameters.end(), {{EditName(betaEdit), beta}, {EditName(cdlEdit), cdl}});
 }
 
 void TReactionModelForm::AddCurrentRows(std::vector<ControlRow>& table, int panel, int y,
@@ -672,6 +675,40 @@ void TReactionModelForm::AddCurrentRows(std::vector<ControlRow>& table, int pane
         table.insert(table.end(), {{ControlRow::Label, "", coverages[i], QRect(10, at, 90, 22), panel},
                                    {ControlRow::Label, "Label" + std::to_string(i + 2), "", QRect(110, at, 100, 22), panel}});
     }
+}
+
+std::vector<int> TReactionModelForm::Range(int from, int to) {
+    std::vector<int> numbers;
+    for (int i = from; i <= to; ++i) numbers.push_back(i);
+    return numbers;
+}
+
+void TReactionModelForm::AddCaptionedEdits(std::vector<ControlRow>& table, int panel, const EditGrid& g,
+                                           const std::vector<std::pair<int, QString>>& edits) {
+    for (size_t k = 0; k < edits.size(); ++k) {
+        const int line = static_cast<int>(k) / g.perLine, place = static_cast<int>(k) % g.perLine;
+        const int x = g.x + g.dx * (g.byRows ? place : line), y = g.y + g.dy * (g.byRows ? line : place);
+        table.insert(table.end(), {{ControlRow::Label, "", edits[k].second, QRect(x, y, g.captionWidth, 22), panel},
+                                   {ControlRow::Edit, EditName(edits[k].first), "",
+                                    QRect(x + g.editOffset, y, g.editWidth, 22), panel}});
+    }
+}
+
+void TReactionModelForm::AddRadioGroup(std::vector<ControlRow>& table, const QString& title, const QRect& at,
+                                       const RadioColumn& g, const std::vector<Radio>& radios, int checked) {
+    int panel = 1;
+    for (const ControlRow& row : table) panel += row.kind == ControlRow::Group;
+    table.push_back({ControlRow::Group, "", title, at});
+    for (size_t k = 0; k < radios.size(); ++k)
+        table.push_back({ControlRow::Radio, radios[k].name, radios[k].caption,
+                         QRect(g.x, g.y0 + static_cast<int>(k) * g.pitch, g.w, g.h), panel,
+                         static_cast<int>(k) == checked, radios[k].clicked});
+}
+
+std::vector<std::pair<std::string, QString>> TReactionModelForm::Yellow(const std::vector<std::string>& labels) {
+    std::vector<std::pair<std::string, QString>> styles;
+    for (const std::string& l : labels) styles.push_back({l, "background-color: yellow;"});
+    return styles;
 }
 
 std::function<void()> TReactionModelForm::Restyle(int style) {
@@ -687,12 +724,6 @@ std::function<void()> TReactionModelForm::Recurve(int style, bool readFirst) {
         plotStyle = style;
         ComputePolarizationCurve();
     };
-}
-
-std::vector<QString> TReactionModelForm::Captions(const char* prefix, const std::vector<const char*>& names) {
-    std::vector<QString> captions;
-    for (const char* name : names) captions.push_back(QString(prefix) + name);
-    return captions;
 }
 
 ControlRow TReactionModelForm::NumberedRadio(int number, const QString& caption, int x, int y, int panel,

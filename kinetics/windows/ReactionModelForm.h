@@ -580,18 +580,56 @@ protected:
     struct RateColumns {
         int kx, kw, ex, ew, bx, bw, fx, fw, unitX;
     };
-    // Per step i (rows `pitch` apart from y0, 22 high): its k0 caption and
-    // edit EditName(k0Edits[i]), its b caption and edit EditName(bEdits[i]).
-    static void AddRateRows(std::vector<ControlRow>& table, int panel, const RateColumns& c, int y0, int pitch,
-                            const std::vector<QString>& k0Captions, const std::vector<int>& k0Edits,
-                            const std::vector<QString>& bCaptions, const std::vector<int>& bEdits);
-    // "beta" with its edit and "moles/cm2" at y, "Cdl" with its edit and
-    // "F/cm2" at y + pitch.
-    static void AddBetaCdlRows(std::vector<ControlRow>& table, int panel, const RateColumns& c, int y, int pitch,
-                               int betaEdit, int cdlEdit);
+    // The parameter table a window's spec gives (see ModelWindowSpec).
+    using Parameters = std::vector<ModelWindowSpec::Parameter>;
+    // A kinetic-parameter panel's rate rows: per step i (rows `pitch` apart
+    // from y0, 22 high) k0Prefix + steps[i] and its edit
+    // EditName(k0Edits[i]), bPrefix + steps[i] and its edit
+    // EditName(bEdits[i]); those edits read and show k0[i] and b[i].
+    struct RateRows {
+        RateColumns columns;
+        int y0, pitch;
+        const char *k0Prefix, *bPrefix;
+        std::vector<const char*> steps;
+        std::vector<int> k0Edits, bEdits;
+        double *k0, *b;
+    };
+    static void AddRateRows(std::vector<ControlRow>& table, Parameters& parameters, int panel, const RateRows& r);
+    // "beta" with its edit (reading and showing `beta`) and "moles/cm2" at y,
+    // "Cdl" with its edit (`cdl`) and "F/cm2" at y + pitch.
+    static void AddBetaCdlRows(std::vector<ControlRow>& table, Parameters& parameters, int panel, const RateColumns& c,
+                               int y, int pitch, int betaEdit, double* beta, int cdlEdit, double* cdl);
     // "I (ma/cm2)" and its value label "Label1" at y, then each coverage's
     // name and value label (Label2..) 28 below the one before.
     static void AddCurrentRows(std::vector<ControlRow>& table, int panel, int y, const std::vector<const char*>& coverages);
+    // The numbers from..to.
+    static std::vector<int> Range(int from, int to);
+
+    // Captions and their edits (22 high) in a grid: item k in column
+    // k / perColumn and row k % perColumn (`byRows`: row k / perLine, column
+    // k % perLine), columns dx and rows dy apart from (x, y); the caption
+    // `captionWidth` wide, its edit `editOffset` to its right and
+    // `editWidth` wide. Items: edit number and caption.
+    struct EditGrid {
+        int x, y, dx, dy, perLine;
+        bool byRows;
+        int captionWidth, editOffset, editWidth;
+    };
+    static void AddCaptionedEdits(std::vector<ControlRow>& table, int panel, const EditGrid& g,
+                                  const std::vector<std::pair<int, QString>>& edits);
+
+    // A group box of radios (the next panel of `table`): radio k at (x, y0 +
+    // k pitch), w x h; the radio `checked` starts checked.
+    struct RadioColumn {
+        int x, y0, pitch, w, h;
+    };
+    struct Radio {
+        std::string name;
+        QString caption;
+        std::function<void()> clicked{};
+    };
+    static void AddRadioGroup(std::vector<ControlRow>& table, const QString& title, const QRect& at,
+                              const RadioColumn& g, const std::vector<Radio>& radios, int checked = 0);
 
     // A plot-style radio's click: the curve redrawn in `style`
     // (Restyle), or computed again (from the parameter edits where
@@ -599,8 +637,8 @@ protected:
     std::function<void()> Restyle(int style);
     std::function<void()> Recurve(int style, bool readFirst);
 
-    // prefix + name for each name ("k0" with "1", "2": "k01", "k02").
-    static std::vector<QString> Captions(const char* prefix, const std::vector<const char*>& names);
+    // The value labels' yellow.
+    static std::vector<std::pair<std::string, QString>> Yellow(const std::vector<std::string>& labels);
 
     // The radio button "RadioButton<number>" at (x, y), 120 x 20.
     static ControlRow NumberedRadio(int number, const QString& caption, int x, int y, int panel, bool checked,

@@ -24,10 +24,6 @@ const char* const kParamCaptions[27] = {"",   "k01", "", "k02", "", "k03",  "", 
 }  // namespace
 
 TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelForm") {
-    ModelWindowSpec spec{" Passivation of Chromium. Ref: film growth and dissolution through adsorbed intermediates",
-                         QSize(1060, 640),
-                         {QRect(8, 8, 420, 400), 1, false},
-                         {}};
     using C = ControlRow;
     std::vector<C> t;
     const char* help[4] = {"Input : Reaction model, init. guess of kinetic pars,",
@@ -46,35 +42,35 @@ TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelF
     }
     t.insert(t.end(), {{C::Label, "Image1", "", QRect(774, 8, 278, 84)},
                        {C::Group, "", "Element values", QRect(774, 124, 150, 400)}});
-    for (int i = 1; i <= 13; ++i)
-        t.insert(t.end(), {{C::Label, "", kElementNames[i], QRect(6, 20 + (i - 1) * 28, 44, 22), 2},
-                           {C::Edit, EditName(i), "", QRect(52, 20 + (i - 1) * 28, 92, 22), 2}});
+    std::vector<std::pair<int, QString>> elements;
+    for (int i = 1; i <= 13; ++i) elements.push_back({i, kElementNames[i]});
+    AddCaptionedEdits(t, 2, {6, 20, 0, 28, 13, false, 44, 46, 92}, elements);
+    t.push_back({C::Label, "Label4", kCode, QRect(774, 96, 200, 22)});
+    const RadioColumn radios{6, 20, 26, 112, 22};
+    AddRadioGroup(t, "Kinetic pars.", QRect(930, 150, 124, 78), radios, {{"InputBtn", "Init. guess"}, {"OptimizeBtn", "Optimize"}});
     t.insert(t.end(),
-             {{C::Label, "Label4", kCode, QRect(774, 96, 200, 22)},
-              {C::Group, "", "Kinetic pars.", QRect(930, 150, 124, 78)},
-              {C::Radio, "InputBtn", "Init. guess", QRect(6, 20, 112, 22), 3, true},
-              {C::Radio, "OptimizeBtn", "Optimize", QRect(6, 46, 112, 22), 3},
-              {C::Label, "Label2", "Not computed...", QRect(930, 232, 124, 20)},
-              {C::Button, "IvsEplot", "Proceed", QRect(930, 256, 100, 28), 0, false, [this] { IvsEplotClick(); }},
-              {C::Group, "", "Get Z using", QRect(930, 290, 124, 104)},
-              {C::Radio, "RadioButton2", "Kinetics + E", QRect(6, 20, 112, 22), 4, true},
-              {C::Radio, "RadioButton1", "Exp. data", QRect(6, 46, 112, 22), 4},
-              {C::Radio, "RadioButton3", "Elements", QRect(6, 72, 112, 22), 4},
-              {C::Label, "", "E (V)", QRect(930, 400, 40, 22)},
+             {{C::Label, "Label2", "Not computed...", QRect(930, 232, 124, 20)},
+              {C::Button, "IvsEplot", "Proceed", QRect(930, 256, 100, 28), 0, false, [this] { IvsEplotClick(); }}});
+    AddRadioGroup(t, "Get Z using", QRect(930, 290, 124, 104), radios,
+                  {{"RadioButton2", "Kinetics + E"}, {"RadioButton1", "Exp. data"}, {"RadioButton3", "Elements"}});
+    t.insert(t.end(),
+             {{C::Label, "", "E (V)", QRect(930, 400, 40, 22)},
               {C::Edit, "Edit14", "", QRect(972, 400, 80, 22)},
               {C::Button, "SimulateZBtn", "Plot Z", QRect(930, 430, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
               {C::Button, "CopyBitBtn", "Copy", QRect(930, 464, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
               {C::Button, "CloseBtn", "Close", QRect(930, 498, 100, 28), 0, false, [this] { close(); }}});
-    spec.parts = {std::move(t)};
-    spec.styles = {{"Label4", "background-color: yellow;"}, {"Label2", "color: red;"}};
-    spec.scaledImages = {"Image1"};
-    spec.pictures = {{"Image1", "", "Label4"}};
-    spec.members = Joined({Numbered("Edit", Edit), Numbered("CheckBox", CheckBox),
-                           {{"Image1", Image1}, {"Label4", Label4}, {"Label2", Label2}, {"InputBtn", InputBtn},
-                            {"OptimizeBtn", OptimizeBtn}, {"RadioButton2", RadioButton2}, {"RadioButton1", RadioButton1},
-                            {"RadioButton3", RadioButton3}, {"IvsEplot", IvsEplot}, {"SimulateZBtn", SimulateZBtn},
-                            {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}});
-    Build(spec);
+    Build({.caption = " Passivation of Chromium. Ref: film growth and dissolution through adsorbed intermediates",
+           .size = QSize(1060, 640),
+           .chart = {QRect(8, 8, 420, 400), 1, false},
+           .parts = {std::move(t)},
+           .styles = {{"Label4", "background-color: yellow;"}, {"Label2", "color: red;"}},
+           .scaledImages = {"Image1"},
+           .pictures = {{"Image1", "", "Label4"}},
+           .members = Joined({Numbered("Edit", Edit), Numbered("CheckBox", CheckBox),
+                              {{"Image1", Image1}, {"Label4", Label4}, {"Label2", Label2}, {"InputBtn", InputBtn},
+                               {"OptimizeBtn", OptimizeBtn}, {"RadioButton2", RadioButton2},
+                               {"RadioButton1", RadioButton1}, {"RadioButton3", RadioButton3}, {"IvsEplot", IvsEplot},
+                               {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}})});
     for (int i = 1; i <= 26; ++i) CheckBox[static_cast<size_t>(i)]->setEnabled(false);
 }
 

@@ -8,90 +8,76 @@ namespace pellucor::kinwin {
 using namespace kinmodels;
 
 TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelForm") {
-    ModelWindowSpec spec{" Iron Dissolution. Ref: iron in sulfate with ferricyanide, FeOH_ad, FeCl[-]_ad and FeCl_ad",
-                         QSize(1010, 630),
-                         {QRect(8, 8, 400, 420), 3, true},
-                         {}};
     using C = ControlRow;
+    Parameters p;
     std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(416, 150, 300, 470)},
                         {C::Label, "", "Eo = 0 V", QRect(10, 20, 100, 20), 1},
                         {C::Label, "", "A = 4e-4 cm2", QRect(150, 20, 120, 20), 1},
                         {C::Label, "", "moles/cm2-s", QRect(50, 42, 100, 20), 1},
                         {C::Label, "", "1/ V", QRect(200, 42, 60, 20), 1}};
     const RateColumns columns{10, 36, 48, 100, 160, 36, 198, 80, 160};
-    const std::vector<const char*> steps = {"1", "2", "3", "4", "5", "6"};
-    AddRateRows(t, 1, columns, 64, 30, Captions("k0", steps), {1, 2, 3, 4, 5, 6}, Captions("b", steps),
-                {7, 8, 9, 10, 11, 12});
-    AddBetaCdlRows(t, 1, columns, 250, 30, 13, 14);
+    AddRateRows(t, p, 1, {columns, 64, 30, "k0", "b", {"1", "2", "3", "4", "5", "6"}, Range(1, 6), Range(7, 12),
+                          &params.k0[1], &params.b[1]});
+    AddBetaCdlRows(t, p, 1, columns, 250, 30, 13, &params.beta, 14, &params.cdl);
     AddCurrentRows(t, 1, 318, {"FeOH_ad", "FeCl[-]_ad", "FeCl_ad"});
     t.push_back({C::Label, "Image2", "", QRect(416, 8, 300, 136)});
+    p.push_back({"Edit15", &E, false});
 
     // Panels: 1 chloride, 2 E, 3 plot style, 4 circuit type.
     const auto chloride = [this](int c) { return [this, c] { SetCase(c); }; };
-    const auto style = [this](int st) {
-        return [this, st] {
-            ReadParameters();
-            plotStyle = st;
-            ComputePolarizationCurve();
-        };
-    };
     const auto type = [this](bool cr) { return [this, cr] { SetCircuitType(cr); }; };
-    std::vector<C> t2 = {{C::Group, "", "Chloride", QRect(724, 294, 135, 140)},
-                   NumberedRadio(1, "None", 8, 20, 1, true, chloride(1)),
-                   NumberedRadio(2, "0.1 M", 8, 44, 1, false, chloride(2)),
-                   NumberedRadio(3, "1 M", 8, 68, 1, false, chloride(3)),
-                   NumberedRadio(10, "OptimB", 8, 92, 1, false, chloride(4)),
-                   NumberedRadio(11, "OptimC", 8, 116, 1, false, chloride(5)),
-                   {C::Group, "", "E (V)", QRect(867, 294, 135, 92)},
-                   NumberedRadio(4, "-0.45 V", 8, 20, 2, true, [this] { Edit[15]->setText("-0.45"); }),
-                   NumberedRadio(5, "-0.40 V", 8, 44, 2, false, [this] { Edit[15]->setText("-0.4"); }),
-                   NumberedRadio(6, "Other", 8, 68, 2, false, {}),
-                   {C::Group, "", "Plot style", QRect(724, 440, 135, 92)},
-                   NumberedRadio(7, "LOG(I) - E", 8, 20, 3, true, style(2)),
-                   NumberedRadio(8, "Coverages", 8, 44, 3, false, style(1)),
-                   NumberedRadio(9, "E - LOG(I)", 8, 68, 3, false, style(3)),
-                   {C::Group, "", "Circuit type", QRect(867, 392, 135, 70)},
-                   NumberedRadio(13, "(LR) based", 8, 20, 4, true, type(false)),
-                   NumberedRadio(12, "(CR) based", 8, 44, 4, false, type(true)),
-                   {C::Label, "", "E (V)", QRect(867, 468, 50, 22)},
-                   {C::Edit, "Edit15", "", QRect(917, 468, 85, 22)},
-                   {C::Check, "CheckBox1", "Reac. model", QRect(867, 496, 135, 20), 0, true},
-                   {C::Check, "CheckBox2", "Use area", QRect(867, 518, 135, 20), 0, true},
-                   {C::Button, "SimulateZBtn", "Plot Z", QRect(724, 545, 135, 28), 0, false, [this] { SimulateZBtnClick(); }},
-                   {C::Button, "CopyBitBtn", "Copy", QRect(867, 545, 135, 28), 0, false, [this] { CopyBitBtnClick(); }},
-                   {C::Button, "HelpBitBtn", "Help", QRect(724, 580, 135, 28), 0, false, [this] { HelpBitBtnClick(); }},
-                   {C::Button, "CloseBtn", "Close", QRect(867, 580, 135, 28), 0, false, [this] { close(); }}};
-    spec.parts = {YFPanelSpec{QRect(8, 435, 400, 185), {"A3", "B3", "G3", "D3", "T3", "V3"},
-                              {"Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"}, "D3 > 0,  T3 > 0",
-                              "Label5"},
-                  std::move(t),
-                  CircuitPanelSpec{QRect(724, 8, 278, 280), 3,
-                                   {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27", "Edit28", "Edit29"},
-                                   {"Label6", "Label7", "Label8", "Label9"}},
-                  std::move(t2)};
-    for (const char* l : {"Label1", "Label2", "Label3", "Label4"}) spec.styles.push_back({l, "background-color: yellow;"});
-    spec.scaledImages = {"Image2"};
-    for (int i = 1; i <= 6; ++i) {
-        spec.parameters.push_back({EditName(i), &params.k0[i]});
-        spec.parameters.push_back({EditName(6 + i), &params.b[i]});
-    }
-    spec.parameters.insert(spec.parameters.end(),
-                           {{"Edit13", &params.beta}, {"Edit14", &params.cdl}, {"Edit15", &E, false}});
-    spec.rateFile = kinfit::RateConstantKind::FeDissolution;
-    spec.pictures = {{"Image2", "FeModelAds.BMP"}};
-    spec.members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", RadioButton), Numbered("Label", Coverage, 2),
-                           {{"Label1", Label1}, {"Label5", Label5}, {"Image2", Image2}, {"CheckBox1", CheckBox1},
-                            {"CheckBox2", CheckBox2}, {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn},
-                            {"HelpBitBtn", HelpBitBtn}, {"CloseBtn", CloseBtn}}});
-    spec.eEdit = "Edit15";
-    spec.cdlEdit = "Edit14";
-    spec.parameterLabels = spec.spectrumLabels = {{"Label1", 0}, {"Label2", 1}, {"Label3", 2}, {"Label4", 3}};
-    spec.curvePoints = FeChlorideCurvePoints;
-    spec.curvePotential = FeChlorideCurvePotential;
-    spec.area = FeChlorideArea;
-    spec.areaCheck = "CheckBox2";
-    spec.roadShowsParameters = true;
-    Build(spec);
+    const RadioColumn radios{8, 20, 24, 120, 20};
+    std::vector<C> t2;
+    AddRadioGroup(t2, "Chloride", QRect(724, 294, 135, 140), radios,
+                  {{"RadioButton1", "None", chloride(1)}, {"RadioButton2", "0.1 M", chloride(2)},
+                   {"RadioButton3", "1 M", chloride(3)}, {"RadioButton10", "OptimB", chloride(4)},
+                   {"RadioButton11", "OptimC", chloride(5)}});
+    AddRadioGroup(t2, "E (V)", QRect(867, 294, 135, 92), radios,
+                  {{"RadioButton4", "-0.45 V", [this] { Edit[15]->setText("-0.45"); }},
+                   {"RadioButton5", "-0.40 V", [this] { Edit[15]->setText("-0.4"); }}, {"RadioButton6", "Other"}});
+    AddRadioGroup(t2, "Plot style", QRect(724, 440, 135, 92), radios,
+                  {{"RadioButton7", "LOG(I) - E", Recurve(2, true)}, {"RadioButton8", "Coverages", Recurve(1, true)},
+                   {"RadioButton9", "E - LOG(I)", Recurve(3, true)}});
+    AddRadioGroup(t2, "Circuit type", QRect(867, 392, 135, 70), radios,
+                  {{"RadioButton13", "(LR) based", type(false)}, {"RadioButton12", "(CR) based", type(true)}});
+    t2.insert(t2.end(),
+              {{C::Label, "", "E (V)", QRect(867, 468, 50, 22)},
+               {C::Edit, "Edit15", "", QRect(917, 468, 85, 22)},
+               {C::Check, "CheckBox1", "Reac. model", QRect(867, 496, 135, 20), 0, true},
+               {C::Check, "CheckBox2", "Use area", QRect(867, 518, 135, 20), 0, true},
+               {C::Button, "SimulateZBtn", "Plot Z", QRect(724, 545, 135, 28), 0, false, [this] { SimulateZBtnClick(); }},
+               {C::Button, "CopyBitBtn", "Copy", QRect(867, 545, 135, 28), 0, false, [this] { CopyBitBtnClick(); }},
+               {C::Button, "HelpBitBtn", "Help", QRect(724, 580, 135, 28), 0, false, [this] { HelpBitBtnClick(); }},
+               {C::Button, "CloseBtn", "Close", QRect(867, 580, 135, 28), 0, false, [this] { close(); }}});
+    const std::vector<std::pair<std::string, int>> values = {{"Label1", 0}, {"Label2", 1}, {"Label3", 2}, {"Label4", 3}};
+    Build({.caption = " Iron Dissolution. Ref: iron in sulfate with ferricyanide, FeOH_ad, FeCl[-]_ad and FeCl_ad",
+           .size = QSize(1010, 630),
+           .chart = {QRect(8, 8, 400, 420), 3, true},
+           .parts = {YFPanelSpec{QRect(8, 435, 400, 185), {"A3", "B3", "G3", "D3", "T3", "V3"},
+                                 {"Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"}, "D3 > 0,  T3 > 0", "Label5"},
+                     std::move(t),
+                     CircuitPanelSpec{QRect(724, 8, 278, 280), 3,
+                                      {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27", "Edit28", "Edit29"},
+                                      {"Label6", "Label7", "Label8", "Label9"}},
+                     std::move(t2)},
+           .styles = Yellow({"Label1", "Label2", "Label3", "Label4"}),
+           .scaledImages = {"Image2"},
+           .parameters = std::move(p),
+           .rateFile = kinfit::RateConstantKind::FeDissolution,
+           .pictures = {{"Image2", "FeModelAds.BMP"}},
+           .members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", RadioButton), Numbered("Label", Coverage, 2),
+                              {{"Label1", Label1}, {"Label5", Label5}, {"Image2", Image2}, {"CheckBox1", CheckBox1},
+                               {"CheckBox2", CheckBox2}, {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn},
+                               {"HelpBitBtn", HelpBitBtn}, {"CloseBtn", CloseBtn}}}),
+           .eEdit = "Edit15",
+           .cdlEdit = "Edit14",
+           .parameterLabels = values,
+           .spectrumLabels = values,
+           .curvePoints = FeChlorideCurvePoints,
+           .curvePotential = FeChlorideCurvePotential,
+           .area = FeChlorideArea,
+           .areaCheck = "CheckBox2",
+           .roadShowsParameters = true});
     StartCase();
 }
 

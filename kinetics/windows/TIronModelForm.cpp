@@ -9,32 +9,21 @@ namespace pellucor::kinwin {
 using namespace kinmodels;
 
 TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "IronModelForm") {
-    ModelWindowSpec spec{
-        " Iron Dissolution, Ref: iron in acidic sulfate through Fe(I), Fe*(I), Fe*(II) and Fe(II) adsorbates",
-        QSize(1060, 660),
-        {QRect(8, 8, 400, 400), 4, true},
-        {}};
     using C = ControlRow;
+    Parameters p;
     std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(416, 8, 330, 642)},
                         {C::Label, "", "Eo = 0 V", QRect(10, 20, 100, 20), 1},
                         {C::Label, "", "A = 1.44e-4 cm2", QRect(150, 20, 150, 20), 1},
                         {C::Label, "", "mole/cm2-s", QRect(50, 42, 100, 20), 1},
                         {C::Label, "", "1/ V", QRect(220, 42, 60, 20), 1}};
-    const std::vector<const char*> steps = {"1", "2", "3", "-3", "4", "5", "-5", "6", "7", "-7"};
     const RateColumns columns{10, 40, 52, 100, 170, 36, 210, 80, 170};
-    AddRateRows(t, 1, columns, 64, 30, Captions("k0", steps), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, Captions("b", steps),
-                {11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
-    AddBetaCdlRows(t, 1, columns, 370, 30, 21, 22);
+    AddRateRows(t, p, 1, {columns, 64, 30, "k0", "b", {"1", "2", "3", "-3", "4", "5", "-5", "6", "7", "-7"},
+                          Range(1, 10), Range(11, 20), &params.k0[1], &params.b[1]});
+    AddBetaCdlRows(t, p, 1, columns, 370, 30, 21, &params.beta, 22, &params.cdl);
     AddCurrentRows(t, 1, 440, {"Fe(I)", "Fe*(I)", "Fe*(II)", "Fe(II)"});
+    p.push_back({"Edit23", &E, false});
 
     // Panels: 1 pH, 2 plot style, 3 circuit type, 4 road.
-    const auto style = [this](int st) {
-        return [this, st] {
-            ReadParameters();
-            plotStyle = st;
-            ComputePolarizationCurve();
-        };
-    };
     const auto type = [this](bool cr) {
         return [this, cr] {
             SetCircuitType(cr);
@@ -50,55 +39,51 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
         LoadCase();
     };
     std::vector<C> r = {{C::Group, "", "pH", QRect(754, 324, 145, 92)}};
-    for (int p = 0; p <= 5; ++p)
-        r.push_back(NumberedRadio(p + 1, QString::number(p), 8 + (p / 3) * 65, 20 + (p % 3) * 24, 1, p == 3, pH));
+    for (int h = 0; h <= 5; ++h)
+        r.push_back(NumberedRadio(h + 1, QString::number(h), 8 + (h / 3) * 65, 20 + (h % 3) * 24, 1, h == 3, pH));
+    const RadioColumn radios{8, 20, 24, 120, 20};
+    AddRadioGroup(r, "Plot style", QRect(907, 324, 145, 70), radios,
+                  {{"RadioButton7", "LOG(I) - E", Recurve(2, true)}, {"RadioButton8", "Coverages", Recurve(1, true)}});
+    AddRadioGroup(r, "Circuit type", QRect(754, 422, 145, 70), radios,
+                  {{"RadioButton10", "(LR) based", type(false)}, {"RadioButton9", "(CR) based", type(true)}});
+    AddRadioGroup(r, "Get Z from:", QRect(907, 400, 145, 70), radios,
+                  {{"RadioButton11", "Kinetics + E", [this] { Label6->setText("Kinetics + E"); }},
+                   {"RadioButton12", "Elements", [this] { Label6->setText("Elements"); }}});
     r.insert(r.end(),
-             {{C::Group, "", "Plot style", QRect(907, 324, 145, 70)},
-              NumberedRadio(7, "LOG(I) - E", 8, 20, 2, true, style(2)),
-              NumberedRadio(8, "Coverages", 8, 44, 2, false, style(1)),
-              {C::Group, "", "Circuit type", QRect(754, 422, 145, 70)},
-              NumberedRadio(10, "(LR) based", 8, 20, 3, true, type(false)),
-              NumberedRadio(9, "(CR) based", 8, 44, 3, false, type(true)),
-              {C::Group, "", "Get Z from:", QRect(907, 400, 145, 70)},
-              NumberedRadio(11, "Kinetics + E", 8, 20, 4, true, [this] { Label6->setText("Kinetics + E"); }),
-              NumberedRadio(12, "Elements", 8, 44, 4, false, [this] { Label6->setText("Elements"); }),
-              {C::Label, "", "E (V)", QRect(907, 478, 50, 22)},
+             {{C::Label, "", "E (V)", QRect(907, 478, 50, 22)},
               {C::Edit, "Edit23", "", QRect(960, 478, 92, 22)},
               {C::Check, "CheckBox1", "Use Area", QRect(754, 500, 135, 20), 0, true},
               {C::Button, "SimulateZBtn", "Plot Z", QRect(754, 530, 145, 28), 0, false, [this] { SimulateZBtnClick(); }},
               {C::Button, "CopyBitBtn", "Copy", QRect(907, 530, 145, 28), 0, false, [this] { CopyBitBtnClick(); }},
               {C::Button, "CloseBtn", "Close", QRect(907, 566, 145, 28), 0, false, [this] { close(); }}});
     // The road radios set the road label themselves.
-    spec.parts = {YFPanelSpec{QRect(8, 415, 400, 235), {"A4", "B4", "G4", "H4", "D4", "T4", "V4", "U4"},
-                              {"Edit24", "Edit25", "Edit26", "Edit27", "Edit28", "Edit29", "Edit30", "Edit31"}, "",
-                              "Label6", false},
-                  std::move(t),
-                  CircuitPanelSpec{QRect(754, 8, 298, 310), 4,
-                                   {"Edit32", "Edit33", "Edit34", "Edit35", "Edit36", "Edit37", "Edit38", "Edit39",
-                                    "Edit40", "Edit41"},
-                                   {"Label7", "Label8", "Label9", "Label10", "Label11"}},
-                  std::move(r)};
-    for (const char* l : {"Label1", "Label2", "Label3", "Label4", "Label5"})
-        spec.styles.push_back({l, "background-color: yellow;"});
-    for (int i = 1; i <= 10; ++i) {
-        spec.parameters.push_back({EditName(i), &params.k0[i]});
-        spec.parameters.push_back({EditName(10 + i), &params.b[i]});
-    }
-    spec.parameters.insert(spec.parameters.end(),
-                           {{"Edit21", &params.beta}, {"Edit22", &params.cdl}, {"Edit23", &E, false}});
-    spec.rateFile = kinfit::RateConstantKind::FeInAcid;
-    spec.members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", RadioButton), Numbered("Label", Coverage, 2),
-                           {{"Label1", Label1}, {"Label6", Label6}, {"CheckBox1", CheckBox1},
-                            {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}});
-    spec.eEdit = "Edit23";
-    spec.cdlEdit = "Edit22";
-    spec.parameterLabels = {{"Label1", 0}, {"Label2", 1}, {"Label3", 2}, {"Label4", 3}, {"Label5", 4}};
-    spec.curvePoints = IronCurvePoints;
-    spec.curvePotential = IronCurvePotential;
-    spec.area = IronArea;
-    spec.areaCheck = "CheckBox1";
-    spec.roadShowsParameters = true;
-    Build(spec);
+    Build({.caption = " Iron Dissolution, Ref: iron in acidic sulfate through Fe(I), Fe*(I), Fe*(II) and Fe(II) "
+                      "adsorbates",
+           .size = QSize(1060, 660),
+           .chart = {QRect(8, 8, 400, 400), 4, true},
+           .parts = {YFPanelSpec{QRect(8, 415, 400, 235), {"A4", "B4", "G4", "H4", "D4", "T4", "V4", "U4"},
+                                 {"Edit24", "Edit25", "Edit26", "Edit27", "Edit28", "Edit29", "Edit30", "Edit31"}, "",
+                                 "Label6", false},
+                     std::move(t),
+                     CircuitPanelSpec{QRect(754, 8, 298, 310), 4,
+                                      {"Edit32", "Edit33", "Edit34", "Edit35", "Edit36", "Edit37", "Edit38", "Edit39",
+                                       "Edit40", "Edit41"},
+                                      {"Label7", "Label8", "Label9", "Label10", "Label11"}},
+                     std::move(r)},
+           .styles = Yellow({"Label1", "Label2", "Label3", "Label4", "Label5"}),
+           .parameters = std::move(p),
+           .rateFile = kinfit::RateConstantKind::FeInAcid,
+           .members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", RadioButton), Numbered("Label", Coverage, 2),
+                              {{"Label1", Label1}, {"Label6", Label6}, {"CheckBox1", CheckBox1},
+                               {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}}),
+           .eEdit = "Edit23",
+           .cdlEdit = "Edit22",
+           .parameterLabels = {{"Label1", 0}, {"Label2", 1}, {"Label3", 2}, {"Label4", 3}, {"Label5", 4}},
+           .curvePoints = IronCurvePoints,
+           .curvePotential = IronCurvePotential,
+           .area = IronArea,
+           .areaCheck = "CheckBox1",
+           .roadShowsParameters = true});
     StartCase();
 }
 

@@ -5,13 +5,8 @@ namespace pellucor::kinwin {
 using namespace kinmodels;
 
 TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
-    ModelWindowSpec spec{" Transpassive Dissolution of Ni-Cr alloys, Ref: dissolution through Ni(II)_ad and "
-                         "Cr(III)_ad on the alloy surface",
-                         QSize(1000, 600),
-                         {QRect(8, 8, 400, 420), 3, true, {}, {"Electrode Polarization Curve "}, "Potential (V)",
-                          "Current density (mA/cm2)"},
-                         {}};
     using C = ControlRow;
+    Parameters p;
     // Panels: 1 reaction model, 2 equivalent circuit, 3 circuit type, 4 plot
     // style, 5 alloys.
     std::vector<C> t = {{C::Group, "", "Reaction model", QRect(416, 8, 300, 582)}};
@@ -26,100 +21,84 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
                        {C::Label, "", "xNi", QRect(175, 152, 30, 22), 1},
                        {C::Edit, "Edit23", "", QRect(205, 152, 85, 22), 1}});
     const RateColumns columns{10, 40, 55, 90, 160, 30, 195, 70, 150};
-    AddRateRows(t, 1, columns, 184, 28, {"k03", "k04", "k05", "k06"}, {1, 2, 3, 4}, {"b3", "b4", "b5", "b6"},
-                {5, 6, 7, 8});
+    AddRateRows(t, p, 1, {columns, 184, 28, "k0", "b", {"3", "4", "5", "6"}, Range(1, 4), Range(5, 8), &params.k0[1],
+                          &params.b[1]});
     t.insert(t.end(), {{C::Label, "", "moles/cm2-s", QRect(55, 296, 100, 20), 1},
                        {C::Label, "", "1/ V", QRect(195, 296, 60, 20), 1}});
-    AddBetaCdlRows(t, 1, columns, 322, 30, 12, 13);
-    const auto radio = [](const char* name, const char* text, int y, int panel, bool checked,
-                          std::function<void()> clicked) {
-        return C{C::Radio, name, text, QRect(8, y, 150, 20), panel, checked, clicked};
-    };
-    const auto set = [this](int number) { return [this, number] { SetRadioClick(number); }; };
-    t.insert(
-        t.end(),
-        {{C::Label, "", "I (ma/cm2)", QRect(10, 392, 100, 22), 1},
-         {C::Label, "Label6", "", QRect(120, 392, 100, 22), 1},
-         {C::Label, "", "Ni(II)_ad", QRect(10, 420, 100, 22), 1},
-         {C::Label, "Label2", "", QRect(120, 420, 100, 22), 1},
-         {C::Label, "", "Cr(III)_ad", QRect(10, 448, 100, 22), 1},
-         {C::Label, "Label3", "", QRect(120, 448, 100, 22), 1},
-         {C::Group, "", "Equivalent circuit", QRect(724, 8, 268, 330)},
-         {C::Label, "Label33", "(CR(LR)(LR))", QRect(10, 22, 140, 20), 2},
-         {C::Label, "Image1", "", QRect(10, 46, 248, 100), 2},
-         {C::Label, "", "Element values", QRect(10, 150, 150, 20), 2},
-         {C::Label, "", "Cdl", QRect(10, 174, 40, 22), 2},
-         {C::Edit, "Edit16", "", QRect(50, 174, 80, 22), 2},
-         {C::Label, "Label42", "Rt", QRect(138, 174, 30, 22), 2},
-         {C::Edit, "Edit17", "", QRect(170, 174, 88, 22), 2},
-         {C::Label, "Label26", "L1", QRect(10, 204, 40, 22), 2},
-         {C::Edit, "Edit18", "", QRect(50, 204, 80, 22), 2},
-         {C::Label, "", "R1", QRect(138, 204, 30, 22), 2},
-         {C::Edit, "Edit19", "", QRect(170, 204, 88, 22), 2},
-         {C::Label, "Label34", "L2", QRect(10, 234, 40, 22), 2},
-         {C::Edit, "Edit20", "", QRect(50, 234, 80, 22), 2},
-         {C::Label, "", "R2", QRect(138, 234, 30, 22), 2},
-         {C::Edit, "Edit21", "", QRect(170, 234, 88, 22), 2},
-         {C::Label, "", "ohms-cm2", QRect(170, 260, 88, 20), 2},
-         {C::Button, "CopyBitBtn", "Copy", QRect(10, 290, 90, 28), 2, false, [this] { CopyBitBtnClick(); }},
-         {C::Group, "", "Circuit type", QRect(724, 344, 130, 70)},
-         radio("RadioButton8", "(LR) based", 20, 3, true, [this] { SetCircuitType(false); }),
-         radio("RadioButton7", "(CR) based", 44, 3, false, [this] { SetCircuitType(true); }),
-         {C::Group, "", "Plot style", QRect(862, 344, 130, 70)},
-         radio("RadioButton5", "LOG (I) - E", 20, 4, true, Restyle(1)),
-         radio("RadioButton6", "Coverages", 44, 4, false, Restyle(2)),
-         {C::Group, "", "Alloys", QRect(724, 420, 130, 140)},
-         radio("RadioButton1", "Ni-10Cr, pH=0", 20, 5, true, set(1)),
-         radio("RadioButton2", "Ni-20Cr, pH=0", 43, 5, false, set(3)),
-         radio("RadioButton3", "Ni-10Cr, pH=5", 66, 5, false, set(6)),
-         radio("RadioButton4", "Ni-20Cr, pH=5", 89, 5, false, set(8)),
-         radio("RadioButton9", "OptimA", 112, 5, false, set(11)),
-         {C::Label, "", "E (V)", QRect(862, 420, 40, 22)},
-         {C::Edit, "Edit14", "", QRect(904, 420, 88, 22)},
-         {C::Check, "CheckBox1", "Use Area", QRect(862, 448, 130, 20), 0, true},
-         {C::Check, "CheckBox2", "Reac. Model", QRect(862, 472, 130, 20), 0, true},
-         {C::Button, "SimulateZBtn", "Plot Z", QRect(862, 500, 130, 28), 0, false, [this] { SimulateZBtnClick(); }},
-         {C::Button, "CloseBtn", "Close", QRect(862, 534, 130, 28), 0, false, [this] { close(); }}});
-    spec.parts = {YFPanelSpec{QRect(8, 435, 400, 155), {"A2", "B2", "D2", "T2"},
-                              {"Edit9", "Edit10", "Edit11", "Edit15"}, "D2 > 0, T2 > 0", "Label18"},
-                  std::move(t)};
-    for (const char* l : {"Label6", "Label2", "Label3", "Label33"}) spec.styles.push_back({l, "background-color: yellow;"});
-    spec.scaledImages = {"Image1"};
-
-    spec.circuitCode = "Label33";
-    spec.circuitImage = "Image1";
-    spec.circuitEdits = {"Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"};
-    spec.circuitLabels = {"Label42", "Label26", "Label34"};
-    spec.branches = 2;
-    for (int j = 1; j <= 4; ++j) {
-        spec.parameters.push_back({EditName(j), &params.k0[j]});
-        spec.parameters.push_back({EditName(4 + j), &params.b[j]});
+    AddBetaCdlRows(t, p, 1, columns, 322, 30, 12, &params.beta, 13, &params.cdl);
+    p.insert(p.end(), {{"Edit22", &params.eo}, {"Edit23", &params.xNi}, {"Edit14", &E, false}});
+    t.insert(t.end(), {{C::Label, "", "I (ma/cm2)", QRect(10, 392, 100, 22), 1},
+                       {C::Label, "Label6", "", QRect(120, 392, 100, 22), 1},
+                       {C::Label, "", "Ni(II)_ad", QRect(10, 420, 100, 22), 1},
+                       {C::Label, "Label2", "", QRect(120, 420, 100, 22), 1},
+                       {C::Label, "", "Cr(III)_ad", QRect(10, 448, 100, 22), 1},
+                       {C::Label, "Label3", "", QRect(120, 448, 100, 22), 1},
+                       {C::Group, "", "Equivalent circuit", QRect(724, 8, 268, 330)},
+                       {C::Label, "Label33", "(CR(LR)(LR))", QRect(10, 22, 140, 20), 2},
+                       {C::Label, "Image1", "", QRect(10, 46, 248, 100), 2},
+                       {C::Label, "", "Element values", QRect(10, 150, 150, 20), 2}});
+    // Cdl, element 2, then L_k (C_k) and R_k of the two branches.
+    const char* elements[6][2] = {{"", "Cdl"}, {"Label42", "Rt"}, {"Label26", "L1"},
+                                  {"", "R1"},  {"Label34", "L2"}, {"", "R2"}};
+    for (int i = 0; i < 6; ++i) {
+        const int x = i % 2 ? 138 : 10, y = 174 + 30 * (i / 2);
+        t.insert(t.end(), {{C::Label, elements[i][0], elements[i][1], QRect(x, y, i % 2 ? 30 : 40, 22), 2},
+                           {C::Edit, EditName(16 + i), "", QRect(x + (i % 2 ? 32 : 40), y, i % 2 ? 88 : 80, 22), 2}});
     }
-    spec.parameters.insert(spec.parameters.end(), {{"Edit12", &params.beta},
-                                                   {"Edit13", &params.cdl},
-                                                   {"Edit22", &params.eo},
-                                                   {"Edit23", &params.xNi},
-                                                   {"Edit14", &E, false}});
-    spec.members = Joined({Numbered("Edit", Edit),
-                           {{"Label2", Label2}, {"Label3", Label3}, {"Label6", Label6}, {"Label18", Label18},
-                            {"Label26", Label26}, {"Label33", Label33}, {"Label34", Label34}, {"Label42", Label42},
-                            {"Image1", Image1}, {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
-                            {"RadioButton3", RadioButton3}, {"RadioButton4", RadioButton4},
-                            {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6},
-                            {"RadioButton7", RadioButton7}, {"RadioButton8", RadioButton8},
-                            {"RadioButton9", RadioButton9}, {"CheckBox1", CheckBox1}, {"CheckBox2", CheckBox2},
-                            {"SimulateZBtn", SimulateZBtn}, {"CloseBtn", CloseBtn}, {"CopyBitBtn", CopyBitBtn}}});
-    spec.eEdit = "Edit14";
-    spec.parametersShowE = true;
-    spec.cdlEdit = "Edit13";
-    spec.parameterLabels = {{"Label2", 1}, {"Label3", 2}};
-    spec.spectrumLabels = {{"Label2", 1}, {"Label3", 2}, {"Label6", 0}};
-    spec.curvePoints = NiCrCurvePoints;
-    spec.curvePotential = NiCrCurvePotential;
-    spec.area = NiCrArea;
-    spec.areaCheck = "CheckBox1";
-    spec.noteNamesE = true;
-    Build(spec);
+    t.insert(t.end(), {{C::Label, "", "ohms-cm2", QRect(170, 260, 88, 20), 2},
+                       {C::Button, "CopyBitBtn", "Copy", QRect(10, 290, 90, 28), 2, false, [this] { CopyBitBtnClick(); }}});
+    const auto set = [this](int number) { return [this, number] { SetRadioClick(number); }; };
+    AddRadioGroup(t, "Circuit type", QRect(724, 344, 130, 70), {8, 20, 24, 150, 20},
+                  {{"RadioButton8", "(LR) based", [this] { SetCircuitType(false); }},
+                   {"RadioButton7", "(CR) based", [this] { SetCircuitType(true); }}});
+    AddRadioGroup(t, "Plot style", QRect(862, 344, 130, 70), {8, 20, 24, 150, 20},
+                  {{"RadioButton5", "LOG (I) - E", Restyle(1)}, {"RadioButton6", "Coverages", Restyle(2)}});
+    AddRadioGroup(t, "Alloys", QRect(724, 420, 130, 140), {8, 20, 23, 150, 20},
+                  {{"RadioButton1", "Ni-10Cr, pH=0", set(1)}, {"RadioButton2", "Ni-20Cr, pH=0", set(3)},
+                   {"RadioButton3", "Ni-10Cr, pH=5", set(6)}, {"RadioButton4", "Ni-20Cr, pH=5", set(8)},
+                   {"RadioButton9", "OptimA", set(11)}});
+    t.insert(t.end(),
+             {{C::Label, "", "E (V)", QRect(862, 420, 40, 22)},
+              {C::Edit, "Edit14", "", QRect(904, 420, 88, 22)},
+              {C::Check, "CheckBox1", "Use Area", QRect(862, 448, 130, 20), 0, true},
+              {C::Check, "CheckBox2", "Reac. Model", QRect(862, 472, 130, 20), 0, true},
+              {C::Button, "SimulateZBtn", "Plot Z", QRect(862, 500, 130, 28), 0, false, [this] { SimulateZBtnClick(); }},
+              {C::Button, "CloseBtn", "Close", QRect(862, 534, 130, 28), 0, false, [this] { close(); }}});
+    Build({.caption = " Transpassive Dissolution of Ni-Cr alloys, Ref: dissolution through Ni(II)_ad and Cr(III)_ad on "
+                      "the alloy surface",
+           .size = QSize(1000, 600),
+           .chart = {QRect(8, 8, 400, 420), 3, true, {}, {"Electrode Polarization Curve "}, "Potential (V)",
+                     "Current density (mA/cm2)"},
+           .parts = {YFPanelSpec{QRect(8, 435, 400, 155), {"A2", "B2", "D2", "T2"}, {"Edit9", "Edit10", "Edit11", "Edit15"},
+                                 "D2 > 0, T2 > 0", "Label18"},
+                     std::move(t)},
+           .styles = Yellow({"Label6", "Label2", "Label3", "Label33"}),
+           .scaledImages = {"Image1"},
+           .circuitCode = "Label33",
+           .circuitImage = "Image1",
+           .circuitEdits = {"Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"},
+           .circuitLabels = {"Label42", "Label26", "Label34"},
+           .branches = 2,
+           .parameters = std::move(p),
+           .members = Joined({Numbered("Edit", Edit),
+                              {{"Label2", Label2}, {"Label3", Label3}, {"Label6", Label6}, {"Label18", Label18},
+                               {"Label26", Label26}, {"Label33", Label33}, {"Label34", Label34}, {"Label42", Label42},
+                               {"Image1", Image1}, {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
+                               {"RadioButton3", RadioButton3}, {"RadioButton4", RadioButton4},
+                               {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6},
+                               {"RadioButton7", RadioButton7}, {"RadioButton8", RadioButton8},
+                               {"RadioButton9", RadioButton9}, {"CheckBox1", CheckBox1}, {"CheckBox2", CheckBox2},
+                               {"SimulateZBtn", SimulateZBtn}, {"CloseBtn", CloseBtn}, {"CopyBitBtn", CopyBitBtn}}}),
+           .eEdit = "Edit14",
+           .parametersShowE = true,
+           .cdlEdit = "Edit13",
+           .parameterLabels = {{"Label2", 1}, {"Label3", 2}},
+           .spectrumLabels = {{"Label2", 1}, {"Label3", 2}, {"Label6", 0}},
+           .curvePoints = NiCrCurvePoints,
+           .curvePotential = NiCrCurvePotential,
+           .area = NiCrArea,
+           .areaCheck = "CheckBox1",
+           .noteNamesE = true});
     // Its numbers: the first set at 1.3 V (shown at the first showing).
     StartCase();
     SelectParameterSet(1);

@@ -18,94 +18,76 @@ const char* const kMeasuredAt[5] = {"", "-0.95", "-0.98", "-1.03", "-1.10"};
 }  // namespace
 
 TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm") {
-    ModelWindowSpec spec{" Electrocrystallization of Nickel. Ref: nickel deposition through NiOH(ad)",
-                         QSize(1000, 600),
-                         {QRect(8, 8, 420, 400), 1, false},
-                         {}};
     using C = ControlRow;
     // Panels: 1 YF, 2 kinetic parameters, 3 chi-squared, 4 equivalent
     // circuit, 5 element values, 6 plot style, 7 kinetic pars, 8 measured
     // at, 9 road.
-    std::vector<C> t = {{C::Group, "", "Electrochemical pars in YF", QRect(8, 416, 420, 90)},
-                        {C::Label, "", "A1", QRect(8, 24, 26, 22), 1},
-                        {C::Edit, "Edit15", "", QRect(36, 24, 110, 22), 1},
-                        {C::Label, "", "D1", QRect(160, 24, 26, 22), 1},
-                        {C::Edit, "Edit16", "", QRect(188, 24, 110, 22), 1},
-                        {C::Label, "Label30", "Kinetics + E", QRect(8, 56, 200, 22), 1},
-                        {C::Label, "Image2", "", QRect(436, 8, 260, 120)},
-                        {C::Group, "", "Kinetic parameters", QRect(436, 134, 260, 250)}};
-    const std::pair<int, const char*> ps[] = {{1, "k10"}, {4, "b1"}, {3, "k30"}, {6, "b3"}, {7, "[NiOH+]"}, {8, "beta"}};
-    for (int i = 0; i < 6; ++i)
-        t.insert(t.end(), {{C::Label, "", ps[i].second, QRect(8, 22 + i * 27, 60, 22), 2},
-                           {C::Edit, EditName(ps[i].first), "", QRect(70, 22 + i * 27, 110, 22), 2}});
+    std::vector<C> t = {{C::Group, "", "Electrochemical pars in YF", QRect(8, 416, 420, 90)}};
+    AddCaptionedEdits(t, 1, {8, 24, 152, 0, 2, true, 26, 28, 110}, {{15, "A1"}, {16, "D1"}});
+    t.insert(t.end(), {{C::Label, "Label30", "Kinetics + E", QRect(8, 56, 200, 22), 1},
+                       {C::Label, "Image2", "", QRect(436, 8, 260, 120)},
+                       {C::Group, "", "Kinetic parameters", QRect(436, 134, 260, 250)}});
+    AddCaptionedEdits(t, 2, {8, 22, 0, 27, 6, false, 60, 62, 110},
+                      {{1, "k10"}, {4, "b1"}, {3, "k30"}, {6, "b3"}, {7, "[NiOH+]"}, {8, "beta"}});
     t.insert(t.end(), {{C::Label, "", "Eo = 0 V", QRect(190, 22, 66, 22), 2},
                        {C::Label, "", "NiOH(ad)", QRect(8, 190, 70, 22), 2},
                        {C::Label, "Label25", "", QRect(80, 190, 100, 22), 2},
-                       {C::Group, "", "Chi-squared", QRect(436, 390, 260, 90)},
-                       {C::Label, "", "Pars in YF", QRect(8, 22, 80, 22), 3},
-                       {C::Edit, "Edit5", "", QRect(92, 22, 120, 22), 3},
-                       {C::Label, "", "Z value", QRect(8, 52, 80, 22), 3},
-                       {C::Edit, "Edit14", "", QRect(92, 52, 120, 22), 3},
-                       {C::Group, "", "Equivalent circuit", QRect(704, 8, 140, 150)},
+                       {C::Group, "", "Chi-squared", QRect(436, 390, 260, 90)}});
+    AddCaptionedEdits(t, 3, {8, 22, 0, 30, 2, false, 80, 84, 120}, {{5, "Pars in YF"}, {14, "Z value"}});
+    t.insert(t.end(), {{C::Group, "", "Equivalent circuit", QRect(704, 8, 140, 150)},
                        {C::Label, "Label10", kCode, QRect(8, 20, 120, 22), 4},
                        {C::Label, "Image1", "", QRect(8, 46, 124, 96), 4},
                        {C::Group, "", "Element values", QRect(704, 164, 140, 200)}});
-    const std::pair<int, const char*> els[] = {{2, "Re"}, {9, "Cdl"}, {11, "Rt"}, {12, "L"}, {13, "R"}};
-    for (int i = 0; i < 5; ++i)
-        t.insert(t.end(), {{C::Label, "", els[i].second, QRect(8, 22 + i * 28, 30, 22), 5},
-                           {C::Edit, EditName(els[i].first), "", QRect(40, 22 + i * 28, 92, 22), 5}});
+    AddCaptionedEdits(t, 5, {8, 22, 0, 28, 5, false, 30, 32, 92}, {{2, "Re"}, {9, "Cdl"}, {11, "Rt"}, {12, "L"}, {13, "R"}});
+    t.insert(t.end(), {{C::Label, "", "ohms-cm2", QRect(40, 166, 90, 22), 5},
+                       {C::Label, "", "File name :", QRect(852, 8, 140, 20)},
+                       {C::Label, "Label29", "", QRect(852, 28, 140, 20)}});
+    AddRadioGroup(t, "Plot style", QRect(852, 52, 140, 100), {8, 20, 25, 126, 22},
+                  {{"RadioButton2", "E - LOG (I)", Recurve(1, false)}, {"RadioButton1", "LOG (I) - E", Recurve(2, false)},
+                   {"RadioButton3", "Coverage", Recurve(3, false)}}, 1);
+    AddRadioGroup(t, "Kinetic pars", QRect(852, 156, 140, 78), {8, 20, 26, 126, 22},
+                  {{"RadioButton7", "Init. guess"}, {"RadioButton8", "Optimize"}});
+    t.insert(t.end(),
+             {{C::Label, "Label5", "Not computed ...", QRect(852, 238, 140, 20)},
+              {C::Button, "ProceedBtn", "Proceed", QRect(852, 260, 100, 28), 0, false, [this] { ProceedBtnClick(); }},
+              {C::Label, "", "E (V)", QRect(852, 296, 40, 22)},
+              {C::Edit, "Edit10", "", QRect(894, 296, 98, 22)}});
+    const auto at = [this](int i) { return [this, i] { MeasuredAtClick(i); }; };
+    AddRadioGroup(t, "Measured at", QRect(852, 324, 140, 130), {8, 20, 26, 120, 22},
+                  {{"RadioButton9", kMeasuredAt[1], at(1)}, {"RadioButton10", kMeasuredAt[2], at(2)},
+                   {"RadioButton11", kMeasuredAt[3], at(3)}, {"RadioButton12", kMeasuredAt[4], at(4)}});
+    AddRadioGroup(t, "Get Z from:", QRect(704, 370, 140, 104), {8, 20, 26, 126, 22},
+                  {{"RadioButton4", "Kinetics + E"}, {"RadioButton5", "Msd. data"}, {"RadioButton6", "Elements"}});
     t.insert(
         t.end(),
-        {{C::Label, "", "ohms-cm2", QRect(40, 166, 90, 22), 5},
-         {C::Label, "", "File name :", QRect(852, 8, 140, 20)},
-         {C::Label, "Label29", "", QRect(852, 28, 140, 20)},
-         {C::Group, "", "Plot style", QRect(852, 52, 140, 100)},
-         {C::Radio, "RadioButton2", "E - LOG (I)", QRect(8, 20, 126, 22), 6, false, Recurve(1, false)},
-         {C::Radio, "RadioButton1", "LOG (I) - E", QRect(8, 45, 126, 22), 6, true, Recurve(2, false)},
-         {C::Radio, "RadioButton3", "Coverage", QRect(8, 70, 126, 22), 6, false, Recurve(3, false)},
-         {C::Group, "", "Kinetic pars", QRect(852, 156, 140, 78)},
-         {C::Radio, "RadioButton7", "Init. guess", QRect(8, 20, 126, 22), 7, true},
-         {C::Radio, "RadioButton8", "Optimize", QRect(8, 46, 126, 22), 7},
-         {C::Label, "Label5", "Not computed ...", QRect(852, 238, 140, 20)},
-         {C::Button, "ProceedBtn", "Proceed", QRect(852, 260, 100, 28), 0, false, [this] { ProceedBtnClick(); }},
-         {C::Label, "", "E (V)", QRect(852, 296, 40, 22)},
-         {C::Edit, "Edit10", "", QRect(894, 296, 98, 22)},
-         {C::Group, "", "Measured at", QRect(852, 324, 140, 130)}});
-    for (int i = 1; i <= 4; ++i)
-        t.push_back({C::Radio, "RadioButton" + std::to_string(8 + i), kMeasuredAt[i],
-                     QRect(8, 20 + (i - 1) * 26, 120, 22), 8, i == 1, [this, i] { MeasuredAtClick(i); }});
-    t.insert(
-        t.end(),
-        {{C::Group, "", "Get Z from:", QRect(704, 370, 140, 104)},
-         {C::Radio, "RadioButton4", "Kinetics + E", QRect(8, 20, 126, 22), 9, true},
-         {C::Radio, "RadioButton5", "Msd. data", QRect(8, 46, 126, 22), 9},
-         {C::Radio, "RadioButton6", "Elements", QRect(8, 72, 126, 22), 9},
-         {C::Button, "CurrentBitBtn", "Plot Z", QRect(704, 484, 100, 28), 0, false, [this] { CurrentBitBtnClick(); }},
+        {{C::Button, "CurrentBitBtn", "Plot Z", QRect(704, 484, 100, 28), 0, false, [this] { CurrentBitBtnClick(); }},
          {C::Button, "CopyBitBtn", "Copy", QRect(812, 484, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
          {C::Button, "CloseBtn", "Close", QRect(704, 520, 100, 28), 0, false, [this] { CloseBtnClick(); }}});
-    spec.parts = {std::move(t)};
-    spec.scaledImages = {"Image1", "Image2"};
-    spec.styles = {{"Label25", "background-color: yellow;"}, {"Label10", "background-color: yellow;"}};
-
     // "R(CR(LR))": the series resistance Re before the one-branch circuit.
-    spec.circuitCode = "Label10";
-    spec.circuitImage = "Image1";
-    spec.circuitEdits = {"Edit9", "Edit11", "Edit12", "Edit13"};
-    spec.branches = 1;
-    spec.yfEdits = {"Edit15", "Edit16"};
-    spec.roadLabel = "Label30";
-    spec.pictures = {{"Image1", "", "Label10"}, {"Image2", "NiDepModel.BMP"}};
-    spec.members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", MeasuredAt, 9),
-                           {{"Label5", Label5}, {"Label10", Label10}, {"Label25", Label25}, {"Label29", Label29},
-                            {"Label30", Label30}, {"Image1", Image1}, {"Image2", Image2}, {"RadioButton1", RadioButton1},
-                            {"RadioButton2", RadioButton2}, {"RadioButton3", RadioButton3},
-                            {"RadioButton4", RadioButton4}, {"RadioButton5", RadioButton5},
-                            {"RadioButton6", RadioButton6}, {"RadioButton7", RadioButton7},
-                            {"RadioButton8", RadioButton8}, {"ProceedBtn", ProceedBtn},
-                            {"CurrentBitBtn", CurrentBitBtn}, {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}});
-    spec.curvePoints = NickelCurvePoints;
-    spec.curvePotential = NickelCurvePotential;
-    Build(spec);
+    Build({.caption = " Electrocrystallization of Nickel. Ref: nickel deposition through NiOH(ad)",
+           .size = QSize(1000, 600),
+           .chart = {QRect(8, 8, 420, 400), 1, false},
+           .parts = {std::move(t)},
+           .styles = Yellow({"Label25", "Label10"}),
+           .scaledImages = {"Image1", "Image2"},
+           .circuitCode = "Label10",
+           .circuitImage = "Image1",
+           .circuitEdits = {"Edit9", "Edit11", "Edit12", "Edit13"},
+           .branches = 1,
+           .yfEdits = {"Edit15", "Edit16"},
+           .roadLabel = "Label30",
+           .pictures = {{"Image1", "", "Label10"}, {"Image2", "NiDepModel.BMP"}},
+           .members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", MeasuredAt, 9),
+                              {{"Label5", Label5}, {"Label10", Label10}, {"Label25", Label25}, {"Label29", Label29},
+                               {"Label30", Label30}, {"Image1", Image1}, {"Image2", Image2},
+                               {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
+                               {"RadioButton3", RadioButton3}, {"RadioButton4", RadioButton4},
+                               {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6},
+                               {"RadioButton7", RadioButton7}, {"RadioButton8", RadioButton8},
+                               {"ProceedBtn", ProceedBtn}, {"CurrentBitBtn", CurrentBitBtn},
+                               {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}}),
+           .curvePoints = NickelCurvePoints,
+           .curvePotential = NickelCurvePotential});
     kineticsLabel = KineticsLabel::AfterRoad;
     E = -0.95;
     plotStyle = 2;

@@ -13,88 +13,75 @@ const char* const kConditionPrefix[4] = {"C1, initial,  I = ", "C2, 1 hr,  I = "
 }
 
 TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDisolveForm") {
-    ModelWindowSpec spec{" Zinc Dissolution, Ref: dissolution of zinc in sulfate medium through Zn(I)_ad, Zn(II)_ad "
-                         "and ZnOH_ad",
-                         QSize(1010, 620),
-                         {QRect(8, 8, 400, 420), 3, true, {}, {"Electrode Polarization Curve "}, "Potential (V)",
-                          "Current density (mA/cm2)"},
-                         {}};
     using C = ControlRow;
+    Parameters p;
     std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(416, 8, 300, 602)},
                         {C::Label, "", "Eo = -1.50 V", QRect(10, 20, 120, 20), 1},
                         {C::Label, "", "A = 0.20 cm2", QRect(150, 20, 120, 20), 1},
                         {C::Label, "", "moles/cm2-s", QRect(50, 44, 100, 20), 1},
                         {C::Label, "", "1/ V", QRect(200, 44, 60, 20), 1}};
-    const std::vector<const char*> steps = {"1", "-1", "2", "3", "4", "5", "6", "O2"};
     const RateColumns columns{10, 36, 48, 100, 160, 36, 198, 80, 160};
-    AddRateRows(t, 1, columns, 68, 30, Captions("a", steps), {std::begin(kAEdit), std::end(kAEdit)}, Captions("b", steps),
-                {std::begin(kBEdit), std::end(kBEdit)});
-    AddBetaCdlRows(t, 1, columns, 314, 30, 12, 13);
+    // a_i and b_i of step i in file order.
+    AddRateRows(t, p, 1, {columns, 68, 30, "a", "b", {"1", "-1", "2", "3", "4", "5", "6", "O2"}, Range(1, 8),
+                          {10, 11, 15, 16, 17, 18, 19, 20}, params.a.data(), params.b.data()});
+    AddBetaCdlRows(t, p, 1, columns, 314, 30, 12, &params.beta, 13, &params.cdl);
     t.insert(t.end(), {{C::Label, "", "Zn++_ad", QRect(10, 384, 80, 22), 1},
                        {C::Label, "Label2", "", QRect(100, 384, 100, 22), 1},
                        {C::Label, "", "ZnOH_ad", QRect(10, 412, 80, 22), 1},
                        {C::Label, "Label3", "", QRect(100, 412, 100, 22), 1}});
+    p.push_back({"Edit14", &E, false});
 
     // Panels: 1 plot style, 2 circuit type, 3 condition.
-    const auto style = [this](int st) {
-        return [this, st] {
-            plotStyle = st - 4;
-            PlotCurves(plotStyle);
-        };
-    };
     const auto load = [this] { LoadCase(); };
-    std::vector<C> t2 = {{C::Group, "", "Plot style", QRect(724, 294, 135, 92)},
-                   NumberedRadio(5, "I - E", 8, 20, 1, true, style(5)),
-                   NumberedRadio(6, "Coverages", 8, 44, 1, false, style(6)),
-                   NumberedRadio(7, "Partials", 8, 68, 1, false, style(7)),
-                   {C::Group, "", "Circuit type", QRect(867, 294, 135, 70)},
-                   NumberedRadio(9, "(LR) based", 8, 20, 2, true, [this] { SetCircuitType(false); }),
-                   NumberedRadio(8, "(CR) based", 8, 44, 2, false, [this] { SetCircuitType(true); }),
-                   {C::Group, "", "Condition", QRect(724, 392, 135, 118)},
-                   NumberedRadio(1, "C1, initial", 8, 20, 3, true, load),
-                   NumberedRadio(2, "C2, 1 hr", 8, 44, 3, false, load),
-                   NumberedRadio(3, "C3, extended", 8, 68, 3, false, load),
-                   NumberedRadio(4, "C4, prelim.", 8, 92, 3, false, load),
-                   {C::Label, "", "E (V)", QRect(867, 372, 52, 22)},
-                   {C::Edit, "Edit14", "", QRect(922, 372, 80, 22)},
-                   {C::Label, "", "ma/cm2", QRect(867, 400, 52, 22)},
-                   {C::Edit, "Edit9", "", QRect(922, 400, 80, 22)},
-                   {C::Label, "", "0.35, 0.55 or 1.6", QRect(867, 424, 135, 18)},
-                   {C::Check, "CheckBox1", "Use Area", QRect(867, 446, 135, 20), 0, true},
-                   {C::Check, "CheckBox2", "Reac. model", QRect(867, 470, 135, 20), 0, true},
-                   {C::Button, "SimulateZBtn", "Plot Z", QRect(724, 520, 135, 28), 0, false, [this] { SimulateZBtnClick(); }},
-                   {C::Button, "CopyBitBtn", "Copy", QRect(867, 520, 135, 28), 0, false, [this] { CopyBitBtnClick(); }},
-                   {C::Button, "CloseBtn", "Close", QRect(867, 556, 135, 28), 0, false, [this] { close(); }},
-                   {C::Button, "HelpBitBtn", "Help", QRect(724, 556, 135, 28), 0, false, [this] {
-                        dialogs::TInstZnDisForm help(this);
-                        platform::qt::RunModal(help);
-                    }}};
-    spec.parts = {YFPanelSpec{QRect(8, 435, 400, 175), {"A3", "B3", "G3", "D3", "T3", "V3"},
-                              {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27"}, "D3 > 0,  T3 > 0",
-                              "Label5"},
-                  std::move(t),
-                  CircuitPanelSpec{QRect(724, 8, 278, 280), 3,
-                                   {"Edit34", "Edit21", "Edit28", "Edit29", "Edit30", "Edit31", "Edit32", "Edit33"},
-                                   {"Label23", "Label24", "Label26", "Label28"},
-                                   "Label31"},
-                  std::move(t2)};
-    spec.styles = {{"Label2", "background-color: yellow;"}, {"Label3", "background-color: yellow;"}};
-    for (int i = 0; i < ZnSteps; ++i) {
-        spec.parameters.push_back({EditName(kAEdit[i]), &params.a[static_cast<size_t>(i)]});
-        spec.parameters.push_back({EditName(kBEdit[i]), &params.b[static_cast<size_t>(i)]});
-    }
-    spec.parameters.insert(spec.parameters.end(),
-                           {{"Edit12", &params.beta}, {"Edit13", &params.cdl}, {"Edit14", &E, false}});
-    spec.rateFile = kinfit::RateConstantKind::ZnDissolution;
-    spec.members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", RadioButton),
-                           {{"Label2", Label2}, {"Label3", Label3}, {"Label5", Label5}, {"CheckBox1", CheckBox1},
-                            {"CheckBox2", CheckBox2}, {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn},
-                            {"CloseBtn", CloseBtn}, {"HelpBitBtn", HelpBitBtn}}});
-    spec.cdlEdit = "Edit13";
-    spec.parameterLabels = {{"Label2", 1}, {"Label3", 2}};
-    spec.area = ZnArea;
-    spec.areaCheck = "CheckBox1";
-    Build(spec);
+    const RadioColumn radios{8, 20, 24, 120, 20};
+    std::vector<C> t2;
+    AddRadioGroup(t2, "Plot style", QRect(724, 294, 135, 92), radios,
+                  {{"RadioButton5", "I - E", Restyle(1)}, {"RadioButton6", "Coverages", Restyle(2)},
+                   {"RadioButton7", "Partials", Restyle(3)}});
+    AddRadioGroup(t2, "Circuit type", QRect(867, 294, 135, 70), radios,
+                  {{"RadioButton9", "(LR) based", [this] { SetCircuitType(false); }},
+                   {"RadioButton8", "(CR) based", [this] { SetCircuitType(true); }}});
+    AddRadioGroup(t2, "Condition", QRect(724, 392, 135, 118), radios,
+                  {{"RadioButton1", "C1, initial", load}, {"RadioButton2", "C2, 1 hr", load},
+                   {"RadioButton3", "C3, extended", load}, {"RadioButton4", "C4, prelim.", load}});
+    t2.insert(t2.end(),
+              {{C::Label, "", "E (V)", QRect(867, 372, 52, 22)},
+               {C::Edit, "Edit14", "", QRect(922, 372, 80, 22)},
+               {C::Label, "", "ma/cm2", QRect(867, 400, 52, 22)},
+               {C::Edit, "Edit9", "", QRect(922, 400, 80, 22)},
+               {C::Label, "", "0.35, 0.55 or 1.6", QRect(867, 424, 135, 18)},
+               {C::Check, "CheckBox1", "Use Area", QRect(867, 446, 135, 20), 0, true},
+               {C::Check, "CheckBox2", "Reac. model", QRect(867, 470, 135, 20), 0, true},
+               {C::Button, "SimulateZBtn", "Plot Z", QRect(724, 520, 135, 28), 0, false, [this] { SimulateZBtnClick(); }},
+               {C::Button, "CopyBitBtn", "Copy", QRect(867, 520, 135, 28), 0, false, [this] { CopyBitBtnClick(); }},
+               {C::Button, "CloseBtn", "Close", QRect(867, 556, 135, 28), 0, false, [this] { close(); }},
+               {C::Button, "HelpBitBtn", "Help", QRect(724, 556, 135, 28), 0, false, [this] {
+                    dialogs::TInstZnDisForm help(this);
+                    platform::qt::RunModal(help);
+                }}});
+    Build({.caption = " Zinc Dissolution, Ref: dissolution of zinc in sulfate medium through Zn(I)_ad, Zn(II)_ad "
+                      "and ZnOH_ad",
+           .size = QSize(1010, 620),
+           .chart = {QRect(8, 8, 400, 420), 3, true, {}, {"Electrode Polarization Curve "}, "Potential (V)",
+                     "Current density (mA/cm2)"},
+           .parts = {YFPanelSpec{QRect(8, 435, 400, 175), {"A3", "B3", "G3", "D3", "T3", "V3"},
+                                 {"Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27"}, "D3 > 0,  T3 > 0", "Label5"},
+                     std::move(t),
+                     CircuitPanelSpec{QRect(724, 8, 278, 280), 3,
+                                      {"Edit34", "Edit21", "Edit28", "Edit29", "Edit30", "Edit31", "Edit32", "Edit33"},
+                                      {"Label23", "Label24", "Label26", "Label28"}, "Label31"},
+                     std::move(t2)},
+           .styles = Yellow({"Label2", "Label3"}),
+           .parameters = std::move(p),
+           .rateFile = kinfit::RateConstantKind::ZnDissolution,
+           .members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", RadioButton),
+                              {{"Label2", Label2}, {"Label3", Label3}, {"Label5", Label5}, {"CheckBox1", CheckBox1},
+                               {"CheckBox2", CheckBox2}, {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn},
+                               {"CloseBtn", CloseBtn}, {"HelpBitBtn", HelpBitBtn}}}),
+           .cdlEdit = "Edit13",
+           .parameterLabels = {{"Label2", 1}, {"Label3", 2}},
+           .area = ZnArea,
+           .areaCheck = "CheckBox1"});
     StartCase();
     Edit[9]->setText("0");
     connect(Edit[9], &QLineEdit::textEdited, this, [this] { Edit9Change(); });

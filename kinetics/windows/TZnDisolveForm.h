@@ -65,10 +65,6 @@ private:
     // window has none yet), at the E of the edit; else the element values.
     bool KineticsRoadChosen() const override { return CheckBox2->isChecked(); }
     bool KineticsRoad() override;
-
-    // The edits of a_i and b_i of step i (0-based, file order).
-    static constexpr int kAEdit[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    static constexpr int kBEdit[8] = {10, 11, 15, 16, 17, 18, 19, 20};
 };
 
 }  // namespace pellucor::kinwin

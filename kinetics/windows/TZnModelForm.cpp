@@ -8,51 +8,36 @@ using namespace kinmodels;
 
 namespace {
 constexpr const char* kCode = "(CR(LR)(LR)(LR))";
-// Edit numbers of the nine k0 and the nine b, in step order.
-constexpr int kK0Edit[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-constexpr int kBEdit[9] = {10, 11, 15, 16, 17, 18, 19, 20, 21};
 }  // namespace
 
 TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelForm") {
-    ModelWindowSpec spec{" Electrocrystallization of Zinc. Ref: zinc deposition through H_ad, Zn+_ad and ZnA_ad with "
-                         "multiple steady states",
-                         QSize(1010, 600),
-                         {QRect(8, 8, 430, 400), 3, true, {{1, chart::psCross}}},
-                         {}};
     using C = ControlRow;
+    Parameters p;
     // Panels: 1 kinetic parameters, 2 the constants below them, 3 YF,
     // 4 element values, 5 plot style, 6 simulation, 7 current density.
     std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(446, 8, 300, 330)},
                         {C::Label, "", "moles/cm2-s", QRect(60, 18, 100, 18), 1},
                         {C::Label, "", "1/ V", QRect(200, 18, 60, 18), 1}};
-    const char* k0Names[9] = {"a01", "a02", "a03", "a0-3", "a04", "a05", "a06", "a07", "a0-7"};
-    const char* bNames[9] = {"b1", "b2", "b3", "b-3", "b4", "b5", "b6", "b7", "b-7"};
-    AddRateRows(t, 1, {8, 40, 50, 100, 160, 35, 196, 90, 0}, 38, 27, {std::begin(k0Names), std::end(k0Names)},
-                {std::begin(kK0Edit), std::end(kK0Edit)}, {std::begin(bNames), std::end(bNames)},
-                {std::begin(kBEdit), std::end(kBEdit)});
+    // a0-7 is shown as every computation uses it: a07/ratio (ShowParameters).
+    AddRateRows(t, p, 1, {{8, 40, 50, 100, 160, 35, 196, 90, 0}, 38, 27, "a0", "b",
+                          {"1", "2", "3", "-3", "4", "5", "6", "7", "-7"}, Range(1, 9), {10, 11, 15, 16, 17, 18, 19, 20, 21},
+                          &params.k0[1], &params.b[1]});
     t.push_back({C::Group, "", "", QRect(446, 342, 300, 120)});
-    const std::pair<int, const char*> mores[] = {{22, "beta1"}, {23, "beta2"}, {24, "beta3"}, {12, "ratio"}, {13, "Cdl"}};
-    for (int r = 0; r < 5; ++r) {
-        const int x = r < 3 ? 8 : 156, y = 8 + (r < 3 ? r : r - 3) * 27;
-        t.insert(t.end(), {{C::Label, "", mores[r].second, QRect(x, y, 40, 22), 2},
-                           {C::Edit, EditName(mores[r].first), "", QRect(x + 42, y, 90, 22), 2}});
-    }
+    AddCaptionedEdits(t, 2, {8, 8, 148, 27, 3, false, 40, 42, 90},
+                      {{22, "beta1"}, {23, "beta2"}, {24, "beta3"}, {12, "ratio"}, {13, "Cdl"}});
+    p.insert(p.end(), {{"Edit22", &params.beta[1]}, {"Edit23", &params.beta[2]}, {"Edit24", &params.beta[3]},
+                       {"Edit12", &params.ratio}, {"Edit13", &params.cdl}});
     t.insert(t.end(), {{C::Label, "", "ratio = A07/A0-7", QRect(156, 62, 136, 18), 2},
                        {C::Label, "", "Cdl in F/cm2", QRect(156, 90, 136, 18), 2},
                        {C::Group, "", "Electrochemical pars in YF", QRect(8, 416, 430, 110)}});
-    const char* yfNames[6] = {"A3", "B3", "G3", "D3", "T3", "V3"};
-    for (int i = 0; i < 6; ++i) {
-        const int x = 8 + (i % 3) * 140, y = 22 + (i / 3) * 28;
-        t.insert(t.end(), {{C::Label, "", yfNames[i], QRect(x, y, 26, 22), 3},
-                           {C::Edit, EditName(25 + i), "", QRect(x + 28, y, 100, 22), 3}});
-    }
+    AddCaptionedEdits(t, 3, {8, 22, 140, 28, 3, true, 26, 28, 100},
+                      {{25, "A3"}, {26, "B3"}, {27, "G3"}, {28, "D3"}, {29, "T3"}, {30, "V3"}});
     t.insert(t.end(), {{C::Label, "Label28", "Kinetics + E", QRect(8, 80, 200, 22), 3},
                        {C::Group, "", "Element values", QRect(754, 150, 248, 270)},
                        {C::Label, "", "ohms-cm2", QRect(130, 16, 100, 18), 4}});
-    const char* elNames[8] = {"Cdl", "Rt", "L1", "R1", "L2", "R2", "L3", "R3"};
-    for (int i = 0; i < 8; ++i)
-        t.insert(t.end(), {{C::Label, "", elNames[i], QRect(8, 36 + i * 28, 40, 22), 4},
-                           {C::Edit, EditName(31 + i), "", QRect(50, 36 + i * 28, 120, 22), 4}});
+    AddCaptionedEdits(t, 4, {8, 36, 0, 28, 8, false, 40, 42, 120},
+                      {{31, "Cdl"}, {32, "Rt"}, {33, "L1"}, {34, "R1"}, {35, "L2"}, {36, "R2"}, {37, "L3"}, {38, "R3"}});
+    t.insert(t.end(), {{C::Label, "Label17", kCode, QRect(754, 8, 150, 22)}, {C::Label, "Image1", "", QRect(754, 34, 248, 110)}});
     // The plot style and the simulation (its site concentrations): the curve
     // again, the file not read again.
     const auto style = [this](int st) {
@@ -69,63 +54,50 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
             LoadCase();
         };
     };
-    t.insert(
-        t.end(),
-        {{C::Label, "Label17", kCode, QRect(754, 8, 150, 22)},
-         {C::Label, "Image1", "", QRect(754, 34, 248, 110)},
-         {C::Group, "", "Plot style", QRect(446, 470, 140, 78)},
-         {C::Radio, "RadioButton1", "I - E", QRect(8, 20, 120, 22), 5, true, style(2)},
-         {C::Radio, "RadioButton4", "Coverages", QRect(8, 46, 120, 22), 5, false, style(1)},
-         {C::Group, "", "Simulation", QRect(592, 470, 154, 78)},
-         {C::Radio, "RadioButton5", "Simul A", QRect(8, 20, 130, 22), 6, true, simulation(false)},
-         {C::Radio, "RadioButton6", "Simul B", QRect(8, 46, 130, 22), 6, false, simulation(true)},
-         {C::Group, "", "Current density", QRect(754, 426, 120, 100)},
-         {C::Radio, "First", "Highest", QRect(8, 20, 100, 22), 7},
-         {C::Radio, "RadioButton3", "Medium", QRect(8, 46, 100, 22), 7},
-         {C::Radio, "RadioButton2", "Lowest", QRect(8, 72, 100, 22), 7, true},
-         {C::Label, "", "E (V)", QRect(882, 430, 40, 22)},
-         {C::Edit, "Edit14", "", QRect(922, 430, 80, 22)},
-         {C::Label, "Label2", "0", QRect(882, 458, 70, 22)},
-         {C::Label, "", "ma/cm2", QRect(952, 458, 50, 22)},
-         {C::Check, "CheckBox1", "Reac. model", QRect(882, 484, 120, 22), 0, true},
-         {C::Button, "SimulateZBtn", "Plot Z", QRect(8, 540, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
-         {C::Button, "CopyBitBtn", "Copy", QRect(116, 540, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
-         {C::Button, "CloseBtn", "Close", QRect(224, 540, 100, 28), 0, false, [this] { close(); }}});
-    spec.parts = {std::move(t)};
-    spec.styles = {{"Label17", "background-color: yellow;"}};
-    spec.scaledImages = {"Image1"};
-    spec.circuitCode = "Label17";
-    spec.circuitImage = "Image1";
-    for (int i = 31; i <= 38; ++i) spec.circuitEdits.push_back(EditName(i));
-    spec.branches = 3;
-    for (int i = 25; i <= 30; ++i) spec.yfEdits.push_back(EditName(i));
-    spec.roadLabel = "Label28";
-    for (size_t i = 0; i < 9; ++i) {
-        // a0-7 is shown as every computation uses it: a07/ratio (ShowParameters).
-        spec.parameters.push_back({EditName(kK0Edit[i]), &params.k0[i + 1], i != 8});
-        spec.parameters.push_back({EditName(kBEdit[i]), &params.b[i + 1]});
-    }
-    spec.parameters.insert(spec.parameters.end(), {{"Edit22", &params.beta[1]},
-                                                   {"Edit23", &params.beta[2]},
-                                                   {"Edit24", &params.beta[3]},
-                                                   {"Edit12", &params.ratio},
-                                                   {"Edit13", &params.cdl}});
-    spec.rateFile = kinfit::RateConstantKind::ZnDeposition;
-    spec.members = Joined({Numbered("Edit", Edit),
-                           {{"Label2", Label2}, {"Label17", Label17}, {"Label28", Label28}, {"Image1", Image1},
-                            {"RadioButton1", RadioButton1}, {"RadioButton4", RadioButton4},
-                            {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6}, {"First", First},
-                            {"RadioButton3", RadioButton3}, {"RadioButton2", RadioButton2}, {"CheckBox1", CheckBox1},
-                            {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}});
-    spec.eEdit = "Edit14";
-    spec.parametersShowE = true;
-    spec.cdlEdit = "Edit13";
-    spec.spectrumShowsCdl = true;
-    spec.spectrumLabels = {{"Label2", 0}};
-    spec.area = ZnCrystArea;
-    spec.strictKinetics = true;
-    spec.roadClamp = ClampZnCrystPotential;
-    Build(spec);
+    AddRadioGroup(t, "Plot style", QRect(446, 470, 140, 78), {8, 20, 26, 120, 22},
+                  {{"RadioButton1", "I - E", style(2)}, {"RadioButton4", "Coverages", style(1)}});
+    AddRadioGroup(t, "Simulation", QRect(592, 470, 154, 78), {8, 20, 26, 130, 22},
+                  {{"RadioButton5", "Simul A", simulation(false)}, {"RadioButton6", "Simul B", simulation(true)}});
+    AddRadioGroup(t, "Current density", QRect(754, 426, 120, 100), {8, 20, 26, 100, 22},
+                  {{"First", "Highest"}, {"RadioButton3", "Medium"}, {"RadioButton2", "Lowest"}}, 2);
+    t.insert(t.end(),
+             {{C::Label, "", "E (V)", QRect(882, 430, 40, 22)},
+              {C::Edit, "Edit14", "", QRect(922, 430, 80, 22)},
+              {C::Label, "Label2", "0", QRect(882, 458, 70, 22)},
+              {C::Label, "", "ma/cm2", QRect(952, 458, 50, 22)},
+              {C::Check, "CheckBox1", "Reac. model", QRect(882, 484, 120, 22), 0, true},
+              {C::Button, "SimulateZBtn", "Plot Z", QRect(8, 540, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
+              {C::Button, "CopyBitBtn", "Copy", QRect(116, 540, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
+              {C::Button, "CloseBtn", "Close", QRect(224, 540, 100, 28), 0, false, [this] { close(); }}});
+    Build({.caption = " Electrocrystallization of Zinc. Ref: zinc deposition through H_ad, Zn+_ad and ZnA_ad with "
+                      "multiple steady states",
+           .size = QSize(1010, 600),
+           .chart = {QRect(8, 8, 430, 400), 3, true, {{1, chart::psCross}}},
+           .parts = {std::move(t)},
+           .styles = Yellow({"Label17"}),
+           .scaledImages = {"Image1"},
+           .circuitCode = "Label17",
+           .circuitImage = "Image1",
+           .circuitEdits = {"Edit31", "Edit32", "Edit33", "Edit34", "Edit35", "Edit36", "Edit37", "Edit38"},
+           .branches = 3,
+           .yfEdits = {"Edit25", "Edit26", "Edit27", "Edit28", "Edit29", "Edit30"},
+           .roadLabel = "Label28",
+           .parameters = std::move(p),
+           .rateFile = kinfit::RateConstantKind::ZnDeposition,
+           .members = Joined({Numbered("Edit", Edit),
+                              {{"Label2", Label2}, {"Label17", Label17}, {"Label28", Label28}, {"Image1", Image1},
+                               {"RadioButton1", RadioButton1}, {"RadioButton4", RadioButton4},
+                               {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6}, {"First", First},
+                               {"RadioButton3", RadioButton3}, {"RadioButton2", RadioButton2}, {"CheckBox1", CheckBox1},
+                               {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}}),
+           .eEdit = "Edit14",
+           .parametersShowE = true,
+           .cdlEdit = "Edit13",
+           .spectrumShowsCdl = true,
+           .spectrumLabels = {{"Label2", 0}},
+           .area = ZnCrystArea,
+           .strictKinetics = true,
+           .roadClamp = ClampZnCrystPotential});
     kineticsLabel = KineticsLabel::AfterRoad;
     StartCase();
 }
@@ -161,7 +133,7 @@ bool TZnModelForm::LoadCase() {
 
 void TZnModelForm::ShowParameters(double shownE) {
     TReactionModelForm::ShowParameters(shownE);
-    SetValue(Edit[kK0Edit[8]], DerivedA0m7(params));
+    SetValue(Edit[9], DerivedA0m7(params));
 }
 
 void TZnModelForm::ComputePolarizationCurve() {

@@ -14,37 +14,26 @@ const char* const kTitles[3] = {"ZnSO4 + H2SO4", "ZnSO4 + H2SO4 + 0.4 M H2O2", "
 }  // namespace
 
 TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") {
-    ModelWindowSpec spec{" Zinc Electrowinning in Acidic Sulfate Electrolytes, Ref: zinc deposition through four "
-                         "adsorbed intermediates",
-                         QSize(1060, 640),
-                         {QRect(8, 8, 440, 400), 5, true},
-                         {}};
     using C = ControlRow;
-    const auto e = EditName;
-
+    Parameters p;
     // Panels: 1 kinetic parameters, 2 YF, 3 circuit, 4 element values,
     // 5 addition, 6 plot style, 7 circuit type, 8 road.
     std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(456, 8, 310, 420)},
                         {C::Label, "", "moles/cm2-s", QRect(60, 18, 100, 18), 1},
                         {C::Label, "", "1/ V", QRect(210, 18, 60, 18), 1}};
-    const char* k0Names[12] = {"k01", "k02", "k03", "k04", "k05", "k06", "k07", "k0-7", "k08", "k09", "k010", "k011"};
-    const char* bNames[12] = {"b1", "b2", "b3", "b4", "b5", "b6", "b7", "b-7", "b8", "b9", "b10", "b11"};
-    AddRateRows(t, 1, {8, 42, 52, 100, 162, 36, 200, 90, 156}, 38, 27, {std::begin(k0Names), std::end(k0Names)},
-                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {std::begin(bNames), std::end(bNames)},
-                {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24});
+    AddRateRows(t, p, 1, {{8, 42, 52, 100, 162, 36, 200, 90, 156}, 38, 27, "k0", "b",
+                          {"1", "2", "3", "4", "5", "6", "7", "-7", "8", "9", "10", "11"}, Range(1, 12), Range(13, 24),
+                          &params.k0[1], &params.b[1]});
     t.insert(t.end(), {{C::Label, "", "beta", QRect(8, 362, 42, 22), 1},
-                       {C::Edit, e(25), "", QRect(52, 362, 100, 22), 1},
+                       {C::Edit, "Edit25", "", QRect(52, 362, 100, 22), 1},
                        {C::Label, "", "mole/cm2", QRect(156, 362, 80, 22), 1},
                        {C::Label, "", "Cdl", QRect(8, 389, 42, 22), 1},
-                       {C::Edit, e(26), "", QRect(52, 389, 100, 22), 1},
+                       {C::Edit, "Edit26", "", QRect(52, 389, 100, 22), 1},
                        {C::Label, "", "F/cm2", QRect(156, 389, 80, 22), 1},
                        {C::Group, "", "Electrochemical pars in YF", QRect(8, 416, 440, 110)}});
-    const char* yfNames[8] = {"A4", "B4", "G4", "H4", "D4", "T4", "V4", "U4"};
-    for (int i = 0; i < 8; ++i) {
-        const int x = 8 + (i % 4) * 108, y = 22 + (i / 4) * 28;
-        t.insert(t.end(), {{C::Label, "", yfNames[i], QRect(x, y, 24, 22), 2},
-                           {C::Edit, e(28 + i), "", QRect(x + 25, y, 78, 22), 2}});
-    }
+    p.insert(p.end(), {{"Edit25", &params.gamma}, {"Edit26", &params.cdl}});
+    AddCaptionedEdits(t, 2, {8, 22, 108, 28, 4, true, 24, 25, 78},
+                      {{28, "A4"}, {29, "B4"}, {30, "G4"}, {31, "H4"}, {32, "D4"}, {33, "T4"}, {34, "V4"}, {35, "U4"}});
     t.insert(t.end(), {{C::Label, "SourceLabel", "Kinetics + E", QRect(8, 80, 200, 22), 2},
                        {C::Group, "", "Equivalent circuit", QRect(774, 8, 278, 150)},
                        {C::Label, "CircuitLabel", "(CR(LR)(LR)(LR)(LR))", QRect(8, 20, 200, 22), 3},
@@ -53,10 +42,9 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
                        {C::Label, "", "ohms-cm2", QRect(150, 16, 100, 18), 4}});
     // The element labels are unnamed: found by their place in the table.
     const size_t firstElementLabel = t.size();
-    const char* elNames[10] = {"Cdl", "Rt", "L1", "R1", "L2", "R2", "L3", "R3", "L4", "R4"};
-    for (int i = 0; i < 10; ++i)
-        t.insert(t.end(), {{C::Label, "", elNames[i], QRect(8, 36 + i * 28, 40, 22), 4},
-                           {C::Edit, e(36 + i), "", QRect(50, 36 + i * 28, 120, 22), 4}});
+    AddCaptionedEdits(t, 4, {8, 36, 0, 28, 10, false, 40, 42, 120},
+                      {{36, "Cdl"}, {37, "Rt"}, {38, "L1"}, {39, "R1"}, {40, "L2"}, {41, "R2"}, {42, "L3"}, {43, "R3"},
+                       {44, "L4"}, {45, "R4"}});
     // Panels 5 to 8: the addition (its rate constants read again), the plot
     // style (the curve again), the circuit type (the case again) and the road.
     const auto add = [this](int a) {
@@ -85,62 +73,61 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
             SourceLabel->setText(elements ? "Elements" : "Kinetics + E");
         };
     };
-    t.insert(
-        t.end(),
-        {{C::Group, "", "Addition", QRect(456, 434, 160, 100)},
-         {C::Radio, "First", "None (OptimD)", QRect(8, 20, 140, 22), 5, true, add(1)},
-         {C::Radio, "RadioButton2", "0.4M H2O2", QRect(8, 46, 140, 22), 5, false, add(2)},
-         {C::Radio, "RadioButton3", "NiSO4", QRect(8, 72, 140, 22), 5, false, add(3)},
-         {C::Group, "", "Plot style", QRect(622, 434, 144, 78)},
-         {C::Radio, "RadioButton1", "I - E", QRect(8, 20, 120, 22), 6, true, style(2)},
-         {C::Radio, "RadioButton4", "Coverages", QRect(8, 46, 120, 22), 6, false, style(1)},
-         {C::Group, "", "Circuit type", QRect(774, 498, 140, 78)},
-         {C::Radio, "RadioButton5", "(CR) based", QRect(8, 20, 120, 22), 7, false, type(true)},
-         {C::Radio, "RadioButton6", "(LR) based", QRect(8, 46, 120, 22), 7, true, type(false)},
-         {C::Group, "", "Get Z from:", QRect(920, 498, 132, 78)},
-         {C::Radio, "RadioButton7", "Kinetics + E", QRect(8, 20, 120, 22), 8, true, source(false)},
-         {C::Radio, "RadioButton8", "Elements", QRect(8, 46, 120, 22), 8, false, source(true)},
-         {C::Label, "", "Electrolye: 55g/dm3 ZnSO4. 7H2O", QRect(456, 540, 300, 20)},
-         {C::Label, "", "+ 120g/dm3 H2SO4", QRect(456, 560, 300, 20)},
-         {C::Label, "", "Eo = -1.4 V", QRect(456, 584, 100, 20)},
-         {C::Label, "", "A = 0.2 cm2", QRect(566, 584, 100, 20)},
-         {C::Label, "", "E (V)", QRect(8, 540, 40, 22)},
-         {C::Edit, e(27), "", QRect(50, 540, 90, 22)},
-         {C::Check, "CheckBox1", "Use Area", QRect(150, 540, 110, 22), 0, true},
-         {C::Button, "SimulateZBtn", "Plot Z", QRect(8, 580, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
-         {C::Button, "CopyBitBtn", "Copy", QRect(116, 580, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
-         {C::Button, "BitBtn3", "Close", QRect(224, 580, 100, 28), 0, false, [this] { close(); }}});
-    spec.parts = {std::move(t)};
-    spec.styles = {{"CircuitLabel", "background-color: yellow;"}};
-    spec.scaledImages = {"Image1"};
-    spec.circuitCode = "CircuitLabel";
-    spec.circuitImage = "Image1";
-    for (int i = 36; i <= 45; ++i) spec.circuitEdits.push_back(EditName(i));
-    spec.branches = 4;
-    for (int i = 28; i <= 35; ++i) spec.yfEdits.push_back(EditName(i));
-    spec.roadLabel = "SourceLabel";
-    for (size_t i = 1; i <= 12; ++i) spec.parameters.push_back({EditName(static_cast<int>(i)), &params.k0[i]});
-    for (size_t i = 1; i <= 12; ++i) spec.parameters.push_back({EditName(12 + static_cast<int>(i)), &params.b[i]});
-    spec.parameters.insert(spec.parameters.end(), {{"Edit25", &params.gamma}, {"Edit26", &params.cdl}});
-    spec.rateFile = kinfit::RateConstantKind::ZnWinning;
-    spec.members = Joined({Numbered("Edit", Edit),
-                           {{"CircuitLabel", CircuitLabel}, {"SourceLabel", SourceLabel}, {"Image1", Image1},
-                            {"First", First}, {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
-                            {"RadioButton3", RadioButton3}, {"RadioButton4", RadioButton4},
-                            {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6},
-                            {"RadioButton7", RadioButton7}, {"RadioButton8", RadioButton8}, {"CheckBox1", CheckBox1},
-                            {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn}, {"BitBtn3", BitBtn3}}});
-    spec.eEdit = "Edit27";
-    spec.parametersShowE = true;
-    spec.cdlEdit = "Edit26";
-    spec.spectrumShowsCdl = true;
-    spec.curvePoints = ZnWinCurvePoints;
-    spec.curvePotential = ZnWinCurvePotential;
-    spec.area = ZnWinArea;
-    spec.areaCheck = "CheckBox1";
-    spec.strictKinetics = true;
-    spec.roadClamp = ClampZnWinPotential;
-    const std::vector<QWidget*> made = Build(spec);
+    AddRadioGroup(t, "Addition", QRect(456, 434, 160, 100), {8, 20, 26, 140, 22},
+                  {{"First", "None (OptimD)", add(1)}, {"RadioButton2", "0.4M H2O2", add(2)}, {"RadioButton3", "NiSO4", add(3)}});
+    const RadioColumn radios{8, 20, 26, 120, 22};
+    AddRadioGroup(t, "Plot style", QRect(622, 434, 144, 78), radios,
+                  {{"RadioButton1", "I - E", style(2)}, {"RadioButton4", "Coverages", style(1)}});
+    AddRadioGroup(t, "Circuit type", QRect(774, 498, 140, 78), radios,
+                  {{"RadioButton5", "(CR) based", type(true)}, {"RadioButton6", "(LR) based", type(false)}}, 1);
+    AddRadioGroup(t, "Get Z from:", QRect(920, 498, 132, 78), radios,
+                  {{"RadioButton7", "Kinetics + E", source(false)}, {"RadioButton8", "Elements", source(true)}});
+    t.insert(t.end(),
+             {{C::Label, "", "Electrolye: 55g/dm3 ZnSO4. 7H2O", QRect(456, 540, 300, 20)},
+              {C::Label, "", "+ 120g/dm3 H2SO4", QRect(456, 560, 300, 20)},
+              {C::Label, "", "Eo = -1.4 V", QRect(456, 584, 100, 20)},
+              {C::Label, "", "A = 0.2 cm2", QRect(566, 584, 100, 20)},
+              {C::Label, "", "E (V)", QRect(8, 540, 40, 22)},
+              {C::Edit, "Edit27", "", QRect(50, 540, 90, 22)},
+              {C::Check, "CheckBox1", "Use Area", QRect(150, 540, 110, 22), 0, true},
+              {C::Button, "SimulateZBtn", "Plot Z", QRect(8, 580, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
+              {C::Button, "CopyBitBtn", "Copy", QRect(116, 580, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
+              {C::Button, "BitBtn3", "Close", QRect(224, 580, 100, 28), 0, false, [this] { close(); }}});
+    const std::vector<QWidget*> made =
+        Build({.caption = " Zinc Electrowinning in Acidic Sulfate Electrolytes, Ref: zinc deposition through four "
+                          "adsorbed intermediates",
+               .size = QSize(1060, 640),
+               .chart = {QRect(8, 8, 440, 400), 5, true},
+               .parts = {std::move(t)},
+               .styles = Yellow({"CircuitLabel"}),
+               .scaledImages = {"Image1"},
+               .circuitCode = "CircuitLabel",
+               .circuitImage = "Image1",
+               .circuitEdits = {"Edit36", "Edit37", "Edit38", "Edit39", "Edit40", "Edit41", "Edit42", "Edit43", "Edit44",
+                                "Edit45"},
+               .branches = 4,
+               .yfEdits = {"Edit28", "Edit29", "Edit30", "Edit31", "Edit32", "Edit33", "Edit34", "Edit35"},
+               .roadLabel = "SourceLabel",
+               .parameters = std::move(p),
+               .rateFile = kinfit::RateConstantKind::ZnWinning,
+               .members = Joined({Numbered("Edit", Edit),
+                                  {{"CircuitLabel", CircuitLabel}, {"SourceLabel", SourceLabel}, {"Image1", Image1},
+                                   {"First", First}, {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
+                                   {"RadioButton3", RadioButton3}, {"RadioButton4", RadioButton4},
+                                   {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6},
+                                   {"RadioButton7", RadioButton7}, {"RadioButton8", RadioButton8},
+                                   {"CheckBox1", CheckBox1}, {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn},
+                                   {"BitBtn3", BitBtn3}}}),
+               .eEdit = "Edit27",
+               .parametersShowE = true,
+               .cdlEdit = "Edit26",
+               .spectrumShowsCdl = true,
+               .curvePoints = ZnWinCurvePoints,
+               .curvePotential = ZnWinCurvePotential,
+               .area = ZnWinArea,
+               .areaCheck = "CheckBox1",
+               .strictKinetics = true,
+               .roadClamp = ClampZnWinPotential});
     for (size_t i = 2; i <= 10; ++i) ElementLabel[i] = static_cast<QLabel*>(made[firstElementLabel + 2 * (i - 1)]);
     circuit.element2Label = ElementLabel[2];
     circuit.branchLabels = {ElementLabel[3], ElementLabel[5], ElementLabel[7], ElementLabel[9]};
