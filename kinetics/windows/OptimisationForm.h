@@ -107,7 +107,6 @@ public:
     void SelectDataSet(int index);
 
     // ---- handlers ----
-    void SimulateZBtnClick() { PlotZ(); }
     void ProceedBtnClick();
     void MeasuredAtClick(int index);
 
@@ -135,10 +134,7 @@ public:
     QRadioButton* InitGuess = nullptr;
     QRadioButton* Optimize = nullptr;
     QCheckBox* UseArea = nullptr;
-    QPushButton* SimulateZBtn = nullptr;
     QPushButton* ProceedBtn = nullptr;
-    QPushButton* CopyBitBtn = nullptr;
-    QPushButton* CloseBtn = nullptr;
     QGroupBox* PlotStyleBox = nullptr;  // the window puts its style radios here
 
     // ---- window state (read by tests) ----

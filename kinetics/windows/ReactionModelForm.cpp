@@ -138,6 +138,16 @@ std::vector<QWidget*> TReactionModelForm::Build(const ModelWindowSpec& spec) {
     rateFile_ = spec.rateFile;
     pictures_ = spec.pictures;
     for (const Member& m : spec.members) m.fill(Control<QWidget>(m.name));
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        bool numbered = false;
+        const size_t n = e->objectName().startsWith("Edit") ? e->objectName().mid(4).toUInt(&numbered) : 0;
+        if (!numbered) continue;
+        if (Edit.size() <= n) Edit.resize(n + 1, nullptr);
+        Edit[n] = e;
+    }
+    Bind(SimulateZBtn, "SimulateZBtn");
+    Bind(CopyBitBtn, "CopyBitBtn");
+    Bind(CloseBtn, "CloseBtn");
 
     const auto named = [this](const std::string& name) { return name.empty() ? nullptr : Control<QWidget>(name); };
     eEdit_ = qobject_cast<QLineEdit*>(named(spec.eEdit));
@@ -753,7 +763,11 @@ std::vector<QWidget*> TReactionModelForm::BuildControls(const std::vector<Contro
                 break;
             case ControlRow::Check: w = button = MakeCheck(parent, row.name.c_str(), row.caption, row.at, row.checked); break;
         }
-        if (button && row.clicked) connect(button, &QAbstractButton::clicked, this, [f = row.clicked] { f(); });
+        std::function<void()> clicked = row.clicked;
+        if (!clicked && row.name == "SimulateZBtn") clicked = [this] { SimulateZBtnClick(); };
+        if (!clicked && row.name == "CopyBitBtn") clicked = [this] { CopyBitBtnClick(); };
+        if (!clicked && row.name == "CloseBtn") clicked = [this] { close(); };
+        if (button && clicked) connect(button, &QAbstractButton::clicked, this, [f = clicked] { f(); });
         made.push_back(w);
     }
     return made;

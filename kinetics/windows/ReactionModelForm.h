@@ -369,6 +369,17 @@ public:
     // "Copy": the chart on a white background to the clipboard as an
     // enhanced metafile, "Copied plot to clipboard.", background back.
     void CopyBitBtnClick();
+    // "Plot Z".
+    void SimulateZBtnClick() { PlotZ(); }
+
+    // The controls every window has by these names (null where one has
+    // not): its edits Edit1, Edit2, ... by their numbers, "Plot Z", "Copy"
+    // and "Close". A button of these names whose row gives no click runs
+    // PlotZ, CopyBitBtnClick or close.
+    std::vector<QLineEdit*> Edit;
+    QPushButton* SimulateZBtn = nullptr;
+    QPushButton* CopyBitBtn = nullptr;
+    QPushButton* CloseBtn = nullptr;
 
     // ---- what each window declares for the operations below ----
     // The equivalent circuit: its code label, picture, element-2 and branch

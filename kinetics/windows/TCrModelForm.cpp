@@ -56,9 +56,9 @@ TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelF
     t.insert(t.end(),
              {{C::Label, "", "E (V)", QRect(930, 400, 40, 22)},
               {C::Edit, "Edit14", "", QRect(972, 400, 80, 22)},
-              {C::Button, "SimulateZBtn", "Plot Z", QRect(930, 430, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
-              {C::Button, "CopyBitBtn", "Copy", QRect(930, 464, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
-              {C::Button, "CloseBtn", "Close", QRect(930, 498, 100, 28), 0, false, [this] { close(); }}});
+              {C::Button, "SimulateZBtn", "Plot Z", QRect(930, 430, 100, 28)},
+              {C::Button, "CopyBitBtn", "Copy", QRect(930, 464, 100, 28)},
+              {C::Button, "CloseBtn", "Close", QRect(930, 498, 100, 28)}});
     Build({.caption = " Passivation of Chromium. Ref: film growth and dissolution through adsorbed intermediates",
            .size = QSize(1060, 640),
            .chart = {QRect(8, 8, 420, 400), 1, false},
@@ -66,11 +66,10 @@ TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelF
            .styles = {{"Label4", "background-color: yellow;"}, {"Label2", "color: red;"}},
            .scaledImages = {"Image1"},
            .pictures = {{"Image1", "", "Label4"}},
-           .members = Joined({Numbered("Edit", Edit), Numbered("CheckBox", CheckBox),
-                              {{"Image1", Image1}, {"Label4", Label4}, {"Label2", Label2}, {"InputBtn", InputBtn},
-                               {"OptimizeBtn", OptimizeBtn}, {"RadioButton2", RadioButton2},
-                               {"RadioButton1", RadioButton1}, {"RadioButton3", RadioButton3}, {"IvsEplot", IvsEplot},
-                               {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}})});
+           .members = Joined({Numbered("CheckBox", CheckBox), {{"Image1", Image1}, {"Label4", Label4},
+                               {"Label2", Label2}, {"InputBtn", InputBtn}, {"OptimizeBtn", OptimizeBtn},
+                               {"RadioButton2", RadioButton2}, {"RadioButton1", RadioButton1},
+                               {"RadioButton3", RadioButton3}, {"IvsEplot", IvsEplot}}})});
     for (int i = 1; i <= 26; ++i) CheckBox[static_cast<size_t>(i)]->setEnabled(false);
 }
 

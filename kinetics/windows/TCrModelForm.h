@@ -45,10 +45,9 @@ public:
 
     // ---- handlers ----
     void IvsEplotClick();      // "Proceed"
-    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
 
     // ---- controls ----
-    std::array<QLineEdit*, 41> Edit{};     // Edit[1..13] elements, Edit[14] E, Edit[15..40] parameters
+    // Edit: Edit[1..13] elements, Edit[14] E, Edit[15..40] parameters
     std::array<QCheckBox*, 27> CheckBox{};  // [1..26] fixed flags (display only)
     QLabel* Label2 = nullptr;  // status
     QLabel* Label4 = nullptr;  // circuit code
@@ -59,9 +58,6 @@ public:
     QRadioButton* RadioButton2 = nullptr;  // "Kinetics + E"
     QRadioButton* RadioButton3 = nullptr;  // "Elements"
     QPushButton* IvsEplot = nullptr;
-    QPushButton* SimulateZBtn = nullptr;
-    QPushButton* CloseBtn = nullptr;
-    QPushButton* CopyBitBtn = nullptr;
 
     // ---- model state (read by tests) ----
     kinfit::KineticFitData data;

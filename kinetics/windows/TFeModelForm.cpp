@@ -45,10 +45,10 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
                {C::Edit, "Edit15", "", QRect(917, 468, 85, 22)},
                {C::Check, "CheckBox1", "Reac. model", QRect(867, 496, 135, 20), 0, true},
                {C::Check, "CheckBox2", "Use area", QRect(867, 518, 135, 20), 0, true},
-               {C::Button, "SimulateZBtn", "Plot Z", QRect(724, 545, 135, 28), 0, false, [this] { SimulateZBtnClick(); }},
-               {C::Button, "CopyBitBtn", "Copy", QRect(867, 545, 135, 28), 0, false, [this] { CopyBitBtnClick(); }},
+               {C::Button, "SimulateZBtn", "Plot Z", QRect(724, 545, 135, 28)},
+               {C::Button, "CopyBitBtn", "Copy", QRect(867, 545, 135, 28)},
                {C::Button, "HelpBitBtn", "Help", QRect(724, 580, 135, 28), 0, false, [this] { HelpBitBtnClick(); }},
-               {C::Button, "CloseBtn", "Close", QRect(867, 580, 135, 28), 0, false, [this] { close(); }}});
+               {C::Button, "CloseBtn", "Close", QRect(867, 580, 135, 28)}});
     const std::vector<std::pair<std::string, int>> values = {{"Label1", 0}, {"Label2", 1}, {"Label3", 2}, {"Label4", 3}};
     Build({.caption = " Iron Dissolution. Ref: iron in sulfate with ferricyanide, FeOH_ad, FeCl[-]_ad and FeCl_ad",
            .size = QSize(1010, 630),
@@ -65,10 +65,9 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
            .parameters = std::move(p),
            .rateFile = kinfit::RateConstantKind::FeDissolution,
            .pictures = {{"Image2", "FeModelAds.BMP"}},
-           .members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", RadioButton), Numbered("Label", Coverage, 2),
-                              {{"Label1", Label1}, {"Label5", Label5}, {"Image2", Image2}, {"CheckBox1", CheckBox1},
-                               {"CheckBox2", CheckBox2}, {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn},
-                               {"HelpBitBtn", HelpBitBtn}, {"CloseBtn", CloseBtn}}}),
+           .members = Joined({Numbered("RadioButton", RadioButton), Numbered("Label", Coverage, 2), {{"Label1", Label1},
+                               {"Label5", Label5}, {"Image2", Image2}, {"CheckBox1", CheckBox1},
+                               {"CheckBox2", CheckBox2}, {"HelpBitBtn", HelpBitBtn}}}),
            .eEdit = "Edit15",
            .cdlEdit = "Edit14",
            .parameterLabels = values,

@@ -18,10 +18,9 @@ public:
 
     // The chloride radios: the case's parameters at the E of the edit.
     void SetCase(int c);
-    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
     void HelpBitBtnClick();
 
-    std::array<QLineEdit*, 30> Edit{};  // Edit1..6 k0, 7..12 b, 13 beta, 14 Cdl, 15 E, 16..21 YF
+    // Edit: Edit1..6 k0, 7..12 b, 13 beta, 14 Cdl, 15 E, 16..21 YF
     QLabel* Label1 = nullptr;           // I (ma/cm2)
     std::array<QLabel*, 4> Coverage{};  // Label2..Label4: FeOH_ad, FeCl[-]_ad, FeCl_ad
     QLabel* Label5 = nullptr;           // the road
@@ -29,9 +28,6 @@ public:
     std::array<QRadioButton*, 14> RadioButton{};
     QCheckBox* CheckBox1 = nullptr;  // "Reac. model"
     QCheckBox* CheckBox2 = nullptr;  // "Use area"
-    QPushButton* SimulateZBtn = nullptr;
-    QPushButton* CopyBitBtn = nullptr;
-    QPushButton* CloseBtn = nullptr;
     QPushButton* HelpBitBtn = nullptr;
 
     kinfit::RateConstantData data;

@@ -53,9 +53,9 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
              {{C::Label, "", "E (V)", QRect(907, 478, 50, 22)},
               {C::Edit, "Edit23", "", QRect(960, 478, 92, 22)},
               {C::Check, "CheckBox1", "Use Area", QRect(754, 500, 135, 20), 0, true},
-              {C::Button, "SimulateZBtn", "Plot Z", QRect(754, 530, 145, 28), 0, false, [this] { SimulateZBtnClick(); }},
-              {C::Button, "CopyBitBtn", "Copy", QRect(907, 530, 145, 28), 0, false, [this] { CopyBitBtnClick(); }},
-              {C::Button, "CloseBtn", "Close", QRect(907, 566, 145, 28), 0, false, [this] { close(); }}});
+              {C::Button, "SimulateZBtn", "Plot Z", QRect(754, 530, 145, 28)},
+              {C::Button, "CopyBitBtn", "Copy", QRect(907, 530, 145, 28)},
+              {C::Button, "CloseBtn", "Close", QRect(907, 566, 145, 28)}});
     // The road radios set the road label themselves.
     Build({.caption = " Iron Dissolution, Ref: iron in acidic sulfate through Fe(I), Fe*(I), Fe*(II) and Fe(II) "
                       "adsorbates",
@@ -73,9 +73,8 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
            .styles = Yellow({"Label1", "Label2", "Label3", "Label4", "Label5"}),
            .parameters = std::move(p),
            .rateFile = kinfit::RateConstantKind::FeInAcid,
-           .members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", RadioButton), Numbered("Label", Coverage, 2),
-                              {{"Label1", Label1}, {"Label6", Label6}, {"CheckBox1", CheckBox1},
-                               {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}}),
+           .members = Joined({Numbered("RadioButton", RadioButton), Numbered("Label", Coverage, 2), {{"Label1", Label1},
+                               {"Label6", Label6}, {"CheckBox1", CheckBox1}}}),
            .eEdit = "Edit23",
            .cdlEdit = "Edit22",
            .parameterLabels = {{"Label1", 0}, {"Label2", 1}, {"Label3", 2}, {"Label4", 3}, {"Label5", 4}},

@@ -17,17 +17,13 @@ public:
     explicit TIronModelForm(QWidget* owner = nullptr);
 
     int PH() const;
-    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
 
-    std::array<QLineEdit*, 32> Edit{};  // Edit1..10 k0, 11..20 b, 21 beta, 22 Cdl, 23 E, 24..31 YF
+    // Edit: Edit1..10 k0, 11..20 b, 21 beta, 22 Cdl, 23 E, 24..31 YF
     QLabel* Label1 = nullptr;           // I (ma/cm2)
     std::array<QLabel*, 5> Coverage{};  // Label2..Label5: Fe(I), Fe*(I), Fe*(II), Fe(II)
     QLabel* Label6 = nullptr;           // the road
     std::array<QRadioButton*, 13> RadioButton{};  // 1..6 pH, 7, 8 style, 9 (CR), 10 (LR), 11, 12 road
     QCheckBox* CheckBox1 = nullptr;               // "Use Area"
-    QPushButton* SimulateZBtn = nullptr;
-    QPushButton* CopyBitBtn = nullptr;
-    QPushButton* CloseBtn = nullptr;
 
     kinfit::RateConstantData data;
     kinmodels::IronParams params;

@@ -46,7 +46,7 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
                            {C::Edit, EditName(16 + i), "", QRect(x + (i % 2 ? 32 : 40), y, i % 2 ? 88 : 80, 22), 2}});
     }
     t.insert(t.end(), {{C::Label, "", "ohms-cm2", QRect(170, 260, 88, 20), 2},
-                       {C::Button, "CopyBitBtn", "Copy", QRect(10, 290, 90, 28), 2, false, [this] { CopyBitBtnClick(); }}});
+                       {C::Button, "CopyBitBtn", "Copy", QRect(10, 290, 90, 28), 2}});
     const auto set = [this](int number) { return [this, number] { SetRadioClick(number); }; };
     AddRadioGroup(t, "Circuit type", QRect(724, 344, 130, 70), {8, 20, 24, 150, 20},
                   {{"RadioButton8", "(LR) based", [this] { SetCircuitType(false); }},
@@ -62,8 +62,8 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
               {C::Edit, "Edit14", "", QRect(904, 420, 88, 22)},
               {C::Check, "CheckBox1", "Use Area", QRect(862, 448, 130, 20), 0, true},
               {C::Check, "CheckBox2", "Reac. Model", QRect(862, 472, 130, 20), 0, true},
-              {C::Button, "SimulateZBtn", "Plot Z", QRect(862, 500, 130, 28), 0, false, [this] { SimulateZBtnClick(); }},
-              {C::Button, "CloseBtn", "Close", QRect(862, 534, 130, 28), 0, false, [this] { close(); }}});
+              {C::Button, "SimulateZBtn", "Plot Z", QRect(862, 500, 130, 28)},
+              {C::Button, "CloseBtn", "Close", QRect(862, 534, 130, 28)}});
     Build({.caption = " Transpassive Dissolution of Ni-Cr alloys, Ref: dissolution through Ni(II)_ad and Cr(III)_ad on "
                       "the alloy surface",
            .size = QSize(1000, 600),
@@ -80,15 +80,13 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
            .circuitLabels = {"Label42", "Label26", "Label34"},
            .branches = 2,
            .parameters = std::move(p),
-           .members = Joined({Numbered("Edit", Edit),
-                              {{"Label2", Label2}, {"Label3", Label3}, {"Label6", Label6}, {"Label18", Label18},
+           .members = Joined({{{"Label2", Label2}, {"Label3", Label3}, {"Label6", Label6}, {"Label18", Label18},
                                {"Label26", Label26}, {"Label33", Label33}, {"Label34", Label34}, {"Label42", Label42},
                                {"Image1", Image1}, {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
                                {"RadioButton3", RadioButton3}, {"RadioButton4", RadioButton4},
                                {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6},
                                {"RadioButton7", RadioButton7}, {"RadioButton8", RadioButton8},
-                               {"RadioButton9", RadioButton9}, {"CheckBox1", CheckBox1}, {"CheckBox2", CheckBox2},
-                               {"SimulateZBtn", SimulateZBtn}, {"CloseBtn", CloseBtn}, {"CopyBitBtn", CopyBitBtn}}}),
+                               {"RadioButton9", RadioButton9}, {"CheckBox1", CheckBox1}, {"CheckBox2", CheckBox2}}}),
            .eEdit = "Edit14",
            .parametersShowE = true,
            .cdlEdit = "Edit13",

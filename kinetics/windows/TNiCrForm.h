@@ -20,11 +20,9 @@ public:
     void SelectParameterSet(int set);
 
     // ---- handlers ----
-    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
     void SetRadioClick(int set);  // RadioButton1/2/3/4/9Click: sets 1, 3, 6, 8, 11
 
     // ---- controls ----
-    std::array<QLineEdit*, 24> Edit{};  // Edit[1]..Edit[23]
     QLabel* Label2 = nullptr;   // Ni(II)_ad
     QLabel* Label3 = nullptr;   // Cr(III)_ad
     QLabel* Label6 = nullptr;   // I (mA/cm2)
@@ -45,9 +43,6 @@ public:
     QRadioButton* RadioButton8 = nullptr;  // "(LR) based"
     QCheckBox* CheckBox1 = nullptr;  // "Use Area"
     QCheckBox* CheckBox2 = nullptr;  // "Reac. Model"
-    QPushButton* SimulateZBtn = nullptr;
-    QPushButton* CloseBtn = nullptr;
-    QPushButton* CopyBitBtn = nullptr;
 
     // ---- model state (read by tests) ----
     kinmodels::NiCrParams params;

@@ -61,7 +61,7 @@ TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm
     t.insert(
         t.end(),
         {{C::Button, "CurrentBitBtn", "Plot Z", QRect(704, 484, 100, 28), 0, false, [this] { CurrentBitBtnClick(); }},
-         {C::Button, "CopyBitBtn", "Copy", QRect(812, 484, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
+         {C::Button, "CopyBitBtn", "Copy", QRect(812, 484, 100, 28)},
          {C::Button, "CloseBtn", "Close", QRect(704, 520, 100, 28), 0, false, [this] { CloseBtnClick(); }}});
     // "R(CR(LR))": the series resistance Re before the one-branch circuit.
     Build({.caption = " Electrocrystallization of Nickel. Ref: nickel deposition through NiOH(ad)",
@@ -77,15 +77,13 @@ TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm
            .yfEdits = {"Edit15", "Edit16"},
            .roadLabel = "Label30",
            .pictures = {{"Image1", "", "Label10"}, {"Image2", "NiDepModel.BMP"}},
-           .members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", MeasuredAt, 9),
-                              {{"Label5", Label5}, {"Label10", Label10}, {"Label25", Label25}, {"Label29", Label29},
-                               {"Label30", Label30}, {"Image1", Image1}, {"Image2", Image2},
-                               {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
+           .members = Joined({Numbered("RadioButton", MeasuredAt, 9), {{"Label5", Label5}, {"Label10", Label10},
+                               {"Label25", Label25}, {"Label29", Label29}, {"Label30", Label30}, {"Image1", Image1},
+                               {"Image2", Image2}, {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
                                {"RadioButton3", RadioButton3}, {"RadioButton4", RadioButton4},
                                {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6},
                                {"RadioButton7", RadioButton7}, {"RadioButton8", RadioButton8},
-                               {"ProceedBtn", ProceedBtn}, {"CurrentBitBtn", CurrentBitBtn},
-                               {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}}),
+                               {"ProceedBtn", ProceedBtn}, {"CurrentBitBtn", CurrentBitBtn}}}),
            .curvePoints = NickelCurvePoints,
            .curvePotential = NickelCurvePotential});
     kineticsLabel = KineticsLabel::AfterRoad;

@@ -46,7 +46,6 @@ public:
     void CloseBtnClick();
 
     // ---- controls ----
-    std::array<QLineEdit*, 17> Edit{};  // Edit[1]..Edit[16]
     QLabel* Label5 = nullptr;   // status
     QLabel* Label10 = nullptr;  // circuit code
     QLabel* Label25 = nullptr;  // theta
@@ -60,8 +59,6 @@ public:
     std::array<QRadioButton*, 5> MeasuredAt{};  // [1..4]: RadioButton9..12
     QPushButton* ProceedBtn = nullptr;
     QPushButton* CurrentBitBtn = nullptr;
-    QPushButton* CloseBtn = nullptr;
-    QPushButton* CopyBitBtn = nullptr;
 
     // ---- model state (read by tests) ----
     kinfit::KineticFitData data;

@@ -43,7 +43,7 @@ TPrimitForm::TPrimitForm(QWidget* owner) : TReactionModelForm(owner, "PrimitForm
          {C::Edit, "Edit10", "", QRect(746, 368, 100, 22)},
          {C::Check, "CheckBox1", "Reac. model", QRect(694, 398, 150, 22), 0, true},
          {C::Button, "Calculate", "Plot Z", QRect(694, 428, 100, 28), 0, false, [this] { CalculateClick(); }},
-         {C::Button, "CopyBitBtn", "Copy", QRect(806, 428, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
+         {C::Button, "CopyBitBtn", "Copy", QRect(806, 428, 100, 28)},
          {C::Button, "CloseBtn", "Close", QRect(694, 466, 100, 28), 0, false, [this] { CloseBtnClick(); }},
          {C::Button, "BitBtn1", "Help", QRect(806, 466, 100, 28), 0, false, [this] { BitBtn1Click(); }}});
     PassivationParams& p = params;
@@ -65,12 +65,10 @@ TPrimitForm::TPrimitForm(QWidget* owner) : TReactionModelForm(owner, "PrimitForm
            .parameters = {{"Edit1", &p.k10}, {"Edit2", &p.km10}, {"Edit3", &p.k20}, {"Edit4", &p.b1}, {"Edit5", &p.bm1},
                           {"Edit6", &p.b2}, {"Edit7", &p.anion}, {"Edit8", &p.beta}, {"Edit9", &p.cdl}, {"Edit10", &E}},
            .pictures = {{"Image2", "PassModel.BMP"}},
-           .members = Joined({Numbered("Edit", Edit),
-                              {{"Label13", Label13}, {"Label27", Label27}, {"Label29", Label29}, {"Image1", Image1},
+           .members = Joined({{{"Label13", Label13}, {"Label27", Label27}, {"Label29", Label29}, {"Image1", Image1},
                                {"Image2", Image2}, {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
                                {"RadioButton3", RadioButton3}, {"InitBitBtn", InitBitBtn}, {"CheckBox1", CheckBox1},
-                               {"Calculate", Calculate}, {"CloseBtn", CloseBtn}, {"CopyBitBtn", CopyBitBtn},
-                               {"BitBtn1", BitBtn1}}}),
+                               {"Calculate", Calculate}, {"BitBtn1", BitBtn1}}}),
            .curvePoints = PassivationCurvePoints,
            .curvePotential = PassivationCurvePotential});
     FormCreate();

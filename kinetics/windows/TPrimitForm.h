@@ -29,7 +29,6 @@ public:
     void BitBtn1Click();
 
     // ---- controls ----
-    std::array<QLineEdit*, 16> Edit{};  // Edit[1]..Edit[15]
     QLabel* Label13 = nullptr;  // the road
     QLabel* Label27 = nullptr;  // the circuit code
     QLabel* Label29 = nullptr;  // theta
@@ -41,8 +40,6 @@ public:
     QPushButton* InitBitBtn = nullptr;
     QCheckBox* CheckBox1 = nullptr;  // "Reac. model"
     QPushButton* Calculate = nullptr;
-    QPushButton* CloseBtn = nullptr;
-    QPushButton* CopyBitBtn = nullptr;
     QPushButton* BitBtn1 = nullptr;  // help
 
     // ---- model state (read by tests) ----

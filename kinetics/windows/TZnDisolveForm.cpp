@@ -52,9 +52,9 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
                {C::Label, "", "0.35, 0.55 or 1.6", QRect(867, 424, 135, 18)},
                {C::Check, "CheckBox1", "Use Area", QRect(867, 446, 135, 20), 0, true},
                {C::Check, "CheckBox2", "Reac. model", QRect(867, 470, 135, 20), 0, true},
-               {C::Button, "SimulateZBtn", "Plot Z", QRect(724, 520, 135, 28), 0, false, [this] { SimulateZBtnClick(); }},
-               {C::Button, "CopyBitBtn", "Copy", QRect(867, 520, 135, 28), 0, false, [this] { CopyBitBtnClick(); }},
-               {C::Button, "CloseBtn", "Close", QRect(867, 556, 135, 28), 0, false, [this] { close(); }},
+               {C::Button, "SimulateZBtn", "Plot Z", QRect(724, 520, 135, 28)},
+               {C::Button, "CopyBitBtn", "Copy", QRect(867, 520, 135, 28)},
+               {C::Button, "CloseBtn", "Close", QRect(867, 556, 135, 28)},
                {C::Button, "HelpBitBtn", "Help", QRect(724, 556, 135, 28), 0, false, [this] {
                     dialogs::TInstZnDisForm help(this);
                     platform::qt::RunModal(help);
@@ -74,10 +74,9 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
            .styles = Yellow({"Label2", "Label3"}),
            .parameters = std::move(p),
            .rateFile = kinfit::RateConstantKind::ZnDissolution,
-           .members = Joined({Numbered("Edit", Edit), Numbered("RadioButton", RadioButton),
-                              {{"Label2", Label2}, {"Label3", Label3}, {"Label5", Label5}, {"CheckBox1", CheckBox1},
-                               {"CheckBox2", CheckBox2}, {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn},
-                               {"CloseBtn", CloseBtn}, {"HelpBitBtn", HelpBitBtn}}}),
+           .members = Joined({Numbered("RadioButton", RadioButton), {{"Label2", Label2}, {"Label3", Label3},
+                               {"Label5", Label5}, {"CheckBox1", CheckBox1}, {"CheckBox2", CheckBox2},
+                               {"HelpBitBtn", HelpBitBtn}}}),
            .cdlEdit = "Edit13",
            .parameterLabels = {{"Label2", 1}, {"Label3", 2}},
            .area = ZnArea,

@@ -23,19 +23,15 @@ public:
     double PotentialFromCurrentDensity();
     int Condition() const;  // 0..3 from the radios
 
-    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
     void Edit9Change();
 
-    std::array<QLineEdit*, 35> Edit{};  // the named edits Edit1..Edit34 (parameters, E, current density, YF)
+    // Edit: the named edits Edit1..Edit34 (parameters, E, current density, YF)
     QLabel* Label2 = nullptr;  // Zn++_ad
     QLabel* Label3 = nullptr;  // ZnOH_ad
     QLabel* Label5 = nullptr;  // the road
     std::array<QRadioButton*, 10> RadioButton{};  // 1..4 conditions, 5..7 style, 8 (CR), 9 (LR)
     QCheckBox* CheckBox1 = nullptr;  // "Use Area"
     QCheckBox* CheckBox2 = nullptr;  // "Reac. model"
-    QPushButton* SimulateZBtn = nullptr;
-    QPushButton* CopyBitBtn = nullptr;
-    QPushButton* CloseBtn = nullptr;
     QPushButton* HelpBitBtn = nullptr;
 
     kinfit::RateConstantData data;

@@ -66,9 +66,9 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
               {C::Label, "Label2", "0", QRect(882, 458, 70, 22)},
               {C::Label, "", "ma/cm2", QRect(952, 458, 50, 22)},
               {C::Check, "CheckBox1", "Reac. model", QRect(882, 484, 120, 22), 0, true},
-              {C::Button, "SimulateZBtn", "Plot Z", QRect(8, 540, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
-              {C::Button, "CopyBitBtn", "Copy", QRect(116, 540, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
-              {C::Button, "CloseBtn", "Close", QRect(224, 540, 100, 28), 0, false, [this] { close(); }}});
+              {C::Button, "SimulateZBtn", "Plot Z", QRect(8, 540, 100, 28)},
+              {C::Button, "CopyBitBtn", "Copy", QRect(116, 540, 100, 28)},
+              {C::Button, "CloseBtn", "Close", QRect(224, 540, 100, 28)}});
     Build({.caption = " Electrocrystallization of Zinc. Ref: zinc deposition through H_ad, Zn+_ad and ZnA_ad with "
                       "multiple steady states",
            .size = QSize(1010, 600),
@@ -84,12 +84,11 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
            .roadLabel = "Label28",
            .parameters = std::move(p),
            .rateFile = kinfit::RateConstantKind::ZnDeposition,
-           .members = Joined({Numbered("Edit", Edit),
-                              {{"Label2", Label2}, {"Label17", Label17}, {"Label28", Label28}, {"Image1", Image1},
+           .members = Joined({{{"Label2", Label2}, {"Label17", Label17}, {"Label28", Label28}, {"Image1", Image1},
                                {"RadioButton1", RadioButton1}, {"RadioButton4", RadioButton4},
                                {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6}, {"First", First},
-                               {"RadioButton3", RadioButton3}, {"RadioButton2", RadioButton2}, {"CheckBox1", CheckBox1},
-                               {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn}, {"CloseBtn", CloseBtn}}}),
+                               {"RadioButton3", RadioButton3}, {"RadioButton2", RadioButton2},
+                               {"CheckBox1", CheckBox1}}}),
            .eEdit = "Edit14",
            .parametersShowE = true,
            .cdlEdit = "Edit13",

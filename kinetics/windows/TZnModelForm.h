@@ -17,10 +17,8 @@ class TZnModelForm : public TReactionModelForm {
 public:
     explicit TZnModelForm(QWidget* owner = nullptr);
 
-    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
 
     // ---- controls ----
-    std::array<QLineEdit*, 39> Edit{};  // Edit[1]..Edit[38]
     QLabel* Label2 = nullptr;    // current density of the last spectrum
     QLabel* Label17 = nullptr;   // circuit code
     QLabel* Label28 = nullptr;   // the road
@@ -33,9 +31,6 @@ public:
     QRadioButton* RadioButton3 = nullptr;  // "Medium"
     QRadioButton* RadioButton2 = nullptr;  // "Lowest"
     QCheckBox* CheckBox1 = nullptr;        // "Reac. model"
-    QPushButton* SimulateZBtn = nullptr;
-    QPushButton* CopyBitBtn = nullptr;
-    QPushButton* CloseBtn = nullptr;
 
     // ---- model state (read by tests) ----
     kinmodels::ZnCrystParams params;

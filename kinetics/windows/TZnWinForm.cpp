@@ -90,8 +90,8 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
               {C::Label, "", "E (V)", QRect(8, 540, 40, 22)},
               {C::Edit, "Edit27", "", QRect(50, 540, 90, 22)},
               {C::Check, "CheckBox1", "Use Area", QRect(150, 540, 110, 22), 0, true},
-              {C::Button, "SimulateZBtn", "Plot Z", QRect(8, 580, 100, 28), 0, false, [this] { SimulateZBtnClick(); }},
-              {C::Button, "CopyBitBtn", "Copy", QRect(116, 580, 100, 28), 0, false, [this] { CopyBitBtnClick(); }},
+              {C::Button, "SimulateZBtn", "Plot Z", QRect(8, 580, 100, 28)},
+              {C::Button, "CopyBitBtn", "Copy", QRect(116, 580, 100, 28)},
               {C::Button, "BitBtn3", "Close", QRect(224, 580, 100, 28), 0, false, [this] { close(); }}});
     const std::vector<QWidget*> made =
         Build({.caption = " Zinc Electrowinning in Acidic Sulfate Electrolytes, Ref: zinc deposition through four "
@@ -110,14 +110,12 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
                .roadLabel = "SourceLabel",
                .parameters = std::move(p),
                .rateFile = kinfit::RateConstantKind::ZnWinning,
-               .members = Joined({Numbered("Edit", Edit),
-                                  {{"CircuitLabel", CircuitLabel}, {"SourceLabel", SourceLabel}, {"Image1", Image1},
+               .members = Joined({{{"CircuitLabel", CircuitLabel}, {"SourceLabel", SourceLabel}, {"Image1", Image1},
                                    {"First", First}, {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
                                    {"RadioButton3", RadioButton3}, {"RadioButton4", RadioButton4},
                                    {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6},
                                    {"RadioButton7", RadioButton7}, {"RadioButton8", RadioButton8},
-                                   {"CheckBox1", CheckBox1}, {"SimulateZBtn", SimulateZBtn}, {"CopyBitBtn", CopyBitBtn},
-                                   {"BitBtn3", BitBtn3}}}),
+                                   {"CheckBox1", CheckBox1}, {"BitBtn3", BitBtn3}}}),
                .eEdit = "Edit27",
                .parametersShowE = true,
                .cdlEdit = "Edit26",

@@ -14,12 +14,10 @@ class TZnWinForm : public TReactionModelForm {
 public:
     explicit TZnWinForm(QWidget* owner = nullptr);
 
-    void SimulateZBtnClick() { PlotZ(); }  // "Plot Z"
 
     // ---- controls ----
     // Edit[1..12] k0, Edit[13..24] b, Edit[25] beta, Edit[26] Cdl, Edit[27] E,
     // Edit[28..35] a1..a8, Edit[36..45] Cdl, Rt/Rp, then C/L and R of four branches.
-    std::array<QLineEdit*, 46> Edit{};
     QLabel* CircuitLabel = nullptr;
     QLabel* SourceLabel = nullptr;
     std::array<QLabel*, 11> ElementLabel{};  // [2..10]: "Rt"/"Rp", "L1"/"C1", "R1", ...
@@ -34,8 +32,6 @@ public:
     QRadioButton* RadioButton7 = nullptr;  // "Kinetics + E"
     QRadioButton* RadioButton8 = nullptr;  // "Elements"
     QCheckBox* CheckBox1 = nullptr;  // "Use Area"
-    QPushButton* SimulateZBtn = nullptr;
-    QPushButton* CopyBitBtn = nullptr;
     QPushButton* BitBtn3 = nullptr;  // close
 
     // ---- model state (read by tests) ----
