@@ -350,7 +350,7 @@ bool TOptimisationForm::ComputeKineticSpectrum(double potential, bool commit) {
     BranchElements e{};
     const KineticStatus st = StateElements(point, CircuitTypeFromFlag(crBased), a, e);
     for (size_t c = 0; c < CoefficientEdits.size(); ++c) SetValue(CoefficientEdits[c], a[spec.coefficientEdits[c].first]);
-    ShowElements(point.conductance, e);
+    ShowElements(point.conductance, e, point.J, point.v, point.q);
     ElementEdits[0]->setText(ParamEdits.back()->text());
     for (size_t t = 0; t < ThetaLabels.size(); ++t) ThetaLabels[t]->setText(ShowValue(point.theta[static_cast<int>(t) + 1]));
     if (CurrentLabel) CurrentLabel->setText(ShowValue(point.current * 1000));

@@ -27,6 +27,11 @@
 
 namespace pellucor::kinwin {
 
+namespace {
+// The dynamic property of an element edit that shows "n.d.": the value computed.
+constexpr const char* kComputedValue = "computedValue";
+}  // namespace
+
 using namespace chart;
 
 QString ShowValue(double value) { return QString::fromStdString(FormatGeneral(value, 4)); }
@@ -196,7 +201,14 @@ bool TReactionModelForm::WriteKineticSpectrum(const kinmodels::KineticAdmittance
     ModelContext& m = State().Model;
     m.KineticCode = code;
     m.KineticElements.clear();
-    for (const QString& t : elementTexts) m.KineticElements.push_back(ReadTypedNumber(t.toStdString()));
+    for (size_t i = 0; i < elementTexts.size(); ++i) {
+        const QString& t = elementTexts[i];
+        // A value not determined keeps its sign: the one computed.
+        if (t == kinmodels::NotDeterminedText && i < circuit.edits.size() && circuit.edits[i]->text() == t)
+            m.KineticElements.push_back(circuit.edits[i]->property(kComputedValue).toDouble());
+        else
+            m.KineticElements.push_back(ReadTypedNumber(t.toStdString()));
+    }
     const SpectrumBlock& sp = State().Spectrum;
     m.KineticRows.clear();
     for (int i = 1; i <= sp.PointCount; ++i)
@@ -267,16 +279,26 @@ void TReactionModelForm::SetCircuitType(bool cr) {
     ShowCircuitType(circuit, cr);
 }
 
-void TReactionModelForm::ShowElements(double invRt, const BranchElements& e) {
-    ShowElements(circuit, invRt, e, crBased);
+void TReactionModelForm::ShowElements(double invRt, const BranchElements& e, const DMatrix& J, const DVector& u,
+                                      const DVector& w) {
+    // The kinetics' own species count (the chloride window's first case has
+    // one relaxation in its three-branch panel).
+    const int n = std::min(u.hi(), circuit.n);
+    ShowElements(circuit, n, invRt, e, BranchElementErrors(CircuitTypeFromFlag(crBased), n, J, u, w, e), crBased);
 }
 
 void TReactionModelForm::SendElementsToSimulator(const std::string& code, const std::vector<QString>& elementTexts,
                                                  int passes, const std::function<void()>& beforeSimulate) {
     std::vector<double> values;
-    for (const QString& t : elementTexts) values.push_back(ReadTypedNumber(t.toStdString()));
+    std::vector<std::string> texts;
+    for (const QString& t : elementTexts) {
+        texts.push_back(t.toStdString());
+        values.push_back(ReadTypedNumber(texts.back()));
+    }
     elementsRefused_ = false;
-    if (const std::string why = kinmodels::ElementsRefusal(values); !why.empty()) {
+    std::string why = kinmodels::NotDeterminedRefusal(texts);
+    if (why.empty()) why = kinmodels::ElementsRefusal(values);
+    if (!why.empty()) {
         ShowWarning(why);
         elementsRefused_ = true;
         return;
@@ -459,9 +481,27 @@ void TReactionModelForm::ShowCircuitType(CircuitPanel& panel, bool crBased) {
     LoadPicture(panel.image, panel.code->text().toStdString() + ".BMP");
 }
 
-void TReactionModelForm::ShowElements(CircuitPanel& panel, double invRt, const BranchElements& e, bool crBased) {
-    SetValue(panel.edits[1], kinmodels::ChargeTransferElement(invRt, e, panel.n, crBased));
-    for (int i = 1; i <= 2 * panel.n; ++i) SetValue(panel.edits[1 + i], e[i]);
+void TReactionModelForm::ShowElements(CircuitPanel& panel, int n, double invRt, const BranchElements& e,
+                                      const BranchElements& errors, bool crBased) {
+    auto show = [](QLineEdit* edit, double value, double error) {
+        if (kinmodels::ShownDigitsHold(value, error)) {
+            SetValue(edit, value);
+            edit->setToolTip(QString());
+            return;
+        }
+        edit->setText(kinmodels::NotDeterminedText);
+        // Kept for the signs an Auto Setup of the kinetic spectrum starts
+        // from (WriteKineticSpectrum); never shown nor simulated.
+        edit->setProperty(kComputedValue, value);
+        edit->setToolTip(QString::fromStdString(
+            "Not determined: computed as " + FormatGeneral(value, 4) + ", but its relaxation carries so little of "
+            "the admittance that the value may be off by " + FormatGeneral(100 * std::min(error, 1.0), 2) +
+            " % or more, beyond its last digit shown."));
+    };
+    show(panel.edits[1], kinmodels::ChargeTransferElement(invRt, e, n, crBased),
+         kinmodels::ChargeTransferElementError(invRt, e, errors, n, crBased));
+    for (int i = 1; i <= 2 * panel.n; ++i)
+        show(panel.edits[1 + static_cast<size_t>(i)], i <= 2 * n ? e[i] : 0.0, i <= 2 * n ? errors[i] : 0.0);
 }
 
 std::vector<QString> TReactionModelForm::ElementTexts(const CircuitPanel& panel) {

@@ -379,9 +379,15 @@ protected:
     // The circuit type: crBased, the circuit's code, labels and picture.
     void SetCircuitType(bool cr);
     static void ShowCircuitType(CircuitPanel& panel, bool crBased);
-    // Element 2 and the branch elements of a linearisation.
-    void ShowElements(double invRt, const BranchElements& e);
-    static void ShowElements(CircuitPanel& panel, double invRt, const BranchElements& e, bool crBased);
+    // Element 2 and the branch elements of a linearisation (J, u, w, its
+    // conductance 1/Rt and the elements computed from them): each value
+    // whose error (BranchElementErrors) could change its four digits is shown
+    // as "n.d." (NotDeterminedText), with the reason as its tooltip. The
+    // kinetics' species count n (the size of u) may be below the panel's:
+    // the branches beyond it show 0.
+    void ShowElements(double invRt, const BranchElements& e, const DMatrix& J, const DVector& u, const DVector& w);
+    static void ShowElements(CircuitPanel& panel, int n, double invRt, const BranchElements& e,
+                             const BranchElements& errors, bool crBased);
     static std::vector<QString> ElementTexts(const CircuitPanel& panel);
     // The coefficients of the panel's elements into `coefficientEdits` (the
     // ones of n in the order a1.., a5..); false after a message when the
