@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QVBoxLayout>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -91,6 +93,49 @@ QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
     return best;
 }
 
+ModelPlacement PlaceModelWindow(const QRect& owner, const QSize& size, const QSize& smallest, const QRect& screen) {
+    // Beside the owner where it is, whole and covering none of it.
+    const QPoint beside = PlaceBeside(owner, size, screen);
+    if (screen.contains(QRect(beside, size)) && !QRect(beside, size).intersects(owner))
+        return {owner.topLeft(), QRect(beside, size)};
+    // The owner in a corner, the window in the strip beside or below it.
+    const QSize o = owner.size();
+    const QPoint corners[] = {screen.topLeft(), {screen.right() + 1 - o.width(), screen.top()},
+                              {screen.left(), screen.bottom() + 1 - o.height()},
+                              {screen.right() + 1 - o.width(), screen.bottom() + 1 - o.height()}};
+    ModelPlacement best{owner.topLeft(), QRect()};
+    double bestShown = -1;
+    for (const QPoint& at : corners) {
+        const QRect moved(at, o);
+        if (!screen.contains(moved)) continue;
+        // The free strips: the columns right and left of it, the rows below
+        // and above it; the window goes to the side that touches the owner,
+        // level with it.
+        const QRect strips[] = {QRect(QPoint(moved.right() + 1, screen.top()), screen.bottomRight()),
+                                QRect(screen.topLeft(), QPoint(moved.left() - 1, screen.bottom())),
+                                QRect(QPoint(screen.left(), moved.bottom() + 1), screen.bottomRight()),
+                                QRect(screen.topLeft(), QPoint(screen.right(), moved.top() - 1))};
+        for (int side = 0; side < 4; ++side) {
+            const QRect& strip = strips[side];
+            if (strip.width() < smallest.width() || strip.height() < smallest.height()) continue;
+            const QSize fitted = size.boundedTo(strip.size());
+            const double shown = double(fitted.width()) * fitted.height() / (double(size.width()) * size.height());
+            if (shown <= bestShown) continue;
+            const int levelX = std::clamp(moved.left(), strip.left(), strip.right() + 1 - fitted.width());
+            const int levelY = std::clamp(moved.top(), strip.top(), strip.bottom() + 1 - fitted.height());
+            const QPoint topLeft = side == 0   ? QPoint(strip.left(), levelY)
+                                   : side == 1 ? QPoint(strip.right() + 1 - fitted.width(), levelY)
+                                   : side == 2 ? QPoint(levelX, strip.top())
+                                               : QPoint(levelX, strip.bottom() + 1 - fitted.height());
+            best = {at, QRect(topLeft, fitted)};
+            bestShown = shown;
+        }
+        if (bestShown >= 1) break;
+    }
+    if (bestShown > 0) return best;
+    return {owner.topLeft(), QRect(PlaceBeside(owner, size, screen), size)};
+}
+
 std::vector<QWidget*> TReactionModelForm::Build(const ModelWindowSpec& spec) {
     setWindowTitle(spec.caption);
     setFixedSize(spec.size);
@@ -156,8 +201,41 @@ void TReactionModelForm::PlaceBesideOwner() {
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     if (!owner || !owner->isVisible() || !screen) return;
-    // Frames as the window system draws them (move places the frame).
-    move(PlaceBeside(owner->frameGeometry(), frameGeometry().size(), screen->availableGeometry()));
+    // The owner's frame margins stand for this window's, not drawn yet.
+    const QRect ownerFrame = owner->frameGeometry(), ownerInside = owner->geometry();
+    const QMargins frame(ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
+                         ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
+    const QSize full = maximumSize().boundedTo(QSize(100000, 100000)).expandedTo(size());
+    const QSize margin(frame.left() + frame.right(), frame.top() + frame.bottom());
+    // It may scroll down to half its width and two thirds of its height.
+    const QSize smallest(full.width() / 2, full.height() * 2 / 3);
+    const ModelPlacement p = PlaceModelWindow(ownerFrame, full + margin, smallest + margin, screen->availableGeometry());
+    if (p.ownerAt != ownerFrame.topLeft()) owner->move(p.ownerAt);
+    const QSize inside = p.frame.size() - margin;
+    if (inside.width() < full.width() || inside.height() < full.height()) ScrollWithin(smallest);
+    resize(inside);
+    // move places the frame.
+    move(p.frame.topLeft());
+}
+
+void TReactionModelForm::ScrollWithin(const QSize& smallest) {
+    if (scroll_) return;
+    const QSize full = size();
+    auto* page = new QWidget;
+    page->setObjectName("ScrolledPage");
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow()) w->setParent(page);
+    }
+    page->setFixedSize(full);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidget(page);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    setMinimumSize(smallest);
+    setMaximumSize(full);
 }
 
 void TReactionModelForm::showEvent(QShowEvent* event) {
