@@ -4,13 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <complex>
-#include <cstdlib>
-#include <sstream>
 
 #include "KKSpectrum.h"
-#include "core/DataReader.h"
 #include "core/ProgramState.h"
 #include "kk/KramersKronig.h"
 #include "kk/OrderScan.h"
