@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 #include <filesystem>
@@ -209,13 +210,25 @@ void TReactionModelForm::PlaceBesideOwner() {
     const QSize margin(frame.left() + frame.right(), frame.top() + frame.bottom());
     // It may scroll down to half its width and two thirds of its height.
     const QSize smallest(full.width() / 2, full.height() * 2 / 3);
-    const ModelPlacement p = PlaceModelWindow(ownerFrame, full + margin, smallest + margin, screen->availableGeometry());
+    const QRect available = screen->availableGeometry();
+    const ModelPlacement p = PlaceModelWindow(ownerFrame, full + margin, smallest + margin, available);
     if (p.ownerAt != ownerFrame.topLeft()) owner->move(p.ownerAt);
-    const QSize inside = p.frame.size() - margin;
-    if (inside.width() < full.width() || inside.height() < full.height()) ScrollWithin(smallest);
-    resize(inside);
+    QRect placed = p.frame;
+    const QSize inside = placed.size() - margin;
+    if (inside.width() < full.width() || inside.height() < full.height()) {
+        ScrollWithin(smallest);
+        // A scroll bar on one side takes room from the other: given where
+        // there is, the window does not need a second one.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const QRect owned(p.ownerAt, ownerFrame.size());
+        QRect wider = placed;
+        if (inside.width() >= full.width()) wider.setWidth(placed.width() + bar);
+        if (inside.height() >= full.height()) wider.setHeight(placed.height() + bar);
+        if (available.contains(wider) && !wider.intersects(owned)) placed = wider;
+    }
+    resize(placed.size() - margin);
     // move places the frame.
-    move(p.frame.topLeft());
+    move(placed.topLeft());
 }
 
 void TReactionModelForm::ScrollWithin(const QSize& smallest) {
@@ -235,7 +248,8 @@ void TReactionModelForm::ScrollWithin(const QSize& smallest) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
     setMinimumSize(smallest);
-    setMaximumSize(full);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setMaximumSize(full + QSize(bar, bar));
 }
 
 void TReactionModelForm::showEvent(QShowEvent* event) {
