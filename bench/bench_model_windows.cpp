@@ -19,18 +19,15 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
-#include <cmath>
-#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "KKSpectrum.h"
 #include "apps/TambericProfile.h"
-#include "core/DataReader.h"
 #include "core/ProgramState.h"
 #include "kinetics/windows/OptimisationForm.h"
 #include "kinetics/windows/TCrModelForm.h"
@@ -96,23 +93,6 @@ std::string CopyKineticsFiles(const std::string& folder) {
         std::filesystem::copy_file(e.path(), k + e.path().filename().string(),
                                    std::filesystem::copy_options::overwrite_existing);
     return k;
-}
-
-// R(CR) in series with R(QR), 1 MHz .. 1 mHz, 199 points, read as a data file.
-void LoadKKSpectrum() {
-    State().Extrap.ExtrapDivisor = 100;
-    std::ostringstream s;
-    s.precision(17);
-    for (int i = 0; i <= 9 * 22; ++i) {
-        const double f = 1e6 * std::pow(10.0, -static_cast<double>(i) / 22);
-        const std::complex<double> jw(0.0, 2 * M_PI * f);
-        const std::complex<double> z =
-            10.0 + 100.0 / (1.0 + 100.0 * 1e-4 * jw) + 1000.0 / (1.0 + 1000.0 * 1e-4 * std::pow(jw, 0.8));
-        s << f << ' ' << z.real() << ' ' << z.imag() << '\n';
-    }
-    std::istringstream in(s.str());
-    if (!ReadImpedanceData(in)) std::abort();
-    State().Run.DataLoaded = true;
 }
 
 }  // namespace
@@ -185,7 +165,8 @@ int main(int argc, char** argv) {
 
     // Kramers-Kronig Find with the program's pump: the main window repaints
     // whenever the Find lets messages through.
-    LoadKKSpectrum();
+    bench::LoadKKSpectrum(9, 22);  // 1 MHz .. 1 mHz, 199 points
+    State().Folders.TempFolder = folder;
     platform::qt::QtMessagePump pump;
     platform::Services withPump = platform::services();
     withPump.pump = &pump;

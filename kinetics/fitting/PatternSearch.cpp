@@ -203,9 +203,9 @@ void FinishBySquares(const PatternRule& rule, const std::vector<int>& types, con
 
 }  // namespace
 
-double ResolutionMisfit(const std::vector<double>& termBounds) {
+double ResolutionMisfit(const std::vector<double>& termBounds, double floor) {
     double sum = 0;
-    for (double b : termBounds) sum += (b + TermRoundingFloor) * (b + TermRoundingFloor);
+    for (double b : termBounds) sum += (b + floor) * (b + floor);
     return sum;
 }
 

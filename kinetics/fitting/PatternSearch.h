@@ -86,10 +86,11 @@ PatternResult RunPatternSearch(const PatternRule& rule, const DVector& values, c
 // within half a unit of the last one; `termBounds` holds, per term of a
 // misfit that is a sum of squared terms, the most that rounding can move the
 // term at parameters reproducing the values the data stand for. Their misfit
-// is then at most the sum of the squared bounds, each raised by
-// TermRoundingFloor (what the model's own arithmetic leaves in a term).
+// is then at most the sum of the squared bounds, each raised by `floor`:
+// what the search itself leaves in a term at a minimum - TermRoundingFloor
+// for the pattern search, whose finish descends to the model's rounding.
 inline constexpr double TermRoundingFloor = 1e-12;
-double ResolutionMisfit(const std::vector<double>& termBounds);
+double ResolutionMisfit(const std::vector<double>& termBounds, double floor = TermRoundingFloor);
 
 // How a search ended, as a window says it. "Done!" only at a minimum whose
 // misfit is at most `resolutionMisfit`: a minimum above it is one where

@@ -143,6 +143,10 @@ public:
     std::string dataPath;
     int dataSet = 0;
     bool fitDone = false;
+    // Whether the last fit's model follows the data to their digits
+    // (ExampleFitResult::followsData), and what the window says when not.
+    bool followsData = true;
+    std::string localMinimumMessage;
     bool lastProceedOptimized = false;
     DVector current;    // the case's values: where a fit starts
     DVector optimised;  // the last fit's result

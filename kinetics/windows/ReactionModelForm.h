@@ -57,6 +57,7 @@
 #include "kinetics/models/KineticSpectrum.h"
 #include "platform/qt/WidgetKit.h"
 
+class QScrollArea;
 class QShowEvent;
 class QWidget;
 
@@ -184,6 +185,8 @@ struct KineticsAtE {
     TransferCoefficients a{};
     BranchElements e{};
     double invRt = 0, cdl = 0, rs = 0;
+    DMatrix J{};
+    DVector u{}, w{};  // the linearisation the elements come from
 };
 
 // Everything that makes one reaction-model window what it is, apart from
@@ -281,6 +284,21 @@ void SetValue(QLineEdit* edit, double value);
 // place on the screen that covers the least of the owner.
 QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen);
 
+// Where a model window goes at its first showing so that the owner's plot
+// stays in view. `owner` and `size` are frames (the window's frame size at
+// its full size), `smallest` the least frame size it may take (it then
+// scrolls). In turn: beside the owner where it is, at its full size
+// (PlaceBeside's four sides); else the owner moves to a corner of the
+// screen and the window takes the strip beside or below it that shows the
+// most of it (the first corner, top left, where it fits whole), no smaller
+// than `smallest`; else, as PlaceBeside, the place that covers the least of
+// the owner where it is.
+struct ModelPlacement {
+    QPoint ownerAt;  // the owner's frame
+    QRect frame;     // the window's frame
+};
+ModelPlacement PlaceModelWindow(const QRect& owner, const QSize& size, const QSize& smallest, const QRect& screen);
+
 // BmpFolder + name when that file exists, else BmpFolder + "NONE.BMP".
 std::string ModelPicturePath(const std::string& fileName);
 
@@ -340,7 +358,7 @@ public:
     template <class Point>
     static KineticsAtE KineticsOf(const Point& p, int n, double current, std::vector<double> theta, double cdl,
                                   double rs = 0) {
-        return {p.status, current, std::move(theta), n, p.a, p.e, p.invRt, cdl, rs};
+        return {p.status, current, std::move(theta), n, p.a, p.e, p.invRt, cdl, rs, p.J, p.u, p.w};
     }
     // The model title of the spectrum the window writes.
     virtual std::string CaseTitle() const { return ""; }
@@ -427,9 +445,15 @@ protected:
     std::vector<QWidget*> Build(const ModelWindowSpec& spec);
 
     void showEvent(QShowEvent* event) override;
-    // The window's place at its first showing: beside its owner's window,
-    // so that the spectrum the owner plots stays in view.
+    // The window's place at its first showing (PlaceModelWindow), so that the
+    // spectrum the owner plots stays in view: the owner's frame margins stand
+    // for the window's own, which the window system draws only once it is
+    // shown. A window given less than its size scrolls (ScrollWithin).
     void PlaceBesideOwner();
+    // From now on the controls lie on a page of the window's full size in a
+    // scroll area, and the window may be made as small as `smallest` (and as
+    // large as the page).
+    void ScrollWithin(const QSize& smallest);
 
     // The window's parameter table, model values in the order of its edits.
     std::vector<ParamEdit> parameterTable;
@@ -552,9 +576,14 @@ protected:
                                   const std::vector<std::string>& labelNames);
     // The circuit type: crBased, then ShowCode.
     void SetCircuitType(bool cr);
-    // Element 2 and the branch elements of a linearisation of the circuit's
-    // n branches (edits of further branches show 0).
-    void ShowElements(double invRt, const BranchElements& e);
+    // Element 2 and the branch elements of a linearisation (J, u, w, its
+    // conductance 1/Rt and the elements computed from them) of the circuit's
+    // n branches: each value whose error (BranchElementErrors) could change
+    // its four digits is shown as "n.d." (NotDeterminedText), with the reason
+    // as its tooltip. The kinetics' species count (the size of u) may be
+    // below the circuit's n, and the circuit's edits may hold more branches
+    // than n: the branches beyond show 0.
+    void ShowElements(double invRt, const BranchElements& e, const DMatrix& J, const DVector& u, const DVector& w);
     // The texts of the circuit's 2n + 2 element edits.
     std::vector<QString> ElementTexts() const;
     // The coefficients of n branches into coefficient edits whose first half
@@ -684,6 +713,7 @@ private:
     std::vector<ModelWindowSpec::Picture> pictures_;
     kinmodels::SpectrumRows rows_;
     std::vector<std::unique_ptr<chart::TPointSeries>> series_;
+    QScrollArea* scroll_ = nullptr;  // made by ScrollWithin
     bool elementsRefused_ = false;  // the last "Elements" was refused (all branch values zero)
 
     // The life cycle's controls and choices, from the spec.
