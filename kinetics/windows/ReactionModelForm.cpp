@@ -200,22 +200,13 @@ std::vector<QWidget*> TReactionModelForm::Build(const ModelWindowSpec& spec) {
     Bind(CopyBitBtn, "CopyBitBtn");
     Bind(CloseBtn, "CloseBtn");
 
+    life_ = spec.life;
     const auto named = [this](const std::string& name) { return name.empty() ? nullptr : Control<QWidget>(name); };
-    eEdit_ = qobject_cast<QLineEdit*>(named(spec.eEdit));
-    cdlEdit_ = qobject_cast<QLineEdit*>(named(spec.cdlEdit));
-    areaCheck_ = qobject_cast<QCheckBox*>(named(spec.areaCheck));
-    for (const auto& [name, quantity] : spec.parameterLabels) parameterLabels_.push_back({Control<QLabel>(name), quantity});
-    for (const auto& [name, quantity] : spec.spectrumLabels) spectrumLabels_.push_back({Control<QLabel>(name), quantity});
-    startShowsE_ = spec.startShowsE;
-    parametersShowE_ = spec.parametersShowE;
-    spectrumShowsCdl_ = spec.spectrumShowsCdl;
-    strictKinetics_ = spec.strictKinetics;
-    noteNamesE_ = spec.noteNamesE;
-    roadShowsParameters_ = spec.roadShowsParameters;
-    curvePoints_ = spec.curvePoints;
-    curvePotential_ = spec.curvePotential;
-    roadClamp_ = spec.roadClamp;
-    area_ = spec.area;
+    eEdit_ = qobject_cast<QLineEdit*>(named(life_.eEdit));
+    cdlEdit_ = qobject_cast<QLineEdit*>(named(life_.cdlEdit));
+    areaCheck_ = qobject_cast<QCheckBox*>(named(life_.areaCheck));
+    for (const auto& [name, quantity] : life_.parameterLabels) parameterLabels_.push_back({Control<QLabel>(name), quantity});
+    for (const auto& [name, quantity] : life_.spectrumLabels) spectrumLabels_.push_back({Control<QLabel>(name), quantity});
     return made;
 }
 
@@ -224,7 +215,7 @@ void TReactionModelForm::FormActivate() {
     if (!caseLoaded) StartCase();
     ShowCode();
     if (caseLoaded) return;
-    if (eEdit_ && startShowsE_) SetValue(eEdit_, E);
+    if (eEdit_ && life_.startShowsE) SetValue(eEdit_, E);
     ReloadCase();
 }
 
@@ -246,17 +237,17 @@ bool TReactionModelForm::LoadCase() {
 
 bool TReactionModelForm::KineticsRoad() {
     ReadParameters();
-    if (roadClamp_) E = roadClamp_(ReadValue(eEdit_));
+    if (life_.roadClamp) E = life_.roadClamp(ReadValue(eEdit_));
     ComputePolarizationCurve();
-    if (roadShowsParameters_) ShowParameters(E);
+    if (life_.roadShowsParameters) ShowParameters(E);
     const bool written = ComputeKineticSpectrum(true);
-    if (roadClamp_) SetValue(eEdit_, E);
+    if (life_.roadClamp) SetValue(eEdit_, E);
     return written;
 }
 
 void TReactionModelForm::ShowParameters(double shownE) {
     ShowParameterTable();
-    if (parametersShowE_) SetValue(eEdit_, shownE);
+    if (life_.parametersShowE) SetValue(eEdit_, shownE);
     ShowCdl();
     if (!parameterLabels_.empty()) ShowValueLabels(parameterLabels_, Linearise(shownE));
 }
@@ -273,8 +264,8 @@ void TReactionModelForm::ShowValueLabels(const std::vector<std::pair<QLabel*, in
 void TReactionModelForm::ComputePolarizationCurve() {
     curveE.clear();
     for (auto& c : curves) c.clear();
-    for (int j = 1; j <= curvePoints_; ++j) {
-        const double e = curvePotential_(j);
+    for (int j = 1; j <= life_.curvePoints; ++j) {
+        const double e = life_.curvePotential(j);
         curveE.push_back(e);
         const std::vector<double> q = CurvePoint(e);
         for (size_t i = 0; i < q.size() && i < curves.size(); ++i) curves[i].push_back(q[i]);
@@ -284,7 +275,7 @@ void TReactionModelForm::ComputePolarizationCurve() {
 
 bool TReactionModelForm::ComputeKineticSpectrum(bool commit) {
     const KineticsAtE k = Linearise(E);
-    if (strictKinetics_) {
+    if (life_.strictKinetics) {
         if (ReportKinetics(k.status, "The kinetics give no equivalent circuit at E = " + ShowValue(E))) return false;
     } else if (!kinmodels::CoefficientsUsable(k.status)) {
         if (commit) ReportKinetics(k.status, "The kinetics have no finite steady state at E = " + ShowValue(E));
@@ -293,11 +284,11 @@ bool TReactionModelForm::ComputeKineticSpectrum(bool commit) {
     ShowValueLabels(spectrumLabels_, k);
     ShowCoefficients(yfEdits, static_cast<int>(yfEdits.size()) / 2, k.a);
     ShowElements(k.invRt, k.e, k.J, k.u, k.w);
-    if (spectrumShowsCdl_) ShowCdl();
+    if (life_.spectrumShowsCdl) ShowCdl();
     if (commit && k.status != KineticStatus::Ok)
-        ReportKinetics(k.status, "The relaxations" + (noteNamesE_ ? " at E = " + ShowValue(E) : QString()) +
+        ReportKinetics(k.status, "The relaxations" + (life_.noteNamesE ? " at E = " + ShowValue(E) : QString()) +
                                      " cannot be drawn as branches; the spectrum is computed all the same");
-    return PutKineticSpectrum(Admittance(k.n, k.a, k.invRt, k.cdl, k.rs), commit, CaseTitle(), E, area_,
+    return PutKineticSpectrum(Admittance(k.n, k.a, k.invRt, k.cdl, k.rs), commit, CaseTitle(), E, life_.area,
                               !areaCheck_ || areaCheck_->isChecked());
 }
 

@@ -189,6 +189,41 @@ struct KineticsAtE {
     DVector u{}, w{};  // the linearisation the elements come from
 };
 
+// What the frame's life cycle (FormActivate, ReloadCase, LoadCase,
+// KineticsRoad, ShowParameters, ComputeKineticSpectrum) needs of a window.
+struct LifeCycleSpec {
+    // The E edit. The first showing writes the window's start E into it
+    // (unless `startShowsE` is clear); showing the parameters writes E into
+    // it where `parametersShowE`.
+    std::string eEdit{};
+    bool startShowsE = true, parametersShowE = false;
+    // The Cdl parameter edit, whose text the Cdl element edit takes when the
+    // parameters are shown (and with each spectrum where `spectrumShowsCdl`).
+    std::string cdlEdit{};
+    bool spectrumShowsCdl = false;
+    // Value labels (name; 0 the current density in mA/cm2, k the k-th
+    // coverage of KineticsAtE::theta) refreshed with the parameters and
+    // with each spectrum.
+    std::vector<std::pair<std::string, int>> parameterLabels{}, spectrumLabels{};
+    // The polarization curve: its points and the potential of point j.
+    int curvePoints = 0;
+    double (*curvePotential)(int) = nullptr;
+    // The electrode area and the "Use Area" box (none: always per area).
+    double area = 1.0;
+    std::string areaCheck{};
+    // How the window tells kinetics without an answer (as it always did):
+    // strict, any kinetics without an equivalent circuit are refused
+    // whenever they are computed ("The kinetics give no equivalent
+    // circuit"); else only kinetics without coefficients, and only on the
+    // road, and relaxations that are no branches are noted (naming E where
+    // `noteNamesE`).
+    bool strictKinetics = false, noteNamesE = false;
+    // The "Kinetics + E" road: the E of the edit held to the window's range
+    // and shown after the road (`roadClamp`), the parameters shown on it.
+    double (*roadClamp)(double) = nullptr;
+    bool roadShowsParameters = false;
+};
+
 // Everything that makes one reaction-model window what it is, apart from
 // its mechanism's numbers and the hooks where it truly differs. The frame
 // consumes it in one place (TReactionModelForm::Build).
@@ -237,37 +272,8 @@ struct ModelWindowSpec {
     // The window's named members, filled from its controls.
     std::vector<Member> members{};
 
-    // ---- what the frame's life cycle needs of the window ----
-    // The E edit. The first showing writes the window's start E into it
-    // (unless `startShowsE` is clear); showing the parameters writes E into
-    // it where `parametersShowE`.
-    std::string eEdit{};
-    bool startShowsE = true, parametersShowE = false;
-    // The Cdl parameter edit, whose text the Cdl element edit takes when the
-    // parameters are shown (and with each spectrum where `spectrumShowsCdl`).
-    std::string cdlEdit{};
-    bool spectrumShowsCdl = false;
-    // Value labels (name; 0 the current density in mA/cm2, k the k-th
-    // coverage of KineticsAtE::theta) refreshed with the parameters and
-    // with each spectrum.
-    std::vector<std::pair<std::string, int>> parameterLabels{}, spectrumLabels{};
-    // The polarization curve: its points and the potential of point j.
-    int curvePoints = 0;
-    double (*curvePotential)(int) = nullptr;
-    // The electrode area and the "Use Area" box (none: always per area).
-    double area = 1.0;
-    std::string areaCheck{};
-    // How the window tells kinetics without an answer (as it always did):
-    // strict, any kinetics without an equivalent circuit are refused
-    // whenever they are computed ("The kinetics give no equivalent
-    // circuit"); else only kinetics without coefficients, and only on the
-    // road, and relaxations that are no branches are noted (naming E where
-    // `noteNamesE`).
-    bool strictKinetics = false, noteNamesE = false;
-    // The "Kinetics + E" road: the E of the edit held to the window's range
-    // and shown after the road (`roadClamp`), the parameters shown on it.
-    double (*roadClamp)(double) = nullptr;
-    bool roadShowsParameters = false;
+    // What the frame's life cycle needs of the window.
+    LifeCycleSpec life{};
 };
 
 // A value as the windows show it: general format, 4 significant digits,
@@ -716,17 +722,12 @@ private:
     QScrollArea* scroll_ = nullptr;  // made by ScrollWithin
     bool elementsRefused_ = false;  // the last "Elements" was refused (all branch values zero)
 
-    // The life cycle's controls and choices, from the spec.
+    // The life cycle's choices and controls, from the spec.
+    LifeCycleSpec life_;
     QLineEdit* eEdit_ = nullptr;
     QLineEdit* cdlEdit_ = nullptr;
     QCheckBox* areaCheck_ = nullptr;
     std::vector<std::pair<QLabel*, int>> parameterLabels_, spectrumLabels_;
-    bool startShowsE_ = true, parametersShowE_ = false, spectrumShowsCdl_ = false;
-    bool strictKinetics_ = false, noteNamesE_ = false, roadShowsParameters_ = false;
-    int curvePoints_ = 0;
-    double (*curvePotential_)(int) = nullptr;
-    double (*roadClamp_)(double) = nullptr;
-    double area_ = 1.0;
     // The Cdl element edit shows the Cdl parameter edit's text.
     void ShowCdl();
     // Labels of the current density (mA/cm2) or a coverage of `k`.

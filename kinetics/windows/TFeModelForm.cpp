@@ -68,15 +68,9 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
            .members = Joined({Numbered("RadioButton", RadioButton), Numbered("Label", Coverage, 2), {{"Label1", Label1},
                                {"Label5", Label5}, {"Image2", Image2}, {"CheckBox1", CheckBox1},
                                {"CheckBox2", CheckBox2}, {"HelpBitBtn", HelpBitBtn}}}),
-           .eEdit = "Edit15",
-           .cdlEdit = "Edit14",
-           .parameterLabels = values,
-           .spectrumLabels = values,
-           .curvePoints = FeChlorideCurvePoints,
-           .curvePotential = FeChlorideCurvePotential,
-           .area = FeChlorideArea,
-           .areaCheck = "CheckBox2",
-           .roadShowsParameters = true});
+           .life = {.eEdit = "Edit15", .cdlEdit = "Edit14", .parameterLabels = values, .spectrumLabels = values,
+                    .curvePoints = FeChlorideCurvePoints, .curvePotential = FeChlorideCurvePotential,
+                    .area = FeChlorideArea, .areaCheck = "CheckBox2", .roadShowsParameters = true}});
     StartCase();
 }
 

@@ -75,14 +75,10 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
            .rateFile = kinfit::RateConstantKind::FeInAcid,
            .members = Joined({Numbered("RadioButton", RadioButton), Numbered("Label", Coverage, 2), {{"Label1", Label1},
                                {"Label6", Label6}, {"CheckBox1", CheckBox1}}}),
-           .eEdit = "Edit23",
-           .cdlEdit = "Edit22",
-           .parameterLabels = {{"Label1", 0}, {"Label2", 1}, {"Label3", 2}, {"Label4", 3}, {"Label5", 4}},
-           .curvePoints = IronCurvePoints,
-           .curvePotential = IronCurvePotential,
-           .area = IronArea,
-           .areaCheck = "CheckBox1",
-           .roadShowsParameters = true});
+           .life = {.eEdit = "Edit23", .cdlEdit = "Edit22",
+                    .parameterLabels = {{"Label1", 0}, {"Label2", 1}, {"Label3", 2}, {"Label4", 3}, {"Label5", 4}},
+                    .curvePoints = IronCurvePoints, .curvePotential = IronCurvePotential, .area = IronArea,
+                    .areaCheck = "CheckBox1", .roadShowsParameters = true}});
     StartCase();
 }
 

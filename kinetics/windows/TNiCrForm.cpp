@@ -87,16 +87,11 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
                                {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6},
                                {"RadioButton7", RadioButton7}, {"RadioButton8", RadioButton8},
                                {"RadioButton9", RadioButton9}, {"CheckBox1", CheckBox1}, {"CheckBox2", CheckBox2}}}),
-           .eEdit = "Edit14",
-           .parametersShowE = true,
-           .cdlEdit = "Edit13",
-           .parameterLabels = {{"Label2", 1}, {"Label3", 2}},
-           .spectrumLabels = {{"Label2", 1}, {"Label3", 2}, {"Label6", 0}},
-           .curvePoints = NiCrCurvePoints,
-           .curvePotential = NiCrCurvePotential,
-           .area = NiCrArea,
-           .areaCheck = "CheckBox1",
-           .noteNamesE = true});
+           .life = {.eEdit = "Edit14", .parametersShowE = true, .cdlEdit = "Edit13",
+                    .parameterLabels = {{"Label2", 1}, {"Label3", 2}},
+                    .spectrumLabels = {{"Label2", 1}, {"Label3", 2}, {"Label6", 0}}, .curvePoints = NiCrCurvePoints,
+                    .curvePotential = NiCrCurvePotential, .area = NiCrArea, .areaCheck = "CheckBox1",
+                    .noteNamesE = true}});
     // Its numbers: the first set at 1.3 V (shown at the first showing).
     StartCase();
     SelectParameterSet(1);

@@ -84,8 +84,7 @@ TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm
                                {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6},
                                {"RadioButton7", RadioButton7}, {"RadioButton8", RadioButton8},
                                {"ProceedBtn", ProceedBtn}, {"CurrentBitBtn", CurrentBitBtn}}}),
-           .curvePoints = NickelCurvePoints,
-           .curvePotential = NickelCurvePotential});
+           .life = {.curvePoints = NickelCurvePoints, .curvePotential = NickelCurvePotential}});
     kineticsLabel = KineticsLabel::AfterRoad;
     E = -0.95;
     plotStyle = 2;

@@ -69,8 +69,7 @@ TPrimitForm::TPrimitForm(QWidget* owner) : TReactionModelForm(owner, "PrimitForm
                                {"Image2", Image2}, {"RadioButton1", RadioButton1}, {"RadioButton2", RadioButton2},
                                {"RadioButton3", RadioButton3}, {"InitBitBtn", InitBitBtn}, {"CheckBox1", CheckBox1},
                                {"Calculate", Calculate}, {"BitBtn1", BitBtn1}}}),
-           .curvePoints = PassivationCurvePoints,
-           .curvePotential = PassivationCurvePotential});
+           .life = {.curvePoints = PassivationCurvePoints, .curvePotential = PassivationCurvePotential}});
     FormCreate();
 }
 

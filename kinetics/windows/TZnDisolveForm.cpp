@@ -77,10 +77,8 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
            .members = Joined({Numbered("RadioButton", RadioButton), {{"Label2", Label2}, {"Label3", Label3},
                                {"Label5", Label5}, {"CheckBox1", CheckBox1}, {"CheckBox2", CheckBox2},
                                {"HelpBitBtn", HelpBitBtn}}}),
-           .cdlEdit = "Edit13",
-           .parameterLabels = {{"Label2", 1}, {"Label3", 2}},
-           .area = ZnArea,
-           .areaCheck = "CheckBox1"});
+           .life = {.cdlEdit = "Edit13", .parameterLabels = {{"Label2", 1}, {"Label3", 2}}, .area = ZnArea,
+                    .areaCheck = "CheckBox1"}});
     StartCase();
     Edit[9]->setText("0");
     connect(Edit[9], &QLineEdit::textEdited, this, [this] { Edit9Change(); });

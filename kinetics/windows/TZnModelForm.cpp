@@ -89,14 +89,9 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
                                {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6}, {"First", First},
                                {"RadioButton3", RadioButton3}, {"RadioButton2", RadioButton2},
                                {"CheckBox1", CheckBox1}}}),
-           .eEdit = "Edit14",
-           .parametersShowE = true,
-           .cdlEdit = "Edit13",
-           .spectrumShowsCdl = true,
-           .spectrumLabels = {{"Label2", 0}},
-           .area = ZnCrystArea,
-           .strictKinetics = true,
-           .roadClamp = ClampZnCrystPotential});
+           .life = {.eEdit = "Edit14", .parametersShowE = true, .cdlEdit = "Edit13", .spectrumShowsCdl = true,
+                    .spectrumLabels = {{"Label2", 0}}, .area = ZnCrystArea, .strictKinetics = true,
+                    .roadClamp = ClampZnCrystPotential}});
     kineticsLabel = KineticsLabel::AfterRoad;
     StartCase();
 }

@@ -116,16 +116,9 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
                                    {"RadioButton5", RadioButton5}, {"RadioButton6", RadioButton6},
                                    {"RadioButton7", RadioButton7}, {"RadioButton8", RadioButton8},
                                    {"CheckBox1", CheckBox1}, {"BitBtn3", BitBtn3}}}),
-               .eEdit = "Edit27",
-               .parametersShowE = true,
-               .cdlEdit = "Edit26",
-               .spectrumShowsCdl = true,
-               .curvePoints = ZnWinCurvePoints,
-               .curvePotential = ZnWinCurvePotential,
-               .area = ZnWinArea,
-               .areaCheck = "CheckBox1",
-               .strictKinetics = true,
-               .roadClamp = ClampZnWinPotential});
+               .life = {.eEdit = "Edit27", .parametersShowE = true, .cdlEdit = "Edit26", .spectrumShowsCdl = true,
+                        .curvePoints = ZnWinCurvePoints, .curvePotential = ZnWinCurvePotential, .area = ZnWinArea,
+                        .areaCheck = "CheckBox1", .strictKinetics = true, .roadClamp = ClampZnWinPotential}});
     for (size_t i = 2; i <= 10; ++i) ElementLabel[i] = static_cast<QLabel*>(made[firstElementLabel + 2 * (i - 1)]);
     circuit.element2Label = ElementLabel[2];
     circuit.branchLabels = {ElementLabel[3], ElementLabel[5], ElementLabel[7], ElementLabel[9]};
