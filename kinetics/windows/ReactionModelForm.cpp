@@ -228,6 +228,14 @@ bool TReactionModelForm::ReloadCase() {
     return caseLoaded = true;
 }
 
+bool TReactionModelForm::ReadModelData() {
+    if (!rateFile_) return true;
+    kinfit::RateConstantData data;
+    if (!ReadRateFile(data, RateSet())) return false;
+    TakeRates(data);
+    return true;
+}
+
 bool TReactionModelForm::LoadCase() {
     if (!ReadModelData()) return false;
     ComputePolarizationCurve();
@@ -828,9 +836,7 @@ void TReactionModelForm::AddCaptionedEdits(std::vector<ControlRow>& table, int p
 
 void TReactionModelForm::AddRadioGroup(std::vector<ControlRow>& table, const QString& title, const QRect& at,
                                        const RadioColumn& g, const std::vector<Radio>& radios, int checked) {
-    int panel = 1;
-    for (const ControlRow& row : table) panel += row.kind == ControlRow::Group;
-    table.push_back({ControlRow::Group, "", title, at});
+    const int panel = AddGroup(table, title, at);
     for (size_t k = 0; k < radios.size(); ++k)
         table.push_back({ControlRow::Radio, radios[k].name, radios[k].caption,
                          QRect(g.x, g.y0 + static_cast<int>(k) * g.pitch, g.w, g.h), panel,
@@ -856,6 +862,15 @@ std::function<void()> TReactionModelForm::Recurve(int style, bool readFirst) {
         plotStyle = style;
         ComputePolarizationCurve();
     };
+}
+
+int TReactionModelForm::AddGroup(std::vector<ControlRow>& table, const QString& title, const QRect& at,
+                                 const std::vector<std::pair<QString, QRect>>& captions) {
+    int panel = 1;
+    for (const ControlRow& row : table) panel += row.kind == ControlRow::Group;
+    table.push_back({ControlRow::Group, "", title, at});
+    for (const auto& [caption, place] : captions) table.push_back({ControlRow::Label, "", caption, place, panel});
+    return panel;
 }
 
 ControlRow TReactionModelForm::NumberedRadio(int number, const QString& caption, int x, int y, int panel,

@@ -55,6 +55,7 @@
 #include "kinetics/fitting/KineticFitData.h"
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/KineticSpectrum.h"
+#include "platform/qt/ModalDialogs.h"
 #include "platform/qt/WidgetKit.h"
 
 class QScrollArea;
@@ -352,7 +353,11 @@ public:
     // them too.
     virtual void StartCase() {}
     // Its parameters from its file; false after a message naming the file.
-    virtual bool ReadModelData() { return true; }
+    // The frame's reads the rate-constant file of the spec (parameter set
+    // RateSet) and gives what it read to TakeRates.
+    virtual bool ReadModelData();
+    virtual int RateSet() const { return 0; }
+    virtual void TakeRates(const kinfit::RateConstantData&) {}
     // The quantities of one steady state on the curve (the window's order).
     virtual std::vector<double> CurvePoint(double) { return {}; }
     // Redraws the window's chart in `style`.
@@ -685,6 +690,18 @@ protected:
 
     // The value labels' yellow.
     static std::vector<std::pair<std::string, QString>> Yellow(const std::vector<std::string>& labels);
+
+    // A group box titled `title` at `at` (the next panel of `table`, whose
+    // number it returns) with caption labels in it.
+    static int AddGroup(std::vector<ControlRow>& table, const QString& title, const QRect& at,
+                         const std::vector<std::pair<QString, QRect>>& captions = {});
+
+    // The help window `Help`, modal, freed when closed.
+    template <class Help>
+    void ShowHelp() {
+        Help help(this);
+        platform::qt::RunModal(help);
+    }
 
     // The radio button "RadioButton<number>" at (x, y), 120 x 20.
     static ControlRow NumberedRadio(int number, const QString& caption, int x, int y, int panel, bool checked,

@@ -1,7 +1,6 @@
 #include "kinetics/windows/TFeModelForm.h"
 
 #include "dialogs/help/HelpWindows.h"
-#include "platform/qt/ModalDialogs.h"
 
 namespace pellucor::kinwin {
 
@@ -10,11 +9,10 @@ using namespace kinmodels;
 TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelForm") {
     using C = ControlRow;
     Parameters p;
-    std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(416, 150, 300, 470)},
-                        {C::Label, "", "Eo = 0 V", QRect(10, 20, 100, 20), 1},
-                        {C::Label, "", "A = 4e-4 cm2", QRect(150, 20, 120, 20), 1},
-                        {C::Label, "", "moles/cm2-s", QRect(50, 42, 100, 20), 1},
-                        {C::Label, "", "1/ V", QRect(200, 42, 60, 20), 1}};
+    std::vector<C> t;
+    AddGroup(t, "Kinetic parameters", QRect(416, 150, 300, 470),
+             {{"Eo = 0 V", {10, 20, 100, 20}}, {"A = 4e-4 cm2", {150, 20, 120, 20}}, {"moles/cm2-s", {50, 42, 100, 20}},
+              {"1/ V", {200, 42, 60, 20}}});
     const RateColumns columns{10, 36, 48, 100, 160, 36, 198, 80, 160};
     AddRateRows(t, p, 1, {columns, 64, 30, "k0", "b", {"1", "2", "3", "4", "5", "6"}, Range(1, 6), Range(7, 12),
                           &params.k0[1], &params.b[1]});
@@ -80,12 +78,6 @@ void TFeModelForm::StartCase() {
     plotStyle = 2;
 }
 
-bool TFeModelForm::ReadModelData() {
-    if (!ReadRateFile(data)) return false;
-    params = FeChlorideParamsOf(data, caseNumber);
-    return true;
-}
-
 std::vector<double> TFeModelForm::CurvePoint(double e) {
     const FeChloridePoint p = FeChlorideSteadyState(params, caseNumber, e);
     return {p.current, p.theta[1], p.theta[2], p.theta[3]};
@@ -122,9 +114,6 @@ void TFeModelForm::SetCase(int c) {
     LoadCase();
 }
 
-void TFeModelForm::HelpBitBtnClick() {
-    dialogs::TInstFeModelForm help(this);
-    platform::qt::RunModal(help);
-}
+void TFeModelForm::HelpBitBtnClick() { ShowHelp<dialogs::TInstFeModelForm>(); }
 
 }  // namespace pellucor::kinwin

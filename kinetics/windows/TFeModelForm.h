@@ -30,12 +30,11 @@ public:
     QCheckBox* CheckBox2 = nullptr;  // "Use area"
     QPushButton* HelpBitBtn = nullptr;
 
-    kinfit::RateConstantData data;
     kinmodels::FeChlorideParams params;
     int caseNumber = 1;
 
     // The file's values with the case's constants.
-    bool ReadModelData() override;
+    void TakeRates(const kinfit::RateConstantData& d) override { params = kinmodels::FeChlorideParamsOf(d, caseNumber); }
     // Current and the three coverages.
     std::vector<double> CurvePoint(double e) override;
     void PlotCurves(int style) override;

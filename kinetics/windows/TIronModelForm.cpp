@@ -11,11 +11,10 @@ using namespace kinmodels;
 TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "IronModelForm") {
     using C = ControlRow;
     Parameters p;
-    std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(416, 8, 330, 642)},
-                        {C::Label, "", "Eo = 0 V", QRect(10, 20, 100, 20), 1},
-                        {C::Label, "", "A = 1.44e-4 cm2", QRect(150, 20, 150, 20), 1},
-                        {C::Label, "", "mole/cm2-s", QRect(50, 42, 100, 20), 1},
-                        {C::Label, "", "1/ V", QRect(220, 42, 60, 20), 1}};
+    std::vector<C> t;
+    AddGroup(t, "Kinetic parameters", QRect(416, 8, 330, 642),
+             {{"Eo = 0 V", {10, 20, 100, 20}}, {"A = 1.44e-4 cm2", {150, 20, 150, 20}}, {"mole/cm2-s", {50, 42, 100, 20}},
+              {"1/ V", {220, 42, 60, 20}}});
     const RateColumns columns{10, 40, 52, 100, 170, 36, 210, 80, 170};
     AddRateRows(t, p, 1, {columns, 64, 30, "k0", "b", {"1", "2", "3", "-3", "4", "5", "-5", "6", "7", "-7"},
                           Range(1, 10), Range(11, 20), &params.k0[1], &params.b[1]});
@@ -91,12 +90,6 @@ int TIronModelForm::PH() const {
     for (int p = 1; p <= 6; ++p)
         if (RadioButton[p]->isChecked()) return p - 1;
     return 3;
-}
-
-bool TIronModelForm::ReadModelData() {
-    if (!ReadRateFile(data)) return false;
-    params = IronParamsOf(data, PH());
-    return true;
 }
 
 std::vector<double> TIronModelForm::CurvePoint(double e) {

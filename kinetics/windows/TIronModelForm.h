@@ -25,11 +25,10 @@ public:
     std::array<QRadioButton*, 13> RadioButton{};  // 1..6 pH, 7, 8 style, 9 (CR), 10 (LR), 11, 12 road
     QCheckBox* CheckBox1 = nullptr;               // "Use Area"
 
-    kinfit::RateConstantData data;
     kinmodels::IronParams params;
 
     // The file's values of the chosen pH.
-    bool ReadModelData() override;
+    void TakeRates(const kinfit::RateConstantData& d) override { params = kinmodels::IronParamsOf(d, PH()); }
     // The currents i1, i2, i3, I and the four coverages.
     std::vector<double> CurvePoint(double e) override;
     void PlotCurves(int style) override;

@@ -4,7 +4,6 @@
 
 #include "core/ProgramState.h"
 #include "dialogs/help/HelpWindows.h"
-#include "platform/qt/ModalDialogs.h"
 
 namespace pellucor::kinwin {
 
@@ -141,9 +140,6 @@ void TPrimitForm::CloseBtnClick() {
     close();
 }
 
-void TPrimitForm::BitBtn1Click() {
-    dialogs::TInstPassvnForm help(this);
-    platform::qt::RunModal(help);
-}
+void TPrimitForm::BitBtn1Click() { ShowHelp<dialogs::TInstPassvnForm>(); }
 
 }  // namespace pellucor::kinwin

@@ -1,7 +1,6 @@
 #include "kinetics/windows/TZnDisolveForm.h"
 
 #include "dialogs/help/HelpWindows.h"
-#include "platform/qt/ModalDialogs.h"
 
 namespace pellucor::kinwin {
 
@@ -15,11 +14,10 @@ const char* const kConditionPrefix[4] = {"C1, initial,  I = ", "C2, 1 hr,  I = "
 TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDisolveForm") {
     using C = ControlRow;
     Parameters p;
-    std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(416, 8, 300, 602)},
-                        {C::Label, "", "Eo = -1.50 V", QRect(10, 20, 120, 20), 1},
-                        {C::Label, "", "A = 0.20 cm2", QRect(150, 20, 120, 20), 1},
-                        {C::Label, "", "moles/cm2-s", QRect(50, 44, 100, 20), 1},
-                        {C::Label, "", "1/ V", QRect(200, 44, 60, 20), 1}};
+    std::vector<C> t;
+    AddGroup(t, "Kinetic parameters", QRect(416, 8, 300, 602),
+             {{"Eo = -1.50 V", {10, 20, 120, 20}}, {"A = 0.20 cm2", {150, 20, 120, 20}},
+              {"moles/cm2-s", {50, 44, 100, 20}}, {"1/ V", {200, 44, 60, 20}}});
     const RateColumns columns{10, 36, 48, 100, 160, 36, 198, 80, 160};
     // a_i and b_i of step i in file order.
     AddRateRows(t, p, 1, {columns, 68, 30, "a", "b", {"1", "-1", "2", "3", "4", "5", "6", "O2"}, Range(1, 8),
@@ -55,10 +53,8 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
                {C::Button, "SimulateZBtn", "Plot Z", QRect(724, 520, 135, 28)},
                {C::Button, "CopyBitBtn", "Copy", QRect(867, 520, 135, 28)},
                {C::Button, "CloseBtn", "Close", QRect(867, 556, 135, 28)},
-               {C::Button, "HelpBitBtn", "Help", QRect(724, 556, 135, 28), 0, false, [this] {
-                    dialogs::TInstZnDisForm help(this);
-                    platform::qt::RunModal(help);
-                }}});
+               {C::Button, "HelpBitBtn", "Help", QRect(724, 556, 135, 28), 0, false,
+                [this] { ShowHelp<dialogs::TInstZnDisForm>(); }}});
     Build({.caption = " Zinc Dissolution, Ref: dissolution of zinc in sulfate medium through Zn(I)_ad, Zn(II)_ad "
                       "and ZnOH_ad",
            .size = QSize(1010, 620),
@@ -90,11 +86,10 @@ int TZnDisolveForm::Condition() const {
     return 0;
 }
 
-bool TZnDisolveForm::ReadModelData() {
-    if (!ReadRateFile(data, Condition())) return false;
+void TZnDisolveForm::TakeRates(const kinfit::RateConstantData& d) {
+    data = d;
     dataRead = true;
     params = ZnConditionParams(data, Condition());
-    return true;
 }
 
 void TZnDisolveForm::ShowParameters(double) {

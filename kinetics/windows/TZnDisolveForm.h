@@ -40,9 +40,10 @@ public:
     // Per condition: potentials, currents, coverages and partial percentages.
     std::array<std::array<std::vector<double>, 7>, 4> conditionCurves;
 
-    // Reads "zn_diss.dat" from the kinetics folder; false after a message
-    // naming the file when it is missing or short (values kept).
-    bool ReadModelData() override;
+    // "zn_diss.dat" of the chosen condition (a file that cannot be read is
+    // named in a message and the values stay).
+    int RateSet() const override { return Condition(); }
+    void TakeRates(const kinfit::RateConstantData& d) override;
     // The chosen condition's curves (computed at the first showing).
     void ComputePolarizationCurve() override;
     void PlotCurves(int style) override;

@@ -15,9 +15,9 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
     Parameters p;
     // Panels: 1 kinetic parameters, 2 the constants below them, 3 YF,
     // 4 element values, 5 plot style, 6 simulation, 7 current density.
-    std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(446, 8, 300, 330)},
-                        {C::Label, "", "moles/cm2-s", QRect(60, 18, 100, 18), 1},
-                        {C::Label, "", "1/ V", QRect(200, 18, 60, 18), 1}};
+    std::vector<C> t;
+    AddGroup(t, "Kinetic parameters", QRect(446, 8, 300, 330),
+             {{"moles/cm2-s", {60, 18, 100, 18}}, {"1/ V", {200, 18, 60, 18}}});
     // a0-7 is shown as every computation uses it: a07/ratio (ShowParameters).
     AddRateRows(t, p, 1, {{8, 40, 50, 100, 160, 35, 196, 90, 0}, 38, 27, "a0", "b",
                           {"1", "2", "3", "-3", "4", "5", "6", "7", "-7"}, Range(1, 9), {10, 11, 15, 16, 17, 18, 19, 20, 21},
@@ -110,13 +110,6 @@ ZnCrystRootChoice TZnModelForm::RootChoice() const {
 
 std::string TZnModelForm::CaseTitle() const {
     return RadioButton5->isChecked() ? "Electrocrystallaization of Zn,  Sim A" : "Electrocrystallaization of Zn,  Sim B";
-}
-
-bool TZnModelForm::ReadModelData() {
-    kinfit::RateConstantData data;
-    if (!ReadRateFile(data)) return false;
-    params = ZnCrystFromFile(data, simulB);
-    return true;
 }
 
 bool TZnModelForm::LoadCase() {

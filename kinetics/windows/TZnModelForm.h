@@ -41,7 +41,7 @@ public:
     kinmodels::ZnCrystRootChoice RootChoice() const;
 
     // The rate constants of "zndep.dat" for the chosen simulation.
-    bool ReadModelData() override;
+    void TakeRates(const kinfit::RateConstantData& d) override { params = kinmodels::ZnCrystFromFile(d, simulB); }
     // The curve again and the parameters shown with the E of the edit (the
     // simulation and plot-style radios; the file is not read again).
     bool LoadCase() override;

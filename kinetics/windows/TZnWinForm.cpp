@@ -18,9 +18,9 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
     Parameters p;
     // Panels: 1 kinetic parameters, 2 YF, 3 circuit, 4 element values,
     // 5 addition, 6 plot style, 7 circuit type, 8 road.
-    std::vector<C> t = {{C::Group, "", "Kinetic parameters", QRect(456, 8, 310, 420)},
-                        {C::Label, "", "moles/cm2-s", QRect(60, 18, 100, 18), 1},
-                        {C::Label, "", "1/ V", QRect(210, 18, 60, 18), 1}};
+    std::vector<C> t;
+    AddGroup(t, "Kinetic parameters", QRect(456, 8, 310, 420),
+             {{"moles/cm2-s", {60, 18, 100, 18}}, {"1/ V", {210, 18, 60, 18}}});
     AddRateRows(t, p, 1, {{8, 42, 52, 100, 162, 36, 200, 90, 156}, 38, 27, "k0", "b",
                           {"1", "2", "3", "4", "5", "6", "7", "-7", "8", "9", "10", "11"}, Range(1, 12), Range(13, 24),
                           &params.k0[1], &params.b[1]});
@@ -135,13 +135,6 @@ void TZnWinForm::StartCase() {
 }
 
 std::string TZnWinForm::CaseTitle() const { return kTitles[std::clamp(addition, 1, 3) - 1]; }
-
-bool TZnWinForm::ReadModelData() {
-    kinfit::RateConstantData data;
-    if (!ReadRateFile(data, addition - 1)) return false;
-    params = ZnWinFromFile(data, addition);
-    return true;
-}
 
 std::vector<double> TZnWinForm::CurvePoint(double e) {
     const ZnWinPoint p = ZnWinSteadyState(params, e);

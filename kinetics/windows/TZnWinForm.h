@@ -41,7 +41,8 @@ public:
     bool sourceElements = false;
 
     // The addition's rate constants.
-    bool ReadModelData() override;
+    int RateSet() const override { return addition - 1; }
+    void TakeRates(const kinfit::RateConstantData& d) override { params = kinmodels::ZnWinFromFile(d, addition); }
     // The currents i_Zn, -i_c, i_H, i_HO, I, the coverages of ZnOH, ZnH,
     // Zn+ and Zn*.
     std::vector<double> CurvePoint(double e) override;
