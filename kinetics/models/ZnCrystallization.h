@@ -22,6 +22,7 @@
 
 #include "kinetics/algebra/TransferFunction.h"
 #include "kinetics/fitting/RateConstantFile.h"
+#include "kinetics/models/KineticSpectrum.h"
 
 namespace pellucor::kinmodels {
 
@@ -76,16 +77,10 @@ ZnCrystRoots ZnCrystSteadyStates(const ZnCrystParams& p, double E);
 enum class ZnCrystRootChoice { Highest, Medium, Lowest };
 int ChosenRoot(int count, ZnCrystRootChoice choice);
 
-struct ZnCrystKinetics {
+struct ZnCrystKinetics : Linearisation {
     ZnCrystRoots roots;
     int chosen = 0;
     ZnCrystState state;
-    double invRt = 0;
-    DMatrix J;
-    DVector u, w;
-    TransferCoefficients a{};
-    BranchElements e{};
-    KineticStatus status = KineticStatus::Ok;
 };
 
 // The linearised kinetics of the chosen steady state at E ("(LR) based").

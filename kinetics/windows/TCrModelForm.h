@@ -52,11 +52,9 @@ public:
     QLabel* Label2 = nullptr;  // status
     QLabel* Label4 = nullptr;  // circuit code
     QLabel* Image1 = nullptr;
-    QRadioButton* InputBtn = nullptr;     // "Init. guess"
-    QRadioButton* OptimizeBtn = nullptr;  // "Optimize"
-    QRadioButton* RadioButton1 = nullptr;  // "Exp. data"
-    QRadioButton* RadioButton2 = nullptr;  // "Kinetics + E"
-    QRadioButton* RadioButton3 = nullptr;  // "Elements"
+    // The kinetic pars "Init. guess", "Optimize"; the roads "Exp. data", "Kinetics + E", "Elements".
+    QRadioButton *InputBtn = nullptr, *OptimizeBtn = nullptr;
+    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr;
     QPushButton* IvsEplot = nullptr;
 
     // ---- model state (read by tests) ----

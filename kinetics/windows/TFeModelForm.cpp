@@ -100,8 +100,6 @@ KineticsAtE TFeModelForm::Linearise(double e) {
     return KineticsOf(p, p.n, p.current, {p.theta[1], p.theta[2], p.theta[3]}, params.cdl);
 }
 
-std::string TFeModelForm::CaseTitle() const { return FeChlorideCaseOf(caseNumber)->modelTitle; }
-
 void TFeModelForm::ShowCode() {
     circuit.n = caseNumber == 1 ? 1 : 3;
     TReactionModelForm::ShowCode();

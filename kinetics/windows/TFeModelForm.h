@@ -39,7 +39,7 @@ public:
     std::vector<double> CurvePoint(double e) override;
     void PlotCurves(int style) override;
     KineticsAtE Linearise(double e) override;
-    std::string CaseTitle() const override;
+    std::string CaseTitle() const override { return kinmodels::FeChlorideCaseOf(caseNumber)->modelTitle; }
     // One branch without chloride.
     void ShowCode() override;
     // "None" at -0.4 V.

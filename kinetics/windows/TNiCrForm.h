@@ -32,15 +32,11 @@ public:
     QLabel* Label34 = nullptr;  // "L2" / "C2"
     QLabel* Label42 = nullptr;  // "Rt" / "Rp"
     QLabel* Image1 = nullptr;
-    QRadioButton* RadioButton1 = nullptr;  // "Ni-10Cr, pH=0"
-    QRadioButton* RadioButton2 = nullptr;  // "Ni-20Cr, pH=0"
-    QRadioButton* RadioButton3 = nullptr;  // "Ni-10Cr, pH=5"
-    QRadioButton* RadioButton4 = nullptr;  // "Ni-20Cr, pH=5"
-    QRadioButton* RadioButton9 = nullptr;  // "OptimA"
-    QRadioButton* RadioButton5 = nullptr;  // "LOG (I) - E"
-    QRadioButton* RadioButton6 = nullptr;  // "Coverages"
-    QRadioButton* RadioButton7 = nullptr;  // "(CR) based"
-    QRadioButton* RadioButton8 = nullptr;  // "(LR) based"
+    // The alloys "Ni-10Cr, pH=0", "Ni-20Cr, pH=0", "Ni-10Cr, pH=5", "Ni-20Cr, pH=5", "OptimA"; the plot styles
+    // "LOG (I) - E", "Coverages"; the circuit types "(CR) based", "(LR) based".
+    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr, *RadioButton4 = nullptr;
+    QRadioButton *RadioButton9 = nullptr, *RadioButton5 = nullptr, *RadioButton6 = nullptr, *RadioButton7 = nullptr;
+    QRadioButton* RadioButton8 = nullptr;
     QCheckBox* CheckBox1 = nullptr;  // "Use Area"
     QCheckBox* CheckBox2 = nullptr;  // "Reac. Model"
 

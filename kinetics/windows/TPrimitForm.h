@@ -34,9 +34,8 @@ public:
     QLabel* Label29 = nullptr;  // theta
     QLabel* Image1 = nullptr;   // circuit picture
     QLabel* Image2 = nullptr;   // mechanism picture
-    QRadioButton* RadioButton1 = nullptr;  // "LOG (I) - E"
-    QRadioButton* RadioButton2 = nullptr;  // "E - LOG (I)"
-    QRadioButton* RadioButton3 = nullptr;  // "Coverage"
+    // The plot styles "LOG (I) - E", "E - LOG (I)", "Coverage".
+    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr;
     QPushButton* InitBitBtn = nullptr;
     QCheckBox* CheckBox1 = nullptr;  // "Reac. model"
     QPushButton* Calculate = nullptr;

@@ -23,13 +23,11 @@ public:
     QLabel* Label17 = nullptr;   // circuit code
     QLabel* Label28 = nullptr;   // the road
     QLabel* Image1 = nullptr;    // circuit picture
-    QRadioButton* RadioButton1 = nullptr;  // "I - E"
-    QRadioButton* RadioButton4 = nullptr;  // "Coverages"
-    QRadioButton* RadioButton5 = nullptr;  // "Simul A"
-    QRadioButton* RadioButton6 = nullptr;  // "Simul B"
-    QRadioButton* First = nullptr;         // "Highest"
-    QRadioButton* RadioButton3 = nullptr;  // "Medium"
-    QRadioButton* RadioButton2 = nullptr;  // "Lowest"
+    // The plot styles "I - E", "Coverages"; the simulations "Simul A", "Simul B"; the current densities
+    // "Highest", "Medium", "Lowest".
+    QRadioButton *RadioButton1 = nullptr, *RadioButton4 = nullptr;
+    QRadioButton *RadioButton5 = nullptr, *RadioButton6 = nullptr;
+    QRadioButton *First = nullptr, *RadioButton3 = nullptr, *RadioButton2 = nullptr;
     QCheckBox* CheckBox1 = nullptr;        // "Reac. model"
 
     // ---- model state (read by tests) ----

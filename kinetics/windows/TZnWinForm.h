@@ -22,15 +22,12 @@ public:
     QLabel* SourceLabel = nullptr;
     std::array<QLabel*, 11> ElementLabel{};  // [2..10]: "Rt"/"Rp", "L1"/"C1", "R1", ...
     QLabel* Image1 = nullptr;
-    QRadioButton* First = nullptr;         // "None (OptimD)"
-    QRadioButton* RadioButton2 = nullptr;  // "0.4M H2O2"
-    QRadioButton* RadioButton3 = nullptr;  // "NiSO4"
-    QRadioButton* RadioButton1 = nullptr;  // "I - E"
-    QRadioButton* RadioButton4 = nullptr;  // "Coverages"
-    QRadioButton* RadioButton5 = nullptr;  // "(CR) based"
-    QRadioButton* RadioButton6 = nullptr;  // "(LR) based"
-    QRadioButton* RadioButton7 = nullptr;  // "Kinetics + E"
-    QRadioButton* RadioButton8 = nullptr;  // "Elements"
+    // The additions "None (OptimD)", "0.4M H2O2", "NiSO4"; the plot styles "I - E", "Coverages"; the circuit
+    // types "(CR) based", "(LR) based"; the roads "Kinetics + E", "Elements".
+    QRadioButton *First = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr;
+    QRadioButton *RadioButton1 = nullptr, *RadioButton4 = nullptr;
+    QRadioButton *RadioButton5 = nullptr, *RadioButton6 = nullptr;
+    QRadioButton *RadioButton7 = nullptr, *RadioButton8 = nullptr;
     QCheckBox* CheckBox1 = nullptr;  // "Use Area"
     QPushButton* BitBtn3 = nullptr;  // close
 
