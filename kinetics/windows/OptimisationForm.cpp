@@ -357,7 +357,7 @@ bool TOptimisationForm::ComputeKineticSpectrum(double potential, bool commit) {
     if (st != KineticStatus::Ok && ReportKinetics(st, "The kinetics give no element values at this potential")) {
         // The spectrum does not need the elements; it goes on from the coefficients.
     }
-    return PutKineticSpectrum(Admittance(spec.species, a, point.conductance, model[model.hi()]), commit,
+    return PutKineticSpectrum({spec.species, a, point.conductance, model[model.hi()]}, commit,
                               spec.dataSets[static_cast<size_t>(dataSet)].caseTitle, potential, spec.area,
                               UseArea->isChecked());
 }
@@ -375,11 +375,7 @@ bool TOptimisationForm::Recompute(bool commit) {
 }
 
 void TOptimisationForm::SetPlotTitles() {
-    ModelContext& m = State().Model;
-    m.CustomTitles = false;
-    State().Files.ModelTitle = spec.dataSets[static_cast<size_t>(dataSet)].caseTitle;
-    m.ChartTitle1 = State().Files.ModelTitle;
-    m.ChartTitle2 = "E (V) = " + ShowValue(E).toStdString();
+    TReactionModelForm::SetPlotTitles(spec.dataSets[static_cast<size_t>(dataSet)].caseTitle, E);
 }
 
 // ---- roads ------------------------------------------------------------------------

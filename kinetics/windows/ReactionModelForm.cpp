@@ -296,7 +296,7 @@ bool TReactionModelForm::ComputeKineticSpectrum(bool commit) {
     if (commit && k.status != KineticStatus::Ok)
         ReportKinetics(k.status, "The relaxations" + (life_.noteNamesE ? " at E = " + ShowValue(E) : QString()) +
                                      " cannot be drawn as branches; the spectrum is computed all the same");
-    return PutKineticSpectrum(Admittance(k.n, k.a, k.invRt, k.cdl, k.rs), commit, CaseTitle(), E, life_.area,
+    return PutKineticSpectrum({k.n, k.a, k.invRt, k.cdl, k.rs}, commit, CaseTitle(), E, life_.area,
                               !areaCheck_ || areaCheck_->isChecked());
 }
 
@@ -430,23 +430,18 @@ bool TReactionModelForm::WriteKineticSpectrum(const kinmodels::KineticAdmittance
 bool TReactionModelForm::PutKineticSpectrum(const kinmodels::KineticAdmittance& kin, bool commit,
                                             const std::string& title, double potential, double area, bool useArea) {
     if (!commit) return ComputeOwnSpectrum(kin, area, useArea);
+    return PutKineticSpectrum(kin, title, potential, area, useArea, circuit.code->text().toStdString(), ElementTexts());
+}
+
+bool TReactionModelForm::PutKineticSpectrum(const kinmodels::KineticAdmittance& kin, const std::string& title,
+                                            double potential, double area, bool useArea, const std::string& code,
+                                            const std::vector<QString>& elementTexts) {
     kinmodels::KineticCommit c;
     c.modelTitle = title;
     c.potential = potential;
     c.area = area;
     c.useArea = useArea;
-    return WriteKineticSpectrum(kin, c, circuit.code->text().toStdString(), ElementTexts());
-}
-
-kinmodels::KineticAdmittance TReactionModelForm::Admittance(int n, const TransferCoefficients& a, double invRt,
-                                                            double cdl, double rs) {
-    kinmodels::KineticAdmittance kin;
-    kin.n = n;
-    kin.a = a;
-    kin.invRt = invRt;
-    kin.cdl = cdl;
-    kin.rs = rs;
-    return kin;
+    return WriteKineticSpectrum(kin, c, code, elementTexts);
 }
 
 void TReactionModelForm::ReadParameters() {
@@ -873,12 +868,6 @@ int TReactionModelForm::AddGroup(std::vector<ControlRow>& table, const QString& 
     return panel;
 }
 
-ControlRow TReactionModelForm::NumberedRadio(int number, const QString& caption, int x, int y, int panel,
-                                             bool checked, std::function<void()> clicked) {
-    return {ControlRow::Radio, "RadioButton" + std::to_string(number), caption, QRect(x, y, 120, 20), panel, checked,
-            std::move(clicked)};
-}
-
 std::vector<QWidget*> TReactionModelForm::BuildControls(const std::vector<ControlRow>& table) {
     std::vector<QWidget*> made;
     std::vector<QWidget*> panels{this};
@@ -913,6 +902,29 @@ std::vector<QWidget*> TReactionModelForm::BuildControls(const std::vector<Contro
 void TReactionModelForm::ShowWarning(const std::string& text) const {
     platform::ShowMessage(text, windowTitle().trimmed().toStdString(), platform::MsgButtons::Ok,
                           platform::MsgIcon::Warning);
+}
+
+bool TReactionModelForm::ShowMeasuredRow(const kinfit::KineticFitData& data, int index, const std::string& set,
+                                         const std::vector<QLineEdit*>& edits,
+                                         const std::vector<double>& defaults) const {
+    if (index > data.potentialCount()) {
+        ShowWarning("The data file has no " + set + " " + std::to_string(index) + ".");
+        return false;
+    }
+    const auto& row = data.measured[static_cast<size_t>(index - 1)];
+    for (size_t j = 0; j < edits.size(); ++j) {
+        const double v = j < row.size() ? row[j] : 0.0;
+        SetValue(edits[j], std::fabs(v) < 1e-32 ? defaults[j] : v);
+    }
+    return true;
+}
+
+void TReactionModelForm::SetPlotTitles(const std::string& title, double potential) {
+    ModelContext& m = State().Model;
+    m.CustomTitles = false;
+    State().Files.ModelTitle = title;
+    m.ChartTitle1 = title;
+    m.ChartTitle2 = "E (V) = " + ShowValue(potential).toStdString();
 }
 
 }  // namespace pellucor::kinwin

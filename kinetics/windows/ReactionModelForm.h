@@ -505,10 +505,9 @@ protected:
     // rows only.
     bool PutKineticSpectrum(const kinmodels::KineticAdmittance& kin, bool commit, const std::string& title,
                             double potential, double area, bool useArea);
-    // The faradaic admittance of n branches with coefficients `a`, the
-    // charge-transfer conductance, Cdl and a series resistance.
-    static kinmodels::KineticAdmittance Admittance(int n, const TransferCoefficients& a, double invRt, double cdl,
-                                                   double rs = 0);
+    // The same written with its own circuit `code` and `elementTexts`.
+    bool PutKineticSpectrum(const kinmodels::KineticAdmittance& kin, const std::string& title, double potential,
+                            double area, bool useArea, const std::string& code, const std::vector<QString>& elementTexts);
 
     // "Elements": `passes` times (two in most windows): SimulateMode on,
     // KineticData off, the code into the model dialog's combo box, the state
@@ -703,9 +702,6 @@ protected:
         platform::qt::RunModal(help);
     }
 
-    // The radio button "RadioButton<number>" at (x, y), 120 x 20.
-    static ControlRow NumberedRadio(int number, const QString& caption, int x, int y, int panel, bool checked,
-                                    std::function<void()> clicked);
 
     // A control of the window by its name.
     template <class W>
@@ -726,6 +722,15 @@ protected:
     // A warning with the window's caption (a data file the window could not
     // read, a search that was refused).
     void ShowWarning(const std::string& text) const;
+    // The measured element values of data potential `index` (1..) of `data`
+    // into `edits` (element order; a value below 1e-32 in magnitude, or one
+    // the row lacks, shows that element's default); false after a warning
+    // naming the `set` when the data have no such potential.
+    bool ShowMeasuredRow(const kinfit::KineticFitData& data, int index, const std::string& set,
+                         const std::vector<QLineEdit*>& edits, const std::vector<double>& defaults) const;
+    // The plot titles of a spectrum or a simulation: the model title `title`
+    // and "E (V) = " the potential (custom titles off).
+    static void SetPlotTitles(const std::string& title, double potential);
 
 private:
     // The pictures the spec loads at every showing.

@@ -163,20 +163,11 @@ bool TCrModelForm::ShowMeasuredElements() {
     const int index = form.Choose();
     // Cancel: nothing changes, neither the potential nor the element edits.
     if (index == 0) return false;
-    if (!ReadModelData()) return false;
-    if (index > data.potentialCount()) {
-        platform::ShowMessage("The data file has no data set " + std::to_string(index) + ".",
-                              windowTitle().trimmed().toStdString(), platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
+    if (!ReadModelData() || !ShowMeasuredRow(data, index, "data set", {Edit.begin() + 1, Edit.begin() + 14},
+                                             {std::begin(kElementDefault) + 1, std::end(kElementDefault)}))
         return false;
-    }
     State().Model.Potential = data.potentials[static_cast<size_t>(index - 1)];
     SetValue(Edit[14], State().Model.Potential);
-    const auto& row = data.measured[static_cast<size_t>(index - 1)];
-    for (size_t j = 1; j <= 13; ++j) {
-        const double v = j - 1 < row.size() ? row[j - 1] : 0.0;
-        SetValue(Edit[j], std::fabs(v) < 1e-32 ? kElementDefault[j] : v);
-    }
     return true;
 }
 
@@ -215,11 +206,7 @@ void TCrModelForm::ElementsRoad() {
         // A cancelled data-set choice ends the command: nothing is sent.
         if (!ShowMeasuredElements()) return;
     }
-    ModelContext& m = State().Model;
-    m.CustomTitles = false;
-    State().Files.ModelTitle = "Passivation of Chromium";
-    m.ChartTitle1 = State().Files.ModelTitle;
-    m.ChartTitle2 = "E (V) = " + ShowValue(before).toStdString();
+    SetPlotTitles("Passivation of Chromium", before);
     SendElements();
 }
 

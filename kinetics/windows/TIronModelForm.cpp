@@ -39,7 +39,8 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
     };
     std::vector<C> r = {{C::Group, "", "pH", QRect(754, 324, 145, 92)}};
     for (int h = 0; h <= 5; ++h)
-        r.push_back(NumberedRadio(h + 1, QString::number(h), 8 + (h / 3) * 65, 20 + (h % 3) * 24, 1, h == 3, pH));
+        r.push_back({C::Radio, "RadioButton" + std::to_string(h + 1), QString::number(h),
+                     QRect(8 + (h / 3) * 65, 20 + (h % 3) * 24, 120, 20), 1, h == 3, pH});
     const RadioColumn radios{8, 20, 24, 120, 20};
     AddRadioGroup(r, "Plot style", QRect(907, 324, 145, 70), radios,
                   {{"RadioButton7", "LOG(I) - E", Recurve(2, true)}, {"RadioButton8", "Coverages", Recurve(1, true)}});

@@ -165,14 +165,8 @@ bool TNickelForm::ComputeKineticSpectrum(double potential) {
     SteadyState(potential);
     if (ReportKinetics(point.status, "The kinetics have no finite steady state at E = " + ShowValue(potential)))
         return false;
-    const KineticAdmittance kin = Admittance();
-    KineticCommit commit;
-    commit.modelTitle = kTitle;
-    commit.potential = potential;
-    commit.area = 1.0;
-    commit.useArea = false;
-    return WriteKineticSpectrum(kin, commit, kCode,
-                                {ShowValue(re), ShowValue(cdl), ShowValue(point.Rt), ShowValue(point.L), ShowValue(point.R)});
+    return PutKineticSpectrum(Admittance(), kTitle, potential, 1.0, false, kCode,
+                              {ShowValue(re), ShowValue(cdl), ShowValue(point.Rt), ShowValue(point.L), ShowValue(point.R)});
 }
 
 bool TNickelForm::Recompute() {
@@ -186,18 +180,10 @@ void TNickelForm::ShowMeasuredElements() {
     int index = 1;
     for (int i = 1; i <= 4; ++i)
         if (MeasuredAt[static_cast<size_t>(i)]->isChecked()) index = i;
-    if (index > data.potentialCount()) {
-        platform::ShowMessage("The data file has no fit potential " + std::to_string(index) + ".",
-                              windowTitle().trimmed().toStdString(), platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
+    // Re, Cdl, Rt, L, R.
+    if (!ShowMeasuredRow(data, index, "fit potential", {Edit[2], Edit[9], Edit[11], Edit[12], Edit[13]},
+                         {9.99e-10, 9.99e19, 9.99e-10, 9.99e19, 9.99e-10}))
         return;
-    }
-    const auto& row = data.measured[static_cast<size_t>(index - 1)];
-    const std::pair<int, double> cols[5] = {{2, 9.99e-10}, {9, 9.99e19}, {11, 9.99e-10}, {12, 9.99e19}, {13, 9.99e-10}};
-    for (size_t c = 0; c < 5; ++c) {
-        const double v = c < row.size() ? row[c] : 0.0;
-        SetValue(Edit[cols[c].first], std::fabs(v) < 1e-32 ? cols[c].second : v);
-    }
     E = data.potentials[static_cast<size_t>(index - 1)];
     SetValue(Edit[10], E);
 }
@@ -211,7 +197,7 @@ KineticAdmittance TNickelForm::Admittance() const {
     TransferCoefficients a{};
     a[1] = point.a1;
     a[5] = point.a5;
-    return TReactionModelForm::Admittance(1, a, 1 / point.Rt, cdl, re);
+    return {1, a, 1 / point.Rt, cdl, re};
 }
 
 bool TNickelForm::KineticsRoad() {

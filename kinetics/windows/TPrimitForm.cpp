@@ -115,8 +115,7 @@ bool TPrimitForm::KineticsRoad() {
     a[1] = point.A1;
     a[5] = point.D1;
     // G = 1/Rp - A1/D1, which is 1/Rt; area 1: Z as computed, PerAreaUnits cleared.
-    return PutKineticSpectrum(Admittance(1, a, 1 / point.Rp - point.A1 / point.D1, params.cdl), true, kTitle, E, 1.0,
-                              false);
+    return PutKineticSpectrum({1, a, 1 / point.Rp - point.A1 / point.D1, params.cdl}, true, kTitle, E, 1.0, false);
 }
 
 void TPrimitForm::ElementsRoad() {
