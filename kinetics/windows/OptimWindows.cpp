@@ -120,15 +120,11 @@ void TOptB2Form::PlotCurves(int style) {
         PlotCoverages({"Optimization Example B", "Surface Coverage"}, "POTENTIAL (V)", "COVERAGE",
                       {"Theta1", "Theta2", "Theta3"});
     } else if (style == 2) {
-        StartCurves({"Optimization Example B", "Current density"});
-        SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
-        SetAxis(Chart1->LeftAxis, true, "CURRENT DENSITY (MA/SQCM)");
-        AddCurve(1, "Net", curveE, Scaled(curveI, 1000, true));
+        PlotStyle({"Optimization Example B", "Current density"}, {false, "POTENTIAL (V)"},
+                  {true, "CURRENT DENSITY (MA/SQCM)"}, {{"Net", curveE, Scaled(curveI, 1000, true)}});
     } else {
-        StartCurves({"Optimzation Example B", "Current density"});
-        SetAxis(Chart1->BottomAxis, true, "CURRENT DENSITY (MA/SQCM)");
-        SetAxis(Chart1->LeftAxis, false, "POTENTIAL (V)");
-        AddCurve(1, "Net", Scaled(curveI, 1000, true), curveE);
+        PlotStyle({"Optimzation Example B", "Current density"}, {true, "CURRENT DENSITY (MA/SQCM)"},
+                  {false, "POTENTIAL (V)"}, {{"Net", Scaled(curveI, 1000, true), curveE}});
     }
 }
 
@@ -145,12 +141,10 @@ void TOptimA2Form::PlotCurves(int style) {
         PlotCoverages({"Electrode Polarization Curve", "Simulation A"}, "POTENTIAL, V", "COVERAGE",
                       {"THETA1", "THETA2"});
     } else {
-        StartCurves({"Simulation A", lastProceedOptimized ? "Optimum kinetic parameters" : "Initial kinetic parameters"});
-        SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
-        SetAxis(Chart1->LeftAxis, true, "CURRENT DENSITY (MA/SQCM)");
         // The series keeps the title it had (THETA1 after the coverages).
         const std::string title = Series(1).Title.empty() || Series(1).Title == "Series1" ? "THETA1" : Series(1).Title;
-        AddCurve(1, title, curveE, Scaled(curveI, 1000, false));
+        PlotStyle({"Simulation A", lastProceedOptimized ? "Optimum kinetic parameters" : "Initial kinetic parameters"},
+                  {false, "POTENTIAL (V)"}, {true, "CURRENT DENSITY (MA/SQCM)"}, {{title, curveE, Scaled(curveI, 1000)}});
     }
 }
 
@@ -167,10 +161,8 @@ void TOptimDForm::PlotCurves(int style) {
     if (style == 1) {
         PlotCoverages({"Zinc Electrowinning", "Coverages"}, "POTENTIAL (V)", "COVERAGES", {"ZnOH", "ZnH", "Zn+", "Zn*"});
     } else {
-        StartCurves({"Zinc Electrowinning", "Current"});
-        SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
-        SetAxis(Chart1->LeftAxis, false, "CURRENT DENSITY (MA/SQCM)");
-        AddCurve(1, "Net", curveE, Scaled(curveI, 1000, false));
+        PlotStyle({"Zinc Electrowinning", "Current"}, {false, "POTENTIAL (V)"}, {false, "CURRENT DENSITY (MA/SQCM)"},
+                  {{"Net", curveE, Scaled(curveI, 1000)}});
     }
 }
 

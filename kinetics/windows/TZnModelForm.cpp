@@ -130,24 +130,17 @@ void TZnModelForm::ComputePolarizationCurve() {
 
 void TZnModelForm::PlotCurves(int style) {
     std::vector<double> x, y[3];
-    for (int j = 0; j < curve.count(); ++j) {
-        const ZnCrystState& s = curve.states[static_cast<size_t>(j)];
-        x.push_back(1000 * curve.potential[static_cast<size_t>(j)]);
-        if (style == 1) {
-            y[0].push_back(s.thetaH);
-            y[1].push_back(s.theta);
-            y[2].push_back(s.thetaA);
-        } else {
-            y[0].push_back(1000 * s.iDep);
-            y[1].push_back(1000 * s.iH2);
-            y[2].push_back(1000 * s.current);
-        }
+    for (size_t j = 0; j < static_cast<size_t>(curve.count()); ++j) {
+        const ZnCrystState& s = curve.states[j];
+        x.push_back(1000 * curve.potential[j]);
+        const double q[3] = {style == 1 ? s.thetaH : 1000 * s.iDep, style == 1 ? s.theta : 1000 * s.iH2,
+                             style == 1 ? s.thetaA : 1000 * s.current};
+        for (int k = 0; k < 3; ++k) y[k].push_back(q[k]);
     }
-    const char* titles[2][3] = {{"H_ad", "Zn+_ad", "ZnA_ad"}, {"Deposit.", "H2 Evol.", "Total"}};
-    const int t = style == 1 ? 0 : 1;
-    PlotStyle({"Electrocrystallization of Zinc", style == 1 ? "Coverage" : "Current"}, {false, "POTENTIAL (MV)"},
-              {false, style == 1 ? "COVERAGE" : "CURRENT DENSITY (MA/SQCM)"},
-              {{titles[t][0], x, y[0]}, {titles[t][1], x, y[1]}, {titles[t][2], x, y[2]}});
+    const bool c = style == 1;
+    PlotStyle({"Electrocrystallization of Zinc", c ? "Coverage" : "Current"}, {false, "POTENTIAL (MV)"},
+              {false, c ? "COVERAGE" : "CURRENT DENSITY (MA/SQCM)"},
+              {{c ? "H_ad" : "Deposit.", x, y[0]}, {c ? "Zn+_ad" : "H2 Evol.", x, y[1]}, {c ? "ZnA_ad" : "Total", x, y[2]}});
 }
 
 KineticsAtE TZnModelForm::Linearise(double e) {
