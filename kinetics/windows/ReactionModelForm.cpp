@@ -384,13 +384,19 @@ bool TReactionModelForm::RefusedWhileRunning(const QString& command) const {
     return Windows().Main->RefusedWhileRunning(command.toStdString());
 }
 
-bool TReactionModelForm::ComputeOwnSpectrum(const kinmodels::KineticAdmittance& kin, double area, bool perArea) {
-    const ProgramOptions& o = State().Options;
-    const std::string why = kinmodels::BuildKineticSpectrum(kin, o.MinFreqExponent, o.MaxFreqExponent, area, perArea, rows_);
-    if (why.empty()) return true;
+namespace {
+// A spectrum refused for `why`: told, and nothing plotted; false.
+bool SpectrumRefused(const std::string& why) {
     platform::ShowMessage(why + " Nothing was plotted.", "Cannot compute the kinetic spectrum",
                           platform::MsgButtons::Ok, platform::MsgIcon::Warning);
     return false;
+}
+}  // namespace
+
+bool TReactionModelForm::ComputeOwnSpectrum(const kinmodels::KineticAdmittance& kin, double area, bool perArea) {
+    const ProgramOptions& o = State().Options;
+    const std::string why = kinmodels::BuildKineticSpectrum(kin, o.MinFreqExponent, o.MaxFreqExponent, area, perArea, rows_);
+    return why.empty() || SpectrumRefused(why);
 }
 
 bool TReactionModelForm::WriteKineticSpectrum(const kinmodels::KineticAdmittance& kin,
@@ -402,11 +408,7 @@ bool TReactionModelForm::WriteKineticSpectrum(const kinmodels::KineticAdmittance
     c.maxExponent = o.MaxFreqExponent;
     if (!ComputeOwnSpectrum(kin, c.area, c.useArea)) return false;
     std::string why;
-    if (!kinmodels::CommitKineticSpectrum(rows_, c, why)) {
-        platform::ShowMessage(why + " Nothing was plotted.", "Cannot compute the kinetic spectrum",
-                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
-        return false;
-    }
+    if (!kinmodels::CommitKineticSpectrum(rows_, c, why)) return SpectrumRefused(why);
     ModelContext& m = State().Model;
     m.KineticCode = code;
     m.KineticElements.clear();
@@ -801,14 +803,12 @@ void TReactionModelForm::AddBetaCdlRows(std::vector<ControlRow>& table, Paramete
     parameters.insert(parameters.end(), {{EditName(betaEdit), beta}, {EditName(cdlEdit), cdl}});
 }
 
-void TReactionModelForm::AddCurrentRows(std::vector<ControlRow>& table, int panel, int y,
-                                        const std::vector<const char*>& coverages) {
-    table.insert(table.end(), {{ControlRow::Label, "", "I (ma/cm2)", QRect(10, y, 90, 22), panel},
-                               {ControlRow::Label, "Label1", "", QRect(110, y, 100, 22), panel}});
-    for (size_t i = 0; i < coverages.size(); ++i) {
-        const int at = y + 28 * static_cast<int>(i + 1);
-        table.insert(table.end(), {{ControlRow::Label, "", coverages[i], QRect(10, at, 90, 22), panel},
-                                   {ControlRow::Label, "Label" + std::to_string(i + 2), "", QRect(110, at, 100, 22), panel}});
+void TReactionModelForm::AddValueRows(std::vector<ControlRow>& table, int panel, const ValueColumn& g,
+                                      const std::vector<std::pair<QString, std::string>>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int y = g.y + g.dy * static_cast<int>(i);
+        table.insert(table.end(), {{ControlRow::Label, "", rows[i].first, QRect(g.x, y, g.captionWidth, 22), panel},
+                                   {ControlRow::Label, rows[i].second, "", QRect(g.valueX, y, g.valueWidth, 22), panel}});
     }
 }
 

@@ -649,9 +649,14 @@ protected:
     // "Cdl" with its edit (`cdl`) and "F/cm2" at y + pitch.
     static void AddBetaCdlRows(std::vector<ControlRow>& table, Parameters& parameters, int panel, const RateColumns& c,
                                int y, int pitch, int betaEdit, double* beta, int cdlEdit, double* cdl);
-    // "I (ma/cm2)" and its value label "Label1" at y, then each coverage's
-    // name and value label (Label2..) 28 below the one before.
-    static void AddCurrentRows(std::vector<ControlRow>& table, int panel, int y, const std::vector<const char*>& coverages);
+    // Captions and their value labels (named) in a column from (x, y), rows
+    // dy apart, 22 high: the caption `captionWidth` wide, the value at
+    // valueX, `valueWidth` wide.
+    struct ValueColumn {
+        int x, y, dy, captionWidth, valueX, valueWidth;
+    };
+    static void AddValueRows(std::vector<ControlRow>& table, int panel, const ValueColumn& g,
+                             const std::vector<std::pair<QString, std::string>>& rows);
     // The numbers from..to.
     static std::vector<int> Range(int from, int to);
 
@@ -711,11 +716,6 @@ protected:
     template <class W>
     void Bind(W*& control, const std::string& name) const {
         control = Control<W>(name);
-    }
-    // Edit[1..N-1] by their names "Edit1".. (null where the window has none).
-    template <size_t N>
-    void BindEdits(std::array<QLineEdit*, N>& edits) const {
-        for (size_t i = 1; i < N; ++i) edits[i] = Control<QLineEdit>(EditName(static_cast<int>(i)));
     }
     static std::string EditName(int i) { return "Edit" + std::to_string(i); }
 

@@ -17,7 +17,8 @@ TFeModelForm::TFeModelForm(QWidget* owner) : TReactionModelForm(owner, "FeModelF
     AddRateRows(t, p, 1, {columns, 64, 30, "k0", "b", {"1", "2", "3", "4", "5", "6"}, Range(1, 6), Range(7, 12),
                           &params.k0[1], &params.b[1]});
     AddBetaCdlRows(t, p, 1, columns, 250, 30, 13, &params.beta, 14, &params.cdl);
-    AddCurrentRows(t, 1, 318, {"FeOH_ad", "FeCl[-]_ad", "FeCl_ad"});
+    AddValueRows(t, 1, {10, 318, 28, 90, 110, 100},
+                 {{"I (ma/cm2)", "Label1"}, {"FeOH_ad", "Label2"}, {"FeCl[-]_ad", "Label3"}, {"FeCl_ad", "Label4"}});
     t.push_back({C::Label, "Image2", "", QRect(416, 8, 300, 136)});
     p.push_back({"Edit15", &E, false});
 

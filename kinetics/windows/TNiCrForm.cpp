@@ -27,13 +27,9 @@ TNiCrForm::TNiCrForm(QWidget* owner) : TReactionModelForm(owner, "NiCrForm") {
                        {C::Label, "", "1/ V", QRect(195, 296, 60, 20), 1}});
     AddBetaCdlRows(t, p, 1, columns, 322, 30, 12, &params.beta, 13, &params.cdl);
     p.insert(p.end(), {{"Edit22", &params.eo}, {"Edit23", &params.xNi}, {"Edit14", &E, false}});
-    t.insert(t.end(), {{C::Label, "", "I (ma/cm2)", QRect(10, 392, 100, 22), 1},
-                       {C::Label, "Label6", "", QRect(120, 392, 100, 22), 1},
-                       {C::Label, "", "Ni(II)_ad", QRect(10, 420, 100, 22), 1},
-                       {C::Label, "Label2", "", QRect(120, 420, 100, 22), 1},
-                       {C::Label, "", "Cr(III)_ad", QRect(10, 448, 100, 22), 1},
-                       {C::Label, "Label3", "", QRect(120, 448, 100, 22), 1},
-                       {C::Group, "", "Equivalent circuit", QRect(724, 8, 268, 330)},
+    AddValueRows(t, 1, {10, 392, 28, 100, 120, 100},
+                 {{"I (ma/cm2)", "Label6"}, {"Ni(II)_ad", "Label2"}, {"Cr(III)_ad", "Label3"}});
+    t.insert(t.end(), {{C::Group, "", "Equivalent circuit", QRect(724, 8, 268, 330)},
                        {C::Label, "Label33", "(CR(LR)(LR))", QRect(10, 22, 140, 20), 2},
                        {C::Label, "Image1", "", QRect(10, 46, 248, 100), 2},
                        {C::Label, "", "Element values", QRect(10, 150, 150, 20), 2}});

@@ -23,10 +23,7 @@ TZnDisolveForm::TZnDisolveForm(QWidget* owner) : TReactionModelForm(owner, "ZnDi
     AddRateRows(t, p, 1, {columns, 68, 30, "a", "b", {"1", "-1", "2", "3", "4", "5", "6", "O2"}, Range(1, 8),
                           {10, 11, 15, 16, 17, 18, 19, 20}, params.a.data(), params.b.data()});
     AddBetaCdlRows(t, p, 1, columns, 314, 30, 12, &params.beta, 13, &params.cdl);
-    t.insert(t.end(), {{C::Label, "", "Zn++_ad", QRect(10, 384, 80, 22), 1},
-                       {C::Label, "Label2", "", QRect(100, 384, 100, 22), 1},
-                       {C::Label, "", "ZnOH_ad", QRect(10, 412, 80, 22), 1},
-                       {C::Label, "Label3", "", QRect(100, 412, 100, 22), 1}});
+    AddValueRows(t, 1, {10, 384, 28, 80, 100, 100}, {{"Zn++_ad", "Label2"}, {"ZnOH_ad", "Label3"}});
     p.push_back({"Edit14", &E, false});
 
     // Panels: 1 plot style, 2 circuit type, 3 condition.
