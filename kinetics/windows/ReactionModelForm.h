@@ -691,6 +691,15 @@ protected:
     // `readFirst`) and drawn in it (Recurve).
     std::function<void()> Restyle(int style);
     std::function<void()> Recurve(int style, bool readFirst);
+    // A radio's click: the window's `choice` becomes `value`, then `then`
+    // runs.
+    template <class T>
+    static std::function<void()> Choose(T& choice, T value, const std::function<void()>& then) {
+        return [&choice, value, then] {
+            choice = value;
+            then();
+        };
+    }
 
     // The value labels' yellow.
     static std::vector<std::pair<std::string, QString>> Yellow(const std::vector<std::string>& labels);

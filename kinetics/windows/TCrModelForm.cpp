@@ -47,7 +47,8 @@ TCrModelForm::TCrModelForm(QWidget* owner) : TReactionModelForm(owner, "CrModelF
     AddCaptionedEdits(t, 2, {6, 20, 0, 28, 13, false, 44, 46, 92}, elements);
     t.push_back({C::Label, "Label4", kCode, QRect(774, 96, 200, 22)});
     const RadioColumn radios{6, 20, 26, 112, 22};
-    AddRadioGroup(t, "Kinetic pars.", QRect(930, 150, 124, 78), radios, {{"InputBtn", "Init. guess"}, {"OptimizeBtn", "Optimize"}});
+    AddRadioGroup(t, "Kinetic pars.", QRect(930, 150, 124, 78), radios,
+                  {{"InputBtn", "Init. guess"}, {"OptimizeBtn", "Optimize"}});
     t.insert(t.end(),
              {{C::Label, "Label2", "Not computed...", QRect(930, 232, 124, 20)},
               {C::Button, "IvsEplot", "Proceed", QRect(930, 256, 100, 28), 0, false, [this] { IvsEplotClick(); }}});
@@ -154,7 +155,8 @@ void TCrModelForm::ShowParameterValues(const CrParams& values) {
     ReadModelData();
     for (int i = 1; i <= 26; ++i) {
         SetValue(Edit[static_cast<size_t>(14 + i)], values[static_cast<size_t>(i)]);
-        CheckBox[static_cast<size_t>(i)]->setChecked(i <= data.paramCount() && data.params[static_cast<size_t>(i - 1)].type == 0);
+        const bool fixed = i <= data.paramCount() && data.params[static_cast<size_t>(i - 1)].type == 0;
+        CheckBox[static_cast<size_t>(i)]->setChecked(fixed);
     }
 }
 

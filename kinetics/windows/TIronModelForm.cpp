@@ -20,7 +20,8 @@ TIronModelForm::TIronModelForm(QWidget* owner) : TReactionModelForm(owner, "Iron
                           Range(1, 10), Range(11, 20), &params.k0[1], &params.b[1]});
     AddBetaCdlRows(t, p, 1, columns, 370, 30, 21, &params.beta, 22, &params.cdl);
     AddValueRows(t, 1, {10, 440, 28, 90, 110, 100},
-                 {{"I (ma/cm2)", "Label1"}, {"Fe(I)", "Label2"}, {"Fe*(I)", "Label3"}, {"Fe*(II)", "Label4"}, {"Fe(II)", "Label5"}});
+                 {{"I (ma/cm2)", "Label1"}, {"Fe(I)", "Label2"}, {"Fe*(I)", "Label3"}, {"Fe*(II)", "Label4"},
+                  {"Fe(II)", "Label5"}});
     p.push_back({"Edit23", &E, false});
 
     // Panels: 1 pH, 2 plot style, 3 circuit type, 4 road.

@@ -124,7 +124,8 @@ void TZnDisolveForm::PlotCurves(int style) {
                   {{"Zn++_ad", mA, c[2]}, {"Zn(OH)_ad", mA, c[3]}});
     else
         PlotStyle({"Partial current densities", line2}, {false, "CURRENT DENSITY (MA/SQCM)"},
-                  {false, "PARTIAL CURRENT (PERCENT)"}, {{"Zn+_ad", mA, c[4]}, {"Zn++_ad", mA, c[5]}, {"Zn(OH)_ad", mA, c[6]}});
+                  {false, "PARTIAL CURRENT (PERCENT)"},
+                  {{"Zn+_ad", mA, c[4]}, {"Zn++_ad", mA, c[5]}, {"Zn(OH)_ad", mA, c[6]}});
 }
 
 double TZnDisolveForm::PotentialFromCurrentDensity() {

@@ -37,27 +37,22 @@ TZnModelForm::TZnModelForm(QWidget* owner) : TReactionModelForm(owner, "ZnModelF
                        {C::Label, "", "ohms-cm2", QRect(130, 16, 100, 18), 4}});
     AddCaptionedEdits(t, 4, {8, 36, 0, 28, 8, false, 40, 42, 120},
                       {{31, "Cdl"}, {32, "Rt"}, {33, "L1"}, {34, "R1"}, {35, "L2"}, {36, "R2"}, {37, "L3"}, {38, "R3"}});
-    t.insert(t.end(), {{C::Label, "Label17", kCode, QRect(754, 8, 150, 22)}, {C::Label, "Image1", "", QRect(754, 34, 248, 110)}});
+    t.insert(t.end(),
+             {{C::Label, "Label17", kCode, QRect(754, 8, 150, 22)}, {C::Label, "Image1", "", QRect(754, 34, 248, 110)}});
     // The plot style and the simulation (its site concentrations): the curve
     // again, the file not read again.
-    const auto style = [this](int st) {
-        return [this, st] {
-            plotStyle = st;
-            LoadCase();
-        };
-    };
-    const auto simulation = [this](bool b) {
-        return [this, b] {
-            simulB = b;
-            const ZnCrystVariant& s = b ? ZnCrystSimulB : ZnCrystSimulA;
-            params.beta = {0, s.beta1, s.beta2, s.beta3};
-            LoadCase();
-        };
+    const auto load = [this] { LoadCase(); };
+    const auto simulation = [this] {
+        const ZnCrystVariant& s = simulB ? ZnCrystSimulB : ZnCrystSimulA;
+        params.beta = {0, s.beta1, s.beta2, s.beta3};
+        LoadCase();
     };
     AddRadioGroup(t, "Plot style", QRect(446, 470, 140, 78), {8, 20, 26, 120, 22},
-                  {{"RadioButton1", "I - E", style(2)}, {"RadioButton4", "Coverages", style(1)}});
+                  {{"RadioButton1", "I - E", Choose(plotStyle, 2, load)},
+                   {"RadioButton4", "Coverages", Choose(plotStyle, 1, load)}});
     AddRadioGroup(t, "Simulation", QRect(592, 470, 154, 78), {8, 20, 26, 130, 22},
-                  {{"RadioButton5", "Simul A", simulation(false)}, {"RadioButton6", "Simul B", simulation(true)}});
+                  {{"RadioButton5", "Simul A", Choose(simulB, false, simulation)},
+                   {"RadioButton6", "Simul B", Choose(simulB, true, simulation)}});
     AddRadioGroup(t, "Current density", QRect(754, 426, 120, 100), {8, 20, 26, 100, 22},
                   {{"First", "Highest"}, {"RadioButton3", "Medium"}, {"RadioButton2", "Lowest"}}, 2);
     t.insert(t.end(),

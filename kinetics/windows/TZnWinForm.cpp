@@ -47,41 +47,32 @@ TZnWinForm::TZnWinForm(QWidget* owner) : TReactionModelForm(owner, "ZnWinForm") 
                        {44, "L4"}, {45, "R4"}});
     // Panels 5 to 8: the addition (its rate constants read again), the plot
     // style (the curve again), the circuit type (the case again) and the road.
-    const auto add = [this](int a) {
-        return [this, a] {
-            addition = a;
-            LoadCase();
-        };
+    const auto load = [this] { LoadCase(); };
+    const auto curve = [this] {
+        E = ReadValue(Edit[27]);
+        ComputePolarizationCurve();
+        ShowParameters(E);
     };
-    const auto style = [this](int st) {
-        return [this, st] {
-            E = ReadValue(Edit[27]);
-            plotStyle = st;
-            ComputePolarizationCurve();
-            ShowParameters(E);
-        };
+    const auto type = [this] {
+        ShowCode();
+        ReloadCase();
     };
-    const auto type = [this](bool cr) {
-        return [this, cr] {
-            SetCircuitType(cr);
-            ReloadCase();
-        };
-    };
-    const auto source = [this](bool elements) {
-        return [this, elements] {
-            sourceElements = elements;
-            SourceLabel->setText(elements ? "Elements" : "Kinetics + E");
-        };
-    };
+    const auto road = [this] { SourceLabel->setText(sourceElements ? "Elements" : "Kinetics + E"); };
     AddRadioGroup(t, "Addition", QRect(456, 434, 160, 100), {8, 20, 26, 140, 22},
-                  {{"First", "None (OptimD)", add(1)}, {"RadioButton2", "0.4M H2O2", add(2)}, {"RadioButton3", "NiSO4", add(3)}});
+                  {{"First", "None (OptimD)", Choose(addition, 1, load)},
+                   {"RadioButton2", "0.4M H2O2", Choose(addition, 2, load)},
+                   {"RadioButton3", "NiSO4", Choose(addition, 3, load)}});
     const RadioColumn radios{8, 20, 26, 120, 22};
     AddRadioGroup(t, "Plot style", QRect(622, 434, 144, 78), radios,
-                  {{"RadioButton1", "I - E", style(2)}, {"RadioButton4", "Coverages", style(1)}});
+                  {{"RadioButton1", "I - E", Choose(plotStyle, 2, curve)},
+                   {"RadioButton4", "Coverages", Choose(plotStyle, 1, curve)}});
     AddRadioGroup(t, "Circuit type", QRect(774, 498, 140, 78), radios,
-                  {{"RadioButton5", "(CR) based", type(true)}, {"RadioButton6", "(LR) based", type(false)}}, 1);
+                  {{"RadioButton5", "(CR) based", Choose(crBased, true, type)},
+                   {"RadioButton6", "(LR) based", Choose(crBased, false, type)}},
+                  1);
     AddRadioGroup(t, "Get Z from:", QRect(920, 498, 132, 78), radios,
-                  {{"RadioButton7", "Kinetics + E", source(false)}, {"RadioButton8", "Elements", source(true)}});
+                  {{"RadioButton7", "Kinetics + E", Choose(sourceElements, false, road)},
+                   {"RadioButton8", "Elements", Choose(sourceElements, true, road)}});
     t.insert(t.end(),
              {{C::Label, "", "Electrolye: 55g/dm3 ZnSO4. 7H2O", QRect(456, 540, 300, 20)},
               {C::Label, "", "+ 120g/dm3 H2SO4", QRect(456, 560, 300, 20)},
