@@ -55,7 +55,7 @@ TPolyForm::TPolyForm(QWidget* owner) : QDialog(owner) {
     for (QRadioButton* b : {RadioButton4, RadioButton5, RadioButton6}) limits->addWidget(b);
     RadioButton5->setChecked(true);
 
-    OrderBox = new QGroupBox("Extrapolation degrees", this);
+    OrderBox = new QGroupBox("Specifications", this);
     OrderBox->setObjectName("OrderBox");
     auto* orders = new QVBoxLayout(OrderBox);
     for (int k = 0; k < 5; ++k) {
