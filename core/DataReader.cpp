@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
-#include <fstream>
 #include <istream>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "core/ReadingKit.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
+#include "platform/WholeFile.h"
 
 namespace pellucor {
 
@@ -358,6 +358,12 @@ std::string SkippedLinesText(const ScratchRead& r) {
            std::to_string(r.count) + " points were read.";
 }
 
+ReadResult TooLargeRefusal(size_t byteLimit) {
+    return ReadResult::Refused("The data file is far larger than 200 data points need (more than " +
+                                   std::to_string(byteLimit) + " bytes); it was not read.",
+                               "Error message");
+}
+
 // `detectSign`: whether the sign option "detect the sign of Z''" may turn the
 // rows over.
 ReadResult ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, size_t byteLimit) {
@@ -370,10 +376,7 @@ ReadResult ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, si
     // A read that broke off (a folder chosen as file, a drive gone mid-file)
     // must not pass for the whole spectrum, however many points came before.
     if (in.bad()) return ReadResult::Refused("Cannot read the data file.", "Error message");
-    if (!whole)
-        return ReadResult::Refused("The data file is far larger than 200 data points need (more than " +
-                                       std::to_string(byteLimit) + " bytes); it was not read.",
-                                   "Error message");
+    if (!whole) return TooLargeRefusal(byteLimit);
     if (!r.refusal.empty()) return ReadResult::Refused(r.refusal, r.refusalCaption);
     const int n = r.count;
     if (n < MinDataPoints)
@@ -406,24 +409,22 @@ ReadResult ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, si
 
 }  // namespace
 
-bool IsSpecialFile(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-           !std::filesystem::is_directory(status);
-}
-
 ReadResult ReadImpedanceData(const std::string& path) {
     // A named pipe would block the open until something writes to it, and a
-    // device never ends: only files are read. (A folder is left to the read,
-    // which reports it.)
-    if (IsSpecialFile(path)) {
-        return ReadResult::Refused("Cannot open the data file " + path + ": it is not a file.", "Error message");
+    // device never ends: only files are read, and no larger one than a
+    // spectrum can fill.
+    std::string text, reason;
+    switch (platform::ReadFileWhole(path, DataFileByteLimit, &text, &reason)) {
+        case platform::WholeRead::Read: break;
+        case platform::WholeRead::Folder:
+        case platform::WholeRead::NotAFile:
+            return ReadResult::Refused("Cannot open the data file " + path + ": " + reason + ".", "Error message");
+        case platform::WholeRead::TooLarge: return TooLargeRefusal(DataFileByteLimit);
+        case platform::WholeRead::NotOpened:
+            return ReadResult::Refused("Cannot open the data file " + path + ".", "Error message");
+        case platform::WholeRead::Failed: return ReadResult::Refused("Cannot read the data file.", "Error message");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return ReadResult::Refused("Cannot open the data file " + path + ".", "Error message");
-    }
+    std::istringstream in(text);
     // A data file the program wrote holds impedances; read as capacitances
     // it would become nonsense (10 ohm as 2.5e-8 ohm). It also holds Z'' with
     // the sign the rows had, turned over only for the reversed-sign option:

@@ -25,6 +25,8 @@ DataLayout DetectDataLayout(const std::string& firstLine);
 // Reads a spectrum into State().Spectrum. Refused (with the reason) when the
 // file holds too few or too many points, more than one spectrum, columns its
 // header names as other quantities, or cannot be opened or read to its end;
+// a folder, a named pipe, a device or a file larger than DataFileByteLimit is
+// refused at once, before a byte of it is read (platform::ReadFileWhole);
 // read with a note when lines between data lines gave no point. The reader
 // shows nothing: the caller shows the result (ShowReadResult). A refused
 // file leaves the current spectrum and its settings as they were. The reader
@@ -33,10 +35,6 @@ DataLayout DetectDataLayout(const std::string& firstLine);
 // Files.WrittenAsImpedances, which is also read without the sign detection
 // (only the reversed-sign option turns its Z'' over, as its writer expects).
 ReadResult ReadImpedanceData(const std::string& path);
-// Something that exists and is neither a file nor a folder: a named pipe, a
-// device, a socket. Opening a pipe waits for a writer and a device may never
-// end, so every reader of a chosen file refuses these before it opens them.
-bool IsSpecialFile(const std::string& path);
 // 200 lines of 254 characters are about 50 kB; a file that has given this many
 // bytes without 200 points is no spectrum (a device, a pipe that never ends, a
 // file chosen by mistake) and is given up.

@@ -45,9 +45,9 @@ bool CappedLines::Next(std::string& line) {
     return false;
 }
 
-bool ReadFileLines(const std::string& path, std::vector<std::string>& lines, std::string* reason) {
+bool ReadFileLines(const std::string& path, size_t byteLimit, std::vector<std::string>& lines, std::string* reason) {
     std::string text;
-    if (!ReadWholeFile(path, &text, reason)) return false;
+    if (!ReadWholeFile(path, byteLimit, &text, reason)) return false;
     lines = SplitTextLines(text);
     return true;
 }

@@ -74,8 +74,11 @@ private:
 };
 
 // Every line of a file (TextLines' line ends); false, with the reason when
-// asked, when the file cannot be opened or read to its end.
-bool ReadFileLines(const std::string& path, std::vector<std::string>& lines, std::string* reason = nullptr);
+// asked, when the file cannot be opened or read to its end, or is refused as
+// ReadWholeFile refuses it (a folder, a pipe, a device, more than `byteLimit`
+// bytes).
+bool ReadFileLines(const std::string& path, size_t byteLimit, std::vector<std::string>& lines,
+                   std::string* reason = nullptr);
 
 // The numbers of a field. The acceptance rule: blanks and tabs around the
 // field are ignored; what is left must be one number as the C library reads

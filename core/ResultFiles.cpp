@@ -278,7 +278,7 @@ bool ParseParameterFile(const std::string& text, ParameterFileContents& out, std
 // nothing in the program state.
 ReadResult LoadParameterFile(const std::string& parFile, ParameterFileContents& out, bool reportMissing) {
     std::string text, error;
-    if (!ReadWholeFile(parFile, &text, &error)) {
+    if (!ReadWholeFile(parFile, ResultFileByteLimit, &text, &error)) {
         std::error_code ec;
         if (reportMissing || std::filesystem::exists(parFile, ec)) return FileRefusal("parameter file", parFile, error);
         return ReadResult::Refused("", ReadRefusedCaption);
@@ -362,7 +362,7 @@ ReadResult ReadMatrixFile(const char* what, FixedArray<double, 1, HistoryValueSl
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return ReadResult::Refused("", ReadRefusedCaption);
     std::string text, error;
-    if (!ReadWholeFile(file, &text, &error)) return FileRefusal(what, file, error);
+    if (!ReadWholeFile(file, ResultFileByteLimit, &text, &error)) return FileRefusal(what, file, error);
     if (paramCount < 0 || paramCount > MaxParams)
         return FileRefusal(what, file, "the circuit has " + std::to_string(paramCount) + " parameters");
     ScopedCNumericLocale cLocale;
@@ -546,7 +546,7 @@ std::string HistoryDataLine(const std::string& parFile) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return {};
     std::string text;
-    if (!ReadWholeFile(path, &text)) return {};
+    if (!ReadWholeFile(path, ResultFileByteLimit, &text)) return {};
     const std::vector<std::string> lines = SplitTextLines(text);
     return lines.size() >= 3 ? lines[2] : std::string();
 }

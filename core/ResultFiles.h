@@ -13,6 +13,7 @@
 // Every reader checks the whole file before it changes anything: a damaged
 // file is refused with a message box (caption ReadRefusedCaption) and the
 // program state stays as it was.
+#include <cstddef>
 #include <string>
 
 #include "core/Bounded.h"
@@ -23,6 +24,12 @@ namespace pellucor {
 
 // Caption of the box that refuses a damaged result file.
 inline constexpr const char* ReadRefusedCaption = "Cannot read results...";
+
+// The most bytes a result file is read to. The largest any fit writes, an
+// iteration-matrix file of 15 parameters over 40 iterations below a path of
+// the system's longest, stays under 20 kB; a file beyond this cap is none of
+// them (a device, a pipe, a file chosen by mistake) and is refused unread.
+inline constexpr size_t ResultFileByteLimit = size_t{64} << 10;
 
 // ---- Parameter and history files -----------------------------------------
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/ReadingKit.h"
+#include "core/ResultFiles.h"
 #include "core/SafeFile.h"
 #include "core/TextHelpers.h"
 
@@ -85,7 +86,7 @@ void SetReciprocalFlags(const std::string& code, ParamSet& params) {
 
 bool ReadNormalizedCovariance(const std::string& path, int n, CovarianceTable& table, std::string& reason) {
     std::string text;
-    if (!ReadWholeFile(path, &text, &reason)) {
+    if (!ReadWholeFile(path, ResultFileByteLimit, &text, &reason)) {
         if (reason.empty()) reason = "cannot be read";
         return false;
     }

@@ -1019,7 +1019,7 @@ TEST(SafeFile, ReplacesWholeFilesAndReportsFailures) {
     EXPECT_EQ(Slurp(path), "second");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // nothing beside it
     std::string back = "unchanged";
-    ASSERT_TRUE(ReadWholeFile(path, &back));
+    ASSERT_TRUE(ReadWholeFile(path, ResultFileByteLimit, &back));
     EXPECT_EQ(back, "second");
 
     EXPECT_FALSE(WriteFileAtomically(dir + "/missing/b.txt", "x", &error));
@@ -1031,7 +1031,7 @@ TEST(SafeFile, ReplacesWholeFilesAndReportsFailures) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // a.txt, c.txt
 
     back = "unchanged";
-    EXPECT_FALSE(ReadWholeFile(dir + "/none.txt", &back, &error));
+    EXPECT_FALSE(ReadWholeFile(dir + "/none.txt", ResultFileByteLimit, &back, &error));
     EXPECT_EQ(back, "unchanged");
 }
 

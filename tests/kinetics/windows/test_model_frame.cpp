@@ -68,7 +68,7 @@ TEST_F(ModelFrameTest, ReadersOfSeveralParameterSetsEchoTheSetTheyTook) {
     for (const RateFileWindow& r : RateFileWindows()) {
         Ship(r.file);
         std::string text, why;
-        ASSERT_TRUE(ReadWholeFile(State().Folders.KineticsFolder + r.file, &text, &why)) << r.file;
+        ASSERT_TRUE(ReadWholeFile(State().Folders.KineticsFolder + r.file, kinfit::RateConstantByteLimit, &text, &why)) << r.file;
         kinfit::RateConstantData data;
         ASSERT_TRUE(ReadWithReason(kinfit::ParseRateConstantFile(text, r.file, r.kind, data), why)) << why;
         std::unique_ptr<TReactionModelForm> w;

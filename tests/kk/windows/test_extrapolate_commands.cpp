@@ -5,6 +5,7 @@
 // Kramers-Kronig view of a consistent spectrum against a drifting one.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/LumarestCommands.h"
@@ -221,6 +223,15 @@ TEST_F(ExtrapolateTest, DialogLabelsFollowTheFrequencyLimitButOnlyOkTakesIt) {
     kkwin::TPolyForm& poly = Poly();
     State().Extrap.ExtrapDivisor = 100;
     poly.show();
+    // The groups' captions, each shown whole: a box narrower than its
+    // minimum would cut its title.
+    for (const auto& [box, title] : {std::pair<QGroupBox*, const char*>{poly.FrequencyLimitBox, "Frequency limit"},
+                                     {poly.OrderBox, "Specifications"},
+                                     {poly.RequestBox, "Next request?"}}) {
+        EXPECT_EQ(box->title().toStdString(), title);
+        EXPECT_GE(box->width(), box->minimumSizeHint().width()) << title;
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->title())) << title;
+    }
     poly.RadioButton6->click();
     std::vector<std::string> captions;
     for (auto* b : poly.OrderButtons) captions.push_back(b->text().toStdString());
