@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -15,6 +16,7 @@
 
 #include "ModelWindowTest.h"
 #include "ShownWhole.h"
+#include "StoredPictures.h"
 #include "core/SafeFile.h"
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/windows/OptimWindows.h"
@@ -260,15 +262,17 @@ TEST_F(ModelFrameTest, EveryValueEditShowsItsNumberWholeAfterPlotZ) {
 }
 
 // Every model window at its start size after its first showing, with the
-// shipped files and pictures, into <build>/modelwindows/ (a reviewer
-// compares them with earlier ones pixel by pixel).
+// shipped files and pictures, pixel for pixel as stored in tests/data/windows
+// (tests/update_expected.sh renews them after a change meant to change them).
 TEST_F(ModelFrameTest, ScreenshotsOfEveryWindowAtItsStartSize) {
+    const testing_support::PictureConditions conditions;
+    ASSERT_TRUE(testing_support::PictureConditions::Met());
     std::filesystem::copy(std::string(PELLUCOR_KINETICS_FILES_DIR), State().Folders.KineticsFolder,
                           std::filesystem::copy_options::recursive);
+    // The circuit pictures as the build writes them for the program folder.
     const std::string pictures = std::string(PELLUCOR_BUILD_DIR) + "/programfiles/bmp/";
-    if (std::filesystem::exists(pictures + "NONE.BMP")) State().Folders.BmpFolder = pictures;
-    const std::string out = std::string(PELLUCOR_BUILD_DIR) + "/modelwindows/";
-    std::filesystem::create_directories(out);
+    ASSERT_TRUE(std::filesystem::exists(pictures + "NONE.BMP")) << "build the target circuit_pictures";
+    State().Folders.BmpFolder = pictures;
     const std::vector<std::pair<const char*, std::function<std::unique_ptr<TReactionModelForm>()>>> windows = {
         {"PrimitForm", [] { return std::make_unique<TPrimitForm>(); }},
         {"NickelForm", [] { return std::make_unique<TNickelForm>(); }},
@@ -293,8 +297,15 @@ TEST_F(ModelFrameTest, ScreenshotsOfEveryWindowAtItsStartSize) {
         EXPECT_TRUE(services.messages.transcript().empty()) << name;
         const QImage shot = w->grab().toImage();
         EXPECT_EQ(shot.size(), w->size()) << name;
-        EXPECT_TRUE(shot.save(QString::fromStdString(out + name + ".png"))) << name;
+        EXPECT_TRUE(testing_support::SameAsStoredPicture(std::string("windows/") + name + ".png", shot)) << name;
         w->hide();
+    }
+    // No picture is kept of a window that is gone.
+    std::error_code none;  // no folder yet: nothing stored
+    for (const auto& e : std::filesystem::directory_iterator(std::string(PELLUCOR_TEST_DATA_DIR) + "/windows", none)) {
+        const std::string stem = e.path().stem().string();
+        EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [&](const auto& w) { return stem == w.first; }))
+            << e.path() << " is the picture of no window";
     }
 }
 
