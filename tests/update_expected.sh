@@ -17,7 +17,7 @@ actual=$build/test-output/actual
 guards='^(ModelFrameTest\.ScreenshotsOfEveryWindowAtItsStartSize|LumarestShellTest\.BothProgramsShowTheCommandsTheyAlwaysShowed|BatchRunTest\.ResultFilesOfFitsAreTheStoredOnes|MainRoadTest\.OpenFitSaveAndExitEndToEnd|CircuitElementsTest\.ValuesAndDerivativesOfEveryElementAreTheStoredOnes)$'
 
 cmake --build "$build" --target test_kinetics_windows test_circuitapp test_circuitapp_batch test_mainwindow test_core
-rm -rf "$actual"
+rm -rf "$actual" "$build/test-output/diff"
 # The tests fail where they differ; what they left is what is wanted here.
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest -R "$guards" --output-on-failure > /dev/null) || true
 if [ ! -d "$actual" ]; then
