@@ -15,9 +15,9 @@ namespace {
 // ---- what the functions share ------------------------------------------------
 //
 // The impedance functions are the evaluator's arithmetic and the derivative
-// functions the derivative routine's, each with its own constants: the
-// routine's value of an element may differ from the evaluator's in the last
-// digits, never more.
+// functions the derivative routine's, each with its own constants: where the
+// evaluator takes 1/sqrt(2) and 1/3 to six and five digits, the routine's
+// value of an element may differ from the evaluator's in the fifth digit or later.
 
 constexpr double kRootHalf = EvaluatorRootHalf;
 constexpr double kThird = 0.33333;             // small-argument T and O values
@@ -325,7 +325,8 @@ void SlopesG(bool series, double* p, double omega, double, ElementSlopes& r) {
     if (series) {
         r.d[0] = {kRootHalfSlopes * r1 / rr, -kRootHalfSlopes * r2 / rr};
         const double r3 = 2.0 * rr * rr * rr;
-        r.d[1] = {p[0] * kRootHalfSlopes * r1 * (rr - 2.0 * ka) / r3, p[0] * kRootHalfSlopes * r2 * (rr + 2.0 * ka) / r3};
+        r.d[1] = {p[0] * kRootHalfSlopes * r1 * (rr - 2.0 * ka) / r3,
+                  p[0] * kRootHalfSlopes * r2 * (rr + 2.0 * ka) / r3};
     } else {
         r.d[0] = {kRootHalfSlopes * r1, kRootHalfSlopes * r2};
         r.d[1] = {p[0] * kRootHalfSlopes * r1 / (2.0 * rr), -p[0] * kRootHalfSlopes * r2 / (2.0 * rr)};
@@ -430,112 +431,134 @@ using K = KindClass;
 using Inv = InvertedAt;
 using Pic = ElementPicture;
 
-// In letter order. The parameter rows: symbol, short name, default start
-// value, row labels per area and absolute, and the kind's class.
+// In letter order. Each entry: its letter and help name; the level at which
+// its first parameter is inverted, whether it is a distribution, its
+// impedance and derivative functions, its picture, the ElementCode of its
+// first parameter and its parameter count; then its parameters' rows:
+// symbol, short name, default start value, row labels per area and
+// absolute, and the kind's class where it is not plain.
 constexpr CircuitElement kElements[] = {
-    {'B', "diffusion element B", Inv::SeriesLevel, false, ValueScaled<KernelB>, SlopesScaled<KernelB, 4>, Pic::Box, 72, 4,
+    {'B', "diffusion element B",
+     Inv::SeriesLevel, false, ValueScaled<KernelB>, SlopesScaled<KernelB, 4>, Pic::Box, 72, 4,
      {{'B', "B-Yo", 0.001, "DX_B, Yo  [S-sec^.5/cm2]", "DX_B, Yo  [S-sec^.5/cm2]"},
       {'w', "B-w0", 10.0, "          w0    [sec^-1]", "           w0   [sec^-1]"},
       {'K', "B-K", 10.0, "          K          [ ]", "           K         [ ]"},
       {'n', "B-n", 0.5, "  Freq. power, n [0<n<1]", "   Freq. power   [0<n<1]", K::Exponent}}},
-    {'C', "capacitance", Inv::SeriesLevel, false, ValueC, SlopesC, Pic::Capacitor, 2, 1,
+    {'C', "capacitance",
+     Inv::SeriesLevel, false, ValueC, SlopesC, Pic::Capacitor, 2, 1,
      {{'C', "C ", 1e-5, "Capacitance,     [F/cm2]", "Capacitance,         [F]"}}},
-    {'D', "exponential distribution of activation energies, 1", Inv::SeriesLevel, true, ValueD, SlopesD, Pic::Box, 32, 4,
+    {'D', "exponential distribution of activation energies, 1",
+     Inv::SeriesLevel, true, ValueD, SlopesD, Pic::Box, 32, 4,
      {{'D', "D-C", 1e-5, "Exp. DAE1, Co-Cinf  [F]", "Exp. DAE1, Co-Cinf   [F]"},
       {'t', "D-tau", 0.001, "  relax,  tau     [sec]", "  relax,  tau      [sec]"},
       {'p', "D-psi", 0.8, "  power, psi  [0<psi<1]", "  power, psi   [0<psi<1]", K::Exponent},
       {'x', "D-xs", 5.0, "  energy, xs  [1<xs<50]", "  energy, xs   [1<xs<50]", K::Special}}},
-    {'E', "exponential distribution of activation energies, 2", Inv::SeriesLevel, true, ValueE, SlopesE, Pic::Box, 36, 4,
+    {'E', "exponential distribution of activation energies, 2",
+     Inv::SeriesLevel, true, ValueE, SlopesE, Pic::Box, 36, 4,
      {{'D', "E-C", 1e-5, "Exp. DAE2, Co-Cinf  [F]", "Exp. DAE2, Co-Cinf   [F]"},
       {'t', "E-tau", 0.001, "  relax,  tau     [sec]", "  relax,  tau      [sec]"},
       {'p', "E-psi", 0.8, "  power,  psi [0<psi<1]", "  power,  psi  [0<psi<1]", K::Exponent},
       {'x', "E-xs", 5.0, "  energy,  xs [1<xs<50]", "  energy,  xs  [1<xs<50]", K::Special}}},
-    {'F', "Gaussian distribution of activation energies", Inv::SeriesLevel, true, ValueF, SlopesF, Pic::Box, 40, 6,
+    {'F', "Gaussian distribution of activation energies",
+     Inv::SeriesLevel, true, ValueF, SlopesF, Pic::Box, 40, 6,
      {{'D', "F-C", 1e-5, "Gaus. DAE, Co-Cinf  [F]", "Gaus. DAE, Co-Cinf   [F]"},
       {'t', "F-tau", 0.001, "  relax,  tau     [sec]", "  relax,  tau      [sec]"},
       {'e', "F-eps", 1.0, "  epsilon       [0<eps]", "  epsilon        [0<eps]", K::Special},
       {'x', "F-xl", 0.5, "  lower , xl  [1<xl<50]", "  lower , xl   [1<xl<50]", K::Special},
       {'x', "F-xu", 0.5, "  upper , xu  [1<xu<50]", "  upper , xu   [1<xu<50]", K::Special},
       {'t', "F-theta", 0.1, "  theta , theta [0 - 20]", "  theta , theta   [0-20]"}}},
-    {'G', "Gerischer element", Inv::SeriesLevel, false, ValueG, SlopesG, Pic::Box, 11, 2,
+    {'G', "Gerischer element",
+     Inv::SeriesLevel, false, ValueG, SlopesG, Pic::Box, 11, 2,
      {{'G', "G-Yo", 0.01, "Gerischer, Yo[S-sec^.5/cm2]", "Gerischer, Yo [S-sec^.5]"},
       {'K', "G-Ka", 1.0, "         ,   Ka [sec^-1]", "         ,   Ka [sec^-1]"}}},
-    {'H', "Havriliak-Negami element for dielectric materials", Inv::SeriesLevel, false, ValueH, SlopesH, Pic::Box, 13, 4,
+    {'H', "Havriliak-Negami element for dielectric materials",
+     Inv::SeriesLevel, false, ValueH, SlopesH, Pic::Box, 13, 4,
      {{'H', "H-C", 1e-5, "H-N Element,Co-Cinf [F]", "H-N Element,Co-Cinf  [F]"},
       {'t', "H-tau", 0.001, "  Time const, tau [sec]", "Time const,  tau   [sec]"},
       {'u', "H-mu", 0.8, "   power, mu   [0<mu<1]", "   power, mu    [0<mu<1]", K::Exponent},
       {'p', "H-psi", 0.8, "   power, psi [0<psi<1]", "   power, psi  [0<psi<1]", K::Exponent}}},
-    {'I', "diffusion element I", Inv::SeriesLevel, false, ValueScaled<KernelI>, SlopesScaled<KernelI, 4>, Pic::Box, 80, 4,
+    {'I', "diffusion element I",
+     Inv::SeriesLevel, false, ValueScaled<KernelI>, SlopesScaled<KernelI, 4>, Pic::Box, 80, 4,
      {{'I', "I-Yo", 0.001, "DX_I, Yo  [S-sec^.5/cm2]", "DX_I, Yo  [S-sec^.5/cm2]"},
       {'w', "I-w0", 100.0, "          w0    [sec^-1]", "           w0   [sec^-1]"},
       {'A', "I-A", 0.1, "          A          [ ]", "           A         [ ]"},
       {'f', "I-lamda", 10.0, "          lamda      [ ]", "           lamda     [ ]"}}},
-    {'J', "diffusion element J", Inv::SeriesLevel, false, ValueScaled<KernelJ>, SlopesScaled<KernelJ, 4>, Pic::Box, 76, 4,
+    {'J', "diffusion element J",
+     Inv::SeriesLevel, false, ValueScaled<KernelJ>, SlopesScaled<KernelJ, 4>, Pic::Box, 76, 4,
      {{'J', "J-Yo", 0.001, "DX_J, Yo  [S-sec^.5/cm2]", "DX_J, Yo  [S-sec^.5/cm2]"},
       {'w', "J-w0", 100.0, "          w0    [sec^-1]", "           w0   [sec^-1]"},
       {'A', "J-A", 0.1, "          A          [ ]", "           A         [ ]"},
       {'f', "J-lamda", 10.0, "          lamda      [ ]", "           lamda     [ ]"}}},
-    {'L', "inductance", Inv::ParallelLevel, false, ValueL, SlopesL, Pic::Inductor, 3, 1,
+    {'L', "inductance",
+     Inv::ParallelLevel, false, ValueL, SlopesL, Pic::Inductor, 3, 1,
      {{'L', "L ", 1e-5, "Inductance,  [Henri-cm2]", "Inductance,      [Henri]"}}},
-    {'M', "transmission line M", Inv::Never, false, ValueM, SlopesOfLine<ValueM, 6>, Pic::Box, 58, 6,
+    {'M', "transmission line M",
+     Inv::Never, false, ValueM, SlopesOfLine<ValueM, 6>, Pic::Box, 58, 6,
      {{'A', "M-Xa", 1000.0, "DX_M,      Xa [ohms-cm2]", "DX_M,      Xa     [ohms]"},
       {'r', "M-Xb", 10.0, "           Xb [ohms-cm2]", "           Xb     [ohms]"},
       {'w', "M-w0", 100.0, "           w0   [sec^-1]", "           w0   [sec^-1]"},
       {'w', "M-w1", 1.0, "           w1   [sec^-1]", "           w1   [sec^-1]"},
       {'f', "M-k*a/D", 1.0, "           k*a/D     [ ]", "           k*a/D     [ ]"},
       {'w', "M-w3", 1.0, "           w3   [sec^-1]", "           w3   [sec^-1]"}}},
-    {'N', "transmission line N", Inv::Never, false, ValueN, SlopesOfLine<ValueN, 5>, Pic::Box, 64, 5,
+    {'N', "transmission line N",
+     Inv::Never, false, ValueN, SlopesOfLine<ValueN, 5>, Pic::Box, 64, 5,
      {{'A', "N-Xa", 1000.0, "DX_N,      Xa [ohms-cm2]", "DX_N,      Xa     [ohms]"},
       {'w', "N-w0", 100.0, "           w0   [sec^-1]", "           w0   [sec^-1]"},
       {'w', "N-w1", 1.0, "           w1   [sec^-1]", "           w1   [sec^-1]"},
       {'f', "N-k*a/D", 10.0, "           k*a/D     [ ]", "           k*a/D     [ ]"},
       {'w', "N-w3", 0.1, "           w3   [sec^-1]", "           w3   [sec^-1]"}}},
-    {'O', "finite-length diffusion, fixed concentration at the surface (coth)", Inv::SeriesLevel, false, ValueO, SlopesO,
-     Pic::Box, 9, 2,
+    {'O', "finite-length diffusion, fixed concentration at the surface (coth)",
+     Inv::SeriesLevel, false, ValueO, SlopesO, Pic::Box, 9, 2,
      {{'O', "O-Yo", 0.01, "Coth, Yo  [S-sec^.5/cm2]", "Coth, Yo      [S-sec^.5]"},
       {'B', "O-B", 5.0, "          ,   B [sec^.5]", "          ,   B [sec^.5]"}}},
-    {'P', "de Levie porous electrode", Inv::Never, false, ValueP, SlopesOfLine<ValueP, 2>, Pic::Box, 51, 2,
+    {'P', "de Levie porous electrode",
+     Inv::Never, false, ValueP, SlopesOfLine<ValueP, 2>, Pic::Box, 51, 2,
      {{'R', "P-RW", 10.0, "DX Levie, RW [ohms-cm2]", "DX Levie,  RW     [ohms]"},
       {'w', "P-w0", 10000.0, "          w0    [sec^-1]", "           w0   [sec^-1]"}}},
-    {'Q', "constant-phase element; equals C when n = 1", Inv::SeriesLevel, false, ValueQ, SlopesQ, Pic::ConstantPhase, 5,
-     2,
+    {'Q', "constant-phase element; equals C when n = 1",
+     Inv::SeriesLevel, false, ValueQ, SlopesQ, Pic::ConstantPhase, 5, 2,
      {{'Q', "Q-Yo", 1e-5, "CPE,  Yo  [S-sec^n/cm2]", "CPE,  Yo       [S-sec^n]"},
       {'n', "Q-n", 0.8, "Freq power, n    [0<n<1]", "Freq power, n    [0<n<1]", K::Exponent}}},
-    {'R', "resistance", Inv::ParallelLevel, false, ValueR, SlopesR, Pic::Resistor, 1, 1,
+    {'R', "resistance",
+     Inv::ParallelLevel, false, ValueR, SlopesR, Pic::Resistor, 1, 1,
      {{'R', "R ", 100.0, "Resistance,    [ohm-cm2]", "Resistance,        [ohm]"}}},
-    {'S', "diffusion element S", Inv::SeriesLevel, false, ValueScaled<KernelS>, SlopesScaled<KernelS, 3>, Pic::Box, 69, 3,
+    {'S', "diffusion element S",
+     Inv::SeriesLevel, false, ValueScaled<KernelS>, SlopesScaled<KernelS, 3>, Pic::Box, 69, 3,
      {{'S', "S-Yo", 0.01, "DX_S, Yo  [S-sec^.5/cm2]", "DX_S, Yo  [S-sec^.5/cm2]"},
       {'B', "S-B", 5.0, "           B    [sec^.5]", "           B    [sec^.5]"},
       {'f', "S-dtsqr", 0.5, "    sqr(te-ti)  [0 to 1]", "     sqr(te-ti) [0 to 1]", K::Exponent}}},
-    {'T', "finite-length diffusion, blocking at the surface (tanh)", Inv::SeriesLevel, false, ValueT, SlopesT, Pic::Box,
-     7, 2,
+    {'T', "finite-length diffusion, blocking at the surface (tanh)",
+     Inv::SeriesLevel, false, ValueT, SlopesT, Pic::Box, 7, 2,
      {{'T', "T-Yo", 0.01, "Tanh, Yo  [S-sec^.5/cm2]", "Tanh, Yo      [S-sec^.5]"},
       {'B', "T-B", 5.0, "          ,   B [sec^.5]", "          ,   B [sec^.5]"}}},
-    {'U', "transmission line U", Inv::Never, false, ValueU, SlopesOfLine<ValueU, 6>, Pic::Box, 17, 6,
+    {'U', "transmission line U",
+     Inv::Never, false, ValueU, SlopesOfLine<ValueU, 6>, Pic::Box, 17, 6,
      {{'A', "U-Xa", 1000.0, "DX_U,      Xa [ohms-cm2]", "DX_U,      Xa     [ohms]"},
       {'r', "U-Xb", 10.0, "           Xb [ohms-cm2]", "           Xb     [ohms]"},
       {'w', "U-w0", 100.0, "           w0  [sec^-1]", "           w0   [sec^-1]"},
       {'w', "U-w1", 1.0, "           w1  [sec^-1]", "           w1   [sec^-1]"},
       {'f', "U-k*a/D", 10.0, "           k*a/D    [ ]", "           k*a/D     [ ]"},
       {'w', "U-w3", 0.1, "           w3  [sec^-1]", "           w3   [sec^-1]"}}},
-    {'V', "transmission line V", Inv::Never, false, ValueV, SlopesOfLine<ValueV, 5>, Pic::Box, 53, 5,
+    {'V', "transmission line V",
+     Inv::Never, false, ValueV, SlopesOfLine<ValueV, 5>, Pic::Box, 53, 5,
      {{'A', "V-Xa", 1000.0, "DX_V,     Xa [ohms-cm2]", "DX_V,      Xa     [ohms]"},
       {'w', "V-w0", 100.0, "           w0  [sec^-1]", "           w0   [sec^-1]"},
       {'w', "V-w1", 1.0, "           w1  [sec^-1]", "           w1   [sec^-1]"},
       {'f', "V-k*a/D", 10.0, "           k*a/D    [ ]", "           k*a/D     [ ]"},
       {'w', "V-w3", 0.1, "           w3  [sec^-1]", "           w3   [sec^-1]"}}},
-    {'W', "Warburg element (semi-infinite diffusion, Q with n = 0.5)", Inv::SeriesLevel, false, ValueW, SlopesW, Pic::Box,
-     4, 1,
+    {'W', "Warburg element (semi-infinite diffusion, Q with n = 0.5)",
+     Inv::SeriesLevel, false, ValueW, SlopesW, Pic::Box, 4, 1,
      {{'W', "W ", 1e-5, "Warburg,Yo [S-sec^.5/cm2]", "Warburg,Yo    [S-sec^.5]"}}},
-    {'X', "extended element X (Rp, Cdl, n, Rs, L, Xw)", Inv::Never, false, ValueX, SlopesOfLine<ValueX, 6>, Pic::Box, 23,
-     6,
+    {'X', "extended element X (Rp, Cdl, n, Rs, L, Xw)",
+     Inv::Never, false, ValueX, SlopesOfLine<ValueX, 6>, Pic::Box, 23, 6,
      {{'C', "X-Rp", 100000.0, "EXT_X,     Rp    [ohms]", "EXT_X,     Rp     [ohms]"},
       {'R', "X-Cdl", 1e-5, "  layer,   Cdl      [F]", "  layer,   Cdl       [F]"},
       {'n', "X-n", 0.9, "  power,   n    [0<n<1]", "  power,   n     [0<n<1]", K::Exponent},
       {'r', "X-Rs", 10000.0, "  soln re, Rs [ohms-cm2]", "  soln re, Rs     [ohms]"},
       {'L', "X-L", 10.0, "  length,  L      [cm]", "  length,  L        [cm]"},
       {'x', "X-Xw", 0.01, "  width,   Xw      [cm]", "  width,   Xw       [cm]"}}},
-    {'Y', "transmission line Y", Inv::Never, false, ValueY, SlopesOfLine<ValueY, 7>, Pic::Box, 84, 7,
+    {'Y', "transmission line Y",
+     Inv::Never, false, ValueY, SlopesOfLine<ValueY, 7>, Pic::Box, 84, 7,
      {{'A', "Y-Xa", 1000.0, "DX_Y,      Xa  [ohm-cm2]", "DX_Y,      Xa      [ohm]"},
       {'c', "Y-Cf", 1e-6, "           Cf        [ ]", "           Cf        [ ]"},
       {'r', "Y-Rf", 0.1, "           Rf        [ ]", "           Rf        [ ]"},
@@ -599,7 +622,8 @@ static_assert(kKinds.complete,
 constexpr std::array<int, 26> BuildLetterIndex() {
     std::array<int, 26> index{};
     index.fill(-1);
-    for (size_t i = 0; i < std::size(kElements); ++i) index[static_cast<size_t>(kElements[i].letter - 'A')] = static_cast<int>(i);
+    for (size_t i = 0; i < std::size(kElements); ++i)
+        index[static_cast<size_t>(kElements[i].letter - 'A')] = static_cast<int>(i);
     return index;
 }
 constexpr std::array<int, 26> kByLetter = BuildLetterIndex();

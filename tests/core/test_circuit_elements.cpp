@@ -94,8 +94,9 @@ TEST_F(CircuitElementsTest, TheEvaluatorComputesEveryElementAsItsFunction) {
 }
 
 // Each entry's derivative function computes the contribution of its
-// impedance function, to the last digits the routine's own constants give
-// (1/sqrt(2) as 0.7071065 and 1/3 exactly, against 0.707107 and 0.33333).
+// impedance function, to the digits the routine's own constants allow
+// (1/sqrt(2) as 0.7071065 and 1/3 exactly, against the evaluator's 0.707107
+// and 0.33333).
 TEST_F(CircuitElementsTest, TheDerivativeFunctionsValueIsTheImpedanceFunctions) {
     for (const CircuitElement& e : CircuitElements()) {
         for (bool series : {true, false}) {
