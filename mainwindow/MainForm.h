@@ -290,21 +290,10 @@ public slots:
     void Dielectricsystem1Click();
     void ImpedanceData1Click();
     void DielectricData1Click();
-    // Mechanistic
+    // Mechanistic: the two example windows (a program's own entries come
+    // from its profile)
     void SimulationModeRunExamples1Click();
     void EqualImpedancewithdifferentcircuits1Click();
-    void PrimitivePassivation1Click();
-    void NickelDepositClick();
-    void PassivationofChromium1Click();
-    void TRanspassivityofNiCrAlloys1Click();
-    void IronDissolution1Click();
-    void ZincElectrowinning1Click();
-    void ExampleA21Click();
-    void ExampleB21Click();
-    void DeterminationofKineticParametersOptimD1Click();
-    void ZincDissolution1Click();
-    void ZincModel1Click();
-    void IronModel1Click();
     // Help
     void HelpContentClick();
     void Howtorun1Click();

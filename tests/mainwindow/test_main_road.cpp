@@ -23,6 +23,7 @@
 #include <map>
 #include <sstream>
 
+#include "StoredFiles.h"
 #include "apps/LumarestProfile.h"
 #include "core/FileWriting.h"
 #include "core/FitDriver.h"
@@ -104,6 +105,17 @@ TEST_F(MainRoadTest, OpenFitSaveAndExitEndToEnd) {
     EXPECT_FALSE(ReadText(mat).empty());
     EXPECT_FALSE(ReadText(ma2).empty());
     EXPECT_EQ(State().Files.ResultsFileName, par.string());
+    // And byte for byte as stored in tests/data/results/main_road, the
+    // program folder written "<program folder>" (tests/update_expected.sh
+    // renews them after a change meant to change them).
+    for (const fs::path& file : {par, hst, mat, ma2, var}) {
+        std::string text = ReadText(file);
+        const std::string folder = root.string();
+        for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+            text.replace(at, folder.size(), "<program folder>");
+        const std::string name = fs::relative(file, root).string();
+        EXPECT_TRUE(SameAsStored("results/main_road/" + name, text)) << name;
+    }
 
     // Every plot kind drawn; a picture of each for a reviewer.
     f.ReplotLog.clear();

@@ -4,6 +4,7 @@
 // result file stop at the first file they cannot read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "circuitapp/batch/ResultPaths.h"
 #include "core/StartUp.h"
 #include "core/WindowHooks.h"
+#include "StoredFiles.h"
 #include "platform/testing/Doubles.h"
 
 using namespace pellucor;
@@ -238,6 +240,72 @@ TEST_F(BatchRunPairs, ARefusedDataFileEndsTheBatchWithMessageTwo) {
     EXPECT_EQ(services.messages.transcript().back().text, "Invalid data format.");
     EXPECT_TRUE(fs::is_regular_file(root / "par" / "a, R(CR).par"));
     EXPECT_FALSE(fs::exists(root / "par" / "c, R(CR).par"));
+}
+
+// The files a batch writes for its fits (parameters, history, covariance
+// and both iteration matrices) are byte for byte those stored in
+// tests/data/results/batch, the program folder written "<program folder>":
+// circuits whose elements the evaluator computes in loops of its own and
+// circuits of elements it computes through their functions, with their
+// derivatives in the covariance (tests/update_expected.sh renews the stored
+// files after a change meant to change them).
+TEST_F(BatchRunTest, ResultFilesOfFitsAreTheStoredOnes) {
+    // Two arcs, the second with a diffusion tail, from 100 kHz to 10 mHz,
+    // 1 % off in each part by a fixed sequence, so that every fit ends with
+    // a chi-squared and errors of its own.
+    {
+        fs::create_directories(root / "data");
+        std::ofstream out(root / "data" / "a.txt");
+        out.precision(10);
+        unsigned noise = 12345;
+        auto next = [&noise] {
+            noise = noise * 1103515245u + 12345u;
+            return ((noise >> 8) % 2001u) / 1000.0 - 1.0;
+        };
+        for (int k = 0; k < 43; ++k) {
+            const double fr = 1e5 * std::pow(10.0, -k / 6.0);
+            const double w = 2.0 * M_PI * fr;
+            const std::complex<double> jw(0.0, w);
+            const std::complex<double> warburg = 40.0 / std::sqrt(w) * std::complex<double>(1.0, -1.0);
+            const auto z = 8.0 + 1.0 / (jw * 2e-6 + 1.0 / 60.0) + 1.0 / (jw * 2e-5 + 1.0 / (250.0 + warburg));
+            out << std::scientific << fr << ' ' << z.real() * (1.0 + 0.01 * next()) << ' '
+                << z.imag() * (1.0 + 0.01 * next()) << "\n";
+        }
+    }
+    fs::create_directories(root / "par");
+    const std::vector<std::vector<std::string>> batches = {
+        {"R(CR)", "R(QR)", "R(C(RW))", "R(C(RL))"},
+        {"R(C(RT))", "R(C(RO))", "R(C(RG))", "R(QR)(CR)"},
+        {"R(CH)", "R(C(RP))", "R(C(RS))", "R(C(RB))"},
+    };
+    for (const std::vector<std::string>& models : batches) {
+        BatchJobs b = Jobs(models, {"a.txt"});
+        for (size_t m = 0; m < models.size(); ++m) b.jobs[JobIndex(static_cast<int>(m), 0)] = 1;
+        std::vector<JobRow> rows = PreparedJobRows(b);
+        ASSERT_EQ(RunBatchJobs(b, rows, {}), BatchEnd::Completed) << models[0];
+        for (const JobRow& r : rows) EXPECT_FALSE(r.failed) << r.description << ": " << r.completed;
+    }
+    std::vector<std::string> written, stored;
+    for (const char* folder : {"par", "hist", "covars", "temp"})
+        for (const auto& e : fs::directory_iterator(root / folder))
+            if (e.is_regular_file()) written.push_back(std::string(folder) + "/" + e.path().filename().string());
+    const fs::path storedRoot = fs::path(PELLUCOR_TEST_DATA_DIR) / "results" / "batch";
+    if (fs::exists(storedRoot))
+        for (const auto& e : fs::recursive_directory_iterator(storedRoot))
+            if (e.is_regular_file()) stored.push_back(fs::relative(e.path(), storedRoot).string());
+    std::sort(written.begin(), written.end());
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(written.size(), 5 * 12u);
+    for (const std::string& name : stored)
+        EXPECT_TRUE(std::find(written.begin(), written.end(), name) != written.end())
+            << name << " is stored but no longer written";
+    const std::string folder = root.string();
+    for (const std::string& name : written) {
+        std::string text = ReadText(root / name);
+        for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+            text.replace(at, folder.size(), "<program folder>");
+        EXPECT_TRUE(testing_support::SameAsStored("results/batch/" + name, text));
+    }
 }
 
 TEST(BatchElapsed, HoursAreBlankedAndMidnightCountsOn) {
