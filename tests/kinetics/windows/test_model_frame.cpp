@@ -260,6 +260,12 @@ TEST_F(ModelFrameTest, EveryValueEditShowsItsNumberWholeAfterPlotZ) {
 TEST_F(ModelFrameTest, ScreenshotsOfEveryWindowAtItsStartSize) {
     const testing_support::PictureConditions conditions;
     ASSERT_TRUE(testing_support::PictureConditions::Met());
+    // Windows show the path of their data file; a folder of fixed name keeps the
+    // pictures the same wherever the checkout and its build lie.
+    const std::string fixed = "/tmp/pellucor-window-pictures/kinetics/";
+    std::filesystem::remove_all(fixed);
+    std::filesystem::create_directories(fixed);
+    State().Folders.KineticsFolder = fixed;
     std::filesystem::copy(std::string(PELLUCOR_KINETICS_FILES_DIR), State().Folders.KineticsFolder,
                           std::filesystem::copy_options::recursive);
     // The circuit pictures as the build writes them for the program folder.
