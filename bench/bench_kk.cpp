@@ -4,12 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <complex>
-#include <cstdlib>
-#include <sstream>
 
-#include "core/DataReader.h"
+#include "KKSpectrum.h"
 #include "core/ProgramState.h"
 #include "kk/KramersKronig.h"
 #include "kk/OrderScan.h"
@@ -20,28 +16,8 @@ using namespace pellucor;
 
 namespace {
 
-// R(CR) in series with R(QR), capacitive, from 1 MHz down over `decades`
-// decades with `perDecade` points a decade, read like a data file.
-void LoadSpectrum(int decades, int perDecade) {
-    ResetProgramState();
-    State().Extrap.ExtrapDivisor = 100;
-    std::ostringstream s;
-    s.precision(17);
-    for (int i = 0; i <= decades * perDecade; ++i) {
-        const double f = 1e6 * std::pow(10.0, -static_cast<double>(i) / perDecade);
-        const double w = 2 * M_PI * f;
-        const std::complex<double> jw(0.0, w);
-        const std::complex<double> z =
-            10.0 + 100.0 / (1.0 + 100.0 * 1e-4 * jw) + 1000.0 / (1.0 + 1000.0 * 1e-4 * std::pow(jw, 0.8));
-        s << f << ' ' << z.real() << ' ' << z.imag() << '\n';
-    }
-    std::istringstream in(s.str());
-    if (!ReadImpedanceData(in)) std::abort();
-    State().Run.DataLoaded = true;
-}
-
 void BM_TransformsAndResidual100(benchmark::State& state) {
-    LoadSpectrum(9, 11);  // 100 points
+    bench::LoadKKSpectrum(9, 11);  // 100 points
     for (auto _ : state) {
         kk::TransformRealToImaginary();
         kk::TransformImaginaryToReal();
@@ -53,7 +29,7 @@ BENCHMARK(BM_TransformsAndResidual100)->Unit(benchmark::kMicrosecond);
 
 // The same on frequencies seen for the first time (the kernels are built).
 void BM_TransformsAndResidual100FirstRun(benchmark::State& state) {
-    LoadSpectrum(9, 11);
+    bench::LoadKKSpectrum(9, 11);
     for (auto _ : state) {
         kk::ClearTransformCache();
         kk::TransformRealToImaginary();
@@ -64,7 +40,7 @@ void BM_TransformsAndResidual100FirstRun(benchmark::State& state) {
 BENCHMARK(BM_TransformsAndResidual100FirstRun)->Unit(benchmark::kMicrosecond);
 
 void BM_FullOrderScan(benchmark::State& state) {
-    LoadSpectrum(8, 10);  // 1 MHz .. 0.01 Hz, 81 points
+    bench::LoadKKSpectrum(8, 10);  // 1 MHz .. 0.01 Hz, 81 points
     State().Folders.TempFolder = "/tmp/";
     for (auto _ : state) {
         state.PauseTiming();
@@ -100,7 +76,7 @@ public:
 };
 
 void BM_Find199Points(benchmark::State& state) {
-    LoadSpectrum(9, 22);  // 1 MHz .. 1 mHz, 199 points
+    bench::LoadKKSpectrum(9, 22);  // 1 MHz .. 1 mHz, 199 points
     State().Folders.TempFolder = "/tmp/";
     GapPump pump;
     platform::Services services = platform::services();

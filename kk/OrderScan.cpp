@@ -13,6 +13,7 @@
 #include "kk/KramersKronig.h"
 #include "kk/TailExtrapolation.h"
 #include "platform/Services.h"
+#include "platform/VectorState.h"
 
 namespace pellucor::kk {
 
@@ -107,6 +108,8 @@ RefinedPoint RefineParabolic(const std::function<double(double)>& objective, dou
 }
 
 double TailZrInfSearch() {
+    // Started from a window (platform/VectorState.h); the pump clears again after each message.
+    platform::ClearUpperVectorState();
     ProgramState& st = State();
     ExtrapolationState& ex = st.Extrap;
     if (!SpectrumAllowsExtrapolation()) return ex.KKResidual;
@@ -137,6 +140,8 @@ double TailZrInfSearch() {
 }
 
 double EvaluateKramersKronig(bool search) {
+    // Started from a window (platform/VectorState.h).
+    platform::ClearUpperVectorState();
     ProgramState& st = State();
     ExtrapolationState& ex = st.Extrap;
     // Refused before anything changes: no flag says results that were not
@@ -249,6 +254,8 @@ bool WriteSummaryFile(const OrderScanEntry* entries, int count) {
 }
 
 bool ScanExtrapolationOrders(const std::string& openedFile) {
+    // Started from a window (platform/VectorState.h); the pump clears again after each message.
+    platform::ClearUpperVectorState();
     ProgramState& st = State();
     ExtrapolationState& ex = st.Extrap;
     st.Folders.TempFolder = WithTrailingBackslash(st.Folders.TempFolder);

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <iostream>
 
+#include "platform/VectorState.h"
+
 namespace pellucor::platform {
 namespace {
 
@@ -136,7 +138,12 @@ MsgResult ShowMessage(const std::string& text, const std::string& caption, MsgBu
 
 DateTime Now() { return services().clock->Now(); }
 
-void PumpOneMessage() { services().pump->ProcessOneMessage(); }
+void PumpOneMessage() {
+    services().pump->ProcessOneMessage();
+    // The work that pumps goes on where the message's painting left the
+    // vector registers (platform/VectorState.h).
+    ClearUpperVectorState();
+}
 
 void ReportError(const std::string& text) { services().errors->Write(text); }
 

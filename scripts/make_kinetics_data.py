@@ -397,10 +397,14 @@ def make_rate_files(folder):
     # computed with errors growing as 1/s^2, and with equal reverse steps
     # (the earlier file) two relaxations stayed within 1e-6 of each other
     # over most of the range. With these values the poles of every pH are
-    # real and at least 15 % apart at -1.2, -1.15, ..., -0.6 V (the window's
-    # -0.9 V among them); where a fast relaxation sweeps through a slow
-    # one (about 1 % of the range, e.g. near -1.022 V) the window refuses the
-    # element values. The currents stay between 1e-10 and 0.25 A/cm2.
+    # real and at least 4 % apart from -1.2 to -0.6 V; where a fast
+    # relaxation sweeps through a slow one (about 1 % of the range, e.g.
+    # near -1.022 V) the window refuses the element values. One branch
+    # carries only about a millionth of the admittance over much of the range
+    # (at 113 of the 366 points of pH 0 to 5 in 10 mV steps): its residue is
+    # a difference of terms a million times larger, so its L and R are
+    # computed to a few digits only, and the window shows them as "n.d."
+    # (BranchElementErrors). The currents stay between 1e-10 and 0.25 A/cm2.
     fea = [("k1", (5.1e8, 41.6, 1)), ("k2", (1.3, 18.7, 1)), ("k3", (3.5e-10, 0, 1)), ("k-3", (1.9e-14, 20.7, -1)),
            ("k4", (8e-6, 7.5, 1)), ("k5", (4.9e5, 32.1, 1)), ("k-5", (3.8e-12, 16.8, -1)), ("k6", (0.071, 18.2, 1)),
            ("k7", (4e-16, 0, 1)), ("k-7", (4.7e-14, 11.6, -1))]

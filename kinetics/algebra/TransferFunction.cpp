@@ -1,6 +1,8 @@
 #include "kinetics/algebra/TransferFunction.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "kinetics/algebra/ElementsFromTransfer.h"
@@ -213,6 +215,39 @@ KineticStatus TransferFunctionFromRealJacobian(CircuitType type, int n, const DM
                                                const DVector& u, const DVector& w,
                                                TransferCoefficients& a, BranchElements& e) {
     return WithElements(type, FromReal(n, J, u, w), a, e);
+}
+
+BranchElements BranchElementErrors(CircuitType type, int n, const DMatrix& J, const DVector& u, const DVector& w,
+                                   const BranchElements& e) {
+    BranchElements err{};
+    err.fill(0.0);
+    if (n < 1 || n > 4) return err;
+    const Kinetics k = FromReal(n, J, u, w);
+    constexpr int kCopies = 6;
+    constexpr double kShift = 8 * 2.220446049250313e-16, kSafety = 8;
+    std::uint32_t state = 0x2545F491u;
+    auto moved = [&](double x) {
+        state = state * 1664525u + 1013904223u;
+        return x * (1 + ((state >> 31) != 0 ? kShift : -kShift));
+    };
+    for (int copy = 0; copy < kCopies; ++copy) {
+        Kinetics p = k;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) p.J[i][j] = moved(p.J[i][j]);
+            p.u[i] = moved(p.u[i]);
+            p.w[i] = moved(p.w[i]);
+        }
+        TransferCoefficients a{};
+        BranchElements moved_e{};
+        WithElements(type, p, a, moved_e);
+        for (int i = 1; i <= 2 * n; ++i) {
+            if (e[i] == 0.0) continue;
+            const double change = moved_e[i] == 0.0 ? HUGE_VAL : std::fabs(moved_e[i] - e[i]) / std::fabs(e[i]);
+            err[i] = std::max(err[i], change);
+        }
+    }
+    for (int i = 1; i <= 2 * n; ++i) err[i] = std::isfinite(err[i]) ? kSafety * err[i] : HUGE_VAL;
+    return err;
 }
 
 KineticStatus TransferFunctionFromElements(CircuitType type, int n, const CircuitElements& e,

@@ -69,6 +69,21 @@ KineticStatus TransferFunctionFromRealJacobian(CircuitType type, int n, const DM
                                                const DVector& u, const DVector& w,
                                                TransferCoefficients& a, BranchElements& e);
 
+// How far each branch element of TransferFunctionFromRealJacobian (type, n,
+// J, u, w) may lie from the value of the exact J, u, w: a relative error
+// per entry of e (the `e` that call gave), HUGE_VAL where a copy has no such
+// branch. The pole-separation limits (ElementsFromTransfer.h) do not cover a
+// weak branch: a relaxation that carries a millionth of the admittance has a
+// residue that is the difference of terms a million times larger, so its
+// element values lose six digits however far apart the poles are. The
+// elements are therefore computed again from copies of J, u and w moved in
+// their last digits (8 units of rounding, pseudo-random signs, six copies),
+// and the largest relative change, times 8, is the estimate: checked against
+// 113-bit arithmetic on the iron window's data (tests/kinetics/models), where
+// the change never fell below 0.4 of the true error.
+BranchElements BranchElementErrors(CircuitType type, int n, const DMatrix& J, const DVector& u, const DVector& w,
+                                   const BranchElements& e);
+
 // Coefficients of sum over k of g_k/(s + h_k) from the branch pairs of e
 // (entries 2k+1, 2k+2; entries 1 and 2 are not read). Writes only the 2n
 // coefficients of its n (a1..an, a5..a(4+n)); the others keep their values,

@@ -25,6 +25,12 @@ public:
     }
     bool integer(const char* what, int& out) { return in_.integer(out) || fail(what, "a whole number"); }
     bool real(const char* what, double& out) { return in_.real(out) || fail(what, "a number"); }
+    // As real, with half a unit of the token's last digit.
+    bool real(const char* what, double& out, double& halfUnit) {
+        if (!real(what, out)) return false;
+        halfUnit = HalfUnitOfLastDigit(in_.lastToken());
+        return true;
+    }
     bool name(const char* what, int maxLength, std::string& out) {
         if (!in_.word(out)) return fail(what, "a name");
         if (static_cast<int>(out.size()) > maxLength) {
@@ -83,9 +89,10 @@ bool ParseFitData(const std::string& text, const std::string& fileName, FitDataL
     if (!r.count("the number of elements", 1, limits.maxElements, d.elementCount)) return false;
     const size_t nEl = static_cast<size_t>(d.elementCount);
     d.measured.assign(static_cast<size_t>(nPot), std::vector<double>(nEl, 0.0));
-    for (auto& row : d.measured)
-        for (double& v : row)
-            if (!r.real("a measured element value", v)) return false;
+    d.resolution = d.measured;
+    for (size_t i = 0; i < d.measured.size(); ++i)
+        for (size_t j = 0; j < nEl; ++j)
+            if (!r.real("a measured element value", d.measured[i][j], d.resolution[i][j])) return false;
     if (layout == FitDataLayout::WithFitFlags) {
         d.flags.assign(static_cast<size_t>(nPot), std::vector<int>(nEl, 0));
         for (auto& row : d.flags)

@@ -54,6 +54,10 @@ struct KineticFitData {
     int elementCount = 0;                     // nEl
     std::vector<std::vector<double>> measured;  // [pot][element], 0-based
     std::vector<std::vector<int>> flags;        // with-flags layout only, same shape
+    // Half a unit of the last digit each measured value is written with (same
+    // shape as `measured`; HalfUnitOfLastDigit): how far the value it stands
+    // for may lie from it. Empty for data not read from a file (taken as exact).
+    std::vector<std::vector<double>> resolution;
 
     int paramCount() const { return static_cast<int>(params.size()); }
     int potentialCount() const { return static_cast<int>(potentials.size()); }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/SafeFile.h"
+#include "platform/VectorState.h"
 
 namespace pellucor::kinfit {
 
@@ -312,7 +313,46 @@ bool PrepareTargets(CircuitType circuit, int species, const std::vector<double>&
     return true;
 }
 
+std::vector<double> TargetTermBounds(CircuitType circuit, int species, const std::vector<int>& compared,
+                                     const std::vector<std::vector<double>>& elements,
+                                     const std::vector<std::vector<double>>& halfUnits) {
+    std::vector<double> bounds;
+    std::string error;
+    for (size_t m = 0; m < elements.size(); ++m) {
+        FitQuantities target;
+        if (!PrepareTargets(circuit, species, elements[m], target, error)) return {};
+        FitQuantities spread;
+        spread.fill(0.0);
+        for (size_t j = 0; m < halfUnits.size() && j < halfUnits[m].size() && j < elements[m].size(); ++j) {
+            const double h = halfUnits[m][j];
+            if (h <= 0) continue;
+            FitQuantities change;
+            change.fill(0.0);
+            for (double sign : {1.0, -1.0}) {
+                std::vector<double> moved = elements[m];
+                moved[j] += sign * h;
+                FitQuantities t;
+                // A value whose rounding may reach zero or change its sign
+                // leaves the data nothing to hold its terms to.
+                if (!PrepareTargets(circuit, species, moved, t, error) || moved[j] * elements[m][j] <= 0) {
+                    for (int c = 1; c <= 9; ++c) change[c] = HUGE_VAL;
+                    break;
+                }
+                for (int c = 1; c <= 9; ++c) change[c] = std::max(change[c], std::fabs(t[c] - target[c]));
+            }
+            for (int c = 1; c <= 9; ++c) spread[c] += change[c];
+        }
+        for (int c : compared) {
+            const double z = target[c] != 0 ? spread[c] / std::fabs(target[c]) : (spread[c] > 0 ? HUGE_VAL : 0.0);
+            bounds.push_back(z < 1 ? 0.5 * z / (2 - z) : 0.5);
+        }
+    }
+    return bounds;
+}
+
 SimplexResult RunSimplexFit(const SimplexProblem& p) {
+    // Started from a window (platform/VectorState.h).
+    platform::ClearUpperVectorState();
     SimplexResult r;
     r.values = p.values;
     auto refuse = [&](const std::string& why) {

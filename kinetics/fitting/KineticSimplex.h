@@ -105,6 +105,21 @@ struct SimplexResult {
 bool PrepareTargets(CircuitType circuit, int species, const std::vector<double>& elements, FitQuantities& target,
                     std::string& error);
 
+// Per potential and compared quantity (in the order of the misfit's terms),
+// the most the rounding of the measured elements moves the misfit term at the
+// values they stand for (kinfit::ResolutionMisfit): each element moved by its
+// half unit (`halfUnits`, same shape as `elements`; empty: exact) either
+// way, the targets' changes summed, and 0.5 z/(2 - z) of that relative
+// change z. Empty when the targets cannot be formed.
+// What the simplex leaves in a misfit term at a minimum: its stopping rule
+// (tolerance 1e-10 of the objective with an absolute floor of 1e-10) settles
+// the misfit to about 1e-20, terms of 1e-10; 1e-9 allows for that
+// (ResolutionMisfit's floor for the simplex fits).
+inline constexpr double SimplexTermFloor = 1e-9;
+std::vector<double> TargetTermBounds(CircuitType circuit, int species, const std::vector<int>& compared,
+                                     const std::vector<std::vector<double>>& elements,
+                                     const std::vector<std::vector<double>>& halfUnits);
+
 // One misfit term and the sum over the compared quantities.
 double MisfitTerm(double model, double target);
 double CoefficientMisfit(const std::vector<int>& compared, const FitQuantities& model,

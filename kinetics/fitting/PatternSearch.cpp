@@ -1,5 +1,7 @@
 #include "kinetics/fitting/PatternSearch.h"
 
+#include "platform/VectorState.h"
+
 #include <cmath>
 #include <iomanip>
 #include <locale>
@@ -201,29 +203,51 @@ void FinishBySquares(const PatternRule& rule, const std::vector<int>& types, con
 
 }  // namespace
 
-std::string SearchEndMessage(const PatternResult& r, int oppositeSigns) {
-    if (r.stoppedAtLimit)
-        return "The search stopped at its limit of " + std::to_string(r.finishEvaluations) +
-               " evaluations while the misfit was still falling: the values shown are where it stopped, not a "
-               "minimum.";
-    if (!r.atMinimum)
-        return "The search ended without showing that it reached a minimum (the misfit has no value near its "
-               "end point): the values shown are where it stopped.";
-    if (oppositeSigns > 0)
-        return "The search ended at a minimum where " + std::to_string(oppositeSigns) +
-               " of the compared values have the sign opposite to the measured ones: a local minimum, not a fit "
-               "of the data. Start from other values.";
-    return "";
+double ResolutionMisfit(const std::vector<double>& termBounds, double floor) {
+    double sum = 0;
+    for (double b : termBounds) sum += (b + floor) * (b + floor);
+    return sum;
 }
 
-std::string SearchEndLabel(const PatternResult& r, int oppositeSigns) {
-    if (!r.atMinimum) return "Not at a minimum";
-    return oppositeSigns > 0 ? "Local minimum" : "Done!";
+namespace {
+std::string Shown(double v) {
+    std::ostringstream os;
+    os.imbue(std::locale::classic());
+    os.precision(3);
+    os << v;
+    return os.str();
+}
+}  // namespace
+
+SearchEnd JudgeSearchEnd(const PatternResult& r, double resolutionMisfit, int oppositeSigns) {
+    using K = SearchEnd::Kind;
+    if (r.stoppedAtLimit)
+        return {K::NotAtMinimum, "Not at a minimum",
+                "The search stopped at its limit of " + std::to_string(r.finishEvaluations) +
+                    " evaluations while the misfit was still falling: the values shown are where it stopped, not a "
+                    "minimum."};
+    if (!r.atMinimum)
+        return {K::NotAtMinimum, "Not at a minimum",
+                "The search ended without showing that it reached a minimum (the misfit has no value near its end "
+                "point): the values shown are where it stopped."};
+    if (r.best <= resolutionMisfit) return {K::Fit, "Done!", ""};
+    std::string why = "The search ended at a minimum whose misfit, " + Shown(r.best) + ", is above " +
+                      Shown(resolutionMisfit) +
+                      ", the most that the rounding of the measured values to the digits the file gives can leave: "
+                      "the model does not follow the data there. It is a local minimum (or the model cannot "
+                      "describe these data).";
+    if (oppositeSigns > 0)
+        why += " " + std::to_string(oppositeSigns) +
+               " of the compared values have the sign opposite to the measured ones.";
+    return {K::LocalMinimum, "Local minimum", why};
 }
 
 PatternResult RunPatternSearch(const PatternRule& rule, const DVector& values, const std::vector<int>& types,
                                const std::function<double(const DVector&)>& objective, int maxParams,
                                const ResidualFunction& terms) {
+    // Started from a window: the search runs at its full speed only with the
+    // vector registers as plain arithmetic wants them (platform/VectorState.h).
+    platform::ClearUpperVectorState();
     PatternResult r;
     r.values = values;
     const int n = values.hi();

@@ -81,14 +81,33 @@ PatternResult RunPatternSearch(const PatternRule& rule, const DVector& values, c
                                const std::function<double(const DVector&)>& objective, int maxParams = 30,
                                const ResidualFunction& terms = {});
 
-// What a window says when the search did not end at a fit: not at a minimum
-// (at the finish's limit, or with no finish to show it), or at a minimum
-// where `oppositeSigns` compared values have the sign opposite to their
-// targets (a local minimum the misfit's sign barriers hold it in); "" when
-// it ended at a minimum with every sign right.
-std::string SearchEndMessage(const PatternResult& r, int oppositeSigns);
-// The status label: "Done!", "Not at a minimum" or "Local minimum".
-std::string SearchEndLabel(const PatternResult& r, int oppositeSigns);
+// The misfit the rounding of the data can account for. A data file gives
+// each measured value to some digits, and the value it stands for lies
+// within half a unit of the last one; `termBounds` holds, per term of a
+// misfit that is a sum of squared terms, the most that rounding can move the
+// term at parameters reproducing the values the data stand for. Their misfit
+// is then at most the sum of the squared bounds, each raised by `floor`:
+// what the search itself leaves in a term at a minimum - TermRoundingFloor
+// for the pattern search, whose finish descends to the model's rounding.
+inline constexpr double TermRoundingFloor = 1e-12;
+double ResolutionMisfit(const std::vector<double>& termBounds, double floor = TermRoundingFloor);
+
+// How a search ended, as a window says it. "Done!" only at a minimum whose
+// misfit is at most `resolutionMisfit`: a minimum above it is one where
+// parameters that follow the data better exist (those the data stand for,
+// when the model can describe them at all), so the curve does not follow the
+// data: "Local minimum". A search that did not show that it reached a minimum
+// (it stopped at its limit, or its end point has no misfit) says "Not at a
+// minimum". `message` says why ("" after "Done!"); the window adds how to go
+// on. `oppositeSigns` compared values with the sign opposite to the measured
+// ones are named (the misfit's sign barriers hold such a search).
+struct SearchEnd {
+    enum class Kind { Fit, LocalMinimum, NotAtMinimum };
+    Kind kind = Kind::NotAtMinimum;
+    std::string label;    // "Done!", "Local minimum" or "Not at a minimum"
+    std::string message;
+};
+SearchEnd JudgeSearchEnd(const PatternResult& r, double resolutionMisfit, int oppositeSigns);
 
 // "crkbs.dat": per parameter one line of the name (field 12), type (5),
 // initial value (12) and optimum (12); then per fit potential i and element j

@@ -26,6 +26,33 @@ bool ParseWhole(const std::string& t, T& v, Format... format) {
 
 }  // namespace
 
+double HalfUnitOfLastDigit(const std::string& token) {
+    size_t i = 0;
+    const size_t n = token.size();
+    if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = token[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+            if (point) ++decimals;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return 0.0;
+    int exponent = 0;
+    if (i < n && (token[i] == 'e' || token[i] == 'E')) {
+        if (!ParseWhole(token.substr(i + 1), exponent)) return 0.0;
+        i = n;
+    }
+    if (i != n) return 0.0;
+    return 0.5 * std::pow(10.0, exponent - decimals);
+}
+
 TokenStream::TokenStream(const std::string& text) {
     size_t i = 0;
     // A file edited by hand may have been saved by a Windows editor as UTF-8

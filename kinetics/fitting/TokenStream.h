@@ -8,6 +8,12 @@
 
 namespace pellucor::kinfit {
 
+// Half a unit of the last digit a number token is written with ("1535.14":
+// 0.005, "4e-05": 5e-06, "12": 0.5): the value it stands for lies within
+// that of it, when it was rounded to the digits written. 0 for a token that
+// is not a plain decimal number.
+double HalfUnitOfLastDigit(const std::string& token);
+
 class TokenStream {
 public:
     explicit TokenStream(const std::string& text);

@@ -69,6 +69,12 @@ std::array<double, CrElementCount + 1> CrModelRow(const CrParams& p, double E, K
     return row;
 }
 
+namespace {
+bool Flagged(const kinfit::KineticFitData& data, size_t i, size_t j) {
+    return i < data.flags.size() && j < data.flags[i].size() && data.flags[i][j] != 0;
+}
+}  // namespace
+
 bool CrResiduals(const CrParams& p, const kinfit::KineticFitData& data, std::vector<double>& residuals,
                  std::vector<std::vector<double>>* model) {
     residuals.clear();
@@ -79,9 +85,7 @@ bool CrResiduals(const CrParams& p, const kinfit::KineticFitData& data, std::vec
         for (int j = 1; j <= data.elementCount; ++j) {
             const double m = j <= CrElementCount ? row[static_cast<size_t>(j)] : 0.0;
             if (model) (*model)[i][static_cast<size_t>(j - 1)] = m;
-            const bool flagged = i < data.flags.size() && static_cast<size_t>(j - 1) < data.flags[i].size() &&
-                                 data.flags[i][static_cast<size_t>(j - 1)] != 0;
-            if (!flagged) continue;
+            if (!Flagged(data, i, static_cast<size_t>(j - 1))) continue;
             const double meas = data.measured[i][static_cast<size_t>(j - 1)];
             double r = m * meas < 0 ? 1000.0 : std::fabs(m) / std::fabs(meas);
             if (r < 1e-5) r = 1000.0;
@@ -123,6 +127,20 @@ double ClampCrPotential(double E) {
     return E;
 }
 
+std::vector<double> CrTermBounds(const kinfit::KineticFitData& data) {
+    std::vector<double> b;
+    for (size_t i = 0; i < data.potentials.size() && i < data.measured.size(); ++i)
+        for (size_t j = 0; j < static_cast<size_t>(data.elementCount); ++j) {
+            if (!Flagged(data, i, j)) continue;
+            const double h = i < data.resolution.size() && j < data.resolution[i].size() ? data.resolution[i][j] : 0.0;
+            const double rel = data.measured[i][j] != 0 ? h / std::fabs(data.measured[i][j]) : HUGE_VAL;
+            // |ln(value/written)| over the values within rel of it; beyond
+            // that the sign may differ, which costs ln 1000.
+            b.push_back(rel < 1 ? -std::log1p(-rel) : std::log(1000.0));
+        }
+    return b;
+}
+
 CrSearchResult RunCrSearch(const kinfit::PatternRule& rule, const kinfit::KineticFitData& data) {
     CrSearchResult r;
     const int n = data.paramCount();
@@ -145,6 +163,7 @@ CrSearchResult RunCrSearch(const kinfit::PatternRule& rule, const kinfit::Kineti
     for (size_t i = 0; i < r.model.size() && i < data.flags.size(); ++i)
         for (size_t j = 0; j < r.model[i].size() && j < data.flags[i].size(); ++j)
             r.oppositeSigns += data.flags[i][j] != 0 && r.model[i][j] * data.measured[i][j] < 0;
+    r.resolutionMisfit = kinfit::ResolutionMisfit(CrTermBounds(data));
     std::vector<kinfit::CrkbsRecord> recs;
     for (int i = 1; i <= n; ++i) {
         const auto& rec = data.params[static_cast<size_t>(i - 1)];

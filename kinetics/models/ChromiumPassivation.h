@@ -70,11 +70,17 @@ CrCurve CrPolarizationCurve(const CrParams& p);
 
 double ClampCrPotential(double E);
 
+// Per term of CrResiduals, the most the rounding of the measured value to the
+// digits the file gives moves ln r at the value it stands for
+// (kinfit::ResolutionMisfit).
+std::vector<double> CrTermBounds(const kinfit::KineticFitData& data);
+
 struct CrSearchResult {
     kinfit::PatternResult search;             // values at the optimum
     std::vector<std::vector<double>> model;   // model rows at the optimum
     std::string crkbs;                        // the text of "crkbs.dat"
     int oppositeSigns = 0;                    // flagged cells whose model and measured signs differ at the optimum
+    double resolutionMisfit = 0;              // kinfit::ResolutionMisfit of the data
 };
 // The search from the data's start values (types from its records).
 CrSearchResult RunCrSearch(const kinfit::PatternRule& rule, const kinfit::KineticFitData& data);

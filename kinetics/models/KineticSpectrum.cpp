@@ -80,6 +80,32 @@ double ChargeTransferElement(double invRt, const BranchElements& e, int n, bool 
     return 1 / g;
 }
 
+double ChargeTransferElementError(double invRt, const BranchElements& e, const BranchElements& errors, int n,
+                                  bool crBased) {
+    if (!crBased) return 0.0;
+    double spread = 0.0;  // of 1/Rp
+    for (int k = 1; k <= n; ++k)
+        if (e[2 * k] != 0.0) spread += errors[2 * k] / std::fabs(e[2 * k]);
+    return spread * std::fabs(ChargeTransferElement(invRt, e, n, crBased));
+}
+
+bool ShownDigitsHold(double value, double relError) {
+    if (value == 0.0 || !std::isfinite(value)) return true;  // shown as it is; a zero branch is refused elsewhere
+    if (!(relError <= 1.0)) return false;
+    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(value))) - 3);
+    return relError * std::fabs(value) <= 0.1 * unit;
+}
+
+std::string NotDeterminedRefusal(const std::vector<std::string>& elementTexts) {
+    for (const std::string& t : elementTexts)
+        if (t == NotDeterminedText)
+            return std::string("Element values shown as \"") + NotDeterminedText +
+                   "\" are not determined at this potential: their relaxation carries so little of the "
+                   "admittance that its values cannot be computed to the digits shown. There is no circuit to "
+                   "simulate; choose another potential, or type the element values.";
+    return "";
+}
+
 std::string ElementsRefusal(const std::vector<double>& elements) {
     if (elements.size() <= 2) return "";
     for (size_t i = 2; i < elements.size(); ++i)

@@ -108,6 +108,21 @@ std::string BranchCircuitCode(int n, bool crBased);
 // R_k = e[2k] of the branch elements.
 double ChargeTransferElement(double invRt, const BranchElements& e, int n, bool crBased);
 
+// The relative error of that element from the branch elements' errors
+// (BranchElementErrors): each 1/R_k carries its R_k's; 0 for (LR).
+double ChargeTransferElementError(double invRt, const BranchElements& e, const BranchElements& errors, int n,
+                                  bool crBased);
+
+// A window shows a value with four significant digits. Those digits hold
+// when the value's error (`relError` of it) is within a tenth of a unit of
+// the last digit shown: the value shown then lies within 0.6 of that unit of
+// the true one. Otherwise the window shows NotDeterminedText in its place.
+bool ShownDigitsHold(double value, double relError);
+inline constexpr const char* NotDeterminedText = "n.d.";
+// Why the "Elements" road has no circuit when element values (in circuit
+// order, as shown) are not determined, or "".
+std::string NotDeterminedRefusal(const std::vector<std::string>& elementTexts);
+
 // Why the "Elements" road has no circuit to simulate, or "": the element
 // values in circuit order (Cdl, Rt or Rp, then the branch pairs) hold no
 // branch value but zero. That is what a window shows where the kinetics

@@ -4,6 +4,7 @@
 
 #include "core/Complex.h"
 #include "core/ProgramState.h"
+#include "core/TextHelpers.h"
 #include "kinetics/algebra/TransferFunction.h"
 
 namespace pellucor::kinmodels {
@@ -144,6 +145,50 @@ double NickelImpedanceChiSquare(const std::vector<NickelCompared>& targets, cons
     return chi / static_cast<double>(nPot * npts);
 }
 
+std::vector<double> NickelTermBounds(const kinfit::KineticFitData& data) {
+    // The relative rounding of measured value j of row i.
+    auto rho = [&](size_t i, size_t j) {
+        if (i >= data.resolution.size() || j >= data.resolution[i].size() || j >= data.measured[i].size()) return 0.0;
+        const double v = std::fabs(data.measured[i][j]);
+        return v > 0 ? data.resolution[i][j] / v : HUGE_VAL;
+    };
+    // A target off by a relative z from the one the data stand for leaves
+    // 0.5 |z|/|2 + z| in its term; the largest |term| for |z| <= rel.
+    auto bound = [](double rel) { return rel < 1 ? 0.5 * rel / (2 - rel) : 0.5; };
+    std::vector<double> b;
+    for (size_t i = 0; i < data.measured.size() && i < data.potentials.size(); ++i) {
+        const double rRt = rho(i, 2), rL = rho(i, 3), rR = rho(i, 4);
+        const double invL = rL < 1 ? rL / (1 - rL) : HUGE_VAL;
+        const double rOverL = rL < 1 ? (rR + rL) / (1 - rL) : HUGE_VAL;
+        const double invRt = rRt < 1 ? rRt / (1 - rRt) : HUGE_VAL;
+        for (double rel : {invL, rOverL, invRt}) b.push_back(bound(rel));
+    }
+    return b;
+}
+
+DVector NickelMirror(const DVector& values) {
+    DVector m = values;
+    const NickelParams p = NickelFromValues(values);
+    if (values.hi() < 6 || p.beta == 0) return m;
+    m[1] = p.beta * p.k30;
+    m[2] = p.k10 / p.beta;
+    m[3] = p.b3;
+    m[4] = p.b1;
+    return m;
+}
+
+std::string NickelMirrorMessage(const DVector& shown, const DVector& mirror) {
+    auto set = [](const DVector& v) {
+        return "k10 = " + FormatGeneral(v[1], 4) + ", k30 = " + FormatGeneral(v[2], 4) + ", b1 = " +
+               FormatGeneral(v[3], 4) + ", b3 = " + FormatGeneral(v[4], 4);
+    };
+    return "The measured elements cannot tell these values (" + set(shown) + ") from another set that gives the "
+           "same element values and current at every potential, with the two steps exchanged: " + set(mirror) +
+           ". Both fit the data equally well; they differ in the coverage of NiOH(ad) (theta and 1 - theta). Only "
+           "other knowledge (a measured coverage, or a value known and fixed) tells which holds; to see the other, "
+           "type it in and press \"Plot Z\".";
+}
+
 NickelSearchResult RunNickelSearch(const kinfit::PatternRule& rule, const DVector& start,
                                    const kinfit::KineticFitData& data, double cdl, double re, int minExponent,
                                    int maxExponent) {
@@ -166,6 +211,22 @@ NickelSearchResult RunNickelSearch(const kinfit::PatternRule& rule, const DVecto
     for (size_t i = 0; i < r.model.size(); ++i) {
         const NickelCompared &m = r.model[i], &t = targets[i];
         r.oppositeSigns += (m.invL * t.invL < 0) + (m.rOverL * t.rOverL < 0) + (m.invRt * t.invRt < 0);
+    }
+    r.resolutionMisfit = kinfit::ResolutionMisfit(NickelTermBounds(data));
+    // The mirror is another answer when it differs, only moves parameters
+    // the search may move, and fits the data as well.
+    const DVector& v = r.search.values;
+    const DVector mirror = NickelMirror(v);
+    bool differs = false, reachable = true;
+    for (int i = 1; i <= 4 && i <= v.hi(); ++i) {
+        if (std::fabs(mirror[i] - v[i]) <= 1e-9 * std::fabs(v[i])) continue;
+        differs = differs || std::fabs(mirror[i] - v[i]) > 1e-6 * std::fabs(v[i]);
+        reachable = reachable && static_cast<size_t>(i - 1) < types.size() && types[static_cast<size_t>(i - 1)] == 1;
+    }
+    if (differs && reachable && best <= r.resolutionMisfit &&
+        NickelObjective(NickelFromValues(mirror), data, targets) <= r.resolutionMisfit) {
+        r.mirrorFits = true;
+        r.mirror = mirror;
     }
     return r;
 }

@@ -75,12 +75,32 @@ double NickelObjective(const NickelParams& p, const kinfit::KineticFitData& data
 double NickelImpedanceChiSquare(const std::vector<NickelCompared>& targets, const std::vector<NickelCompared>& model,
                                 double cdl, double re, int minExponent, int maxExponent);
 
+// Per term of NickelResiduals, the most the rounding of the measured Rt, L
+// and R to the digits the file gives moves it at the values they stand for
+// (kinfit::ResolutionMisfit).
+std::vector<double> NickelTermBounds(const kinfit::KineticFitData& data);
+
+// The parameters with the same element values at every potential: the two
+// steps exchanged (k10 with beta k30, b1 with b3, so theta becomes 1 - theta
+// and the current and R, L, Rt stay). Measured elements cannot tell the two
+// apart.
+DVector NickelMirror(const DVector& values);
+
+// The window's words on two such answers: both sets, the one shown first.
+std::string NickelMirrorMessage(const DVector& shown, const DVector& mirror);
+
 struct NickelSearchResult {
     kinfit::PatternResult search;  // values at the optimum
     std::vector<NickelCompared> model;  // the model quantities at the optimum
     double parsInYF = 0;  // best objective / (3 nPot)
     double zValue = 0;    // NickelImpedanceChiSquare at the optimum
     int oppositeSigns = 0;  // compared quantities whose sign is opposite to the target's at the optimum
+    double resolutionMisfit = 0;  // kinfit::ResolutionMisfit of the data
+    // The optimum's mirror (NickelMirror) when it is another set of values
+    // the parameter types allow that fits as well: the data cannot tell the
+    // two apart.
+    bool mirrorFits = false;
+    DVector mirror;
 };
 // The search from `start` (values[1..nPar], types from the data's records);
 // `rule` is NickelRule() in the window (tests may pass a shorter one).

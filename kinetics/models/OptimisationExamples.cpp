@@ -1,5 +1,6 @@
 #include "kinetics/models/OptimisationExamples.h"
 
+#include "kinetics/fitting/PatternSearch.h"
 #include "kinetics/models/OptimAMechanism.h"
 #include "kinetics/models/OptimBCMechanism.h"
 #include "kinetics/models/OptimDMechanism.h"
@@ -75,6 +76,10 @@ ExampleFitResult RunExampleFit(const ExampleFitInput& in) {
     r.ok = true;
     r.values = last.values;
     r.misfit = last.misfit;
+    const std::vector<double> bounds =
+        kinfit::TargetTermBounds(in.circuit, ex.member->species, ex.member->compared, in.elements, in.resolution);
+    r.resolutionMisfit = kinfit::ResolutionMisfit(bounds, kinfit::SimplexTermFloor);
+    r.followsData = !bounds.empty() && last.minimum <= r.resolutionMisfit;
     r.targets = last.targets;
     r.model = last.model;
     kinfit::SpectrumSettings s = in.spectra;

@@ -43,6 +43,7 @@ struct ExampleFitInput {
     std::vector<std::string> names;              // for messages
     std::vector<double> potentials;
     std::vector<std::vector<double>> elements;   // per potential, circuit order
+    std::vector<std::vector<double>> resolution; // half a unit of each element's last digit (empty: exact)
     CircuitType circuit = CircuitType::LRBased;
     std::string tracePath;                       // "simpkbs.dat" of the kinetics folder, or ""
     int evaluationLimit = 0;                     // above 0: replaces the member's limit
@@ -54,6 +55,12 @@ struct ExampleFitResult {
     std::string message;               // why nothing was changed (ok false)
     DVector values;                    // the optimum of the last run
     double misfit = 0;                 // of the last run, scaled by the compared count
+    // Whether the last run's misfit (before the scaling) is within what the
+    // rounding of the data can leave (kinfit::ResolutionMisfit of
+    // TargetTermBounds): only then does the model follow the data; above it
+    // the chain ended at a local minimum.
+    double resolutionMisfit = 0;
+    bool followsData = false;
     double impedanceChiSquare = 0;
     int evaluations = 0;               // all runs together
     std::vector<kinfit::FitQuantities> targets, model;

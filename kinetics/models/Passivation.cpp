@@ -13,7 +13,9 @@ PassivationPoint PassivationSteadyState(const PassivationParams& p, double E) {
     r.k2 = p.k20 * std::exp(p.b2 * E);
     const double ka = r.k1 * p.anion;
     r.theta = ka / (ka + r.km1);
-    const double free = 1 - r.theta;
+    // The free fraction 1 - theta from its own quotient: near full coverage
+    // the subtraction would keep only the digits 1e-16/(1 - theta) leaves.
+    const double free = r.km1 / (ka + r.km1);
     r.current = F * (ka * free - r.km1 * r.theta + 2 * r.k2 * free);
     r.relax = (ka + r.km1) / p.beta;
     r.dRatedE = (p.b1 * ka * free - p.bm1 * r.km1 * r.theta) / p.beta;

@@ -8,7 +8,8 @@
 // Linearised: Y_F = A1/(D1 + j omega) with D1 = (k1 [A-] + k-1)/beta and
 // A1 = w u (w = dI/dtheta, u = d(rate)/dE / beta), drawn as "(CR(CR))":
 // Cdl, Rp, Cpass, Rpass with Rpass = -D1/A1, Cpass = 1/(Rpass D1),
-// Rp = 1/(1/Rt - 1/Rpass).
+// Rp = 1/(1/Rt - 1/Rpass). The free fraction 1 - theta is
+// k-1/(k1 [A-] + k-1), never a difference.
 #include "kinetics/algebra/KineticStatus.h"
 
 namespace pellucor::kinmodels {

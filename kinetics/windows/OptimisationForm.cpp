@@ -350,7 +350,7 @@ bool TOptimisationForm::ComputeKineticSpectrum(double potential, bool commit) {
     BranchElements e{};
     const KineticStatus st = StateElements(point, CircuitTypeFromFlag(crBased), a, e);
     for (size_t c = 0; c < CoefficientEdits.size(); ++c) SetValue(CoefficientEdits[c], a[spec.coefficientEdits[c].first]);
-    ShowElements(point.conductance, e);
+    ShowElements(point.conductance, e, point.J, point.v, point.q);
     ElementEdits[0]->setText(ParamEdits.back()->text());
     for (size_t t = 0; t < ThetaLabels.size(); ++t) ThetaLabels[t]->setText(ShowValue(point.theta[static_cast<int>(t) + 1]));
     if (CurrentLabel) CurrentLabel->setText(ShowValue(point.current * 1000));
@@ -432,6 +432,7 @@ bool TOptimisationForm::RunFit() {
     for (const OptimParamSpec& p : spec.params) in.names.push_back(p.label);
     in.potentials = data.potentials;
     in.elements = data.measured;
+    in.resolution = data.resolution;
     in.circuit = CircuitTypeFromFlag(crBased);
     in.tracePath = WithTrailingBackslash(State().Folders.KineticsFolder) + "simpkbs.dat";
     in.evaluationLimit = evaluationLimitOverride;
@@ -448,6 +449,16 @@ bool TOptimisationForm::RunFit() {
     if (!r.message.empty())  // the trace could not be written; the result stands
         platform::ReportError(r.message);
     optimised = r.values;
+    followsData = r.followsData;
+    localMinimumMessage =
+        r.followsData ? ""
+                      : "The fit ended at a minimum whose misfit, " + ShowValue(r.misfit).toStdString() +
+                            " per compared quantity, is above what the rounding of the measured element values to "
+                            "the digits the data file gives can leave (" +
+                            ShowValue(r.resolutionMisfit / std::max<size_t>(Example(spec.example).member->compared.size(), 1)).toStdString() +
+                            "): the model does not follow the data there. It is a local minimum (or the model cannot "
+                            "describe these data). Type other start values (rate constants a factor of 3 or so, "
+                            "potential factors 20 % away) and Proceed again with \"Optimize\".";
     determinacyWarning = r.warning;
     misfit = r.misfit;
     impedanceChiSquare = r.impedanceChiSquare;
@@ -468,7 +479,7 @@ void TOptimisationForm::ProceedBtnClick() {
         const auto answer = platform::ShowMessage("Try again with new values?", spec.questionCaption,
                                                   platform::MsgButtons::YesNo, platform::MsgIcon::Question);
         if (answer != platform::MsgResult::Yes) {
-            StatusLabel->setText("Done!");
+            StatusLabel->setText(followsData ? "Done!" : "Local minimum");
             SetValue(EEdit, E);
             return;
         }
@@ -489,9 +500,13 @@ void TOptimisationForm::ProceedBtnClick() {
     SetValue(EEdit, E);
     Recompute(true);
     fitDone = true;
-    StatusLabel->setText("Done!");
+    // "Done!" only where the model follows the data.
+    StatusLabel->setText(followsData ? "Done!" : "Local minimum");
     SetValue(EEdit, E);
-    if (!determinacyWarning.empty()) ShowWarning(determinacyWarning);
+    if (!followsData)
+        ShowWarning(localMinimumMessage);
+    else if (!determinacyWarning.empty())
+        ShowWarning(determinacyWarning);
 }
 
 }  // namespace pellucor::kinwin

@@ -148,6 +148,10 @@ public:
     int dataSet = 0;
     bool caseLoaded = false;
     bool fitDone = false;
+    // Whether the last fit's model follows the data to their digits
+    // (ExampleFitResult::followsData), and what the window says when not.
+    bool followsData = true;
+    std::string localMinimumMessage;
     bool lastProceedOptimized = false;
     int plotStyle = 1;
     double E = 0;

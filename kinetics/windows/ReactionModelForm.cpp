@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -26,6 +29,11 @@
 #include "platform/Services.h"
 
 namespace pellucor::kinwin {
+
+namespace {
+// The dynamic property of an element edit that shows "n.d.": the value computed.
+constexpr const char* kComputedValue = "computedValue";
+}  // namespace
 
 using namespace chart;
 
@@ -84,6 +92,49 @@ QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
                       std::max(screen.top(), std::min(best.y(), screen.bottom() + 1 - size.height())));
     }
     return best;
+}
+
+ModelPlacement PlaceModelWindow(const QRect& owner, const QSize& size, const QSize& smallest, const QRect& screen) {
+    // Beside the owner where it is, whole and covering none of it.
+    const QPoint beside = PlaceBeside(owner, size, screen);
+    if (screen.contains(QRect(beside, size)) && !QRect(beside, size).intersects(owner))
+        return {owner.topLeft(), QRect(beside, size)};
+    // The owner in a corner, the window in the strip beside or below it.
+    const QSize o = owner.size();
+    const QPoint corners[] = {screen.topLeft(), {screen.right() + 1 - o.width(), screen.top()},
+                              {screen.left(), screen.bottom() + 1 - o.height()},
+                              {screen.right() + 1 - o.width(), screen.bottom() + 1 - o.height()}};
+    ModelPlacement best{owner.topLeft(), QRect()};
+    double bestShown = -1;
+    for (const QPoint& at : corners) {
+        const QRect moved(at, o);
+        if (!screen.contains(moved)) continue;
+        // The free strips: the columns right and left of it, the rows below
+        // and above it; the window goes to the side that touches the owner,
+        // level with it.
+        const QRect strips[] = {QRect(QPoint(moved.right() + 1, screen.top()), screen.bottomRight()),
+                                QRect(screen.topLeft(), QPoint(moved.left() - 1, screen.bottom())),
+                                QRect(QPoint(screen.left(), moved.bottom() + 1), screen.bottomRight()),
+                                QRect(screen.topLeft(), QPoint(screen.right(), moved.top() - 1))};
+        for (int side = 0; side < 4; ++side) {
+            const QRect& strip = strips[side];
+            if (strip.width() < smallest.width() || strip.height() < smallest.height()) continue;
+            const QSize fitted = size.boundedTo(strip.size());
+            const double shown = double(fitted.width()) * fitted.height() / (double(size.width()) * size.height());
+            if (shown <= bestShown) continue;
+            const int levelX = std::clamp(moved.left(), strip.left(), strip.right() + 1 - fitted.width());
+            const int levelY = std::clamp(moved.top(), strip.top(), strip.bottom() + 1 - fitted.height());
+            const QPoint topLeft = side == 0   ? QPoint(strip.left(), levelY)
+                                   : side == 1 ? QPoint(strip.right() + 1 - fitted.width(), levelY)
+                                   : side == 2 ? QPoint(levelX, strip.top())
+                                               : QPoint(levelX, strip.bottom() + 1 - fitted.height());
+            best = {at, QRect(topLeft, fitted)};
+            bestShown = shown;
+        }
+        if (bestShown >= 1) break;
+    }
+    if (bestShown > 0) return best;
+    return {owner.topLeft(), QRect(PlaceBeside(owner, size, screen), size)};
 }
 
 std::vector<QWidget*> TReactionModelForm::Build(const ModelWindowSpec& spec) {
@@ -151,8 +202,54 @@ void TReactionModelForm::PlaceBesideOwner() {
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     if (!owner || !owner->isVisible() || !screen) return;
-    // Frames as the window system draws them (move places the frame).
-    move(PlaceBeside(owner->frameGeometry(), frameGeometry().size(), screen->availableGeometry()));
+    // The owner's frame margins stand for this window's, not drawn yet.
+    const QRect ownerFrame = owner->frameGeometry(), ownerInside = owner->geometry();
+    const QMargins frame(ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
+                         ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
+    const QSize full = maximumSize().boundedTo(QSize(100000, 100000)).expandedTo(size());
+    const QSize margin(frame.left() + frame.right(), frame.top() + frame.bottom());
+    // It may scroll down to half its width and two thirds of its height.
+    const QSize smallest(full.width() / 2, full.height() * 2 / 3);
+    const QRect available = screen->availableGeometry();
+    const ModelPlacement p = PlaceModelWindow(ownerFrame, full + margin, smallest + margin, available);
+    if (p.ownerAt != ownerFrame.topLeft()) owner->move(p.ownerAt);
+    QRect placed = p.frame;
+    const QSize inside = placed.size() - margin;
+    if (inside.width() < full.width() || inside.height() < full.height()) {
+        ScrollWithin(smallest);
+        // A scroll bar on one side takes room from the other: given where
+        // there is, the window does not need a second one.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const QRect owned(p.ownerAt, ownerFrame.size());
+        QRect wider = placed;
+        if (inside.width() >= full.width()) wider.setWidth(placed.width() + bar);
+        if (inside.height() >= full.height()) wider.setHeight(placed.height() + bar);
+        if (available.contains(wider) && !wider.intersects(owned)) placed = wider;
+    }
+    resize(placed.size() - margin);
+    // move places the frame.
+    move(placed.topLeft());
+}
+
+void TReactionModelForm::ScrollWithin(const QSize& smallest) {
+    if (scroll_) return;
+    const QSize full = size();
+    auto* page = new QWidget;
+    page->setObjectName("ScrolledPage");
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow()) w->setParent(page);
+    }
+    page->setFixedSize(full);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidget(page);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    setMinimumSize(smallest);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setMaximumSize(full + QSize(bar, bar));
 }
 
 void TReactionModelForm::showEvent(QShowEvent* event) {
@@ -196,7 +293,14 @@ bool TReactionModelForm::WriteKineticSpectrum(const kinmodels::KineticAdmittance
     ModelContext& m = State().Model;
     m.KineticCode = code;
     m.KineticElements.clear();
-    for (const QString& t : elementTexts) m.KineticElements.push_back(ReadTypedNumber(t.toStdString()));
+    for (size_t i = 0; i < elementTexts.size(); ++i) {
+        const QString& t = elementTexts[i];
+        // A value not determined keeps its sign: the one computed.
+        if (t == kinmodels::NotDeterminedText && i < circuit.edits.size() && circuit.edits[i]->text() == t)
+            m.KineticElements.push_back(circuit.edits[i]->property(kComputedValue).toDouble());
+        else
+            m.KineticElements.push_back(ReadTypedNumber(t.toStdString()));
+    }
     const SpectrumBlock& sp = State().Spectrum;
     m.KineticRows.clear();
     for (int i = 1; i <= sp.PointCount; ++i)
@@ -267,16 +371,26 @@ void TReactionModelForm::SetCircuitType(bool cr) {
     ShowCircuitType(circuit, cr);
 }
 
-void TReactionModelForm::ShowElements(double invRt, const BranchElements& e) {
-    ShowElements(circuit, invRt, e, crBased);
+void TReactionModelForm::ShowElements(double invRt, const BranchElements& e, const DMatrix& J, const DVector& u,
+                                      const DVector& w) {
+    // The kinetics' own species count (the chloride window's first case has
+    // one relaxation in its three-branch panel).
+    const int n = std::min(u.hi(), circuit.n);
+    ShowElements(circuit, n, invRt, e, BranchElementErrors(CircuitTypeFromFlag(crBased), n, J, u, w, e), crBased);
 }
 
 void TReactionModelForm::SendElementsToSimulator(const std::string& code, const std::vector<QString>& elementTexts,
                                                  int passes, const std::function<void()>& beforeSimulate) {
     std::vector<double> values;
-    for (const QString& t : elementTexts) values.push_back(ReadTypedNumber(t.toStdString()));
+    std::vector<std::string> texts;
+    for (const QString& t : elementTexts) {
+        texts.push_back(t.toStdString());
+        values.push_back(ReadTypedNumber(texts.back()));
+    }
     elementsRefused_ = false;
-    if (const std::string why = kinmodels::ElementsRefusal(values); !why.empty()) {
+    std::string why = kinmodels::NotDeterminedRefusal(texts);
+    if (why.empty()) why = kinmodels::ElementsRefusal(values);
+    if (!why.empty()) {
         ShowWarning(why);
         elementsRefused_ = true;
         return;
@@ -459,9 +573,27 @@ void TReactionModelForm::ShowCircuitType(CircuitPanel& panel, bool crBased) {
     LoadPicture(panel.image, panel.code->text().toStdString() + ".BMP");
 }
 
-void TReactionModelForm::ShowElements(CircuitPanel& panel, double invRt, const BranchElements& e, bool crBased) {
-    SetValue(panel.edits[1], kinmodels::ChargeTransferElement(invRt, e, panel.n, crBased));
-    for (int i = 1; i <= 2 * panel.n; ++i) SetValue(panel.edits[1 + i], e[i]);
+void TReactionModelForm::ShowElements(CircuitPanel& panel, int n, double invRt, const BranchElements& e,
+                                      const BranchElements& errors, bool crBased) {
+    auto show = [](QLineEdit* edit, double value, double error) {
+        if (kinmodels::ShownDigitsHold(value, error)) {
+            SetValue(edit, value);
+            edit->setToolTip(QString());
+            return;
+        }
+        edit->setText(kinmodels::NotDeterminedText);
+        // Kept for the signs an Auto Setup of the kinetic spectrum starts
+        // from (WriteKineticSpectrum); never shown nor simulated.
+        edit->setProperty(kComputedValue, value);
+        edit->setToolTip(QString::fromStdString(
+            "Not determined: computed as " + FormatGeneral(value, 4) + ", but its relaxation carries so little of "
+            "the admittance that the value may be off by " + FormatGeneral(100 * std::min(error, 1.0), 2) +
+            " % or more, beyond its last digit shown."));
+    };
+    show(panel.edits[1], kinmodels::ChargeTransferElement(invRt, e, n, crBased),
+         kinmodels::ChargeTransferElementError(invRt, e, errors, n, crBased));
+    for (int i = 1; i <= 2 * panel.n; ++i)
+        show(panel.edits[1 + static_cast<size_t>(i)], i <= 2 * n ? e[i] : 0.0, i <= 2 * n ? errors[i] : 0.0);
 }
 
 std::vector<QString> TReactionModelForm::ElementTexts(const CircuitPanel& panel) {

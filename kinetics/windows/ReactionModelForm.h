@@ -47,6 +47,7 @@
 #include "platform/qt/WidgetKit.h"
 
 class QCheckBox;
+class QScrollArea;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -199,6 +200,21 @@ void SetValue(QLineEdit* edit, double value);
 // place on the screen that covers the least of the owner.
 QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen);
 
+// Where a model window goes at its first showing so that the owner's plot
+// stays in view. `owner` and `size` are frames (the window's frame size at
+// its full size), `smallest` the least frame size it may take (it then
+// scrolls). In turn: beside the owner where it is, at its full size
+// (PlaceBeside's four sides); else the owner moves to a corner of the
+// screen and the window takes the strip beside or below it that shows the
+// most of it (the first corner, top left, where it fits whole), no smaller
+// than `smallest`; else, as PlaceBeside, the place that covers the least of
+// the owner where it is.
+struct ModelPlacement {
+    QPoint ownerAt;  // the owner's frame
+    QRect frame;     // the window's frame
+};
+ModelPlacement PlaceModelWindow(const QRect& owner, const QSize& size, const QSize& smallest, const QRect& screen);
+
 // BmpFolder + name when that file exists, else BmpFolder + "NONE.BMP".
 std::string ModelPicturePath(const std::string& fileName);
 
@@ -268,9 +284,15 @@ protected:
     std::vector<QWidget*> Build(const ModelWindowSpec& spec);
 
     void showEvent(QShowEvent* event) override;
-    // The window's place at its first showing: beside its owner's window,
-    // so that the spectrum the owner plots stays in view.
+    // The window's place at its first showing (PlaceModelWindow), so that the
+    // spectrum the owner plots stays in view: the owner's frame margins stand
+    // for the window's own, which the window system draws only once it is
+    // shown. A window given less than its size scrolls (ScrollWithin).
     void PlaceBesideOwner();
+    // From now on the controls lie on a page of the window's full size in a
+    // scroll area, and the window may be made as small as `smallest` (and as
+    // large as the page).
+    void ScrollWithin(const QSize& smallest);
 
     // The window's parameter table, model values in the order of its edits.
     std::vector<ParamEdit> parameterTable;
@@ -379,9 +401,15 @@ protected:
     // The circuit type: crBased, the circuit's code, labels and picture.
     void SetCircuitType(bool cr);
     static void ShowCircuitType(CircuitPanel& panel, bool crBased);
-    // Element 2 and the branch elements of a linearisation.
-    void ShowElements(double invRt, const BranchElements& e);
-    static void ShowElements(CircuitPanel& panel, double invRt, const BranchElements& e, bool crBased);
+    // Element 2 and the branch elements of a linearisation (J, u, w, its
+    // conductance 1/Rt and the elements computed from them): each value
+    // whose error (BranchElementErrors) could change its four digits is shown
+    // as "n.d." (NotDeterminedText), with the reason as its tooltip. The
+    // kinetics' species count n (the size of u) may be below the panel's:
+    // the branches beyond it show 0.
+    void ShowElements(double invRt, const BranchElements& e, const DMatrix& J, const DVector& u, const DVector& w);
+    static void ShowElements(CircuitPanel& panel, int n, double invRt, const BranchElements& e,
+                             const BranchElements& errors, bool crBased);
     static std::vector<QString> ElementTexts(const CircuitPanel& panel);
     // The coefficients of the panel's elements into `coefficientEdits` (the
     // ones of n in the order a1.., a5..); false after a message when the
@@ -459,6 +487,7 @@ private:
     std::vector<ModelWindowSpec::Picture> pictures_;
     kinmodels::SpectrumRows rows_;
     std::vector<std::unique_ptr<chart::TPointSeries>> series_;
+    QScrollArea* scroll_ = nullptr;  // made by ScrollWithin
     bool elementsRefused_ = false;  // the last "Elements" was refused (all branch values zero)
 };
 

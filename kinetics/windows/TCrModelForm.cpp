@@ -141,9 +141,14 @@ void TCrModelForm::RunPatternSearch(bool withCurve) {
         }
         optimum = CrFromValues(lastSearch.search.values);
         SaveTextFile(WithTrailingBackslash(State().Folders.KineticsFolder) + "crkbs.dat", lastSearch.crkbs);
-        searchDone = true;
-        const std::string why = kinfit::SearchEndMessage(lastSearch.search, lastSearch.oppositeSigns);
-        if (!why.empty()) ShowWarning(why);
+        lastEnd = kinfit::JudgeSearchEnd(lastSearch.search, lastSearch.resolutionMisfit, lastSearch.oppositeSigns);
+        // Only a fit is kept for later "Proceed" clicks; otherwise the next
+        // one searches again, from the file's start values as they are then.
+        searchDone = lastEnd.kind == kinfit::SearchEnd::Kind::Fit;
+        if (!searchDone)
+            ShowWarning(lastEnd.message + " The search starts from the values in \"cr_passn2.dat\" (kinetics "
+                                          "folder): change them there (rate constants a factor of 3 or so, potential "
+                                          "factors 20 % away) and Proceed again with \"Optimize\".");
     }
     if (withCurve) {
         curve = CrPolarizationCurve(optimize ? optimum : initial);
@@ -219,6 +224,7 @@ void TCrModelForm::IvsEplotClick() {
     fileFaultReported = false;
     optimize = OptimizeBtn->isChecked();
     Label2->setText(optimize ? "Computing ...." : "Initial");
+    if (optimize && !searchDone) lastEnd = {kinfit::SearchEnd::Kind::NotAtMinimum, "Not computed...", ""};
     RunPatternSearch(true);
     PlotCurves(2);
     if (optimize)
@@ -227,10 +233,7 @@ void TCrModelForm::IvsEplotClick() {
         ShowInitialParameters();
     SetValue(Edit[14], State().Model.Potential);
     // "Done!" only where the search ended at a fit.
-    if (optimize)
-        Label2->setText(searchDone ? QString::fromStdString(
-                                         kinfit::SearchEndLabel(lastSearch.search, lastSearch.oppositeSigns))
-                                   : QString("Not computed..."));
+    if (optimize) Label2->setText(QString::fromStdString(lastEnd.label));
 }
 
 void TCrModelForm::ElementsRoad() {

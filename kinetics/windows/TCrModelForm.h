@@ -73,6 +73,7 @@ public:
     bool fileFaultReported = false;  // this command has told that the data file cannot be read
     kinmodels::CrCurve curve;
     kinmodels::CrSearchResult lastSearch;
+    kinfit::SearchEnd lastEnd;  // how the last search ended, as the status label says it
     // The search's limits (tests shorten them).
     kinfit::PatternRule searchRule = kinfit::ChromiumRule();
     // The data-set dialog (the program's one unless a test gives its own).

@@ -191,8 +191,7 @@ bool TFeModelForm::ComputeKineticSpectrum(bool ownRowsOnly) {
     Label1->setText(ShowValue(1000 * point.current));
     ShowCoefficients(yfEdits, 3, point.a);
     // Element 2 and the branches of the point's own n; branches it has not are 0.
-    SetValue(circuit.edits[1], ChargeTransferElement(point.invRt, point.e, point.n, crBased));
-    for (int i = 1; i <= 6; ++i) SetValue(circuit.edits[1 + i], i <= 2 * point.n ? point.e[i] : 0.0);
+    ShowElements(point.invRt, point.e, point.J, point.u, point.w);
     const KineticAdmittance kin = Admittance(point.n, point.a, point.invRt, params.cdl);
     if (ownRowsOnly) return ComputeOwnSpectrum(kin, FeChlorideArea, CheckBox2->isChecked());
     if (point.status != KineticStatus::Ok)

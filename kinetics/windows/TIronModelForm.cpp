@@ -188,7 +188,7 @@ bool TIronModelForm::ComputeKineticSpectrum(bool ownRowsOnly) {
         return false;
     }
     ShowCoefficients(yfEdits, 4, point.a);
-    ShowElements(point.invRt, point.e);
+    ShowElements(point.invRt, point.e, point.J, point.u, point.w);
     // Rs in ohm on the electrode: Rs A in ohm cm2.
     const KineticAdmittance kin = Admittance(4, point.a, point.invRt, params.cdl, IronSeriesResistance * IronArea);
     if (!ownRowsOnly && point.status != KineticStatus::Ok)

@@ -215,7 +215,7 @@ bool TNiCrForm::ComputeKineticSpectrum(double potential, bool report) {
     Label3->setText(ShowValue(point.thetaCr));
     Label6->setText(ShowValue(1000 * point.current));
     ShowCoefficients(yfEdits, 2, point.a);
-    ShowElements(point.invRt, point.e);
+    ShowElements(point.invRt, point.e, point.J, point.u, point.w);
     if (report && point.status != KineticStatus::Ok)
         ReportKinetics(point.status, "The relaxations at E = " + ShowValue(potential) +
                                          " cannot be drawn as branches; the spectrum is computed all the same");

@@ -307,10 +307,16 @@ void TNickelForm::ProceedBtnClick() {
         SteadyState(E);
         ShowParameters();
         // "Done!" only where the search ended at a fit.
-        const std::string why = kinfit::SearchEndMessage(lastSearch.search, lastSearch.oppositeSigns);
-        Label5->setText(QString::fromStdString(kinfit::SearchEndLabel(lastSearch.search, lastSearch.oppositeSigns)));
-        if (lastSearch.search.stoppedAtLimit) ShowWarning(why + " Proceed again with \"Optimize\" to continue from them.");
-        else if (!why.empty()) ShowWarning(why);
+        const kinfit::SearchEnd end =
+            kinfit::JudgeSearchEnd(lastSearch.search, lastSearch.resolutionMisfit, lastSearch.oppositeSigns);
+        Label5->setText(QString::fromStdString(end.label));
+        if (end.kind == kinfit::SearchEnd::Kind::NotAtMinimum)
+            ShowWarning(end.message + " Proceed again with \"Optimize\" to continue from them.");
+        else if (end.kind == kinfit::SearchEnd::Kind::LocalMinimum)
+            ShowWarning(end.message + " Type other start values (rate constants a factor of 3 or so, potential "
+                                      "factors 20 % away) and Proceed again with \"Optimize\".");
+        else if (lastSearch.mirrorFits)
+            ShowWarning(NickelMirrorMessage(values, lastSearch.mirror));
     }
     Recompute();
 }

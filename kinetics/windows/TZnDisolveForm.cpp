@@ -246,7 +246,7 @@ bool TZnDisolveForm::ComputeKineticSpectrum(bool ownRowsOnly) {
         return false;
     }
     ShowCoefficients(yfEdits, 3, point.a);
-    ShowElements(point.invRt, point.e);
+    ShowElements(point.invRt, point.e, point.J, point.u, point.w);
     if (!ownRowsOnly && point.status != KineticStatus::Ok)
         ReportKinetics(point.status, "The relaxations cannot be drawn as branches; the spectrum is computed all the same");
     return PutKineticSpectrum(Admittance(3, point.a, point.invRt, params.cdl), !ownRowsOnly,

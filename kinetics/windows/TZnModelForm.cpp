@@ -192,7 +192,7 @@ bool TZnModelForm::ComputeKineticSpectrum(double potential, KineticAdmittance& k
         return false;
     Label2->setText(ShowValue(1000 * kinetics.state.current));
     ShowCoefficients(yfEdits, 3, kinetics.a);
-    ShowElements(kinetics.invRt, kinetics.e);
+    ShowElements(kinetics.invRt, kinetics.e, kinetics.J, kinetics.u, kinetics.w);
     Edit[31]->setText(Edit[13]->text());
     kin = Admittance(3, kinetics.a, kinetics.invRt, params.cdl);
     return true;

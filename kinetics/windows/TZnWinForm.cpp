@@ -199,7 +199,7 @@ bool TZnWinForm::ComputeKineticSpectrum(double potential, KineticAdmittance& kin
     if (ReportKinetics(point.status, "The kinetics give no equivalent circuit at E = " + ShowValue(potential)))
         return false;
     ShowCoefficients(yfEdits, 4, point.a);
-    ShowElements(point.invRt, point.e);
+    ShowElements(point.invRt, point.e, point.J, point.u, point.w);
     Edit[36]->setText(Edit[26]->text());
     kin = Admittance(4, point.a, point.invRt, params.cdl);
     return true;

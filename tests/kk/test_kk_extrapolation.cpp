@@ -7,6 +7,7 @@
 #include <limits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "kk/KramersKronig.h"
 #include "kk/OrderScan.h"
 #include "kk/TailExtrapolation.h"
+#include "VectorStateDirt.h"
 #include "kk_test_support.h"
 #include "platform/testing/Doubles.h"
 
@@ -337,6 +339,35 @@ TEST(KkOrderRanking, DegreesWhoseFiguresAreNotNumbersRankLast) {
         for (const auto& x : e) got.push_back(x.label);
         if (c.criterion == 3) std::sort(got.begin() + 3, got.end());
         EXPECT_EQ(got, c.best);
+    }
+}
+
+// Started from a window whose painting left the upper halves of the vector
+// registers in use, the Find, the Z'(inf) search and the evaluation clear
+// them before their arithmetic: at the first message they let through they
+// are still clear. Skipped where the processor cannot show it.
+TEST_F(KkExtrapolation, TheWorkStartsWithTheUpperVectorStateCleared) {
+    const std::filesystem::path dir = std::filesystem::path(PELLUCOR_TEST_OUTPUT_DIR) / "kk_vector_state";
+    std::filesystem::create_directories(dir);
+    State().Folders.TempFolder = dir.string() + "/";
+    const std::pair<const char*, std::function<void()>> entries[] = {
+        {"Find", [] { kk::ScanExtrapolationOrders("cell.dat"); }},
+        {"Z'(inf) search", [] { kk::TailZrInfSearch(); }},
+        {"evaluation", [] { kk::EvaluateKramersKronig(true); }},
+    };
+    for (const auto& [what, run] : entries) {
+        ASSERT_TRUE(LoadRcr(0.01, 100));
+        platform::VectorStateReading seen = platform::VectorStateReading::Unknown;
+        services_.pump.calls = 0;
+        services_.pump.stopAfter = 1;
+        services_.pump.onStop = [&] {
+            seen = platform::UpperVectorStateInUse();
+            State().Run.StopRequested = true;
+        };
+        if (!testing_support::DirtyUpperVectorState()) GTEST_SKIP() << "the processor cannot show the state";
+        run();
+        EXPECT_EQ(seen, platform::VectorStateReading::Clear) << what;
+        State().Run.StopRequested = false;
     }
 }
 

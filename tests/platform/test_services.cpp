@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include "VectorStateDirt.h"
 #include "platform/Services.h"
+#include "platform/VectorState.h"
 #include "platform/testing/Doubles.h"
 
 namespace pp = pellucor::platform;
@@ -61,4 +63,27 @@ TEST(CountingPump, RaisesStopAfterKSteps) {
     pp::PumpOneMessage();
     EXPECT_TRUE(stop);
     EXPECT_EQ(s.pump.calls, 3);
+}
+
+// A message's painting may leave the upper halves of the vector registers in
+// use; the work that pumped goes on with them cleared. Skipped where the
+// processor cannot show it.
+TEST(PumpOneMessage, WorkGoesOnWithTheUpperVectorStateCleared) {
+    class DirtyingPump final : public pp::MessagePump {
+    public:
+        void ProcessOneMessage() override { dirtied = pellucor::testing_support::DirtyUpperVectorState(); }
+        bool dirtied = false;
+    } pump;
+    pp::testing::ScopedServices s;
+    pp::Services with = pp::services();
+    with.pump = &pump;
+    pp::InstallServices(with);
+    pp::PumpOneMessage();
+    const pp::VectorStateReading after = pp::UpperVectorStateInUse();
+    pp::InstallServices(with);  // the doubles' own set comes back at scope end
+    if (!pump.dirtied) GTEST_SKIP() << "the processor cannot show the state";
+    EXPECT_EQ(after, pp::VectorStateReading::Clear);
+    // Clearing where nothing is in use changes nothing, and never faults.
+    pp::ClearUpperVectorState();
+    EXPECT_EQ(pp::UpperVectorStateInUse(), pp::VectorStateReading::Clear);
 }

@@ -5,6 +5,7 @@
 
 #include "kinetics/fitting/KineticFitData.h"
 #include "kinetics/fitting/RateConstantFile.h"
+#include "kinetics/fitting/TokenStream.h"
 #include "kinetics/ReadWithReason.h"
 
 using namespace pellucor::kinfit;
@@ -69,7 +70,21 @@ TEST(KineticFitData, ReadsEveryTokenInOrderWhateverTheLineBreaks) {
         EXPECT_EQ(d.flags[0][1], 0);
         EXPECT_EQ(d.flags[1][0], 0);
         EXPECT_EQ(d.flags[1][2], 1);
+        // How far the value each measured token stands for may lie from it.
+        const std::vector<std::vector<double>> halfUnits = {{0.5e-5, 0.05, 0.5}, {0.5e-5, 0.5, 0.5}};
+        EXPECT_EQ(d.resolution, halfUnits);
     }
+}
+
+// Half a unit of the last digit written: the decimals after the point and
+// the exponent decide it, the sign and the leading digits do not.
+TEST(KineticFitData, HalfUnitOfTheLastDigitWritten) {
+    const std::pair<const char*, double> cases[] = {
+        {"1535.136291", 0.5e-6}, {"4e-05", 0.5e-5}, {"0.92", 0.005},     {"12", 0.5},       {"-0.0975", 0.5e-4},
+        {"+2.50E3", 5.0},        {"1.", 0.5},       {".25", 0.005},      {"7e+2", 50.0},    {"2.5e", 0.0},
+        {"abc", 0.0},            {"", 0.0},         {"1.2.3", 0.0},      {"-", 0.0},
+    };
+    for (const auto& [token, half] : cases) EXPECT_DOUBLE_EQ(HalfUnitOfLastDigit(token), half) << token;
 }
 
 TEST(KineticFitData, NameFirstRecordsAndSecondCount) {

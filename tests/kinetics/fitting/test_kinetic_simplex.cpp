@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "VectorStateDirt.h"
 #include "kinetics/fitting/KineticSimplex.h"
 
 using namespace pellucor;
@@ -316,4 +317,24 @@ TEST(KineticSimplex, UnwritableTraceIsReportedAndTheRunCounts) {
     ASSERT_TRUE(r.ran);
     EXPECT_NE(r.traceError.find("simpkbs.dat"), std::string::npos) << r.traceError;
     EXPECT_NEAR(r.values[1] / Truth()[1], 1.0, 1e-5);
+}
+
+// Started from a window whose painting left the upper halves of the vector
+// registers in use, the fit clears them before its first evaluation (on many
+// processors the plain arithmetic would otherwise pay for every
+// instruction). Skipped where the processor cannot show it.
+TEST(KineticSimplex, StartsWithTheUpperVectorStateCleared) {
+    SimplexProblem pr = Problem(Truth(), kFree);
+    pr.evaluationLimit = 50;
+    platform::VectorStateReading seen = platform::VectorStateReading::Unknown;
+    bool first = true;
+    auto inner = pr.model;
+    pr.model = [&](const DVector& p, double E, int idx, FitQuantities& q) {
+        if (first) seen = platform::UpperVectorStateInUse();
+        first = false;
+        return inner(p, E, idx, q);
+    };
+    if (!testing_support::DirtyUpperVectorState()) GTEST_SKIP() << "the processor cannot show the state";
+    RunSimplexFit(pr);
+    EXPECT_EQ(seen, platform::VectorStateReading::Clear);
 }

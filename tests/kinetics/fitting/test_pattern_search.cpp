@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "VectorStateDirt.h"
 #include "kinetics/fitting/PatternSearch.h"
 
 using namespace pellucor;
@@ -173,8 +174,9 @@ TEST(PatternSearch, FinishReachesTheMinimumAndKeepsTheTypes) {
     EXPECT_LT(r.best, 1e-24);
     for (int i = 1; i <= 6; ++i) EXPECT_NEAR(r.values[i] / truth[i], 1.0, 1e-11) << i;
     EXPECT_EQ(r.evaluations, passes.evaluations + r.finishEvaluations);
-    EXPECT_EQ(SearchEndMessage(r, 0), "");
-    EXPECT_EQ(SearchEndLabel(r, 0), "Done!");
+    const SearchEnd end = JudgeSearchEnd(r, ResolutionMisfit(std::vector<double>(8, 0.0)), 0);
+    EXPECT_EQ(end.message, "");
+    EXPECT_EQ(end.label, "Done!");
 
     // b1 (truth 30) bounded to 5 < |b| < 25: the finish ends at a minimum
     // inside the bound, never past it.
@@ -191,4 +193,23 @@ TEST(PatternSearch, FinishReachesTheMinimumAndKeepsTheTypes) {
     ASSERT_TRUE(b.ran);
     EXPECT_LT(largest, 25.0);
     EXPECT_GT(b.values[2], 20.0);
+}
+
+// Started from a window whose painting left the upper halves of the vector
+// registers in use, the search clears them before its first evaluation.
+// Skipped where the processor cannot show it.
+TEST(PatternSearch, StartsWithTheUpperVectorStateCleared) {
+    PatternRule rule = NickelRule();
+    rule.sweeps = 1;
+    rule.maxPasses = 1;
+    platform::VectorStateReading seen = platform::VectorStateReading::Unknown;
+    bool first = true;
+    auto objective = [&](const DVector& p) {
+        if (first) seen = platform::UpperVectorStateInUse();
+        first = false;
+        return LogMisfit(p);
+    };
+    if (!testing_support::DirtyUpperVectorState()) GTEST_SKIP() << "the processor cannot show the state";
+    RunPatternSearch(rule, Truth(), {1, 1, 1, 1, 0, 0}, objective);
+    EXPECT_EQ(seen, platform::VectorStateReading::Clear);
 }

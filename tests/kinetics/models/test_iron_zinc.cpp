@@ -9,8 +9,12 @@
 #include <complex>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
+
+#include "core/TextHelpers.h"
 #include "kinetics/fitting/RateConstantFile.h"
 #include "kinetics/models/FeChloride.h"
 #include "kinetics/models/IronAcid.h"
@@ -296,3 +300,178 @@ TEST(IronAcid, SeriesResistanceAndCurrentFloor) {
 
 }  // namespace
 }  // namespace pellucor::kinmodels
+
+#ifdef __SIZEOF_FLOAT128__
+namespace pellucor::kinmodels {
+namespace {
+
+// ---- iron in acid: every shown element value against 113-bit arithmetic ----
+
+using Q = __float128;
+Q Abs(Q x) { return x < 0 ? -x : x; }
+
+Q Det3(const Q m[3][3]) {
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+// The 3 x 3 minor of a 4 x 4 matrix without row r and column c.
+Q Minor(const Q m[4][4], int r, int c) {
+    Q s[3][3];
+    for (int i = 0, si = 0; i < 4; ++i) {
+        if (i == r) continue;
+        for (int j = 0, sj = 0; j < 4; ++j)
+            if (j != c) s[si][sj++] = m[i][j];
+        ++si;
+    }
+    return Det3(s);
+}
+Q Det4(const Q m[4][4]) {
+    Q d = 0;
+    for (int c = 0; c < 4; ++c) d += (c % 2 ? -1 : 1) * m[0][c] * Minor(m, 0, c);
+    return d;
+}
+
+// The window's element values, written out again from its mechanism
+// (kinetics/models/IronAcid.h) in 113-bit arithmetic: the rate constants
+// from exp in long double, then J, v, q; the poles are the roots of
+// det(sI - J) in this arithmetic (Newton from `starts`, each root
+// bracketed by a sign change), the residues q^T adj(pI - J) v / prod(p - p_j),
+// the elements of each branch by their pole. False when the roots found are
+// not four distinct ones.
+bool ReferenceElements(const IronParams& p, double E, CircuitType type, const double starts[4], Q invRtOut[1],
+                       Q elements[9]) {
+    Q k[11];
+    for (int i = 1; i <= 10; ++i) k[i] = static_cast<Q>(p.k0[i] * std::exp(static_cast<long double>(p.s[i]) * p.b[i] * E));
+    const Q D = k[10] * (k[1] * (k[4] * (k[6] + k[7]) + k[3] * k[7]) + k[2] * k[4] * k[7]) + k[1] * k[4] * k[6] * k[9];
+    const Q t1 = k[1] * k[4] * k[7] * k[10] / D, t2 = k[1] * k[3] * k[7] * k[10] / D;
+    const Q t3 = k[1] * k[4] * k[6] * k[10] / D, t4 = k[1] * k[4] * k[6] * k[9] / D;
+    const Q F = 96489, G = p.beta;
+    Q b[11];
+    for (int i = 1; i <= 10; ++i) b[i] = p.b[i];
+    invRtOut[0] = F * ((b[1] + b[2]) * k[2] * t1 + 2 * b[5] * k[5] * t2 + ((b[6] + b[7]) * k[7] + 2 * b[8] * k[8]) * t3);
+    const Q M[4][4] = {{k[1] + k[2] + k[3] + k[6], k[1] - k[4], k[1] - k[7], k[1]},
+                       {-k[3], k[4], 0, 0},
+                       {-k[6], 0, k[7] + k[9], -k[10]},
+                       {0, 0, -k[9], k[10]}};
+    Q J[4][4];
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) J[i][j] = -M[i][j] / G;
+    const Q v[4] = {((b[1] - b[2]) * k[2] * t1 - (b[3] + b[4]) * k[4] * t2 - (b[6] + b[7]) * k[7] * t3) / G,
+                    (b[3] + b[4]) * k[4] * t2 / G,
+                    (((b[6] + b[7]) * k[7] + (b[6] - b[9]) * k[9]) * t3 - (b[6] + b[10]) * k[10] * t4) / G,
+                    (b[9] + b[10]) * k[10] * t4 / G};
+    const Q q[4] = {F * (k[2] + k[6] - k[1]), F * (2 * k[5] - k[1]), F * (2 * k[8] - k[1] - k[7]), -F * k[1]};
+    auto charPoly = [&](Q s) {
+        Q m[4][4];
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) m[i][j] = (i == j ? s : Q(0)) - J[i][j];
+        return Det4(m);
+    };
+    Q poles[4];
+    for (int r = 0; r < 4; ++r) {
+        Q x = starts[r];
+        for (int step = 0; step < 60; ++step) {
+            const Q h = Abs(x) * Q(1e-15), f = charPoly(x);
+            const Q slope = (charPoly(x + h) - charPoly(x - h)) / (2 * h);
+            if (slope == 0) break;
+            const Q dx = f / slope;
+            x -= dx;
+            if (Abs(dx) <= Abs(x) * Q(1e-30)) break;
+        }
+        poles[r] = x;
+        const Q lo = charPoly(x * (1 - Q(1e-12))), hi = charPoly(x * (1 + Q(1e-12)));
+        if ((lo < 0) == (hi < 0)) return false;
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int s = r + 1; s < 4; ++s)
+            if (Abs(poles[r] - poles[s]) < Q(1e-9) * Abs(poles[r])) return false;
+    for (int r = 0; r < 4; ++r) {
+        Q m[4][4];
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) m[i][j] = (i == j ? poles[r] : Q(0)) - J[i][j];
+        // q^T adj(m) v, adj(m)[j][i] = (-1)^(i+j) minor(i, j).
+        Q N = 0;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) N += q[j] * ((i + j) % 2 ? -1 : 1) * Minor(m, i, j) * v[i];
+        Q prod = 1;
+        for (int s = 0; s < 4; ++s)
+            if (s != r) prod *= poles[r] - poles[s];
+        const Q res = N / prod, pole = poles[r];
+        if (type == CircuitType::CRBased) {
+            elements[2 * r + 1] = -res / (pole * pole);
+            elements[2 * r + 2] = pole / res;
+        } else {
+            elements[2 * r + 1] = 1 / res;
+            elements[2 * r + 2] = -pole / res;
+        }
+    }
+    return true;
+}
+
+// The shown text is right to its digits: within 0.6 of a unit of its last
+// digit from the true value (0.5 by rounding, 0.1 for the error allowed).
+bool ShownRight(const std::string& shown, Q truth) {
+    const double v = std::stod(shown), t = static_cast<double>(truth);
+    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 3);
+    return std::fabs(v - t) <= 0.6 * unit;
+}
+
+// At 366 points (pH 0 to 5, -1.2 to -0.6 V in steps of 10 mV) and both
+// circuit types, every element value the window would show is either right
+// to its four digits or shown as "n.d.". Relaxations that carry a millionth
+// of the admittance lost up to two of those digits without a word (poles
+// 4.2 % apart at pH 0, -0.81 V, where the pole-separation limits saw nothing
+// wrong).
+TEST(IronAcid, ShownElementValuesAreRightToTheirDigitsOrNotDetermined) {
+    const RateConstantData d = Shipped(RateConstantKind::FeInAcid, "FeinAcid.dat");
+    int shown = 0, notDetermined = 0, refusedPoints = 0;
+    for (CircuitType type : {CircuitType::LRBased, CircuitType::CRBased}) {
+        const bool cr = type == CircuitType::CRBased;
+        for (int pH = 0; pH <= 5; ++pH) {
+            const IronParams p = IronParamsOf(d, pH);
+            for (int j = 0; j <= 60; ++j) {
+                const double E = -1.2 + 0.01 * j;
+                const std::string where = std::string(cr ? "(CR)" : "(LR)") + " pH " + std::to_string(pH) + " at " +
+                                          std::to_string(E);
+                const IronPoint r = IronKinetics(p, E, type);
+                if (r.status != KineticStatus::Ok) {
+                    ++refusedPoints;  // no branches drawn at all
+                    continue;
+                }
+                double starts[4];
+                for (int k = 0; k < 4; ++k)
+                    starts[k] = cr ? -1 / (r.e[2 * k + 1] * r.e[2 * k + 2]) : -r.e[2 * k + 2] / r.e[2 * k + 1];
+                Q invRt[1], ref[9];
+                ASSERT_TRUE(ReferenceElements(p, E, type, starts, invRt, ref)) << where;
+                const BranchElements err = BranchElementErrors(type, 4, r.J, r.u, r.w, r.e);
+                // Element 2, then the branches.
+                Q g = invRt[0];
+                if (cr)
+                    for (int k = 1; k <= 4; ++k) g -= 1 / ref[2 * k];
+                std::vector<std::tuple<double, double, Q, std::string>> values = {
+                    {ChargeTransferElement(r.invRt, r.e, 4, cr), ChargeTransferElementError(r.invRt, r.e, err, 4, cr),
+                     1 / g, "element 2"}};
+                for (int i = 1; i <= 8; ++i) values.push_back({r.e[i], err[i], ref[i], "branch value " + std::to_string(i)});
+                for (const auto& [value, error, truth, what] : values) {
+                    if (!ShownDigitsHold(value, error)) {
+                        ++notDetermined;
+                        continue;
+                    }
+                    ++shown;
+                    const std::string text = FormatGeneral(value, 4);
+                    EXPECT_TRUE(ShownRight(text, truth))
+                        << where << ", " << what << ": shows " << text << ", true "
+                        << static_cast<double>(truth);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(refusedPoints, 0);
+    // Weak branches are there, and only they are marked.
+    EXPECT_GT(notDetermined, 100);
+    EXPECT_LT(notDetermined, (shown + notDetermined) / 8);
+}
+
+}  // namespace
+}  // namespace pellucor::kinmodels
+#endif

@@ -68,6 +68,31 @@ TEST(KineticSpectrum, ImpedanceAndAreaRule) {
     EXPECT_DOUBLE_EQ(withRs.zImag[3], perArea.zImag[3]);
 }
 
+// Four digits hold while the error stays within a tenth of a unit of the
+// last one; the charge-transfer element of (CR) circuits carries its
+// branches' 1/R errors.
+TEST(KineticSpectrum, ShownDigitsHoldWithinATenthOfTheLastDigit) {
+    const struct {
+        double value, relError;
+        bool holds;
+    } cases[] = {
+        {1.234, 8e-5, true},      {1.234, 9e-5, false},     {9.999, 1e-5, true},  {9.999, 1.1e-5, false},
+        {-2.5e-7, 4e-5, true},    {-2.5e-7, 4.1e-5, false}, {0.0, 1.0, true},     {3e8, HUGE_VAL, false},
+        {3e8, std::nan(""), false}, {1.0, 0.0, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownDigitsHold(c.value, c.relError), c.holds) << c.value << " " << c.relError;
+    BranchElements e{}, err{};
+    e[2] = 10;   // R1
+    e[4] = -20;  // R2
+    err[2] = 1e-3;
+    err[4] = 2e-3;
+    // 1/Rp = 1 - 1/10 + 1/20 = 0.95; its error 1e-4 + 1e-4.
+    EXPECT_NEAR(ChargeTransferElementError(1.0, e, err, 2, true), 2e-4 / 0.95, 1e-15);
+    EXPECT_EQ(ChargeTransferElementError(1.0, e, err, 2, false), 0.0);
+    EXPECT_EQ(NotDeterminedRefusal({"1E-5", "20", "3.1"}), "");
+    EXPECT_NE(NotDeterminedRefusal({"1E-5", "n.d.", "3.1"}), "");
+}
+
 TEST(KineticSpectrum, NonFiniteInputGivesNoRows) {
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
     struct Case {

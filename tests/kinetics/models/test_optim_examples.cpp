@@ -60,20 +60,21 @@ std::vector<double> ElementRow(OptimExample ex, const DVector& p, double E, Circ
 }
 
 // A copy of an example data file made from `truth`, in the shipped layout:
-// the free parameters start at truth x 1.3, / 1.3 alternately.
+// the free parameters start at truth x 1.3, / 1.3 alternately, or at
+// `start` when given; numbers with `digits` significant digits.
 std::string WriteCopy(const std::string& name, OptimExample ex, const std::vector<double>& truth,
                       const std::vector<bool>& free, const std::vector<double>& pots, CircuitType type,
-                      double factor = 1.3) {
+                      double factor = 1.3, const std::vector<double>& start = {}, int digits = 17) {
     const DVector t = Vec(truth);
     std::ostringstream o;
-    o.precision(17);
+    o.precision(digits);
     const bool nameFirst = ex == OptimExample::D;
     o << truth.size();
     if (nameFirst) o << " 12";
     o << "\n";
     int k = 0;
     for (size_t i = 0; i < truth.size(); ++i) {
-        const double v = free[i] ? truth[i] * ((k++ % 2) ? 1.0 / factor : factor) : truth[i];
+        const double v = !start.empty() ? start[i] : free[i] ? truth[i] * ((k++ % 2) ? 1.0 / factor : factor) : truth[i];
         const std::string nm = "p" + std::to_string(i + 1);
         const int type = free[i] ? 1 : 0;
         if (nameFirst)
@@ -536,4 +537,64 @@ TEST(OptimExamples, ExampleDNotesTheStepsItsLinearisationLeavesOut) {
         q[i] = 3;
         EXPECT_NE(ExampleSpectrumNote(OptimExample::D, q), "") << i;
     }
+}
+
+// From far starts (rate constants, Gamma and Cdl a factor of 3 up or down,
+// potential factors 20 %; all up, all down and alternately) on data written
+// with ten significant digits, as the shipped files: a fit whose model
+// follows the data (the window's "Done!") ends at the values the data were
+// made from; the others end at a local minimum, which the result says
+// (followsData clear, the misfit above what the data's digits can leave).
+TEST(OptimExamples, FarStartsReachTheTruthOrSayTheyDidNot) {
+    struct Case {
+        const char* file;
+        OptimExample ex;
+        const std::vector<double>* truth;
+        const char* free;
+        const std::vector<double>* pots;
+    } cases[] = {
+        {"farA.dat", OptimExample::A, &kTruthA, "1111111110", &kPotA},
+        {"farC.dat", OptimExample::BC, &kTruthC, "10101010101010", &kPotBC},
+        {"farD.dat", OptimExample::D, &kTruthD, "00100010101010000000000000", &kPotD},
+    };
+    int followed = 0, local = 0;
+    for (const Case& c : cases) {
+        const std::vector<bool> free = Mask(c.free);
+        const size_t n = c.truth->size();
+        for (int pattern = 0; pattern < 4; ++pattern) {
+            std::vector<double> start = *c.truth;
+            int k = 0;
+            for (size_t i = 0; i < n; ++i) {
+                if (!free[i]) continue;
+                const bool up = pattern == 0 || (pattern == 2 && k % 2 == 0) || (pattern == 3 && k % 2 == 1);
+                ++k;
+                // A potential factor is an even entry below the last two
+                // (Gamma, Cdl), whose values are all a few tens.
+                const bool b = i % 2 == 1 && i + 2 < n;
+                start[i] *= b ? (up ? 1.2 : 0.8) : (up ? 3.0 : 1 / 3.0);
+            }
+            const std::string path = WriteCopy(c.file, c.ex, *c.truth, free, *c.pots, CircuitType::LRBased, 1, start, 10);
+            ExampleFitInput in = InputFrom(path, c.ex, CircuitType::LRBased);
+            in.evaluationLimit = 0;  // the windows' limits
+            kinfit::KineticFitData d;
+            ASSERT_TRUE(kinfit::ReadKineticFitData(
+                path, c.ex == OptimExample::D ? kinfit::FitDataLayout::NameFirst : kinfit::FitDataLayout::Basic, d));
+            in.resolution = d.resolution;
+            const ExampleFitResult r = RunExampleFit(in);
+            ASSERT_TRUE(r.ok) << r.message;
+            const std::string where = std::string(c.file) + " pattern " + std::to_string(pattern);
+            if (!r.followsData) {
+                ++local;
+                EXPECT_GT(r.misfit, 1e-6) << where;
+                continue;
+            }
+            ++followed;
+            for (size_t i = 0; i < n; ++i)
+                if (free[i]) {
+                    EXPECT_NEAR(r.values[static_cast<int>(i) + 1] / (*c.truth)[i], 1.0, 1e-5) << where << " " << i + 1;
+                }
+        }
+    }
+    EXPECT_GT(followed, 6);
+    EXPECT_EQ(followed + local, 12);
 }

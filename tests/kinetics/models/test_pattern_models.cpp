@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "core/Complex.h"
+#include "core/TextHelpers.h"
 #include "kinetics/algebra/TransferFunction.h"
 #include "kinetics/fitting/KineticFitData.h"
 #include "kinetics/fitting/PatternSearch.h"
@@ -168,7 +170,7 @@ TEST(NickelDeposition, SearchRecoversTheParametersWithEveryListedParameterFree) 
         EXPECT_TRUE(r.search.atMinimum) << c.name;
         EXPECT_FALSE(r.search.stoppedAtLimit) << c.name;
         EXPECT_EQ(r.oppositeSigns, 0) << c.name;
-        EXPECT_EQ(kinfit::SearchEndMessage(r.search, r.oppositeSigns), "") << c.name;
+        EXPECT_EQ(kinfit::JudgeSearchEnd(r.search, r.resolutionMisfit, r.oppositeSigns).label, "Done!") << c.name;
         for (int i = 1; i <= 6; ++i)
             EXPECT_NEAR(r.search.values[i] / c.truth[static_cast<size_t>(i - 1)], 1.0, 1e-7) << c.name << " parameter " << i;
         EXPECT_LT(r.search.best, 1e-20) << c.name;
@@ -207,8 +209,9 @@ TEST(NickelDeposition, SearchEndingInAnotherValleySaysSo) {
     EXPECT_TRUE(r.search.atMinimum);
     EXPECT_GT(r.search.best, 0.1);
     EXPECT_GT(r.oppositeSigns, 0);
-    EXPECT_EQ(kinfit::SearchEndLabel(r.search, r.oppositeSigns), "Local minimum");
-    EXPECT_NE(kinfit::SearchEndMessage(r.search, r.oppositeSigns).find("opposite"), std::string::npos);
+    const kinfit::SearchEnd end = kinfit::JudgeSearchEnd(r.search, r.resolutionMisfit, r.oppositeSigns);
+    EXPECT_EQ(end.label, "Local minimum");
+    EXPECT_NE(end.message.find("opposite"), std::string::npos);
 }
 
 // A finish too short to arrive says so: not at a minimum, stopped at its
@@ -224,8 +227,9 @@ TEST(NickelDeposition, SearchStoppedAtItsLimitSaysSo) {
     EXPECT_FALSE(r.search.atMinimum);
     EXPECT_TRUE(r.search.stoppedAtLimit);
     EXPECT_LE(r.search.finishEvaluations, 12);
-    EXPECT_NE(kinfit::SearchEndMessage(r.search, r.oppositeSigns).find("stopped at its limit"), std::string::npos);
-    EXPECT_EQ(kinfit::SearchEndLabel(r.search, r.oppositeSigns), "Not at a minimum");
+    const kinfit::SearchEnd end = kinfit::JudgeSearchEnd(r.search, r.resolutionMisfit, r.oppositeSigns);
+    EXPECT_NE(end.message.find("stopped at its limit"), std::string::npos);
+    EXPECT_EQ(end.label, "Not at a minimum");
     EXPECT_GT(r.search.best, 1e-12);
 }
 
@@ -580,4 +584,186 @@ TEST(ChromiumPassivation, SearchRecoversTheParametersWithEveryListedParameterFre
             EXPECT_NEAR(r.search.values[i] / truth[static_cast<size_t>(i - 1)], 1.0, 1e-6)
                 << dir << " " << d.params[static_cast<size_t>(i - 1)].name;
     }
+}
+
+// ---- far starts: "Done!" only at the truth ---------------------------------------
+
+namespace {
+
+// The window's verdict on a search.
+kinfit::SearchEnd Verdict(const kinfit::PatternResult& r, double resolution, int oppositeSigns) {
+    return kinfit::JudgeSearchEnd(r, resolution, oppositeSigns);
+}
+
+double LargestRelativeDeviation(const DVector& v, const double* truth, int n, std::initializer_list<int> skip = {}) {
+    double worst = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (std::find(skip.begin(), skip.end(), i) != skip.end()) continue;
+        worst = std::max(worst, std::fabs(v[i] / truth[i - 1] - 1));
+    }
+    return worst;
+}
+
+}  // namespace
+
+// Nickel from the 16 corners of the far starts (k10 and k30 a factor of 3
+// up or down, b1 and b3 20 % up or down) around three true value sets, the
+// data written with ten significant digits as the shipped file. Every data
+// set has two exact answers (the steps exchanged, NickelMirror); a search
+// that says "Done!" ends at the truth or at its mirror and then names the
+// other (the window shows both); every other search says "Local minimum" or
+// "Not at a minimum" with a message.
+TEST(NickelDeposition, FarStartsEndAtTheTruthOrItsMirrorOrDoNotSayDone) {
+    const std::array<double, 6> truths[] = {NickelShippedTruth(),
+                                            {4.96e-11, 0.02, 18, 12, 0.001, 1e-6},
+                                            {1.7e-17, 1e-3, 25, 8, 0.002, 2e-6}};
+    const int types[6] = {1, 1, 1, 1, 0, 0};
+    int done = 0, atMirror = 0, notDone = 0;
+    for (const auto& t : truths)
+        for (int corner = 0; corner < 16; ++corner) {
+            double start[6];
+            for (int i = 0; i < 6; ++i) start[i] = t[static_cast<size_t>(i)];
+            start[0] *= corner & 1 ? 3 : 1 / 3.0;
+            start[1] *= corner & 2 ? 3 : 1 / 3.0;
+            start[2] *= corner & 4 ? 1.2 : 0.8;
+            start[3] *= corner & 8 ? 1.2 : 0.8;
+            // Through the file's text with ten digits, as the window reads it.
+            KineticFitData exact = NickelDataFrom(t.data(), start, types);
+            std::ostringstream os;
+            os.precision(10);
+            os << "6\n";
+            for (const auto& p : exact.params) os << p.value << " " << p.type << " " << p.name << "\n";
+            os << "4\n-0.95 -0.98 -1.03 -1.1\n5\n";
+            for (const auto& row : exact.measured) {
+                for (double v : row) os << v << " ";
+                os << "\n";
+            }
+            KineticFitData d;
+            std::string err;
+            ASSERT_TRUE(ReadWithReason(kinfit::ParseKineticFitData(os.str(), "ni_dep.dat", kinfit::FitDataLayout::Basic, d), err))
+                << err;
+            DVector v(1, 6);
+            for (int i = 1; i <= 6; ++i) v[i] = d.params[static_cast<size_t>(i - 1)].value;
+            const NickelSearchResult r = RunNickelSearch(kinfit::NickelRule(), v, d, 9e-6, 9.5, -2, 6);
+            ASSERT_TRUE(r.search.ran);
+            const kinfit::SearchEnd end = Verdict(r.search, r.resolutionMisfit, r.oppositeSigns);
+            const std::string where = "truth " + std::to_string(&t - truths) + ", corner " + std::to_string(corner);
+            if (end.label != "Done!") {
+                ++notDone;
+                EXPECT_FALSE(end.message.empty()) << where;
+                continue;
+            }
+            ++done;
+            // Both answers are exact; the mirror of the end point is the other.
+            ASSERT_TRUE(r.mirrorFits) << where;
+            const double atTruth = LargestRelativeDeviation(r.search.values, t.data(), 6);
+            const double otherAtTruth = LargestRelativeDeviation(r.mirror, t.data(), 6);
+            EXPECT_LT(std::min(atTruth, otherAtTruth), 1e-6) << where;
+            if (otherAtTruth < atTruth) ++atMirror;
+            const std::string said = NickelMirrorMessage(r.search.values, r.mirror);
+            EXPECT_NE(said.find("k10 = " + FormatGeneral(r.mirror[1], 4)), std::string::npos) << said;
+            EXPECT_NE(said.find("k10 = " + FormatGeneral(r.search.values[1], 4)), std::string::npos) << said;
+        }
+    EXPECT_EQ(done + notDone, 48);
+    // The starts reach both answers (the mirror among them), so both branches
+    // above were checked.
+    EXPECT_GT(done, 30);
+    EXPECT_GT(atMirror, 0);
+}
+
+// The mirror in closed form: exchanging the steps leaves every element and
+// the current and turns theta into 1 - theta.
+TEST(NickelDeposition, MirrorGivesTheSameElements) {
+    const double t[6] = {4.96e-11, 0.02, 18, 12, 0.001, 1e-6};
+    DVector v(1, 6);
+    for (int i = 1; i <= 6; ++i) v[i] = t[i - 1];
+    const DVector m = NickelMirror(v);
+    EXPECT_DOUBLE_EQ(m[1], 1e-6 * 0.02);
+    EXPECT_DOUBLE_EQ(m[2], 4.96e-11 / 1e-6);
+    EXPECT_EQ(m[3], 12);
+    EXPECT_EQ(m[4], 18);
+    for (double E : {-1.2, -1.0, -0.95, -0.6}) {
+        const NickelPoint a = NickelSteadyState(NickelFromValues(v), E), b = NickelSteadyState(NickelFromValues(m), E);
+        EXPECT_NEAR(b.theta, 1 - a.theta, 1e-12) << E;
+        for (auto [x, y] : {std::pair{a.current, b.current}, {a.Rt, b.Rt}, {a.R, b.R}, {a.L, b.L}})
+            EXPECT_NEAR(y / x, 1.0, 1e-12) << E;
+    }
+}
+
+// Chromium from twelve far starts around the values "cr_passn2.dat" was made
+// from (rate constants a factor of 3 up or down, potential factors and film
+// fractions 20 %, by patterns and pseudo-random signs), the elements as the
+// file has them (ten digits). "Done!" only where the values are the truth;
+// the others say "Local minimum" (or "Not at a minimum") with a message.
+TEST(ChromiumPassivation, FarStartsReachTheTruthOrDoNotSayDone) {
+    const KineticFitData shipped = ShippedFitData("cr_passn2.dat", kinfit::FitDataLayout::WithFitFlags);
+    const bool rate[26] = {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    int done = 0;
+    for (int pattern = 0; pattern < 12; ++pattern) {
+        KineticFitData d = shipped;
+        unsigned seed = static_cast<unsigned>(pattern) * 2654435761u + 12345u;
+        int k = 0;
+        for (int i = 0; i < 26; ++i) {
+            auto& rec = d.params[static_cast<size_t>(i)];
+            if (rec.type == 0) continue;
+            seed = seed * 1103515245u + 12345u;
+            bool up = (seed >> 16) & 1;
+            if (pattern == 0) up = true;
+            if (pattern == 1) up = false;
+            if (pattern == 2) up = k % 2 == 0;
+            if (pattern == 3) up = k % 2 == 1;
+            ++k;
+            rec.value = kCrTruth[static_cast<size_t>(i)] * (rate[i] ? (up ? 3.0 : 1 / 3.0) : (up ? 1.2 : 0.8));
+        }
+        const CrSearchResult r = RunCrSearch(kinfit::ChromiumRule(), d);
+        ASSERT_TRUE(r.search.ran) << r.search.message;
+        const kinfit::SearchEnd end = Verdict(r.search, r.resolutionMisfit, r.oppositeSigns);
+        // b-3 and b-4 (replaced) and k-04 (unused) are fixed in the file.
+        const double off = LargestRelativeDeviation(r.search.values, kCrTruth.data(), 26, {8, 11, 12});
+        if (end.label == "Done!") {
+            ++done;
+            EXPECT_LT(off, 1e-5) << "pattern " << pattern << ": misfit " << r.search.best;
+        } else {
+            EXPECT_FALSE(end.message.empty()) << pattern;
+            EXPECT_GT(r.search.best, r.resolutionMisfit) << pattern;
+        }
+    }
+    EXPECT_GT(done, 6);
+}
+
+// The bound of a misfit from the file's digits: ten significant digits give
+// terms of at most 5e-10 relative (ln r for chromium, a quarter of the
+// relative difference for nickel), and values written with fewer digits more.
+TEST(PatternSearchVerdict, ResolutionFollowsTheDigitsTheFileGives) {
+    const KineticFitData cr = ShippedFitData("cr_passn2.dat", kinfit::FitDataLayout::WithFitFlags);
+    const std::vector<double> b = CrTermBounds(cr);
+    ASSERT_EQ(b.size(), 70u);  // 7 potentials, 10 flagged columns
+    // "1535.136291": half a unit of 1e-6 over the value.
+    EXPECT_NEAR(b[0], 0.5e-6 / 1535.136291, 1e-18);
+    // The widest: B at 0 V, written "0.0975" (it is exactly that).
+    EXPECT_NEAR(*std::max_element(b.begin(), b.end()), -std::log1p(-0.5e-4 / 0.0975), 1e-15);
+    // The truth's misfit lies within the bound; the local minima of the far
+    // starts (1e-4 and more) far above it.
+    CrParams truth{};
+    for (int i = 1; i <= 26; ++i) truth[static_cast<size_t>(i)] = kCrTruth[static_cast<size_t>(i - 1)];
+    const double atTruth = CrObjective(truth, cr);
+    const double bound = kinfit::ResolutionMisfit(b);
+    EXPECT_LE(atTruth, bound);
+    EXPECT_LT(bound, 1e-6);
+
+    // Nickel: Rt, L and R given to three digits ("20.2", "2340", "180")
+    // leave 1/Rt, R/L and 1/L off by up to a relative 0.0025, 0.0046 and
+    // 0.0021; a term carries half of that over two.
+    const std::string text = "6\n1 1 k10\n1 1 k30\n20 1 b1\n10 1 b3\n0.001 0 c\n1e-6 0 beta\n1\n-0.95\n5\n"
+                             "9.5 9e-06 20.2 2340 180\n";
+    KineticFitData d;
+    std::string err;
+    ASSERT_TRUE(ReadWithReason(kinfit::ParseKineticFitData(text, "ni_dep.dat", kinfit::FitDataLayout::Basic, d), err)) << err;
+    const std::vector<double> nb = NickelTermBounds(d);
+    ASSERT_EQ(nb.size(), 3u);
+    const double rL = 0.5 / 2340, rR = 0.5 / 180, rRt = 0.05 / 20.2;
+    auto term = [](double rel) { return 0.5 * rel / (2 - rel); };
+    EXPECT_NEAR(nb[0], term(rL / (1 - rL)), 1e-15);
+    EXPECT_NEAR(nb[1], term((rR + rL) / (1 - rL)), 1e-15);
+    EXPECT_NEAR(nb[2], term(rRt / (1 - rRt)), 1e-15);
 }

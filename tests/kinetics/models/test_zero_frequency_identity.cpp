@@ -3,8 +3,9 @@
 // same mechanism's steady-state current (or -dI/dE where the window counts
 // the cathodic current as positive). The slope is taken here from the
 // steady-state current alone, by Ridders' extrapolation of central
-// differences, independently of the linearisation; it is sampled at several
-// potentials of every shipped parameter set.
+// differences, independently of the linearisation; it is sampled densely
+// across the potentials each window accepts (its range or its curve), for
+// every shipped parameter set.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -114,6 +115,19 @@ std::vector<double> Joined(std::vector<double> a, const std::vector<double>& b) 
     return a;
 }
 
+// The anodic part of the chloride window's current (its constant cathodic
+// current has no slope), in long double from the same closed forms.
+double FeAnodicCurrent(const FeChlorideParams& p, int c, double E) {
+    long double k[7];
+    for (int i = 1; i <= 6; ++i) k[i] = p.k0[i] * std::exp(static_cast<long double>(p.s[i]) * p.b[i] * E);
+    const long double F = FeFaraday;
+    if (c == 1) return static_cast<double>(F * (k[1] * k[2] + k[2] * k[1]) / (k[1] + k[2]));
+    const long double N = (k[1] * k[4] + k[2] * k[3]) * k[6] + k[2] * k[4] * (k[3] + k[5] + k[6]);
+    const long double t1 = k[1] * k[4] * k[6] / N, t2 = k[2] * k[3] * k[6] / N, t3 = k[2] * k[4] * (k[3] + k[5]) / N;
+    const long double t0 = k[2] * k[4] * k[6] / N;
+    return static_cast<double>(F * ((k[1] + k[5]) * t0 + k[2] * t1 + k[4] * t2 + k[6] * t3));
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
 
@@ -129,15 +143,11 @@ std::vector<Case> Cases() {
                              return r.invRt + r.A1 / r.D1;
                          },
                          [p](double E) { return PassivationSteadyState(p, E).current; }, 1.0,
-                         Spread(PassivationEMin, PassivationEMax, 9), 1e-3, [p](double E) {
+                         Spread(PassivationEMin, PassivationEMax, 201), 1e-3, [p](double E) {
                              const double x = p.k10 * std::exp(p.b1 * E) * p.anion, y = p.km10 * std::exp(p.bm1 * E);
                              const double k2 = p.k20 * std::exp(p.b2 * E), s = x + y;
                              return 2 * 96500.0 * k2 * (p.b2 * y / s + (p.bm1 - p.b1) * x * y / (s * s));
-                         },
-                         // The window forms 1 - theta by subtraction: where the
-                         // surface is nearly covered that difference keeps
-                         // only the digits 1e-16/(1 - theta) leaves it.
-                         [p](double E) { return 4e-16 / (1 - PassivationSteadyState(p, E).theta); }});
+                         }});
     }
 
     // Zinc dissolution, every condition of "zn_diss.dat".
@@ -150,7 +160,7 @@ std::vector<Case> Cases() {
                              return Y0(3, r.invRt, r.a);
                          },
                          [p](double E) { return ZnSteadyState(p, E).current; }, 1.0,
-                         Spread(ZnCurvePotential(1), ZnCurvePotential(ZnCurvePoints), 6), 1e-4});
+                         Spread(ZnCurvePotential(1), ZnCurvePotential(ZnCurvePoints), 61), 1e-4});
     }
 
     // Iron in acidic sulfate, every pH with "FeinAcid.dat".
@@ -162,7 +172,7 @@ std::vector<Case> Cases() {
                              const IronPoint r = IronKinetics(p, E, CircuitType::LRBased);
                              return Y0(4, r.invRt, r.a);
                          },
-                         [p](double E) { return IronSteadyState(p, E).current; }, 1.0, Spread(IronEMin, IronEMax, 7)});
+                         [p](double E) { return IronSteadyState(p, E).current; }, 1.0, Spread(IronEMin, IronEMax, 61)});
     }
 
     // Zinc electrowinning, every addition of "znwin.dat"; the window's
@@ -176,7 +186,7 @@ std::vector<Case> Cases() {
                              return Y0(4, r.invRt, r.a);
                          },
                          [p](double E) { return ZnWinSteadyState(p, E).current; }, -1.0,
-                         Spread(ZnWinELow, ZnWinEHigh, 7)});
+                         Spread(ZnWinELow, ZnWinEHigh, 61)});
     }
 
     // Zinc electrocrystallization, both variants, every steady state: where
@@ -185,7 +195,7 @@ std::vector<Case> Cases() {
     const kinfit::RateConstantData zc = Rates(kinfit::RateConstantKind::ZnDeposition);
     for (bool simulB : {false, true}) {
         const ZnCrystParams p = ZnCrystFromFile(zc, simulB);
-        for (double E : Spread(ZnCrystELow, ZnCrystEHigh, 9)) {
+        for (double E : Spread(ZnCrystELow, ZnCrystEHigh, 61)) {
             const ZnCrystRoots roots = ZnCrystSteadyStates(p, E);
             for (int i = 0; i < roots.count; ++i) {
                 const ZnCrystRootChoice choice = zntest::ChoiceOfRoot(roots.count, i);
@@ -211,7 +221,7 @@ std::vector<Case> Cases() {
                              return Y0(2, r.invRt, r.a);
                          },
                          [p](double E) { return NiCrSteadyState(p, E).current; }, 1.0,
-                         Spread(NiCrCurveStart, NiCrCurvePotential(NiCrCurvePoints), 7)});
+                         Spread(NiCrCurveStart, NiCrCurvePotential(NiCrCurvePoints), 61)});
     }
 
     // The optimisation examples with the values of their shipped files, at
@@ -238,12 +248,12 @@ std::vector<Case> Cases() {
     using D = OptimDConstants;
     for (const char* f : {"optimA1.dat", "optimA2.dat"})
         example(f, kinfit::FitDataLayout::Basic, &OptimAKinetics, 1.0,
-                Spread(A::kCurveStart, A::kCurveStart + A::kCurveSpan, 5));
+                Spread(A::kCurveStart, A::kCurveStart + A::kCurveSpan, 41));
     for (const char* f : {"optimB1.dat", "optimB2.dat", "optimC1.dat", "optimC2.dat"})
         example(f, kinfit::FitDataLayout::Basic, &OptimBCKinetics, 1.0,
-                Spread(BC::kCurveStart, BC::kCurveStart + BC::kCurveSpan, 5));
+                Spread(BC::kCurveStart, BC::kCurveStart + BC::kCurveSpan, 41));
     example("optimD1.dat", kinfit::FitDataLayout::NameFirst, &OptimDKinetics, -1.0,
-            Spread(D::kCurveEnd, D::kCurveStart, 5));
+            Spread(D::kCurveEnd, D::kCurveStart, 41));
 
     // Iron dissolution with chlorides, every case with "fedisolv.dat".
     const kinfit::RateConstantData fe = Rates(kinfit::RateConstantKind::FeDissolution);
@@ -255,10 +265,18 @@ std::vector<Case> Cases() {
                              return Y0(r.n, r.invRt, r.a);
                          },
                          [p, c](double E) { return FeChlorideSteadyState(p, c, E).current; }, 1.0,
-                         Spread(FeChlorideCurvePotential(1), FeChlorideCurvePotential(FeChlorideCurvePoints), 7),
-                         // The constant 0.001 A/cm2 of the current dwarfs its
-                         // change where the slope is small: long first steps.
-                         2e-2});
+                         Spread(FeChlorideCurvePotential(1), FeChlorideCurvePotential(FeChlorideCurvePoints), 61),
+                         1e-3,
+                         // The constant 0.001 A/cm2 of the window's current
+                         // cancels most of its digits where the anodic current
+                         // is about as large: the slope of the anodic part
+                         // alone, computed in long double.
+                         [p, c](double E) {
+                             double error = 0;
+                             const double s = RiddersSlope([&](double e) { return FeAnodicCurrent(p, c, e); }, E, 1e-3, error);
+                             EXPECT_LT(error, 5e-10 * std::fabs(s)) << "chloride case " << c << " at " << E;
+                             return s;
+                         }});
     }
 
     // Nickel electrocrystallization and chromium passivation: their rows
@@ -285,5 +303,5 @@ TEST(ZeroFrequencyIdentity, EveryWindowsSpectrumMeetsTheSlopeOfItsOwnCurve) {
             ++sampled;
         }
     }
-    EXPECT_GT(sampled, 300);
+    EXPECT_GT(sampled, 1500);
 }

@@ -69,6 +69,44 @@ TEST_F(IronFormsTest, ElementValuesOfCloseRelaxationsAreRefusedOnBothRoads) {
     EXPECT_EQ(main.simulations, simulations);
 }
 
+// A relaxation that carries about a millionth of the admittance (pH 0,
+// -1.0 V): its element values cannot be computed to their four digits (such
+// values were shown up to 2 % off), so the window shows "n.d." with the
+// reason as the tooltip, and "Elements" refuses to simulate them. The others
+// are shown.
+TEST_F(IronFormsTest, ValuesOfAWeakRelaxationAreShownAsNotDetermined) {
+    Ship("FeinAcid.dat");
+    TIronModelForm w;
+    w.show();
+    w.RadioButton[1]->click();  // pH 0
+    w.Edit[23]->setText("-1");
+    w.SimulateZBtn->click();
+    EXPECT_TRUE(services.messages.transcript().empty());
+    EXPECT_EQ(State().Spectrum.PointCount, 83);  // from the coefficients, right
+    int marked = 0;
+    for (size_t i = 1; i < 10; ++i) {
+        QLineEdit* e = w.circuit.edits[i];
+        if (e->text() != "n.d.") {
+            EXPECT_TRUE(e->toolTip().isEmpty()) << i;
+            continue;
+        }
+        ++marked;
+        EXPECT_NE(e->toolTip().toStdString().find("Not determined"), std::string::npos) << i;
+    }
+    EXPECT_GE(marked, 2);
+    EXPECT_LE(marked, 4);
+    // An Auto Setup of this spectrum still starts from the signs computed.
+    EXPECT_EQ(State().Model.KineticElements.size(), 10u);
+    for (double v : State().Model.KineticElements) EXPECT_NE(v, 0.0);
+    const int simulations = main.simulations;
+    w.RadioButton[12]->click();  // Elements
+    w.SimulateZBtn->click();
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_NE(services.messages.transcript()[0].text.find("not determined at this potential"), std::string::npos)
+        << services.messages.transcript()[0].text;
+    EXPECT_EQ(main.simulations, simulations);
+}
+
 TEST_F(IronFormsTest, ChlorideFreeCaseSendsOneBranch) {
     Ship("fedisolv.dat");
     TFeModelForm w;

@@ -125,6 +125,56 @@ TEST(PlaceBesideTest, TheOwnersPlotStaysInView) {
     EXPECT_EQ(PlaceBeside(owner, QSize(2000, 1500), screen), QPoint(0, 0));
 }
 
+// The twelve windows' sizes on the two screens, with the frames a window
+// system draws (a title bar of 30, borders of 4): the main window, centred,
+// goes to a corner where the window does not fit beside it as it is, and the
+// window, its frame included, lies wholly on the screen without covering any
+// of the main window; where the screen is too small for it whole (1280 x
+// 1024) it takes the strip below the main window and scrolls, never smaller
+// than asked.
+TEST(PlaceModelWindowTest, TheMainWindowStaysInViewOnBothScreens) {
+    const QMargins frame(4, 30, 4, 4);
+    auto framed = [&](QSize s) { return s + QSize(frame.left() + frame.right(), frame.top() + frame.bottom()); };
+    const QSize sizes[] = {{930, 560}, {1000, 600}, {1060, 640}, {1010, 630}, {1010, 650}, {1010, 620}, {1010, 600}, {1060, 660}};
+    for (const QRect screen : {QRect(0, 0, 1280, 1024), QRect(0, 0, 1920, 1080)}) {
+        const QSize main = framed(QSize(664, 494));
+        const QRect centred(screen.center() - QPoint(main.width() / 2, main.height() / 2), main);
+        for (const QSize& s : sizes) {
+            const QSize full = framed(s), smallest = framed(QSize(s.width() / 2, s.height() * 2 / 3));
+            const ModelPlacement p = PlaceModelWindow(centred, full, smallest, screen);
+            const QRect owner(p.ownerAt, main);
+            const std::string what = std::to_string(screen.width()) + " x " + std::to_string(screen.height()) + ", " +
+                                     std::to_string(s.width()) + " x " + std::to_string(s.height());
+            EXPECT_TRUE(screen.contains(owner)) << what;
+            EXPECT_TRUE(screen.contains(p.frame)) << what;
+            EXPECT_FALSE(p.frame.intersects(owner)) << what;
+            EXPECT_GE(p.frame.width(), smallest.width()) << what;
+            EXPECT_GE(p.frame.height(), smallest.height()) << what;
+            if (screen.width() == 1920) {
+                EXPECT_EQ(p.frame.size(), full) << what;  // whole, beside the main window moved to the corner
+                EXPECT_EQ(owner.topLeft(), screen.topLeft()) << what;
+                EXPECT_EQ(p.frame.topLeft(), QPoint(owner.right() + 1, 0)) << what;
+            } else {
+                EXPECT_EQ(p.frame.top(), owner.bottom() + 1) << what;  // the strip below it
+                EXPECT_EQ(p.frame.width(), full.width()) << what;
+            }
+        }
+        // Room beside the main window where it is: it stays, the window goes there whole.
+        const QRect left(screen.topLeft(), main);
+        const ModelPlacement stay = PlaceModelWindow(left, framed(QSize(930, 560)), framed(QSize(465, 373)), screen);
+        if (screen.width() == 1920) {
+            EXPECT_EQ(stay.ownerAt, left.topLeft());
+            EXPECT_EQ(stay.frame, QRect(QPoint(left.right() + 1, 0), framed(QSize(930, 560))));
+        }
+    }
+    // No strip as large as the smallest size: the least cover of the main
+    // window where it is, as PlaceBeside, the window whole.
+    const QRect tiny(0, 0, 800, 600), owner(100, 50, 600, 500);
+    const ModelPlacement p = PlaceModelWindow(owner, QSize(700, 500), QSize(650, 450), tiny);
+    EXPECT_EQ(p.ownerAt, owner.topLeft());
+    EXPECT_EQ(p.frame, QRect(PlaceBeside(owner, QSize(700, 500), tiny), QSize(700, 500)));
+}
+
 TEST_F(ModelFrameTest, FirstShowingPutsTheWindowBesideItsOwner) {
     QWidget owner;
     owner.resize(300, 200);

@@ -139,15 +139,29 @@ TEST_F(OptimWindowTest, ProceedRecoversTheTrueValuesAndAsksBeforeRepeating) {
         // Yes: the fit runs from the edited values.
         services.messages.Answer(MsgResult::Yes);
         w->ProceedBtn->click();
-        // From 3E-3 (six decades off) the fit may end where the data do
-        // not determine the parameters: then it says so after the question.
-        ASSERT_GE(services.messages.transcript().size(), 2u);
+        // From 3E-3 (six decades off) the fit may end at a local minimum,
+        // where the model does not follow the data: no "Done!", a message
+        // saying how to go on. Where it follows the data, "Done!", and a
+        // message only where the data do not determine the parameters.
+        ASSERT_GE(services.messages.transcript().size(), 2u) << c.name;
+        ASSERT_LE(services.messages.transcript().size(), 3u) << c.name;
         EXPECT_EQ(services.messages.transcript()[1].text, "Try again with new values?");
-        for (size_t i = 2; i < services.messages.transcript().size(); ++i)
-            EXPECT_NE(services.messages.transcript()[i].text.find("determin"), std::string::npos)
-                << services.messages.transcript()[i].text;
+        const std::string said = services.messages.transcript().size() > 2 ? services.messages.transcript()[2].text : "";
         EXPECT_GT(main.replots, replots);
-        EXPECT_EQ(w->StatusLabel->text(), "Done!");
+        if (w->followsData) {
+            EXPECT_EQ(w->StatusLabel->text(), "Done!") << c.name;
+            if (!said.empty()) {
+                EXPECT_NE(said.find("determin"), std::string::npos) << said;
+            }
+        } else {
+            EXPECT_EQ(w->StatusLabel->text(), "Local minimum") << c.name;
+            EXPECT_NE(said.find("local minimum"), std::string::npos) << said;
+            EXPECT_NE(said.find("other start values"), std::string::npos) << said;
+            // Asked again and answered No, it keeps saying so.
+            services.messages.Answer(MsgResult::No);
+            w->ProceedBtn->click();
+            EXPECT_EQ(w->StatusLabel->text(), "Local minimum") << c.name;
+        }
         services.messages.clear();
     }
 }

@@ -56,7 +56,12 @@ TEST_F(PatternWindowTest, NickelSearchShowsTheOptimum) {
     w.ProceedBtn->click();
     ASSERT_TRUE(w.lastSearch.search.ran);
     EXPECT_EQ(w.Label5->text(), "Done!");
-    EXPECT_TRUE(services.messages.transcript().empty());
+    // The other answer the data cannot tell from this one is named, with the
+    // values shown.
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    const DVector other = kinmodels::NickelMirror(w.values);
+    EXPECT_EQ(services.messages.transcript()[0].text, kinmodels::NickelMirrorMessage(w.values, other));
+    EXPECT_NE(services.messages.transcript()[0].text.find("b1 = 10, b3 = 20"), std::string::npos);
     // The values the file's elements were made from: theta = 1/2 at -1.02 V
     // with 10 mA/cm2 there, b1 = 20, b3 = 10 (the file starts 10 to 30 % off).
     const double bk3 = 0.01 / (96489.0 * 0.001);
@@ -104,7 +109,8 @@ TEST_F(PatternWindowTest, NickelSearchStoppedAtItsLimitIsNotDone) {
     w.searchRule = kinfit::NickelRule();
     w.ProceedBtn->click();
     EXPECT_EQ(w.Label5->text(), "Done!");
-    EXPECT_EQ(services.messages.transcript().size(), 1u);
+    ASSERT_EQ(services.messages.transcript().size(), 2u);  // the two answers
+    EXPECT_NE(services.messages.transcript()[1].text.find("cannot tell"), std::string::npos);
 }
 
 // The mechanism picture is the one the build draws into the bmp folder,
@@ -291,6 +297,63 @@ TEST_F(PatternWindowTest, ChromiumSearchRunsOnceAndWritesTheOptimum) {
     EXPECT_DOUBLE_EQ(State().Model.Potential, 0.5);
     EXPECT_EQ(State().Circuit.Code, "(QR(RO)(RC)(RL)(RQ))");
     EXPECT_EQ(main.simulations, 2);
+}
+
+// Started far from the values the data were made from (rate constants a
+// factor of 3 off, potential factors 20 %, alternately up and down), the
+// search ends at a local minimum: no "Done!", a message saying how to go on,
+// and the next "Proceed" searches again from the file as it is then.
+TEST_F(PatternWindowTest, ChromiumLocalMinimumIsNotDoneAndTheNextProceedSearchesAgain) {
+    const std::string path = State().Folders.KineticsFolder + "cr_passn2.dat";
+    const std::string shipped = Read("cr_passn2.dat");
+    kinfit::KineticFitData d;
+    std::string err;
+    ASSERT_TRUE(ReadWithReason(kinfit::ParseKineticFitData(shipped, path, kinfit::FitDataLayout::WithFitFlags, d), err));
+    const double truth[26] = {1.0, 20.0, 1e-3, 10.0, 1.2e-6, 12.0, 6e-7, 12.0, 2.0, 18.0, 1e-3, 18.0, 2.0,
+                              20.0, 5.0, 18.0, 1.0, 8.0, 3.0, -10.0, 4e-5, 0.3, 0.6, 1e-3, 1e-9, 0.7};
+    const bool rate[26] = {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    // The file with other start values: its parameter records rewritten, the
+    // rest as shipped.
+    std::ostringstream far;
+    far.precision(10);
+    far << "26\n";
+    int k = 0;
+    for (int i = 0; i < 26; ++i) {
+        const auto& rec = d.params[static_cast<size_t>(i)];
+        const bool up = rec.type != 0 && k++ % 2 == 1;
+        const double v = rec.type == 0 ? rec.value : truth[i] * (rate[i] ? (up ? 3.0 : 1 / 3.0) : (up ? 1.2 : 0.8));
+        far << v << " " << rec.type << " " << rec.name << "\n";
+    }
+    std::istringstream rest(shipped);
+    std::string token;
+    for (int i = 0; i < 1 + 3 * 26; ++i) rest >> token;
+    far << rest.rdbuf();
+    std::ofstream(path, std::ios::trunc) << far.str();
+
+    TCrModelForm w;
+    w.show();
+    services.messages.clear();  // the start values' curve may lack element values at some potentials
+    w.OptimizeBtn->setChecked(true);
+    w.IvsEplot->click();
+    ASSERT_TRUE(w.lastSearch.search.ran);
+    EXPECT_GT(w.lastSearch.search.best, 1e-4);
+    EXPECT_EQ(w.Label2->text(), "Local minimum");
+    EXPECT_FALSE(w.searchDone);
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    const std::string& said = services.messages.transcript()[0].text;
+    EXPECT_NE(said.find("local minimum"), std::string::npos) << said;
+    EXPECT_NE(said.find("cr_passn2.dat"), std::string::npos) << said;
+
+    // The file's own start values: the next "Proceed" searches from them.
+    std::ofstream(path, std::ios::trunc) << shipped;
+    w.IvsEplot->click();
+    EXPECT_EQ(w.Label2->text(), "Done!");
+    EXPECT_TRUE(w.searchDone);
+    for (int i = 1; i <= 26; ++i)
+        if (i != 8 && i != 11 && i != 12) {
+            EXPECT_NEAR(w.optimum[static_cast<size_t>(i)] / truth[i - 1], 1.0, 1e-5) << i;
+        }
+    EXPECT_EQ(services.messages.transcript().size(), 1u);
 }
 
 TEST_F(PatternWindowTest, ChromiumDataSetDialogPicksThePotentialAndCancelChangesNothing) {
