@@ -652,6 +652,7 @@ void TMainForm::SurfaceBtn1Click() {
     ProgramState& s = State();
     const double old = s.Fit.SampleArea;
     const bool oldPerArea = s.Run.PerAreaUnits;
+    area->DataFile = s.Run.DataLoaded ? OpenDialog1FileName : "";
     if (!platform::qt::RunModal(*area)) return;
     s.Run.PerAreaUnits = std::fabs(s.Fit.SampleArea - 1.0) > 1e-6;
     // The area as it was read, not the text typed: "1,000" typed under the
