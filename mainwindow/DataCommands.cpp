@@ -33,6 +33,7 @@
 #include "mainwindow/MainForm.h"
 #include "platform/Services.h"
 #include "platform/qt/ModalDialogs.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace pellucor::mainwindow {
 
@@ -103,6 +104,13 @@ void TMainForm::ShowProsim() {
     prosim->LoadFromParameterForm();
     prosim->ShowParameterNames(State().Params.ParamCount);
     prosim->show();
+    KeepChartClearOfProsim();
+}
+
+void TMainForm::KeepChartClearOfProsim() {
+    // A dialog opens over the middle of its owner, which is the middle of
+    // the chart the simulator draws: each new spectrum would lie under it.
+    if (QWidget* prosim = FindWindow("ProsimForm")) platform::qt::MoveClearOf(*prosim, *chart_->Widget());
 }
 
 void TMainForm::ShowDataFileCaption() {
