@@ -66,6 +66,28 @@ void FillSpectrum(int n, double scale = 1.0) {
     State().Files.DataFileName = "/data/rcr.txt";
 }
 
+// n points of R(CR) r1 + r2 || c from 100 kHz down `decades` decades as
+// the reader stores them (Z'' reversed in sign), and with `calcR2` above 0
+// the calculated rows of the same circuit with r2 = calcR2.
+void FillRcrRows(int n, double r1, double r2, double c, double decades, double calcR2 = 0) {
+    SpectrumBlock& sp = State().Spectrum;
+    for (int i = 1; i <= n; ++i) {
+        const double f = Freq(i, n, 1e5, decades);
+        const cd z = RCR(f, r1, r2, c);
+        sp.Frequency[i] = f;
+        sp.Omega[i] = 2 * kPi * f;
+        sp.ZReal[i] = z.real();
+        sp.ZImag[i] = -z.imag();
+        if (calcR2 > 0) {
+            const cd zc = RCR(f, r1, calcR2, c);
+            sp.ZRealCalc[i] = zc.real();
+            sp.ZImagCalc[i] = -zc.imag();
+        }
+    }
+    sp.PointCount = sp.FilePointCount = sp.ExtendedPointCount = n;
+    State().Run.DataLoaded = true;
+}
+
 class PlotsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -379,18 +401,7 @@ TEST_F(PlotsTest, EveryDecadeOfALogarithmicLeftAxisIsLabelledWithItsValue) {
     };
     for (const Case& c : cases) {
         ResetProgramState();
-        const int n = 25;
-        SpectrumBlock& sp = State().Spectrum;
-        for (int i = 1; i <= n; ++i) {
-            const double f = Freq(i, n, 1e5, 8);
-            const cd z = RCR(f, c.r1, c.r2, c.c);
-            sp.Frequency[i] = f;
-            sp.Omega[i] = 2 * kPi * f;
-            sp.ZReal[i] = z.real();
-            sp.ZImag[i] = -z.imag();
-        }
-        sp.PointCount = sp.FilePointCount = sp.ExtendedPointCount = n;
-        State().Run.DataLoaded = true;
+        FillRcrRows(25, c.r1, c.r2, c.c, 8);
         State().Run.ConductiveSystem = true;
         State().Run.LogBodeZ = c.logBode;
         State().Run.LogReIm = !c.logBode;
@@ -1079,18 +1090,7 @@ TEST_F(PlotsTest, PicturesOfEveryKindForAReviewer) {
 // three blank columns (a digit's own spacing leaves two at most), as the
 // axis wrote labels, each word around its label's tick. Labels run together ("0.0050.010.015") make fewer, longer words.
 TEST_F(PlotsTest, AdmittanceLabelsAreApartInThePicture) {
-    const int n = 41;
-    SpectrumBlock& b = State().Spectrum;
-    for (int i = 1; i <= n; ++i) {
-        const double f = Freq(i, n, 1e5, 7);
-        const cd z = RCR(f, 15, 800, 2e-5);
-        b.Frequency[i] = f;
-        b.Omega[i] = 2 * kPi * f;
-        b.ZReal[i] = z.real();
-        b.ZImag[i] = -z.imag();
-    }
-    b.PointCount = b.FilePointCount = b.ExtendedPointCount = n;
-    State().Run.DataLoaded = true;
+    FillRcrRows(41, 15, 800, 2e-5, 7);
     State().Run.ConductiveSystem = true;
     State().Files.DataFileName = "/data/admittance.txt";
     plots.Replot(3);
@@ -1209,21 +1209,8 @@ TEST_F(PlotsTest, TextsOfEveryKindKeepApartAtTheStartSize) {
         for (bool conductive : {true, false})
             for (int kind = 1; kind <= 8; ++kind) {
                 ResetProgramState();
-                const int n = 41;
-                SpectrumBlock& b = State().Spectrum;
-                for (int i = 1; i <= n; ++i) {
-                    const double f = Freq(i, n, 1e5, 7);
-                    const cd z = RCR(f, sp.r1, sp.r2, sp.c);
-                    const cd zc = RCR(f, sp.r1, sp.r2 * 1.05, sp.c);
-                    b.Frequency[i] = f;
-                    b.Omega[i] = 2 * kPi * f;
-                    b.ZReal[i] = z.real();
-                    b.ZImag[i] = -z.imag();
-                    b.ZRealCalc[i] = zc.real();
-                    b.ZImagCalc[i] = -zc.imag();
-                }
-                b.PointCount = b.FilePointCount = b.ExtendedPointCount = n;
-                State().Run.DataLoaded = State().Run.ResultsComputed = State().Run.ModelValid = true;
+                FillRcrRows(41, sp.r1, sp.r2, sp.c, 7, sp.r2 * 1.05);
+                State().Run.ResultsComputed = State().Run.ModelValid = true;
                 State().Run.ConductiveSystem = conductive;
                 State().Params.FreeCount = 3;
                 State().Files.DataFileName = "/data/rcr.txt";
