@@ -1199,6 +1199,7 @@ TEST_F(MainRoadTest, SampleAreasThatWouldLoseDataAreRefused) {
             a->Edit1->setText(c.typed);
             a->BitBtn1Click();
             accepted = a->result() == QDialog::Accepted;
+            if (std::string(c.typed) == "1e308") a->grab().save(QString(PELLUCOR_TEST_OUTPUT_DIR) + "/SAreaForm.png");
         };
         f.SurfaceBtn1Click();
         if (c.area == 0) {
