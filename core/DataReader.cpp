@@ -8,6 +8,7 @@
 #include <istream>
 #include <sstream>
 #include <string>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -111,7 +112,15 @@ struct ScratchRead {
     // text of the first of them.
     std::vector<int> skipped;
     std::string firstSkipped;
+    // Points that were usable as read and are not once multiplied by the
+    // sample area.
+    int lostToArea = 0;
 };
+
+const char* const SampleAreaRule =
+    "The sample area must be a number above 0, and the data multiplied by it must stay within the range of "
+    "numbers the program computes with.";
+const char* const SampleAreaCaption = "Invalid sample area";
 
 // Frequencies in the order of the file, to tell one sweep from several run
 // together. A sweep may measure a frequency twice in a row, or come back to
@@ -172,6 +181,20 @@ std::string ColumnRefusal(const std::string& header, bool capacitances) {
     return "The header line of the data file names its columns \"" + shown + "\", not as frequency, " +
            (capacitances ? "C' and C'' (capacitance data are chosen)" : "Z' and Z''") +
            ". The file was not read: its values would be taken for other quantities.";
+}
+
+// Whether one point can serve every later step.
+bool UsableImpedancePoint(double f, double zr, double zi) {
+    // No frequency, values that are not finite, an impedance whose squared
+    // modulus is beyond the range of a double (1e200 ohm, or data times an
+    // area of 1e300), which no weight or extreme can hold, and one whose
+    // squared modulus lies below the smallest full-precision double (zero,
+    // or 1e-160 ohm): weights divide by it, and its reciprocal overflows.
+    const double omega = TwoPi * f;
+    const double square = zr * zr + zi * zi;
+    const double inv = 1.0 / (omega * std::sqrt(square));
+    return f > 0 && std::isfinite(f) && std::isfinite(zr) && std::isfinite(zi) && std::isfinite(omega) &&
+           square >= std::numeric_limits<double>::min() && std::isfinite(square) && std::isfinite(inv);
 }
 
 // False when the text was given up as far too large for a spectrum.
@@ -289,21 +312,19 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
         // impedance per area (ohm sq. cm) is a capacitance per area (F/sq. cm)
         // divided, not multiplied, by the area.
         if (st.Run.PerAreaUnits) {
+            const bool usable = UsableImpedancePoint(f, zr, zi);
             zr *= st.Fit.SampleArea;
             zi *= st.Fit.SampleArea;
+            if (usable && !UsableImpedancePoint(f, zr, zi)) ++r.lostToArea;
         }
-        const double mod = std::sqrt(zr * zr + zi * zi);
-        const double inv = 1.0 / (omega * mod);
         // Points no later division or logarithm could use are skipped like
-        // lines that do not scan: no frequency, values that are not finite, an
-        // impedance of zero (its modulus divides weights and extremes), and
-        // one whose modulus is beyond the range of a double (1e200 ohm, or
-        // data times an area of 1e300), which no weight or extreme can hold.
-        if (!(f > 0) || !std::isfinite(f) || !std::isfinite(zr) || !std::isfinite(zi) ||
-            !std::isfinite(omega) || !(mod > 0) || !std::isfinite(mod) || !std::isfinite(inv)) {
+        // lines that do not scan.
+        if (!UsableImpedancePoint(f, zr, zi)) {
             skipLine(raw);
             continue;
         }
+        const double mod = std::sqrt(zr * zr + zi * zi);
+        const double inv = 1.0 / (omega * mod);
         if (sweep.Repeats(f, lineNo)) {
             r.refusal = "The data file holds more than one spectrum: from line " + std::to_string(sweep.streakLine) +
                         " on, the frequencies come back to those read before. Save each spectrum in a file "
@@ -378,6 +399,9 @@ ReadResult ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, si
     if (in.bad()) return ReadResult::Refused("Cannot read the data file.", "Error message");
     if (!whole) return TooLargeRefusal(byteLimit);
     if (!r.refusal.empty()) return ReadResult::Refused(r.refusal, r.refusalCaption);
+    // Points lost to the area are no fault of the file: the area is refused,
+    // whatever number of points is left.
+    if (r.lostToArea > 0) return ReadResult::Refused(SampleAreaRule, SampleAreaCaption);
     const int n = r.count;
     if (n < MinDataPoints)
         return ReadResult::Refused("You have only " + std::to_string(n) + " data points.",
@@ -481,6 +505,17 @@ void AfterDataLoaded() {
     par.ResetUnusedSigns();
     par.ClearSignBoxes();
     par.ShowStartValues(true);
+}
+
+std::string SampleAreaRefusal(double area, const std::string& dataFile) {
+    if (!(area > 0) || !std::isfinite(area)) return SampleAreaRule;
+    if (dataFile.empty()) return "";
+    const ProgramState keep = State();
+    State().Fit.SampleArea = area;
+    State().Run.PerAreaUnits = std::fabs(area - 1.0) > 1e-6;
+    const ReadResult read = ReadImpedanceData(dataFile);
+    State() = keep;
+    return !read && read.caption == SampleAreaCaption ? SampleAreaRule : "";
 }
 
 bool DataFileReadable(const std::string& path) {

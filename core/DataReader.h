@@ -44,6 +44,16 @@ constexpr size_t DataFileByteLimit = size_t{1} << 20;
 // to at most 254 characters, no more than `byteLimit` bytes in all.
 ReadResult ReadImpedanceData(std::istream& in, size_t byteLimit = DataFileByteLimit);
 
+// Why `area` cannot become the sample area of the data read from `dataFile`
+// ("" when no data are loaded), or "" when it can. The reader multiplies
+// every impedance by the area: an area that is no number above 0, or one
+// that takes a point of the file beyond the numbers the program computes
+// with (1E308, or 1E-308, times a few ohms), would lose points, or all of
+// them. The file is read as the new area would read it, into scratch: the
+// state stays as it is. A file that cannot be read for another reason is
+// left to the read that follows.
+std::string SampleAreaRefusal(double area, const std::string& dataFile);
+
 // Points 1..PointCount of the six data rows by falling frequency (exchange
 // sort; equal frequencies keep their order).
 void SortByFrequency();

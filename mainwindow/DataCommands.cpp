@@ -33,6 +33,7 @@
 #include "mainwindow/MainForm.h"
 #include "platform/Services.h"
 #include "platform/qt/ModalDialogs.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace pellucor::mainwindow {
 
@@ -103,6 +104,13 @@ void TMainForm::ShowProsim() {
     prosim->LoadFromParameterForm();
     prosim->ShowParameterNames(State().Params.ParamCount);
     prosim->show();
+    KeepChartClearOfProsim();
+}
+
+void TMainForm::KeepChartClearOfProsim() {
+    // A dialog opens over the middle of its owner, which is the middle of
+    // the chart the simulator draws: each new spectrum would lie under it.
+    if (QWidget* prosim = FindWindow("ProsimForm")) platform::qt::MoveClearOf(*prosim, *chart_->Widget());
 }
 
 void TMainForm::ShowDataFileCaption() {
@@ -652,6 +660,7 @@ void TMainForm::SurfaceBtn1Click() {
     ProgramState& s = State();
     const double old = s.Fit.SampleArea;
     const bool oldPerArea = s.Run.PerAreaUnits;
+    area->DataFile = s.Run.DataLoaded ? OpenDialog1FileName : "";
     if (!platform::qt::RunModal(*area)) return;
     s.Run.PerAreaUnits = std::fabs(s.Fit.SampleArea - 1.0) > 1e-6;
     // The area as it was read, not the text typed: "1,000" typed under the

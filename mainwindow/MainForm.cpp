@@ -241,7 +241,11 @@ TMainForm::TMainForm(const ProgramProfile& profile, MainFormOptions options)
         const QSize size = screen ? screen->availableSize() : QSize(1280, 1024);
         return platform::Size{size.width(), size.height()};
     };
-    links.SetClientSize = [this](int w, int h) { resize(w, h); };
+    links.SetClientSize = [this](int w, int h) {
+        resize(w, h);
+        // A window fitted to the data can grow under the quick simulator.
+        KeepChartClearOfProsim();
+    };
     links.PictureCode = [this] {
         // The picture of the code in the model library's box, once that
         // window is built; the current code until then.

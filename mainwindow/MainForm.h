@@ -386,6 +386,9 @@ private:
     // The result file name of a run: ParFolder + base name + ", " + Code + ".par".
     std::string RunResultFileName();
     void ShowProsim();
+    // Moves the quick simulator, when it is shown over the chart it draws,
+    // beside that chart.
+    void KeepChartClearOfProsim();
 
     // Flips a view switch's menu check and redraws when the current kind
     // depends on it.

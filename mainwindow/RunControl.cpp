@@ -377,6 +377,7 @@ void TMainForm::Simulator1Click() {
     Trace("Simulator1Click");
     if (RefusedWhileRunning("Run in Simulate Mode")) return;
     ShowModeless("ProsimForm", "Run in Simulate Mode");
+    KeepChartClearOfProsim();
 }
 
 // ---- Select Model & Run Mode ------------------------------------------------------

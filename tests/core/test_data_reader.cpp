@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <streambuf>
 #include <sstream>
@@ -435,7 +436,9 @@ TEST_F(DataReader, HexadecimalFieldsAndOverflowingModuliAreNoData) {
         int points;
     } cases[] = {
         {"0x10000 100 -50", 1.0, 20},  {"20000 0x64 -50", 1.0, 20}, {"20000 100 -0X1p5", 1.0, 20},
-        {"20000 1e200 -50", 1.0, 20},  {"20000 100 -1e200", 1.0, 20}, {"", 1e300, 0},
+        {"20000 1e200 -50", 1.0, 20},  {"20000 100 -1e200", 1.0, 20},
+        // Every point beyond range only by the area: the area is refused.
+        {"", 1e300, 0},
         {"20000 100 -50", 1.0, 21},  // the same point in decimal is data
         // Text after the three numbers is no field of the layout, whatever it holds.
         {"20000 100 -50 0x1F", 1.0, 21},  {"20000 100 -50 ; status 0x0000", 1.0, 21},
@@ -456,7 +459,7 @@ TEST_F(DataReader, HexadecimalFieldsAndOverflowingModuliAreNoData) {
         if (c.points == 0) {
             EXPECT_EQ(r, 1);
             ASSERT_FALSE(services.messages.transcript().empty());
-            EXPECT_EQ(services.messages.transcript().back().text, "You have only 0 data points.");
+            EXPECT_EQ(services.messages.transcript().back().caption, "Invalid sample area");
             continue;
         }
         ASSERT_EQ(r, 0);
@@ -467,6 +470,75 @@ TEST_F(DataReader, HexadecimalFieldsAndOverflowingModuliAreNoData) {
         EXPECT_DOUBLE_EQ(s.ZModMax, std::sqrt(12500.0));
         EXPECT_DOUBLE_EQ(s.ZModMin, std::sqrt(12500.0));
     }
+}
+
+// Points the sample area takes beyond the range of numbers (a squared
+// modulus above the largest double, 1.8e308, or below the smallest one of
+// full precision, 2.2e-308) are no fault of the file: the area is refused,
+// with the rule the area window shows, however many points are left, and
+// the spectrum in memory stays. Here |Z| runs from 1.118 to 1.118e6 ohm
+// (Z' from 1 to 1e6, Z'' = -Z'/2): areas from sqrt(2.2e-308 / 1.25) =
+// 1.33e-154 to sqrt(1.8e308 / 1.25e12) = 1.2e148 keep every point.
+// SampleAreaRefusal reads the file as the area would, and changes nothing.
+TEST_F(DataReader, AreasThatTakePointsOutOfRangeAreRefused) {
+    const fs::path file = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "area_range.txt";
+    {
+        std::ofstream out(file);
+        out.precision(17);
+        for (int k = 0; k < 20; ++k) {
+            const double z = std::pow(10.0, 6.0 * k / 19);
+            out << 1e4 * std::pow(10.0, -k / 4.0) << " " << z << " " << -z / 2 << "\n";
+        }
+    }
+    const std::string rule =
+        "The sample area must be a number above 0, and the data multiplied by it must stay within the range of "
+        "numbers the program computes with.";
+    struct Case {
+        double area;
+        bool taken;
+    } cases[] = {
+        {2.5, true},     {1e147, true},   {1e-153, true},  {1e149, false}, {1e-155, false},
+        {1e300, false},  {1e308, false},  {1e-300, false}, {1e-308, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        ResetProgramState();
+        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        const ProgramState before = State();
+        services.messages.clear();
+        EXPECT_EQ(SampleAreaRefusal(c.area, file.string()), c.taken ? "" : rule);
+        EXPECT_EQ(State().Spectrum.PointCount, 16);
+        EXPECT_EQ(State().Fit.SampleArea, before.Fit.SampleArea);
+        EXPECT_EQ(State().Run.PerAreaUnits, before.Run.PerAreaUnits);
+        EXPECT_TRUE(services.messages.transcript().empty());
+        // The reader itself, with the area in force.
+        State().Fit.SampleArea = c.area;
+        State().Run.PerAreaUnits = true;
+        const ReadResult read = ReadImpedanceData(file.string());
+        if (c.taken) {
+            ASSERT_TRUE(read);
+            ASSERT_EQ(State().Spectrum.PointCount, 20);
+            const double zMax = 1e6 * c.area;  // the lowest frequency, stored last
+            EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[20], zMax);
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(read.reason, rule);
+            EXPECT_EQ(read.caption, "Invalid sample area");
+            EXPECT_EQ(State().Spectrum.PointCount, 16);
+            EXPECT_EQ(State().Spectrum.ZReal[1], before.Spectrum.ZReal[1]);
+        }
+    }
+    // No number above 0 is refused without a file; any other area is taken then.
+    for (double bad : {0.0, -2.0, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_EQ(SampleAreaRefusal(bad, ""), rule) << bad;
+    EXPECT_EQ(SampleAreaRefusal(1e308, ""), "");
+    // A point whose squared modulus has lost its precision (1e-160 ohm) is
+    // skipped at any area, like a point of zero impedance.
+    std::string tiny = "50000 1e-160 -1e-160\n";
+    for (int i = 1; i <= 15; ++i) tiny += std::to_string(i) + " 5 -5\n";
+    ResetProgramState();
+    ASSERT_EQ(Read(tiny), 0);
+    EXPECT_EQ(State().Spectrum.PointCount, 15);
 }
 
 TEST_F(DataReader, WindowsNaNTextIsNoNumber) {

@@ -1175,74 +1175,70 @@ TEST_F(MainRoadTest, SmallInputDialogs) {
 }
 
 // The data are multiplied by the sample area, so an entry that reads as 0
-// (empty, letters) or below would empty or overturn the spectrum: OK refuses
-// it and says so, the window stays open, and the area, the units and the
-// data stay as they were until a usable area is entered.
-TEST_F(MainRoadTest, ASampleAreaThatIsNoPositiveNumberIsRefused) {
+// (empty, letters) or below would empty or overturn the spectrum, and one
+// that takes the data beyond the range of numbers would leave no point (or
+// a few less) when the file is read again: OK refuses each and says why, the
+// window stays open, and the area, the units and the data stay as they were.
+// The data run from 10 to 110 ohm: their squared modulus times the area
+// squared must lie between the smallest full-precision double (2.2e-308)
+// and the largest (1.8e308), so areas from some 1.5e-155 to 1.2e152 serve.
+TEST_F(MainRoadTest, SampleAreasThatWouldLoseDataAreRefused) {
     fs::path data;
     TMainForm& f = StartWithOpenedData("main_road_area", Rcr{10, 1e-5, 100}, "cell5.txt", data);
-    const double z1 = State().Spectrum.ZReal[1];
-    const int points = State().Spectrum.PointCount;
-    for (const char* typed : {"", "abc", "0", "0,0", "-2", "-0,5", "1e400", "1e-400", "inf", "nan", "0x10"}) {
-        SCOPED_TRACE(typed);
+    const SpectrumBlock before = State().Spectrum;
+    const std::string rule =
+        "The sample area must be a number above 0, and the data multiplied by it must stay within the range of "
+        "numbers the program computes with.";
+    struct Case {
+        const char* typed;
+        double area;  // 0: refused
+    } cases[] = {
+        {"", 0},       {"abc", 0},     {"0", 0},       {"0,0", 0},      {"-2", 0},       {"-0,5", 0},
+        {"1e400", 0},  {"1e-400", 0},  {"inf", 0},     {"nan", 0},      {"0x10", 0},
+        {"1e308", 0},  {"1e300", 0},   {"1e155", 0},   {"1e-308", 0},   {"1e-160", 0},
+        {"2", 2},      {"1e150", 1e150}, {"1e-150", 1e-150}, {"0,001", 0.001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         services.messages.clear();
         bool accepted = true;
-        modal.runner.answers.push_back(false);  // after the refusal the person cancels
-        modal.runner.whileOpen = [typed, &accepted](QDialog& d) {
+        if (c.area == 0) modal.runner.answers.push_back(false);  // after the refusal the person cancels
+        else modal.runner.answers.push_back(true);
+        modal.runner.whileOpen = [&c, &accepted](QDialog& d) {
             auto* a = dynamic_cast<dialogs::TSAreaForm*>(&d);
             ASSERT_NE(a, nullptr);
             a->FormActivate();
-            a->Edit1->setText(typed);
+            a->Edit1->setText(c.typed);
             a->BitBtn1Click();
             accepted = a->result() == QDialog::Accepted;
+            if (std::string(c.typed) == "1e308") a->grab().save(QString(PELLUCOR_TEST_OUTPUT_DIR) + "/SAreaForm.png");
         };
         f.SurfaceBtn1Click();
-        EXPECT_FALSE(accepted);
-        EXPECT_EQ(State().Fit.SampleArea, 1.0);
-        EXPECT_FALSE(State().Run.PerAreaUnits);
-        EXPECT_EQ(State().Spectrum.PointCount, points);
-        EXPECT_EQ(State().Spectrum.ZReal[1], z1);
-        EXPECT_EQ(f.Label1->text(), "1");
-        const std::vector<std::pair<std::string, std::string>> said = {
-            {"The sample area must be a number above 0.", "Invalid sample area"}};
-        EXPECT_EQ(Transcript(), said);
+        if (c.area == 0) {
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(Transcript(), (std::vector<std::pair<std::string, std::string>>{{rule, "Invalid sample area"}}));
+            EXPECT_EQ(State().Fit.SampleArea, 1.0);
+            EXPECT_FALSE(State().Run.PerAreaUnits);
+            EXPECT_EQ(f.Label1->text(), "1");
+            ASSERT_EQ(State().Spectrum.PointCount, before.PointCount);
+            for (int k = 1; k <= before.PointCount; ++k) ASSERT_EQ(State().Spectrum.ZReal[k], before.ZReal[k]) << k;
+            continue;
+        }
+        // Taken: the file read again at the new area, every point scaled.
+        EXPECT_TRUE(accepted);
+        EXPECT_TRUE(Transcript().empty());
+        EXPECT_EQ(State().Fit.SampleArea, c.area);
+        EXPECT_TRUE(State().Run.PerAreaUnits);
+        ASSERT_EQ(State().Spectrum.PointCount, before.PointCount);
+        for (int k = 1; k <= before.PointCount; ++k) {
+            EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[k], c.area * before.ZReal[k]) << k;
+            EXPECT_DOUBLE_EQ(State().Spectrum.ZImag[k], c.area * before.ZImag[k]) << k;
+        }
+        // Back to 1 for the next case.
+        EnterArea(f, "1");
+        ASSERT_EQ(State().Fit.SampleArea, 1.0);
+        ASSERT_EQ(State().Spectrum.ZReal[1], before.ZReal[1]);
     }
-    // A usable area entered afterwards is taken: 2 cm2 doubles Z'.
-    services.messages.clear();
-    modal.runner.answers.push_back(true);
-    modal.runner.whileOpen = [](QDialog& d) {
-        auto* a = dynamic_cast<dialogs::TSAreaForm*>(&d);
-        a->FormActivate();
-        a->Edit1->setText("2");
-        a->BitBtn1Click();
-    };
-    f.SurfaceBtn1Click();
-    EXPECT_EQ(State().Fit.SampleArea, 2.0);
-    EXPECT_TRUE(State().Run.PerAreaUnits);
-    EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[1], 2.0 * z1);
-    EXPECT_TRUE(Transcript().empty());
-}
-
-// An area the window takes can still scale the data beyond the range of a
-// double: 1e300 cm2 makes |Z| of every point about 1e302 ohm, whose square
-// no double holds. The data read again keep no point, so the area, the units
-// and the rows stay as they were, and the reader and message 2 say so.
-TEST_F(MainRoadTest, AnAreaThatScalesTheDataBeyondRangeChangesNothing) {
-    fs::path data;
-    TMainForm& f = StartWithOpenedData("main_road_area_overflow", Rcr{10, 1e-5, 100}, "cell6.txt", data);
-    const double z1 = State().Spectrum.ZReal[1];
-    const int points = State().Spectrum.PointCount;
-    services.messages.clear();
-    EnterArea(f, "1e300");
-    const std::vector<std::pair<std::string, std::string>> said = {
-        {"You have only 0 data points.", "  Invalid data - Needs at least 15 points."},
-        {"Invalid data format.", "Error message"}};
-    EXPECT_EQ(Transcript(), said);
-    EXPECT_EQ(State().Fit.SampleArea, 1.0);
-    EXPECT_FALSE(State().Run.PerAreaUnits);
-    EXPECT_EQ(State().Spectrum.PointCount, points);
-    EXPECT_EQ(State().Spectrum.ZReal[1], z1);
-    EXPECT_TRUE(std::isfinite(State().Spectrum.ZModMax));
 }
 
 // With the decimal-comma option the tool bar shows the area with a comma,

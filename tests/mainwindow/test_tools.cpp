@@ -441,23 +441,33 @@ TEST_F(ToolsTest, ACalculatedPointCannotBeDeletedAndAPressElsewhereHidesTheLabel
 TEST_F(ToolsTest, PseudocapacitanceAgainstItsClosedForm) {
     MakeProgramFolder("tools_pseudocap");
     TMainForm& f = StartLumarest();
+    const std::string badN = "The frequency power n must lie above 0 and not above 1 (0 < n <= 1).";
+    const std::string badYoR = "Yo and R must both be positive.";
     struct Case {
         const char *yo, *n, *r;
         bool decimalComma;
-        const char* shown;  // "" when refused
+        const char* shown;       // "" when refused
+        const std::string* why;  // the refusal's text
     } cases[] = {
         // 2e-5 * (2e-3)^0.25 = 2e-5 * 0.211474 = 4.22949e-6
-        {"2E-5", "0.8", "100", false, "4.229E-6"},
-        {"1E-5", "1", "12345", false, "1E-5"},
-        {"2E-5", "0,8", "100", true, "4,229E-6"},
-        {"1E-5", "0", "100", false, ""},
-        {"1E-5", "0.9", "-100", false, ""},
-        {"0", "0.9", "100", false, ""},
-        // The whole number shows, sign and first digit included.
-        {"2.625E-16", "1", "3", false, "2.625E-16"},
-        {"-2.625E-16", "1", "-3", false, "-2.625E-16"},
-        {"1E-300", "1", "3", false, "1E-300"},
-        {"-4.2E-304", "1", "-3", false, "-4.2E-304"},
+        {"2E-5", "0.8", "100", false, "4.229E-6", nullptr},
+        {"2E-5", "0,8", "100", true, "4,229E-6", nullptr},
+        // n = 1 is a capacitor: C = Yo. An n outside (0, 1] is refused.
+        {"1E-5", "1", "12345", false, "1E-5", nullptr},
+        {"1E-5", "0", "100", false, "", &badN},
+        {"1E-5", "-0.5", "100", false, "", &badN},
+        {"1E-5", "1.5", "100", false, "", &badN},
+        {"1E-5", "1.0001", "100", false, "", &badN},
+        // Yo and R each above 0: two negatives make no positive product.
+        {"1E-5", "0.9", "-100", false, "", &badYoR},
+        {"0", "0.9", "100", false, "", &badYoR},
+        {"-1E-5", "0.5", "-1000", false, "", &badYoR},
+        {"-1E-5", "0.5", "1000", false, "", &badYoR},
+        {"1E-5", "0.5", "0", false, "", &badYoR},
+        // The whole number shows, first digit included.
+        {"2.625E-16", "1", "3", false, "2.625E-16", nullptr},
+        {"1E-300", "1", "3", false, "1E-300", nullptr},
+        {"4.2E-304", "1", "3", false, "4.2E-304", nullptr},
     };
     for (const Case& c : cases) {
         State().Options.PeriodDecimal = !c.decimalComma;
@@ -478,9 +488,14 @@ TEST_F(ToolsTest, PseudocapacitanceAgainstItsClosedForm) {
             w.OkBitBtn->click();
         };
         f.PseudocapacitanceCalculator1Click();
+        const std::string what = std::string(c.yo) + " " + c.n + " " + c.r;
         ASSERT_EQ(modal.runner.shown.back().caption, " Pseudocapacitance Calculator");
-        EXPECT_EQ(shown, c.shown) << c.yo << " " << c.n << " " << c.r;
-        EXPECT_EQ(services.messages.transcript().size(), std::string(c.shown).empty() ? 1u : 0u) << c.n;
+        EXPECT_EQ(shown, c.shown) << what;
+        ASSERT_EQ(services.messages.transcript().size(), c.why ? 1u : 0u) << what;
+        if (c.why) {
+            EXPECT_EQ(services.messages.transcript()[0].caption, "Cannot calculate") << what;
+            EXPECT_EQ(services.messages.transcript()[0].text, *c.why) << what;
+        }
     }
     State().Options.PeriodDecimal = true;
     modal.runner.whileOpen = nullptr;
