@@ -178,7 +178,9 @@ bool ScanMappedRow(const std::vector<std::string>& fields, const ColumnMap& map,
     return true;
 }
 
-std::string ColumnRefusal(const std::string& header, bool capacitances) {
+std::string ColumnRefusal(const std::string& line, bool capacitances) {
+    const size_t from = line.find_first_not_of(" \t"), to = line.find_last_not_of(" \t");
+    const std::string header = from == std::string::npos ? std::string() : line.substr(from, to - from + 1);
     std::string shown = header.size() > 80 ? header.substr(0, 80) + "..." : header;
     return "The header line of the data file names its columns \"" + shown + "\", not as frequency, " +
            (capacitances ? "C' and C'' (capacitance data are chosen)" : "Z' and Z''") +

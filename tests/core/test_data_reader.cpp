@@ -53,6 +53,19 @@ protected:
         std::istringstream in(text);
         return Shown(ReadImpedanceData(in));
     }
+    // The read `result` was refused for the columns `header` names, and the
+    // spectrum read before (plain_lf.txt) is kept.
+    void ExpectColumnsRefused(int result, const std::string& header, bool capacitances = false) {
+        EXPECT_EQ(result, 1);
+        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_EQ(services.messages.transcript()[0].text,
+                  "The header line of the data file names its columns \"" + header + "\", not as frequency, " +
+                      (capacitances ? "C' and C'' (capacitance data are chosen)" : "Z' and Z''") +
+                      ". The file was not read: its values would be taken for other quantities.");
+        EXPECT_EQ(services.messages.transcript()[0].caption, "  Invalid data - Columns not understood.");
+        EXPECT_EQ(State().Spectrum.PointCount, 16);
+        EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[1], 116.5);
+    }
 
     platform::testing::ScopedServices services;
 };
@@ -404,10 +417,7 @@ TEST_F(DataReader, CurveTableReadsFrequencyAndImpedanceFromTheirOwnColumns) {
         const int r = Read(c.text);
         const SpectrumBlock& s = State().Spectrum;
         if (!c.read) {
-            EXPECT_EQ(r, 1);
-            ASSERT_EQ(services.messages.transcript().size(), 1u);
-            EXPECT_EQ(services.messages.transcript()[0].caption, "  Invalid data - Columns not understood.");
-            EXPECT_EQ(s.PointCount, 16);  // the spectrum before
+            ExpectColumnsRefused(r, names.substr(1, names.size() - 2), true);  // without its tab and line end
             continue;
         }
         EXPECT_EQ(r, 0);
@@ -1092,16 +1102,7 @@ TEST_F(DataReader, HeaderNamesDecideWhatTheColumnsHold) {
         const int r = Read(c.text);
         const SpectrumBlock& s = State().Spectrum;
         if (!c.read) {
-            EXPECT_EQ(r, 1);
-            ASSERT_EQ(services.messages.transcript().size(), 1u);
-            const std::string header = c.text.substr(0, c.text.find('\n'));
-            EXPECT_EQ(services.messages.transcript()[0].text,
-                      "The header line of the data file names its columns \"" + header +
-                          "\", not as frequency, " +
-                          (c.capacitances ? "C' and C'' (capacitance data are chosen)" : "Z' and Z''") +
-                          ". The file was not read: its values would be taken for other quantities.");
-            EXPECT_EQ(s.PointCount, 16);
-            EXPECT_DOUBLE_EQ(s.ZReal[1], 116.5);  // the spectrum before
+            ExpectColumnsRefused(r, c.text.substr(0, c.text.find('\n')), c.capacitances);
             continue;
         }
         ASSERT_EQ(r, 0);
@@ -1184,14 +1185,7 @@ TEST_F(DataReader, NotesAboveTheDataNameNoColumns) {
         const int r = Read(c.above + c.rows);
         const SpectrumBlock& s = State().Spectrum;
         if (c.refusedBy) {
-            EXPECT_EQ(r, 1);
-            ASSERT_EQ(services.messages.transcript().size(), 1u);
-            EXPECT_EQ(services.messages.transcript()[0].text,
-                      "The header line of the data file names its columns \"" + std::string(c.refusedBy) +
-                          "\", not as frequency, Z' and Z''. The file was not read: its values would be taken for "
-                          "other quantities.");
-            EXPECT_EQ(services.messages.transcript()[0].caption, "  Invalid data - Columns not understood.");
-            EXPECT_EQ(s.PointCount, 16);  // the spectrum before
+            ExpectColumnsRefused(r, c.refusedBy);
             continue;
         }
         EXPECT_EQ(r, 0);
