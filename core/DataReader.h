@@ -14,7 +14,8 @@ namespace pellucor {
 enum class DataLayout {
     Plain,    // every line "f Z' Z''"
     ZMarker,  // "Z60", "ZView" or "ZPlot" in line 1; data after the "Freq" line
-    Curve,    // line 1 begins "EISCURVE" or "EXPLAIN"; data after the "ZCURVE" line
+    Curve,    // line 1 begins "EISCURVE" or "EXPLAIN"; data after the "ZCURVE" line:
+              // point, time, Freq, Z', Z'', signal, or the columns a names line gives
     ZPlot2,   // line 1 begins "ZPLOT2 ASCII"; data after the "End Comments" line,
               // tab-separated Freq, Ampl, Bias, Time, Z', Z'', GD, Err, Range
 };
@@ -27,7 +28,8 @@ DataLayout DetectDataLayout(const std::string& firstLine);
 // header names as other quantities, or cannot be opened or read to its end;
 // a folder, a named pipe, a device or a file larger than DataFileByteLimit is
 // refused at once, before a byte of it is read (platform::ReadFileWhole);
-// read with a note when lines between data lines gave no point. The reader
+// read with a note when rows gave no point that can be used (wherever they
+// are), or text lines between data lines gave none. The reader
 // shows nothing: the caller shows the result (ShowReadResult). A refused
 // file leaves the current spectrum and its settings as they were. The reader
 // does not change DataFileName.

@@ -20,10 +20,14 @@ void ShowReadResult(const ReadResult& result, bool withNote) {
         platform::ShowMessage(result.note, result.noteCaption);
 }
 
+bool CappedLines::LimitReached() const {
+    return read_ >= limit_ && in_.peek() != std::istream::traits_type::eof();
+}
+
 bool CappedLines::Next(std::string& line) {
     line.clear();
     bool any = false;
-    while (read_ < limit_) {
+    while (read_ < limit_ || in_.peek() == std::istream::traits_type::eof()) {
         const std::istream::int_type c = in_.get();
         if (c == std::istream::traits_type::eof()) {
             if (any) ++lines_;

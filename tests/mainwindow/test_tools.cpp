@@ -3,7 +3,9 @@
 // "Delete Selected Point".
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +19,8 @@
 #include "core/TextHelpers.h"
 #include "ShownWhole.h"
 #include "dialogs/input/TCPEForm.h"
+#include "dialogs/input/THeaderForm.h"
+#include "platform/Clipboard.h"
 #include "mainwindow/MainRoadFixture.h"
 
 using namespace pellucor;
@@ -24,6 +28,7 @@ using namespace pellucor::mainwindow;
 using pellucor::testing_support::MainRoadTest;
 using pellucor::testing_support::ReadText;
 using pellucor::testing_support::Rcr;
+using pellucor::testing_support::RowsOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -115,6 +120,47 @@ TEST_F(ToolsTest, ExportsThroughTheMenuEqualTheCoreTables) {
         State().Folders.ExportFolder = exportFolder;
     }
     EXPECT_TRUE(services.messages.transcript().empty());
+}
+
+// Header lines put above the data with "Append Header Lines" and saved with
+// its "Save As" open again with every point: a note above the data (the
+// window's own "E vs dE" line, a potential, a temperature) names no columns.
+TEST_F(ToolsTest, DataSavedWithHeaderLinesOpenWithEveryPoint) {
+    MakeProgramFolder("tools_header_lines");
+    const Rcr cell{10, 2e-5, 100};
+    const fs::path data = WriteRcrData(cell, "cell.txt", 30);
+    TMainForm& f = StartLumarest();
+    platform::MemoryClipboard clip;
+    platform::InstallClipboard(&clip);
+    const std::string lines = "Fe-Cr alloy\nrotating disc\n0.5 M H2SO4\n2 h\n0.785 cm2\n";
+    const char* last[] = {"E vs dE", "E -0.4 V", "T = 25C", "first run"};
+    int n = 0;
+    for (const char* note : last) {
+        SCOPED_TRACE(note);
+        const fs::path saved = root / "data" / ("with header " + std::to_string(++n) + ".txt");
+        ActAndOk<dialogs::THeaderForm>(
+            [&f] { f.Headerlines1Click(); },
+            [&](dialogs::THeaderForm& h) {
+                services.fileDialogs.AnswerOpen(data.string());
+                h.ViewBtnClick();
+                h.Memo1->setPlainText(QString::fromStdString(lines + note + "\n"));
+                h.Memo1->moveCursor(QTextCursor::End);
+                h.AppendBtnClick();
+                services.fileDialogs.AnswerSave(saved.string());
+                h.SaveBtnClick();
+            },
+            &dialogs::THeaderForm::accept);
+        ASSERT_TRUE(fs::is_regular_file(saved));
+        services.messages.clear();
+        State().Run.DataLoaded = false;
+        services.fileDialogs.AnswerOpen(saved.string());
+        f.Open1Click();
+        EXPECT_TRUE(services.messages.transcript().empty());
+        EXPECT_TRUE(State().Run.DataLoaded);
+        testing_support::ExpectRowsOfRcr(cell, RowsOf::Measured, 1e-6, note, 29);
+        EXPECT_EQ(State().Spectrum.PointCount, 30);
+    }
+    platform::InstallClipboard(nullptr);
 }
 
 TEST_F(ToolsTest, ExportWithoutDataSaysSoAndAsksForNoFile) {
