@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -475,9 +476,10 @@ bool WriteParameterFile(const std::string& dataFile, const std::string& parFile)
     return SaveReported(parFile, text);
 }
 
-ReadResult ReadParameterFile(const std::string& dataFile, const std::string& parFile) {
+ReadResult ReadParameterFile(const std::string& dataFile, const std::string& parFile, double* savedChiSq) {
     ParameterFileContents f;
     if (ReadResult loaded = LoadParameterFile(parFile, f, /*reportMissing=*/false); !loaded) return loaded;
+    if (savedChiSq) *savedChiSq = f.chiSq;
     ProgramState& s = State();
     s.Files.DataFileName = dataFile;
     s.Files.ResultsFileName = parFile;
@@ -555,19 +557,109 @@ std::string HistoryDataLine(const std::string& parFile) {
 
 std::string ResultDataFile(const std::string& parFile) {
     const std::string line = HistoryDataLine(parFile);
-    if (line.size() <= 3 || line.compare(0, 3, "...") != 0) return {};
-    return State().Folders.AppFolder + line.substr(3);
+    if (line.size() <= 3) return {};
+    // A short form below the program folder, or the whole path of a file
+    // outside it; anything else names no file.
+    const std::string path = RebasePath(State().Folders.AppFolder, line);
+    return std::filesystem::path(path).is_absolute() ? path : std::string();
 }
 
 bool ResultsBelongToData(const std::string& parFile, const std::string& data) {
     if (data.empty()) return false;
     const std::string line = HistoryDataLine(parFile);
-    if (!line.empty()) return line == ShortDisplayPath(State().Folders.AppFolder, data);
+    const std::string& app = State().Folders.AppFolder;
+    // Files written before data outside the program folder were kept whole
+    // hold such a path cut as if it lay inside: that form is taken too (the
+    // chi-squared check after the recomputation catches a file it names
+    // wrongly).
+    if (!line.empty()) return line == StoredPath(app, data) || line == ShortDisplayPath(app, data);
     // Results are saved under the data file's base name, with a code or a
     // word of the person's after it ("cell7, R(CR).par", "cell7 copy.par").
     const std::string name = FileNameOfPath(parFile), base = BaseNameOfPath(data);
     if (base.empty() || name.compare(0, base.size(), base) != 0 || name.size() == base.size()) return false;
     return !std::isalnum(static_cast<unsigned char>(name[base.size()]));
+}
+
+double ChiSquareAsSaved() {
+    const ProgramState& s = State();
+    const int divisor = s.Spectrum.PointCount - s.Params.ParamCount - 1;
+    if (divisor < 1) return std::numeric_limits<double>::quiet_NaN();
+    return s.Fit.ChiSq / static_cast<double>(divisor);
+}
+
+namespace {
+
+// Half a unit of the fourth significant digit of `v`: how far a value written
+// to four digits may lie from the value it stands for.
+double HalfUnitOfFourDigits(double v) {
+    const double a = std::fabs(v);
+    if (!(a > 0.0) || !std::isfinite(a)) return 0.0;
+    return 0.5e-3 * std::pow(10.0, std::floor(std::log10(a)));
+}
+
+// Whether the values in memory, read from a parameter file, give with the
+// data in memory the chi-squared sum `savedSum` the file stands for. The
+// values the fit had lie within half a unit of their fourth digit of those
+// read: along each parameter chi-squared is evaluated half a unit up and
+// down, which gives its slope and curvature there; to second order the
+// chi-squared anywhere in that box differs from the one at the values read
+// by at most the slopes' share plus half the square of the summed roots of
+// the curvatures (the curvature of a sum of squares is never negative).
+bool SavedValuesGive(double savedSum, double savedRounding) {
+    ProgramState& s = State();
+    const int p = std::clamp(s.Params.ParamCount, 0, MaxParams);
+    // Evaluations leave their traces in the rows and fit settings; the
+    // recomputation that follows starts from what was there.
+    const SpectrumBlock keptSpectrum = s.Spectrum;
+    const FitSettings keptFit = s.Fit;
+    ParamArray<double> ln = s.Params.LnValue;
+    const double at = EvaluateChiSquare(ln);
+    double slopes = 0.0, roots = 0.0;
+    for (int i = 1; i <= p; ++i) {
+        const double value = std::exp(ln[i]);
+        const double h = HalfUnitOfFourDigits(value) / value;
+        if (!(h > 0.0) || !std::isfinite(h)) continue;
+        const double centre = ln[i];
+        ln[i] = centre + h;
+        const double up = EvaluateChiSquare(ln);
+        ln[i] = centre - h;
+        const double down = EvaluateChiSquare(ln);
+        ln[i] = centre;
+        slopes += 0.5 * std::fabs(up - down);
+        roots += std::sqrt(std::max(0.0, up + down - 2.0 * at));
+    }
+    s.Spectrum = keptSpectrum;
+    s.Fit = keptFit;
+    const double reach = slopes + 0.5 * roots * roots;
+    return std::isfinite(at) && std::fabs(savedSum - at) <= reach + savedRounding;
+}
+
+}  // namespace
+
+SavedResultsCheck::SavedResultsCheck(double saved) : saved_(saved), valuesAgree_(false) {
+    const ProgramState& s = State();
+    const int divisor = s.Spectrum.PointCount - s.Params.ParamCount - 1;
+    if (std::isfinite(saved_) && divisor >= 1)
+        valuesAgree_ = SavedValuesGive(saved_ * divisor, HalfUnitOfFourDigits(saved_) * divisor);
+}
+
+bool SavedResultsCheck::Agrees() const {
+    const double recomputed = ChiSquareAsSaved();
+    if (valuesAgree_) return true;
+    if (!std::isfinite(saved_) || !std::isfinite(recomputed)) return false;
+    const double tolerance = HalfUnitOfFourDigits(saved_) + State().Fit.ChiSqTolerance * std::fabs(saved_);
+    return std::fabs(recomputed - saved_) <= tolerance;
+}
+
+std::string SavedResultsCheck::OtherDataText(const std::string& parFile, const std::string& dataFile,
+                                             const std::string& outcome) const {
+    ScopedCNumericLocale cLocale;
+    const ProgramState& s = State();
+    const std::string& app = s.Folders.AppFolder;
+    auto number = [&](double v) { return PointToComma(s.Options.PeriodDecimal, FormatText("%.3le", v)); };
+    return "The results in " + StoredPath(app, parFile) + " were not computed from the data " +
+           StoredPath(app, dataFile) + ": recomputed with these data, their chi-squared is " +
+           number(ChiSquareAsSaved()) + " where the file saved " + number(saved_) + ". " + outcome;
 }
 
 bool WriteHistoryFile(const std::string& parFile) {
@@ -581,7 +673,9 @@ bool WriteHistoryFile(const std::string& parFile) {
 
     std::string text = DateTimeLine();
     text += ShortDisplayPath(s.Folders.AppFolder, path) + "\n";
-    text += ShortDisplayPath(s.Folders.AppFolder, s.Files.DataFileName) + "\n";
+    // The data file is read back by Retrieve: whole when it lies outside the
+    // program folder, where the short form would name another file.
+    text += StoredPath(s.Folders.AppFolder, s.Files.DataFileName) + "\n";
     text += ShortDisplayPath(s.Folders.AppFolder, parFile) + "\n";
     text += "\n";
     text += s.Circuit.Code + "\n";
