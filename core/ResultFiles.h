@@ -73,42 +73,6 @@ std::string ResultDataFile(const std::string& parFile);
 // that is no letter or digit: ", " and a code, or a word of the person's).
 bool ResultsBelongToData(const std::string& parFile, const std::string& data);
 
-// The chi-squared in memory as a parameter file writes it: ChiSq per points
-// minus parameters of the code minus one (not a number without such a
-// degree of freedom).
-double ChiSquareAsSaved();
-
-// Whether results read from a parameter file belong to the data in memory.
-// The file holds the chi-squared of its fit with its data, written to four
-// digits. Made after the file was read (its values are the current ones)
-// and before they are recomputed, asked after the recomputation. The data
-// are the results' own when
-//  - the recomputation gives the saved chi-squared again, within the
-//    rounding of the written digits and the fit's chi-squared tolerance
-//    (a fit that had ended: the recomputation finds its minimum again); or
-//  - the saved values give it with these data, within what the rounding of
-//    the values to their written four digits and of the chi-squared can
-//    change (a fit saved before it had ended, which the recomputation takes
-//    further down).
-// Other data give another chi-squared either way, so a refit of them is
-// never taken for the saved results.
-class SavedResultsCheck {
-public:
-    explicit SavedResultsCheck(double saved);
-    bool Agrees() const;
-    // Says that the results in parFile were not computed from dataFile: the
-    // chi-squared recomputed with these data against the one the file saved,
-    // then `outcome`. Paths are shown short inside the program folder, whole
-    // outside it.
-    std::string OtherDataText(const std::string& parFile, const std::string& dataFile,
-                              const std::string& outcome) const;
-
-private:
-    double saved_;
-    bool valuesAgree_;
-};
-inline constexpr const char* OtherDataCaption = "Results of other data";
-
 // Writes the history file of the last run beside the parameter file `parFile`
 // (in HistFolder, see HistoryFilePath). Returns false, after a message box
 // naming the file, when it cannot be written.

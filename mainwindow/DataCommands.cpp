@@ -27,6 +27,7 @@
 #include "core/ProgramState.h"
 #include "core/ResultFiles.h"
 #include "core/RoughSearch.h"
+#include "core/SavedResults.h"
 #include "core/TextHelpers.h"
 #include "dialogs/fit/TCDCForm.h"
 #include "dialogs/fit/TProsimForm.h"
@@ -327,15 +328,20 @@ bool TMainForm::RetrieveParameters() {
         // (a file renamed and another saved under its name, results without
         // a history file, files written before whole paths were kept) shows
         // another chi-squared than the file saved: it is not shown as these
-        // results.
-        if (check && computed == ComputeDone && !check->Agrees()) {
-            platform::ShowMessage(check->OtherDataText(*chosen, OpenDialog1FileName, "Nothing was retrieved."),
-                                  OtherDataCaption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
-            return false;
-        }
+        // results (see SavedResultsCheck).
         // A recomputation that was refused (said by the engine) left rows
         // that are no results of these values.
         r.ResultsComputed = computed == ComputeDone;
+        if (check && r.ResultsComputed) {
+            switch (check->Outcome()) {
+                case SavedResultsOutcome::Recomputed: break;
+                case SavedResultsOutcome::AsSaved: check->ShowAsSaved(); break;
+                case SavedResultsOutcome::OtherData:
+                    platform::ShowMessage(check->OtherDataText(*chosen, OpenDialog1FileName, "Nothing was retrieved."),
+                                          OtherDataCaption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+                    return false;
+            }
+        }
         s.Files.ResultsFileName = ResultFileName(r.ModelValid, s.Folders.AppFolder, s.Files.DataFileName, s.Circuit.Code);
         s.History.Iteration = 3;
         SelectSearchParameters();

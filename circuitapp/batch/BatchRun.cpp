@@ -11,6 +11,7 @@
 #include "core/FitRoad.h"
 #include "core/Messages.h"
 #include "core/ResultFiles.h"
+#include "core/SavedResults.h"
 #include "core/StateKeep.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
@@ -246,10 +247,12 @@ PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& res
     par.ShowEndValues(false);
     par.CopyEndToStart();
     par.ReadStartValues();
-    const SavedResultsCheck check(saved);
+    SavedResultsCheck check(saved);
     // A refused recomputation (said by the engine) left no results of these values.
     r.ResultsComputed = ComputeAndShow(dataFile) == ComputeDone;
-    if (r.ResultsComputed && !check.Agrees()) {
+    const SavedResultsOutcome outcome = r.ResultsComputed ? check.Outcome() : SavedResultsOutcome::Recomputed;
+    if (outcome == SavedResultsOutcome::AsSaved) check.ShowAsSaved();
+    if (outcome == SavedResultsOutcome::OtherData) {
         // A data file replaced since the results were saved, or a member's
         // data found under another extension: the saved model refitted to
         // them is not these results.

@@ -236,13 +236,19 @@ TEST_F(MainRoadTest, ResultsOfOtherDataThatAreGoneAreNotRetrieved) {
     }
 
     // Results named after the data in memory are theirs, history or not.
+    // These values are no minimum of the data (a fit saved before it had
+    // ended), and they give the chi-squared saved with them: they are shown
+    // as saved, not refitted.
     const fs::path own = root / "par" / "other, R(CR).par";
-    WriteRcrParameterFile(own, 1, RcrChiSquareText(otherTruth, Rcr{12.0, 2e-5, 90.0}, 1, 25));
+    const std::string savedChi = RcrChiSquareText(otherTruth, Rcr{12.0, 2e-5, 90.0}, 1, 25);
+    WriteRcrParameterFile(own, 1, savedChi);
     services.messages.clear();
     services.fileDialogs.AnswerOpen(own.string());
     f.RetrieveParsClick();
     EXPECT_TRUE(services.messages.transcript().empty());
-    EXPECT_NEAR(std::exp(State().Params.LnValue[3]) / otherTruth.rp, 1.0, 2e-3);
+    EXPECT_TRUE(State().Run.ResultsComputed);
+    EXPECT_DOUBLE_EQ(std::exp(State().Params.LnValue[3]), 90.0);
+    EXPECT_DOUBLE_EQ(State().Fit.ChiSq / State().Fit.ChiSqDof, std::stod(savedChi));
 }
 
 // A recomputation after a retrieve that gives no finite chi-squared (data in
