@@ -126,7 +126,8 @@ public:
     // Runs `body`, which simulates; when a simulation in it is refused (see
     // ComputeNotFinite), puts back everything it changed: the program state,
     // the file the data were read from, the parameter window's grid, the
-    // quick simulator's visibility, the menu entries and the chart.
+    // fit files held meanwhile, the caption, the model box, the quick
+    // simulator's visibility, the menu entries and the chart.
     // Refusals are counted by ComputeLocked and ComputeNoted.
     void UndoneWhenSimulationRefused(const std::function<void()>& body);
     // The same, and also when `body` refuses its own outcome by answering

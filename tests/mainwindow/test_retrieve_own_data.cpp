@@ -81,6 +81,15 @@ protected:
         f.RetrieveParsClick();
     }
 
+    // A program folder `folder` with the R(CR) fit of kCell's data file
+    // cell.txt in its data folder saved; `data` is that file.
+    fs::path SavedFitOfCell(const std::string& folder, fs::path& data, bool skippedLine = false) {
+        MakeProgramFolder(folder);
+        data = root / "data" / "cell.txt";
+        WriteNoisyRcr(data, kCell, 1, skippedLine);
+        return FitAndSave(StartLumarest(), data);
+    }
+
     TMainForm& NewSession() {
         form.reset();
         ResetProgramState();
@@ -311,11 +320,8 @@ TEST_F(RetrieveOwnDataTest, ANewMeasurementUnderTheOldNameIsNotTakenForTheResult
 // named after: retrieved with those data when they are the results' own,
 // not when a new measurement has taken that name.
 TEST_F(RetrieveOwnDataTest, ResultsWithoutAHistoryFileAreCheckedAgainstTheDataOfTheirName) {
-    MakeProgramFolder("retrieve_no_history");
-    const fs::path data = root / "data" / "cell.txt";
-    WriteNoisyRcr(data, kCell, 1);
-    TMainForm& f = StartLumarest();
-    const fs::path par = FitAndSave(f, data);
+    fs::path data;
+    const fs::path par = SavedFitOfCell("retrieve_no_history", data);
     fs::remove(HistoryOf(root, par));
 
     TMainForm& g = NewSession();
@@ -336,11 +342,9 @@ TEST_F(RetrieveOwnDataTest, ResultsWithoutAHistoryFileAreCheckedAgainstTheDataOf
 // what the rounding of the saved values allows, and the results are shown as
 // saved; one 5 % away is another data set's.
 TEST_F(RetrieveOwnDataTest, TheSavedChiSquaredDecidesWithinItsRounding) {
-    MakeProgramFolder("retrieve_rounding");
-    const fs::path data = root / "data" / "cell.txt";
-    WriteNoisyRcr(data, kCell, 1);
-    TMainForm& f = StartLumarest();
-    const fs::path par = FitAndSave(f, data);
+    fs::path data;
+    const fs::path par = SavedFitOfCell("retrieve_rounding", data);
+    TMainForm& f = *form;
     const std::string text = ReadText(par);
     const std::string saved = ChiSquaredText(par);
     const double chi = std::stod(saved);
@@ -376,11 +380,9 @@ TEST_F(RetrieveOwnDataTest, TheSavedChiSquaredDecidesWithinItsRounding) {
 // A data file with a line the reader skips: its note is shown once for one
 // Retrieve that reads the file.
 TEST_F(RetrieveOwnDataTest, TheReadersNoteIsShownOnceForARetrieve) {
-    MakeProgramFolder("retrieve_note");
-    const fs::path data = root / "data" / "cell.txt";
-    WriteNoisyRcr(data, kCell, 1, /*skippedLine=*/true);
-    TMainForm& f = StartLumarest();
-    const fs::path par = FitAndSave(f, data);
+    fs::path data;
+    const fs::path par = SavedFitOfCell("retrieve_note", data, /*skippedLine=*/true);
+    TMainForm& f = *form;
     WriteNoisyRcr(root / "data" / "other.txt", kOther, 5);
     OtherResultsInMemory(f, root / "data" / "other.txt");
     Retrieve(f, par);

@@ -94,6 +94,16 @@ protected:
         WriteRcr("b.txt", 30.0, 2e-6, 900.0);
         WriteRcr("c.txt", 2.0, 5e-4, 40.0);
     }
+
+    // The batch of R(CR) against a.txt and b.txt run; whether it completed.
+    bool BatchOfAAndB() {
+        WriteThree();
+        fs::create_directories(root / "par");
+        BatchJobs b = Jobs({kModels[0]}, {kFiles[0], kFiles[1]});
+        b.jobs[0] = b.jobs[1] = 1;
+        std::vector<JobRow> rows = PreparedJobRows(b);
+        return RunBatchJobs(b, rows, {}) == BatchEnd::Completed;
+    }
 };
 
 TEST_F(BatchRunPairs, EveryJobWritesTheFilesOfItsPairFittedAlone) {
@@ -250,12 +260,7 @@ TEST(BatchElapsed, HoursAreBlankedAndMidnightCountsOn) {
 }
 
 TEST_F(BatchRunPairs, APairLoadStopsAtAFileItCannotRead) {
-    WriteThree();
-    fs::create_directories(root / "par");
-    BatchJobs b = Jobs({kModels[0]}, {kFiles[0], kFiles[1]});
-    b.jobs[0] = b.jobs[1] = 1;
-    std::vector<JobRow> rows = PreparedJobRows(b);
-    ASSERT_EQ(RunBatchJobs(b, rows, {}), BatchEnd::Completed);
+    ASSERT_TRUE(BatchOfAAndB());
     const std::string a = (root / "data" / "a.txt").string(), bfile = (root / "data" / "b.txt").string();
     const std::string apar = (root / "par" / "a, R(CR).par").string();
     ASSERT_EQ(LoadDataAndParFiles(a, apar), PairLoad::Loaded);
@@ -283,12 +288,7 @@ TEST_F(BatchRunPairs, APairLoadStopsAtAFileItCannotRead) {
 // shown without results, after a message with both chi-squared values, and
 // nothing is written under the results' name.
 TEST_F(BatchRunPairs, APairLoadShowsNoResultsOfOtherDataUnderTheirName) {
-    WriteThree();
-    fs::create_directories(root / "par");
-    BatchJobs b = Jobs({kModels[0]}, {kFiles[0], kFiles[1]});
-    b.jobs[0] = b.jobs[1] = 1;
-    std::vector<JobRow> rows = PreparedJobRows(b);
-    ASSERT_EQ(RunBatchJobs(b, rows, {}), BatchEnd::Completed);
+    ASSERT_TRUE(BatchOfAAndB());
     const std::string a = (root / "data" / "a.txt").string(), bfile = (root / "data" / "b.txt").string();
     const std::string apar = (root / "par" / "a, R(CR).par").string();
     services.messages.clear();
