@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -475,9 +476,10 @@ bool WriteParameterFile(const std::string& dataFile, const std::string& parFile)
     return SaveReported(parFile, text);
 }
 
-ReadResult ReadParameterFile(const std::string& dataFile, const std::string& parFile) {
+ReadResult ReadParameterFile(const std::string& dataFile, const std::string& parFile, double* savedChiSq) {
     ParameterFileContents f;
     if (ReadResult loaded = LoadParameterFile(parFile, f, /*reportMissing=*/false); !loaded) return loaded;
+    if (savedChiSq) *savedChiSq = f.chiSq;
     ProgramState& s = State();
     s.Files.DataFileName = dataFile;
     s.Files.ResultsFileName = parFile;
@@ -555,14 +557,22 @@ std::string HistoryDataLine(const std::string& parFile) {
 
 std::string ResultDataFile(const std::string& parFile) {
     const std::string line = HistoryDataLine(parFile);
-    if (line.size() <= 3 || line.compare(0, 3, "...") != 0) return {};
-    return State().Folders.AppFolder + line.substr(3);
+    if (line.size() <= 3) return {};
+    // A short form below the program folder, or the whole path of a file
+    // outside it; anything else names no file.
+    const std::string path = RebasePath(State().Folders.AppFolder, line);
+    return std::filesystem::path(path).is_absolute() ? path : std::string();
 }
 
 bool ResultsBelongToData(const std::string& parFile, const std::string& data) {
     if (data.empty()) return false;
     const std::string line = HistoryDataLine(parFile);
-    if (!line.empty()) return line == ShortDisplayPath(State().Folders.AppFolder, data);
+    const std::string& app = State().Folders.AppFolder;
+    // Files written before data outside the program folder were kept whole
+    // hold such a path cut as if it lay inside: that form is taken too (the
+    // chi-squared check after the recomputation catches a file it names
+    // wrongly).
+    if (!line.empty()) return line == StoredPath(app, data) || line == ShortDisplayPath(app, data);
     // Results are saved under the data file's base name, with a code or a
     // word of the person's after it ("cell7, R(CR).par", "cell7 copy.par").
     const std::string name = FileNameOfPath(parFile), base = BaseNameOfPath(data);
@@ -581,7 +591,9 @@ bool WriteHistoryFile(const std::string& parFile) {
 
     std::string text = DateTimeLine();
     text += ShortDisplayPath(s.Folders.AppFolder, path) + "\n";
-    text += ShortDisplayPath(s.Folders.AppFolder, s.Files.DataFileName) + "\n";
+    // The data file is read back by Retrieve: whole when it lies outside the
+    // program folder, where the short form would name another file.
+    text += StoredPath(s.Folders.AppFolder, s.Files.DataFileName) + "\n";
     text += ShortDisplayPath(s.Folders.AppFolder, parFile) + "\n";
     text += "\n";
     text += s.Circuit.Code + "\n";

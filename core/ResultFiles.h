@@ -50,8 +50,11 @@ bool WriteParameterFile(const std::string& dataFile, const std::string& parFile)
 // Refused when the file does not exist (without a reason: the caller reports
 // it), or when it is there but cannot be read or is damaged (with the reason
 // for the caller to show, ShowReadResult). After a refusal nothing in the
-// state has changed.
-ReadResult ReadParameterFile(const std::string& dataFile, const std::string& parFile);
+// state has changed. `savedChiSq`, when given, receives the file's
+// chi-squared as written (per points - parameters - 1 of the data it was
+// saved with).
+ReadResult ReadParameterFile(const std::string& dataFile, const std::string& parFile,
+                             double* savedChiSq = nullptr);
 
 // Takes the values of a parameter file for the parameter window's Import:
 // ParamCount, Kind, ChiSqDivisor and MaxEvaluations from the file's code,

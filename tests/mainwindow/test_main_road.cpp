@@ -248,13 +248,19 @@ TEST_F(MainRoadTest, ResultsOfOtherDataThatAreGoneAreNotRetrieved) {
     }
 
     // Results named after the data in memory are theirs, history or not.
+    // These values are no minimum of the data (a fit saved before it had
+    // ended), and they give the chi-squared saved with them: they are shown
+    // as saved, not refitted.
     const fs::path own = root / "par" / "other, R(CR).par";
-    WriteRcrParameterFile(own, 1);
+    const std::string savedChi = RcrChiSquareText(otherTruth, Rcr{12.0, 2e-5, 90.0}, 1, 25);
+    WriteRcrParameterFile(own, 1, savedChi);
     services.messages.clear();
     services.fileDialogs.AnswerOpen(own.string());
     f.RetrieveParsClick();
     EXPECT_TRUE(services.messages.transcript().empty());
-    EXPECT_NEAR(std::exp(State().Params.LnValue[3]) / otherTruth.rp, 1.0, 2e-3);
+    EXPECT_TRUE(State().Run.ResultsComputed);
+    EXPECT_DOUBLE_EQ(std::exp(State().Params.LnValue[3]), 90.0);
+    EXPECT_DOUBLE_EQ(State().Fit.ChiSq / State().Fit.ChiSqDof, std::stod(savedChi));
 }
 
 // A recomputation after a retrieve that gives no finite chi-squared (data in
@@ -1486,7 +1492,7 @@ TEST_F(MainRoadTest, AFitStartedFromTheParameterWindowTimesItsOwnRun) {
             << "  1                  = modulus weighting factor   \n"
             << "1.000                        = sample area in square cm \n"
             << "R(CR)\n"
-            << "1.000e-03              = chi squared \n\n"
+            << RcrChiSquareText(Rcr{10, 1e-5, 100}, Rcr{12, 2e-5, 150}) << "              = chi squared \n\n"
             << "index   fixed    parameter      start               end              % error  \n"
             << "-------  ------  ----------     --------            -------          -----------  \n"
             << "    1       0           R             12             12              1 \n"
@@ -1725,16 +1731,19 @@ TEST_F(MainRoadTest, RetrievingAFileOfUnitAreaAfterOneWithAnAreaUndoesTheArea) {
     const Rcr truth{8.0, 1.0e-5, 250.0};
     fs::path data;
     TMainForm& f = StartWithOpenedData("main_road_retrieve_area", truth, "cell5.txt", data);
+    // The results of a fit per 2.5 cm2, kept under a name of their own, and
+    // those of a fit at unit area.
+    EnterArea(f, "2.5");
     FitRcr(f, true);
     const fs::path unitArea = root / "par" / "cell5, R(CR).par";
-    ASSERT_TRUE(fs::is_regular_file(unitArea));
-    // The same file with the area line of a 2.5 cm2 electrode.
-    std::string text = ReadText(unitArea);
-    const size_t at = text.find("\n1.000 ");
-    ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, 7, "\n2.500 ");
     const fs::path withArea = root / "par" / "cell5 area, R(CR).par";
-    std::ofstream(withArea, std::ios::binary) << text;
+    ASSERT_TRUE(fs::is_regular_file(unitArea));
+    ASSERT_NE(ReadText(unitArea).find("\n2.500 "), std::string::npos) << ReadText(unitArea);
+    fs::rename(unitArea, withArea);
+    fs::rename(root / "hist" / "cell5, R(CR).hst", root / "hist" / "cell5 area, R(CR).hst");
+    EnterArea(f, "1");
+    FitRcr(f, true);
+    ASSERT_TRUE(fs::is_regular_file(unitArea));
 
     auto expectScaled = [&truth](double area, const char* what) {
         const SpectrumBlock& sp = State().Spectrum;
@@ -1793,7 +1802,7 @@ protected:
 
 TEST_F(RetrieveRoadTest, RetrieveKeepsTheParametersTheSavedFitHeldFixed) {
     // Rs was held at 9 (not the data's 8) in the saved fit.
-    TMainForm& f = OpenCellWithSavedFit("main_road_retrieve_fixed", "1.000e-03",
+    TMainForm& f = OpenCellWithSavedFit("main_road_retrieve_fixed", RcrChiSquareText(truth, Rcr{9.0, 1e-5, 250.0}),
                                         {"    1       1          R               9              9            0 ",
                                          "    2       0          C               1           1E-5          0.1 ",
                                          "    3       0          R               1            250          0.1 "});
@@ -1813,7 +1822,7 @@ TEST_F(RetrieveRoadTest, RetrieveKeepsTheParametersTheSavedFitHeldFixed) {
 // opened before are still the data, and the recomputation fits the values
 // the retrieved file left free to them, the one its fit held fixed kept.
 TEST_F(RetrieveRoadTest, RetrieveAfterARefusedFileFitsTheDataBefore) {
-    TMainForm& f = OpenCellWithSavedFit("main_road_retrieve_refused_file", "1.000e-03",
+    TMainForm& f = OpenCellWithSavedFit("main_road_retrieve_refused_file", RcrChiSquareText(truth, Rcr{9.0, 2e-5, 300.0}),
                                         {"    1       1          R               9              9            0 ",
                                          "    2       0          C               1           2E-5          0.1 ",
                                          "    3       0          R               1            300          0.1 "});

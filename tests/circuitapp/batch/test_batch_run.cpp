@@ -14,6 +14,7 @@
 
 #include "circuitapp/batch/BatchRun.h"
 #include "circuitapp/batch/ResultPaths.h"
+#include "core/SavedResults.h"
 #include "core/StartUp.h"
 #include "core/WindowHooks.h"
 #include "StoredFiles.h"
@@ -94,6 +95,16 @@ protected:
         WriteRcr("a.txt", 8.0, 1e-5, 250.0);
         WriteRcr("b.txt", 30.0, 2e-6, 900.0);
         WriteRcr("c.txt", 2.0, 5e-4, 40.0);
+    }
+
+    // The batch of R(CR) against a.txt and b.txt run; whether it completed.
+    bool BatchOfAAndB() {
+        WriteThree();
+        fs::create_directories(root / "par");
+        BatchJobs b = Jobs({kModels[0]}, {kFiles[0], kFiles[1]});
+        b.jobs[0] = b.jobs[1] = 1;
+        std::vector<JobRow> rows = PreparedJobRows(b);
+        return RunBatchJobs(b, rows, {}) == BatchEnd::Completed;
     }
 };
 
@@ -317,12 +328,7 @@ TEST(BatchElapsed, HoursAreBlankedAndMidnightCountsOn) {
 }
 
 TEST_F(BatchRunPairs, APairLoadStopsAtAFileItCannotRead) {
-    WriteThree();
-    fs::create_directories(root / "par");
-    BatchJobs b = Jobs({kModels[0]}, {kFiles[0], kFiles[1]});
-    b.jobs[0] = b.jobs[1] = 1;
-    std::vector<JobRow> rows = PreparedJobRows(b);
-    ASSERT_EQ(RunBatchJobs(b, rows, {}), BatchEnd::Completed);
+    ASSERT_TRUE(BatchOfAAndB());
     const std::string a = (root / "data" / "a.txt").string(), bfile = (root / "data" / "b.txt").string();
     const std::string apar = (root / "par" / "a, R(CR).par").string();
     ASSERT_EQ(LoadDataAndParFiles(a, apar), PairLoad::Loaded);
@@ -343,4 +349,38 @@ TEST_F(BatchRunPairs, APairLoadStopsAtAFileItCannotRead) {
     // The results of the data before are not shown under the refused name.
     EXPECT_FALSE(State().Run.ResultsComputed);
     EXPECT_NE(State().Files.DataFileName, (root / "data" / "bad.txt").string());
+}
+
+// A data file replaced since the batch saved its results: the saved model
+// refitted to the new data is not shown as those results. The data are
+// shown without results, after a message with both chi-squared values, and
+// nothing is written under the results' name.
+TEST_F(BatchRunPairs, APairLoadShowsNoResultsOfOtherDataUnderTheirName) {
+    ASSERT_TRUE(BatchOfAAndB());
+    const std::string a = (root / "data" / "a.txt").string(), bfile = (root / "data" / "b.txt").string();
+    const std::string apar = (root / "par" / "a, R(CR).par").string();
+    services.messages.clear();
+    ASSERT_EQ(LoadDataAndParFiles(a, apar), PairLoad::Loaded);
+    EXPECT_TRUE(services.messages.transcript().empty());
+
+    // The results of b.txt in memory, then a.txt replaced by a changed cell.
+    ASSERT_EQ(LoadDataAndParFiles(bfile, (root / "par" / "b, R(CR).par").string()), PairLoad::Loaded);
+    const std::string var = ReadText(root / "covars" / "a, R(CR).var");
+    ASSERT_FALSE(var.empty());
+    WriteRcr("a.txt", 8.0, 1e-5, 300.0);
+    services.messages.clear();
+    EXPECT_EQ(LoadDataAndParFiles(a, apar), PairLoad::OtherData);
+    const auto& t = services.messages.transcript();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].caption, OtherDataCaption);
+    EXPECT_NE(t[0].text.find("The data are shown without these results."), std::string::npos) << t[0].text;
+    const ProgramState& s = State();
+    EXPECT_EQ(s.Files.DataFileName, a);
+    EXPECT_TRUE(s.Run.DataLoaded);
+    EXPECT_FALSE(s.Run.ResultsComputed);
+    EXPECT_FALSE(s.Run.ResultsFileSet);
+    // The new data, as written (Z'' turned over).
+    const std::complex<double> z1 = 8.0 + 1.0 / (std::complex<double>(0.0, 2 * M_PI * 1e5) * 1e-5 + 1.0 / 300.0);
+    EXPECT_NEAR(s.Spectrum.ZReal[1], z1.real(), 1e-8 * std::abs(z1));
+    EXPECT_EQ(ReadText(root / "covars" / "a, R(CR).var"), var);
 }
