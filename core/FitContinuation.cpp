@@ -11,9 +11,10 @@
 namespace pellucor {
 namespace {
 
-// A relative error above this (in percent: ten thousand times the value)
-// says the parameter no longer shapes the spectrum.
-constexpr double kMeaninglessErrorPercent = 1e6;
+// A relative error above this (in percent: ten times the value) says the
+// data do not determine the parameter at all: the element hardly shapes the
+// spectrum.
+constexpr double kMeaninglessErrorPercent = 1e3;
 // Magnitudes beyond these are no element of a cell.
 constexpr double kLargestMagnitude = 1e15, kSmallestMagnitude = 1e-15;
 // A constant-phase exponent at its limit of 1, or near 0 (a resistor).
@@ -116,6 +117,19 @@ ContinuationStart Exchanged(const CodeArc& x, const CodeArc& y, const ParamArray
     return c;
 }
 
+// The parameters of the arc's group, and of the groups inside it, other
+// than the arc's own (a diffusion element in series with its resistor).
+std::vector<int> RestOfArc(const CodeArc& a, const std::vector<Group>& groups) {
+    std::vector<size_t> held = {a.group};
+    for (size_t c : groups[a.group].children) held.push_back(c);
+    std::vector<int> rest;
+    for (size_t g : held)
+        for (const Element& e : groups[g].elements)
+            for (int j = e.first; j < e.first + e.count; ++j)
+                if (j != a.capacitive && j != a.exponent && j != a.resistor) rest.push_back(j);
+    return rest;
+}
+
 // Arc m moved `decades` from its time constant with a tenth of the two arcs'
 // resistance; the other keeps its time constant with the rest.
 ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades, const ParamArray<double>& end) {
@@ -213,6 +227,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     const ParamSet& par = s.Params;
     const ParamArray<double>& end = par.LnValue;
     std::vector<ContinuationStart> starts;
+    const std::vector<Group> groups = GroupsOfCode(s.Circuit.Code);
 
     const std::vector<CodeArc> arcs = ArcsOfCode(s.Circuit.Code);
     for (size_t a = 0; a < arcs.size(); ++a) {
@@ -220,7 +235,22 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             const CodeArc &x = arcs[a], &y = arcs[b];
             if (!ArcFree(par, x) || !ArcFree(par, y)) continue;
             // Two arcs alike exchanged are the same circuit.
-            if (x.parent == y.parent && x.letters != y.letters) starts.push_back(Exchanged(x, y, end));
+            if (x.parent == y.parent && x.letters != y.letters) {
+                starts.push_back(Exchanged(x, y, end));
+                // What else the two groups hold had bent to the arcs' old
+                // places: it starts again too.
+                ContinuationStart c = Exchanged(x, y, end);
+                bool reset = false;
+                for (const CodeArc* arc : {&x, &y}) {
+                    for (int j : RestOfArc(*arc, groups)) {
+                        if (par.Fixed[j]) continue;
+                        c.ln[j] = ClampedLog(ShapingValue(par.Kind[j], false, startValues[j]));
+                        reset = true;
+                    }
+                }
+                c.what += ", the rest of their groups at values that shape the spectrum";
+                if (reset) starts.push_back(c);
+            }
             if (!(std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end)) < kOneTimeConstant)) continue;
             for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
                 starts.push_back(MovedApart(x, y, decades, end));
@@ -242,7 +272,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // neighbours in the same group first: the whole group starts again.
     ContinuationStart shaped{"", end};
     std::vector<int> reset;
-    const std::vector<Group> groups = GroupsOfCode(s.Circuit.Code);
     for (size_t gi = 0; gi < groups.size(); ++gi) {
         const Group& g = groups[gi];
         bool hit = false;

@@ -4,9 +4,10 @@
 // from the end point cannot leave:
 //  - a degenerate corner: an element that no longer shapes the spectrum
 //    (collapsed, run away, or short-circuited by its neighbour), which shows
-//    as an error beyond any meaning, a magnitude beyond 1e15 or below 1e-15,
-//    or a constant-phase exponent at its limit of 1 or near 0: its slope is
-//    zero, and everything else has bent to make up for it;
+//    as an error beyond any meaning (ten times the value: the data do not
+//    determine it at all), a magnitude beyond 1e15 or below 1e-15, or a
+//    constant-phase exponent at its limit of 1 or near 0: its slope is zero
+//    or nearly so, and everything else has bent to make up for it;
 //  - the wrong basin: two arcs that have taken each other's time constant,
 //    or that sit at one time constant and describe one feature between them
 //    while another is left out.
@@ -50,7 +51,8 @@ struct ContinuationStart {
 // none when it is not suspect:
 //  - two arcs side by side that differ (a capacitor beside a constant-phase
 //    element, an arc beside one with a diffusion branch): their resistances
-//    and time constants exchanged;
+//    and time constants exchanged, and the same with whatever else their
+//    groups hold at values whose impedance is that of the data;
 //  - two arcs within half a decade of one time constant: each in turn moved
 //    one or two decades above and below, with a tenth of their resistance;
 //  - a degenerate parameter: the run's start values `startValues`; and the

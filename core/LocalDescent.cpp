@@ -50,7 +50,11 @@ bool AtExponentLimit(int j, double lnValue) {
 double LocalDescent(ParamArray<double>& ln, long long maxEvaluations) {
     const ParamSet& par = State().Params;
     const long long first = CircuitEvaluationCount();
-    auto spent = [&] { return maxEvaluations > 0 && CircuitEvaluationCount() - first >= maxEvaluations; };
+    // A stop request (seen in the messages the evaluations handle) ends the
+    // descent after its current trial, as it ends a minimisation.
+    auto spent = [&] {
+        return State().Run.StopRequested || (maxEvaluations > 0 && CircuitEvaluationCount() - first >= maxEvaluations);
+    };
     const int n = par.FreeCount;
     std::vector<double> r, rh;
     double chi = Residuals(ln, r);
