@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "core/FitDriver.h"
 #include "core/ProgramState.h"
 #include "core/WindowHooks.h"
+#include "FreshFitState.h"
 #include "tests/core/automatic_start_cases.h"
 
 using namespace pellucor;
@@ -36,28 +36,9 @@ namespace automatic = pellucor::fittest::automatic;
 
 namespace {
 
-std::string OutputFolder() {
-    return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/pellucor-bench-fit-starts/";
-}
-
 int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
-}
-
-// A fresh program state with its folders below the output folder.
-void FreshState() {
-    ResetProgramState();
-    ResetWindows();
-    AllocateWorkArrays();
-    ProgramState& s = State();
-    s.Folders.AppFolder = OutputFolder();
-    s.Folders.ParFolder = s.Folders.AppFolder + "par/";
-    s.Folders.CovarsFolder = s.Folders.AppFolder + "covars/";
-    s.Folders.TempFolder = s.Folders.AppFolder + "temp/";
-    s.Files.DataFileName = s.Folders.AppFolder + "bench.txt";
-    for (const std::string& f : {s.Folders.ParFolder, s.Folders.CovarsFolder, s.Folders.TempFolder})
-        std::filesystem::create_directories(f);
 }
 
 // The model chosen with automatic start values, as "Auto Setup" and the
@@ -99,7 +80,7 @@ void BM_AutomaticStartSet(benchmark::State& state) {
             for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
                 for (int weighting : {0, 1}) {
                     state.PauseTiming();
-                    FreshState();
+                    bench::FreshFitState("pellucor-bench-fit-starts");
                     const automatic::Case k = automatic::LoadCase(c, seed);
                     State().Options.Weighting = weighting;
                     ChooseModelWithAutomaticStarts(k.circuit->code);

@@ -120,23 +120,21 @@ inline bool SolveLinearSystem(std::vector<std::vector<double>> a, std::vector<do
     return true;
 }
 
-// Levenberg-Marquardt over the log-magnitudes with a central-difference
-// Jacobian; the parameters at `exponents` (0-based) stay at or below 1, as
-// the program's constant-phase exponents do. Returns the chi-squared
-// reached; p holds the values. Magnitudes stay within the program's limits.
-inline double ClosedFormLeastSquares(const ClosedFormModel& z, int weighting, std::vector<double>& p,
-                                     const std::vector<size_t>& exponents = {}) {
+// Weighted residuals at the log-magnitudes x.
+using ResidualFunction = std::function<std::vector<double>(const std::vector<double>& x)>;
+
+// Levenberg-Marquardt over the log-magnitudes x with a central-difference
+// Jacobian; the entries at `capped` (0-based) stay at or below 0, as the
+// logarithms of the program's constant-phase exponents do, and every entry
+// within the program's limits of ln 1e-32 and ln 1e32. Returns the
+// chi-squared (sum of squared residuals) reached; x holds its point.
+inline double LeastSquaresDescent(const ResidualFunction& residuals, std::vector<double>& x,
+                                  const std::vector<size_t>& capped = {}) {
     constexpr double kLimit = 73.696;  // ln 1e32
-    const size_t n = p.size();
-    std::vector<double> x(n);
-    for (size_t j = 0; j < n; ++j) x[j] = std::clamp(std::log(p[j]), -kLimit, kLimit);
-    auto values = [](const std::vector<double>& lx) {
-        std::vector<double> v(lx.size());
-        for (size_t j = 0; j < lx.size(); ++j) v[j] = std::exp(lx[j]);
-        return v;
-    };
-    auto isExponent = [&](size_t j) { return std::count(exponents.begin(), exponents.end(), j) > 0; };
-    std::vector<double> r = ClosedFormResiduals(z, weighting, values(x));
+    const size_t n = x.size();
+    for (double& e : x) e = std::clamp(e, -kLimit, kLimit);
+    auto isCapped = [&](size_t j) { return std::count(capped.begin(), capped.end(), j) > 0; };
+    std::vector<double> r = residuals(x);
     double chi = SumOfSquares(r);
     double lambda = 1e-3;
     for (int it = 0; it < 2000 && std::isfinite(chi); ++it) {
@@ -145,12 +143,12 @@ inline double ClosedFormLeastSquares(const ClosedFormModel& z, int weighting, st
         for (size_t j = 0; j < n; ++j) {
             std::vector<double> xp = x, xm = x;
             const double h = 1e-6;
-            // Central differences, shifted below an exponent's limit of 1.
-            const bool atLimit = isExponent(j) && x[j] > -h;
+            // Central differences, shifted below a cap.
+            const bool atLimit = isCapped(j) && x[j] > -h;
             xp[j] += atLimit ? 0.0 : h;
             xm[j] -= atLimit ? 2 * h : h;
-            const std::vector<double> rp = ClosedFormResiduals(z, weighting, values(xp));
-            const std::vector<double> rm = ClosedFormResiduals(z, weighting, values(xm));
+            const std::vector<double> rp = residuals(xp);
+            const std::vector<double> rm = residuals(xm);
             for (size_t i = 0; i < m; ++i) jac[j][i] = (rp[i] - rm[i]) / (2 * h);
         }
         bool improved = false;
@@ -174,8 +172,8 @@ inline double ClosedFormLeastSquares(const ClosedFormModel& z, int weighting, st
             }
             std::vector<double> xn = x;
             for (size_t k = 0; k < n; ++k) xn[k] = std::clamp(xn[k] + b[k], -kLimit, kLimit);
-            for (size_t k : exponents) xn[k] = std::min(xn[k], 0.0);
-            const std::vector<double> rn = ClosedFormResiduals(z, weighting, values(xn));
+            for (size_t k : capped) xn[k] = std::min(xn[k], 0.0);
+            const std::vector<double> rn = residuals(xn);
             const double cn = SumOfSquares(rn);
             if (cn < chi) {
                 const double gain = (chi - cn) / chi;
@@ -184,16 +182,29 @@ inline double ClosedFormLeastSquares(const ClosedFormModel& z, int weighting, st
                 chi = cn;
                 lambda = std::max(lambda / 10, 1e-15);
                 improved = true;
-                if (gain < 1e-13) {
-                    p = values(x);
-                    return chi;
-                }
+                if (gain < 1e-13) return chi;
             } else {
                 lambda *= 10;
             }
         }
         if (!improved) break;
     }
+    return chi;
+}
+
+// The descent above on the closed-form chi-squared of values p (exponents at
+// or below 1). Returns the chi-squared reached; p holds the values.
+inline double ClosedFormLeastSquares(const ClosedFormModel& z, int weighting, std::vector<double>& p,
+                                     const std::vector<size_t>& exponents = {}) {
+    std::vector<double> x;
+    for (double v : p) x.push_back(std::log(v));
+    auto values = [](const std::vector<double>& lx) {
+        std::vector<double> v;
+        for (double e : lx) v.push_back(std::exp(e));
+        return v;
+    };
+    const double chi = LeastSquaresDescent(
+        [&](const std::vector<double>& lx) { return ClosedFormResiduals(z, weighting, values(lx)); }, x, exponents);
     p = values(x);
     return chi;
 }
