@@ -24,6 +24,9 @@ constexpr double kExponentAtLimit = 0.999, kExponentNearZero = 0.05;
 constexpr double kPlainExponent = 0.8;
 // Arcs closer than this in ln(time constant) sit at one time constant.
 const double kOneTimeConstant = 0.5 * std::log(10.0);
+// A runs score of the residuals below this says the circuit misses a
+// feature of the data (random signs fall that low once in 700 spectra).
+constexpr double kMissedFeatureScore = -3.0;
 // The share of two coincident arcs' resistance the moved one starts with.
 constexpr double kMovedShare = 0.1;
 const double kLn10 = std::log(10.0);
@@ -101,6 +104,12 @@ bool ArcFree(const ParamSet& par, const CodeArc& a) {
     return !par.Fixed[a.capacitive] && !par.Fixed[a.resistor] && !(a.exponent && par.Fixed[a.exponent]);
 }
 
+// Two arcs side by side that differ: exchanged, they are another circuit
+// (two alike exchanged are the same one).
+bool Exchangeable(const ParamSet& par, const CodeArc& x, const CodeArc& y) {
+    return ArcFree(par, x) && ArcFree(par, y) && x.parent == y.parent && x.letters != y.letters;
+}
+
 std::string ArcPair(const CodeArc& x, const CodeArc& y) {
     return "the arcs of parameters " + std::to_string(x.capacitive) + " and " + std::to_string(y.capacitive);
 }
@@ -147,6 +156,42 @@ std::string ParameterList(const std::vector<int>& js) {
         text += std::to_string(js[i]);
     }
     return (js.size() == 1 ? "parameter " : "parameters ") + text;
+}
+
+// The runs test of the residuals' signs along the spectrum (Wald and
+// Wolfowitz), both parts together: how many standard deviations fewer
+// stretches of one sign they fall into than random signs would. Residuals of
+// noise change sign at random; a circuit that misses a feature of the data
+// leaves long stretches of one sign, whatever the weighting.
+double ResidualRunsScore() {
+    const SpectrumBlock& sp = State().Spectrum;
+    double runs = 0, mean = 0, variance = 0;
+    for (int part = 0; part < 2; ++part) {
+        double plus = 0, minus = 0;
+        int stretches = 0, last = 0;
+        for (int i = 1; i <= sp.PointCount && i < MaxPoints; ++i) {
+            const double r = part == 0 ? sp.ZRealCalc[i] - sp.ZReal[i] : sp.ZImagCalc[i] - sp.ZImag[i];
+            if (!(r != 0.0)) continue;
+            const int sign = r > 0 ? 1 : -1;
+            (sign > 0 ? plus : minus) += 1;
+            if (sign != last) ++stretches;
+            last = sign;
+        }
+        const double n = plus + minus;
+        if (n < 2) continue;
+        if (plus == 0 || minus == 0) {
+            // One sign throughout: as few stretches as there can be, held
+            // against the count random signs would give.
+            runs += 1;
+            mean += n / 2 + 1;
+            variance += (n - 1) / 4;
+            continue;
+        }
+        runs += stretches;
+        mean += 2 * plus * minus / n + 1;
+        variance += 2 * plus * minus * (2 * plus * minus - n) / (n * n * (n - 1));
+    }
+    return variance > 0 ? (runs - mean) / std::sqrt(variance) : 0.0;
 }
 
 }  // namespace
@@ -233,9 +278,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     for (size_t a = 0; a < arcs.size(); ++a) {
         for (size_t b = a + 1; b < arcs.size(); ++b) {
             const CodeArc &x = arcs[a], &y = arcs[b];
-            if (!ArcFree(par, x) || !ArcFree(par, y)) continue;
-            // Two arcs alike exchanged are the same circuit.
-            if (x.parent == y.parent && x.letters != y.letters) {
+            if (Exchangeable(par, x, y)) {
                 starts.push_back(Exchanged(x, y, end));
                 // What else the two groups hold had bent to the arcs' old
                 // places: it starts again too.
@@ -251,6 +294,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 c.what += ", the rest of their groups at values that shape the spectrum";
                 if (reset) starts.push_back(c);
             }
+            if (!ArcFree(par, x) || !ArcFree(par, y)) continue;
             if (!(std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end)) < kOneTimeConstant)) continue;
             for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
                 starts.push_back(MovedApart(x, y, decades, end));
@@ -260,7 +304,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     }
 
     const std::vector<int> degenerate = DegenerateParameters();
-    if (degenerate.empty()) return starts;
+    const bool misfit = ResidualRunsScore() < kMissedFeatureScore;
+    if (degenerate.empty() && !misfit) return starts;
     ContinuationStart fromStart{"the start values", end};
     for (int k = 1; k <= par.FreeCount; ++k) {
         const int j = par.FreeIndex[k];
@@ -288,7 +333,35 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     }
     std::sort(reset.begin(), reset.end());
     shaped.what = ParameterList(reset) + " at values that shape the spectrum";
-    starts.push_back(shaped);
+    if (!reset.empty()) starts.push_back(shaped);
+    if (misfit) {
+        // Everything may have bent to stand in for what is missed; and a
+        // constant-phase element that stood in for another arc's shape had
+        // no clear time constant to exchange: the exchanged arcs a decade or
+        // two apart from where the exchange put them.
+        for (size_t a = 0; a < arcs.size(); ++a) {
+            for (size_t b = a + 1; b < arcs.size(); ++b) {
+                const CodeArc &x = arcs[a], &y = arcs[b];
+                if (!Exchangeable(par, x, y)) continue;
+                for (const CodeArc* m : {&x, &y}) {
+                    for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
+                        ContinuationStart c = Exchanged(x, y, end);
+                        PlaceArc(*m, c.ln[m->resistor], LnTimeConstant(*m, c.ln) + decades * kLn10, c.ln);
+                        c.what += ", the arc of parameter " + std::to_string(m->capacitive) + " " +
+                                  std::to_string(static_cast<int>(std::fabs(decades))) +
+                                  (std::fabs(decades) > 1 ? " decades " : " decade ") + (decades > 0 ? "slower" : "faster");
+                        starts.push_back(c);
+                    }
+                }
+            }
+        }
+        ContinuationStart all{"every element at values that shape the spectrum", end};
+        for (size_t gi = 0; gi < groups.size(); ++gi)
+            for (const Element& e : groups[gi].elements)
+                for (int j = e.first; j < e.first + e.count; ++j)
+                    if (!par.Fixed[j]) all.ln[j] = ClampedLog(ShapingValue(par.Kind[j], gi == 0, startValues[j]));
+        starts.push_back(all);
+    }
     return starts;
 }
 

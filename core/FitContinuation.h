@@ -10,7 +10,9 @@
 //    or nearly so, and everything else has bent to make up for it;
 //  - the wrong basin: two arcs that have taken each other's time constant,
 //    or that sit at one time constant and describe one feature between them
-//    while another is left out.
+//    while another is left out;
+//  - a missed feature: residuals that fall into long stretches of one sign
+//    along the spectrum, as noise does not.
 // ContinuationStarts lists the starts such an end point calls for; the fit
 // driver descends from each and goes on from the lowest (FitDriver.cpp).
 #include <string>
@@ -47,17 +49,21 @@ struct ContinuationStart {
     ParamArray<double> ln;
 };
 
-// The starts the end point of the current fit (LnValue, Error) calls for,
-// none when it is not suspect:
+// The starts the end point of the current fit (LnValue, Error, the
+// calculated rows) calls for, none when it is not suspect:
 //  - two arcs side by side that differ (a capacitor beside a constant-phase
 //    element, an arc beside one with a diffusion branch): their resistances
 //    and time constants exchanged, and the same with whatever else their
 //    groups hold at values whose impedance is that of the data;
 //  - two arcs within half a decade of one time constant: each in turn moved
 //    one or two decades above and below, with a tenth of their resistance;
-//  - a degenerate parameter: the run's start values `startValues`; and the
-//    elements of every group holding a degenerate parameter at values whose
-//    impedance is that of the data (ShapingValue).
+//  - a degenerate parameter or a missed feature: the run's start values
+//    `startValues`;
+//  - a degenerate parameter: the elements of every group holding one at
+//    values whose impedance is that of the data (ShapingValue);
+//  - a missed feature: the exchanged arcs, each in turn one or two decades
+//    faster and slower, and every element at values whose impedance is that
+//    of the data.
 std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues);
 
 // A value of parameter kind `kind` at which the element's impedance is that
