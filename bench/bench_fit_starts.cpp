@@ -1,17 +1,17 @@
 // Fits from the program's own automatic start values ("Auto Setup", and every
 // batch job) of spectra made by the very circuit fitted: the seeded spectra
-// of the test of such fits (tests/core/automatic_start_cases.h: ten
-// circuits, 57 points from 100 kHz to 10 mHz, 0.5 to 1 % noise), each fitted
-// under unity and under modulus weighting, and held against the least-squares
-// minimum a Levenberg-Marquardt descent on the closed-form impedances
-// reaches from many starts.
+// of the test of such fits (tests/core/automatic_start_cases.h: eleven kinds
+// of cell, 57 points from 100 kHz to 10 mHz, 0.5 to 1 % noise), each fitted
+// under unity and under modulus weighting, and held against the
+// least-squares minimum a Levenberg-Marquardt descent on the closed-form
+// impedances reaches from many starts.
 //
 // Reports, over the set: the fits that end within 2 % of that minimum, the
 // worst ratio to it, and the distribution of circuit evaluations and wall
 // time per fit. PELLUCOR_FIT_STARTS_FIRST_SEED (default 1) and
 // PELLUCOR_FIT_STARTS_SEEDS (default 12, spectra per circuit and weighting)
 // choose the set; PELLUCOR_FIT_STARTS_DETAIL=1 prints one line per fit to
-// the error stream (circuit, seed, weighting, evaluations, milliseconds,
+// the error stream (kind of cell, seed, weighting, evaluations, milliseconds,
 // chi-squared, minimum, ratio), by which two builds can be compared fit by
 // fit. The result files go to $TMPDIR (default /tmp).
 #include <benchmark/benchmark.h>
@@ -103,9 +103,12 @@ void BM_AutomaticStartSet(benchmark::State& state) {
                     evaluations.push_back(evals);
                     millis.push_back(ms);
                     ratios.push_back(ratio);
-                    if (detail)
+                    if (detail) {
+                        std::string name = std::string(k.circuit->code) + (*k.circuit->kind ? "_" : "") + k.circuit->kind;
+                        std::replace(name.begin(), name.end(), ' ', '_');
                         std::fprintf(stderr, "%-13s seed %3d w%d evals %8.0f ms %8.2f chi %.6e min %.6e ratio %.4f\n",
-                                     k.circuit->code, seed, weighting, evals, ms, chi, minimum, ratio);
+                                     name.c_str(), seed, weighting, evals, ms, chi, minimum, ratio);
+                    }
                     state.ResumeTiming();
                 }
             }

@@ -1,7 +1,7 @@
 #pragma once
-// Spectra made by the very circuit that is fitted, drawn by seed: ten
-// circuits of typical cells, 57 points from 100 kHz to 10 mHz with 0.5 to
-// 1 % noise (of |Z|, on each part), element values spread over decades and
+// Spectra made by the very circuit that is fitted, drawn by seed: eleven
+// kinds of typical cells (ten circuits), 57 points from 100 kHz to 10 mHz
+// with 0.5 to 1 % noise (of |Z|, on each part), element values spread over decades and
 // arcs one to three decades apart in time constant, every time constant
 // inside the measured window. Each spectrum comes with its circuit in closed
 // form and the least-squares minimum a Levenberg-Marquardt descent on the
@@ -42,6 +42,8 @@ inline double WarburgFor(double r, double k) { return 1.0 / (r * k * std::sqrt(T
 
 struct Circuit {
     const char* code;
+    // What the spectra are like, when one code has two kinds.
+    const char* kind;
     ClosedFormModel z;
     // 0-based indices of the constant-phase exponents (at most 1).
     std::vector<size_t> exponents;
@@ -52,9 +54,21 @@ struct Circuit {
 // An admittance in parallel with the impedance z.
 inline Cplx Arc(Cplx admittance, Cplx z) { return 1.0 / (admittance + 1.0 / z); }
 
+// A lithium-ion cell, R(RC)(C(RO)): two arcs and a finite diffusion.
+inline Cplx LithiumCell(const std::vector<double>& p, double w) {
+    return p[0] + Arc(J * w * p[2], p[1]) + 1.0 / (J * w * p[3] + 1.0 / (p[4] + SeriesCoth(p[5], p[6], w)));
+}
+// Its values, B between 10^bLow and 10^bHigh and the diffusion's resistance
+// B / Yo a third to ten times the second arc's.
+inline std::vector<double> LithiumCellValues(Draw& d, double bLow, double bHigh) {
+    const double r0 = d.Decades(-1, 1), r1 = d.Decades(0, 2), t1 = d.Decades(-5, -3), r2 = d.Decades(0, 2);
+    const double t2 = t1 * d.Decades(1, 2.5), b = d.Decades(bLow, bHigh);
+    return std::vector<double>{r0, r1, t1 / r1, t2 / r2, r2, b / (r2 * d.Decades(-0.5, 1)), b};
+}
+
 inline const std::vector<Circuit>& Circuits() {
     static const std::vector<Circuit> c = {
-        {"R(CR)(QR)",
+        {"R(CR)(QR)", "",
          [](const std::vector<double>& p, double w) { return p[0] + Arc(J * w * p[1], p[2]) + Arc(Cpe(p[3], p[4], w), p[5]); },
          {4},
          [](Draw& d) {
@@ -64,14 +78,14 @@ inline const std::vector<Circuit>& Circuits() {
              if (d.U(0, 1) < 0.5) return std::vector<double>{r0, t1 / r1, r1, CpeFor(t2, n, r2), n, r2};
              return std::vector<double>{r0, t2 / r1, r1, CpeFor(t1, n, r2), n, r2};
          }},
-        {"R(Q(RW))",
+        {"R(Q(RW))", "",
          [](const std::vector<double>& p, double w) { return p[0] + 1.0 / (Cpe(p[1], p[2], w) + 1.0 / (p[3] + SeriesWarburg(p[4], w))); },
          {2},
          [](Draw& d) {
              const double r0 = d.Decades(0, 2), r1 = d.Decades(1.5, 3.5), t = d.Decades(-5, -2), n = d.U(0.7, 0.95);
              return std::vector<double>{r0, CpeFor(t, n, r1), n, r1, WarburgFor(r1, d.Decades(-0.5, 1))};
          }},
-        {"LR(QR)(QR)",
+        {"LR(QR)(QR)", "",
          [](const std::vector<double>& p, double w) {
              return J * w * p[0] + p[1] + Arc(Cpe(p[2], p[3], w), p[4]) + Arc(Cpe(p[5], p[6], w), p[7]);
          },
@@ -83,33 +97,22 @@ inline const std::vector<Circuit>& Circuits() {
              const double n1 = d.U(0.6, 0.95), n2 = d.U(0.6, 0.95), l = r0 / (TwoPi * d.Decades(3, 4.5));
              return std::vector<double>{l, r0, CpeFor(t1, n1, r1), n1, r1, CpeFor(t2, n2, r2), n2, r2};
          }},
-        {"R(RC)(C(RO))",
-         [](const std::vector<double>& p, double w) {
-             return p[0] + Arc(J * w * p[2], p[1]) + 1.0 / (J * w * p[3] + 1.0 / (p[4] + SeriesCoth(p[5], p[6], w)));
-         },
-         {},
-         [](Draw& d) {
-             // A lithium-ion cell: two arcs and a finite diffusion whose
-             // resistance B / Yo is a third to ten times the second arc's.
-             const double r0 = d.Decades(-1, 1), r1 = d.Decades(0, 2), t1 = d.Decades(-5, -3), r2 = d.Decades(0, 2);
-             const double t2 = t1 * d.Decades(1, 2.5), b = d.Decades(-0.5, 1);
-             return std::vector<double>{r0, r1, t1 / r1, t2 / r2, r2, b / (r2 * d.Decades(-0.5, 1)), b};
-         }},
-        {"R(CR)",
+        {"R(RC)(C(RO))", "", LithiumCell, {}, [](Draw& d) { return LithiumCellValues(d, -0.5, 1); }},
+        {"R(CR)", "",
          [](const std::vector<double>& p, double w) { return p[0] + Arc(J * w * p[1], p[2]); },
          {},
          [](Draw& d) {
              const double r0 = d.Decades(0, 2), r1 = d.Decades(1, 4), t = d.Decades(-5, 0);
              return std::vector<double>{r0, t / r1, r1};
          }},
-        {"R(QR)",
+        {"R(QR)", "",
          [](const std::vector<double>& p, double w) { return p[0] + Arc(Cpe(p[1], p[2], w), p[3]); },
          {2},
          [](Draw& d) {
              const double r0 = d.Decades(0, 2), r1 = d.Decades(1, 4), t = d.Decades(-5, 0), n = d.U(0.6, 0.95);
              return std::vector<double>{r0, CpeFor(t, n, r1), n, r1};
          }},
-        {"R(CR)(CR)",
+        {"R(CR)(CR)", "",
          [](const std::vector<double>& p, double w) { return p[0] + Arc(J * w * p[1], p[2]) + Arc(J * w * p[3], p[4]); },
          {},
          [](Draw& d) {
@@ -117,7 +120,7 @@ inline const std::vector<Circuit>& Circuits() {
              const double t2 = t1 * d.Decades(1, 3);
              return std::vector<double>{r0, t1 / r1, r1, t2 / r2, r2};
          }},
-        {"R(C(RW))",
+        {"R(C(RW))", "",
          [](const std::vector<double>& p, double w) { return p[0] + Arc(J * w * p[1], p[2] + SeriesWarburg(p[3], w)); },
          {},
          [](Draw& d) {
@@ -125,7 +128,7 @@ inline const std::vector<Circuit>& Circuits() {
              const double r0 = d.Decades(0, 2), r1 = d.Decades(1, 3.5), t = d.Decades(-5, -2);
              return std::vector<double>{r0, t / r1, r1, WarburgFor(r1, d.Decades(-0.5, 1))};
          }},
-        {"R(QR)(QR)",
+        {"R(QR)(QR)", "",
          [](const std::vector<double>& p, double w) {
              return p[0] + Arc(Cpe(p[1], p[2], w), p[3]) + Arc(Cpe(p[4], p[5], w), p[6]);
          },
@@ -135,7 +138,7 @@ inline const std::vector<Circuit>& Circuits() {
              const double t2 = t1 * d.Decades(1, 3), n1 = d.U(0.65, 0.95), n2 = d.U(0.65, 0.95);
              return std::vector<double>{r0, CpeFor(t1, n1, r1), n1, r1, CpeFor(t2, n2, r2), n2, r2};
          }},
-        {"R(C(R(QR)))",
+        {"R(C(R(QR)))", "",
          [](const std::vector<double>& p, double w) {
              return p[0] + Arc(J * w * p[1], p[2] + Arc(Cpe(p[3], p[4], w), p[5]));
          },
@@ -147,6 +150,10 @@ inline const std::vector<Circuit>& Circuits() {
              const double rct = rp * d.Decades(0, 1.5), t2 = t1 * d.Decades(1, 3), n = d.U(0.65, 0.95);
              return std::vector<double>{r0, t1 / rp, rp, CpeFor(t2, n, rct), n, rct};
          }},
+        // The same cell with a diffusion time B^2 of 100 to 1000 s, far below
+        // the lowest frequency: the fit's value of B is nearly free from
+        // some ten times its own upwards.
+        {"R(RC)(C(RO))", "long diffusion", LithiumCell, {}, [](Draw& d) { return LithiumCellValues(d, 1, 1.5); }},
     };
     return c;
 }

@@ -4,7 +4,7 @@
 // other's time constant) nor in a degenerate corner (an element collapsed or
 // run away, an exponent at 0). The minimum is the lowest a Levenberg-
 // Marquardt descent on closed-form impedances reaches from many starts
-// (automatic_start_cases.h); the spectra are drawn by seed, ten circuits
+// (automatic_start_cases.h); the spectra are drawn by seed, eleven kinds of cell
 // under unity and modulus weighting.
 #include <cctype>
 #include <fstream>
@@ -56,22 +56,23 @@ std::string Values(const std::vector<double>& v) {
     return text;
 }
 
+void ExpectFitAtTheMinimum(size_t c, int seed, int weighting) {
+    SCOPED_TRACE(std::string(Circuits()[c].code) + " " + Circuits()[c].kind + ", seed " + std::to_string(seed) +
+                 (weighting ? ", modulus weighting" : ", unity weighting"));
+    const Outcome o = FitFromAutomaticStarts(c, seed, weighting);
+    EXPECT_LE(o.engine, (1.0 + kWithin) * o.minimum)
+        << "ended " << FormatGeneral(100.0 * (o.engine / o.minimum - 1.0), 3) << " % above the minimum at"
+        << Values(o.end);
+}
+
 void ExpectEveryFitAtTheMinimum(size_t c, int firstSeed, int seeds) {
-    for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
-        for (int weighting : {0, 1}) {
-            SCOPED_TRACE(std::string(Circuits()[c].code) + ", seed " + std::to_string(seed) +
-                         (weighting ? ", modulus weighting" : ", unity weighting"));
-            const Outcome o = FitFromAutomaticStarts(c, seed, weighting);
-            EXPECT_LE(o.engine, (1.0 + kWithin) * o.minimum)
-                << "ended " << FormatGeneral(100.0 * (o.engine / o.minimum - 1.0), 3) << " % above the minimum at"
-                << Values(o.end);
-        }
-    }
+    for (int seed = firstSeed; seed < firstSeed + seeds; ++seed)
+        for (int weighting : {0, 1}) ExpectFitAtTheMinimum(c, seed, weighting);
 }
 
 class AutomaticStarts : public FitTest, public ::testing::WithParamInterface<size_t> {};
 
-// Six spectra of each circuit; before, 5 of these 120 fits ended 40 % to 267
+// Six spectra of each kind; before, 5 of these 132 fits ended 40 % to 267
 // times above the minimum: R(Q(RW)) seed 3 under both weightings (the
 // Warburg element run away to 1e20), LR(QR)(QR) seeds 4 and 6 and
 // R(RC)(C(RO)) seed 6 (the two arcs' capacitors exchanged) under unity
@@ -85,7 +86,8 @@ TEST_P(AutomaticStarts, SoDoFitsOfSpectraNotTriedBefore) { ExpectEveryFitAtTheMi
 
 INSTANTIATE_TEST_SUITE_P(Circuits, AutomaticStarts, ::testing::Range<size_t>(0, Circuits().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                             std::string name = Circuits()[info.param].code;
+                             const automatic::Circuit& c = Circuits()[info.param];
+                             std::string name = std::string(c.code) + (*c.kind ? std::string(" ") + c.kind : "");
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
@@ -183,6 +185,16 @@ TEST_F(FitContinuations, TheHistoryFileNamesTheContinuationTheEndCameFrom) {
     std::string last;
     for (std::string line; std::getline(plain, line);) last = line;
     EXPECT_NE(last.find("Execution time"), std::string::npos) << last;
+}
+
+// A lithium-ion cell whose diffusion time lies far below the lowest
+// frequency, where B is nearly free: before, these four ended 10 % to 15
+// times above the minimum under modulus weighting (an arc standing in for
+// the diffusion, the diffusion for a resistance).
+TEST_F(FitContinuations, ALongDiffusionEndsAtTheMinimum) {
+    size_t c = 0;
+    while (std::string(Circuits()[c].kind) != "long diffusion") ++c;
+    for (int seed : {15, 33, 37, 39}) ExpectFitAtTheMinimum(c, seed, 1);
 }
 
 // The batch takes the same road from a data file of its own (read afresh,
