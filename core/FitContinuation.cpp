@@ -100,8 +100,11 @@ void PlaceArc(const CodeArc& a, double lnR, double lnTau, ParamArray<double>& ln
     ln[a.capacitive] = (a.exponent ? std::exp(ln[a.exponent]) * lnTau : lnTau) - lnR;
 }
 
+// The arc's parameters are the code's and free.
 bool ArcFree(const ParamSet& par, const CodeArc& a) {
-    return !par.Fixed[a.capacitive] && !par.Fixed[a.resistor] && !(a.exponent && par.Fixed[a.exponent]);
+    const int last = std::max({a.capacitive, a.exponent, a.resistor});
+    return last <= par.ParamCount && last <= MaxParams && !par.Fixed[a.capacitive] && !par.Fixed[a.resistor] &&
+           !(a.exponent && par.Fixed[a.exponent]);
 }
 
 // Two arcs side by side that differ: exchanged, they are another circuit
@@ -251,7 +254,7 @@ double ShapingValue(int kind, bool topLevel, double startValue) {
     const int mid = std::max(1, n / 2);
     switch (kind) {
         case 1:  // R
-            return topLevel ? std::fabs(sp.ZReal[1]) : modulus(mid);
+            return topLevel && sp.ZReal[1] != 0.0 ? std::fabs(sp.ZReal[1]) : modulus(mid);
         case 2:  // C
             return 1.0 / (sp.Omega[mid] * modulus(mid));
         case 3:  // L
