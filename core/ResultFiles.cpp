@@ -606,6 +606,11 @@ bool WriteHistoryFile(const std::string& parFile) {
     text += " " + dashes + " \n";
     text += "\n";
     text += FormatText("%35s     %15s\n", "Execution time (mm:ss:zzz)  :    ", h.ElapsedText.c_str());
+    // Where the iterations had ended at a suspect point, the run went on from
+    // a better start: which one, and where the iterations had ended.
+    if (!h.Continuation.empty())
+        text += " Continued from " + h.Continuation + "; the iterations had ended at chi_squared " +
+                WithDecimalSeparator(FormatText("%.6le", h.ContinuedFrom)) + "\n";
     return SaveReported(path, text);
 }
 

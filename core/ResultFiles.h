@@ -81,7 +81,9 @@ std::string ResultDataFile(const std::string& parFile);
 bool ResultsBelongToData(const std::string& parFile, const std::string& data);
 
 // Writes the history file of the last run beside the parameter file `parFile`
-// (in HistFolder, see HistoryFilePath). Returns false, after a message box
+// (in HistFolder, see HistoryFilePath), with a last line naming the
+// continuation the run's end point came from when it went on from a better
+// start (IterationHistory::Continuation). Returns false, after a message box
 // naming the file, when it cannot be written.
 bool WriteHistoryFile(const std::string& parFile);
 
