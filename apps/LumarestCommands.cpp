@@ -195,7 +195,7 @@ void LumarestCommands::Batchmode1Click() {
     f.BatchFolder = WithTrailingBackslash(f.BatchFolder);
     s.Batch.StatisticsFileName = f.BatchFolder + BaseNameOfPath(s.Batch.SetupFileName) + ".sta";
     if (monitor->SaveStatistics(s.Batch.StatisticsFileName))
-        platform::ShowMessage(circuitapp::StoredPath(f.AppFolder, s.Batch.StatisticsFileName),
+        platform::ShowMessage(StoredPath(f.AppFolder, s.Batch.StatisticsFileName),
                               "Saved execution statistics in ... ");
     int failed = 0;
     for (const circuitapp::JobRow& row : monitor->Rows) failed += row.ticked && row.failed;

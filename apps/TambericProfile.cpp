@@ -1,5 +1,6 @@
 #include "apps/TambericProfile.h"
 
+#include <QAction>
 #include <QMenu>
 
 #include "dialogs/fit/TCDCForm.h"
@@ -17,16 +18,7 @@
 #include "dialogs/results/TClpForm.h"
 #include "dialogs/results/TCovarForm.h"
 #include "dialogs/results/TGraphForm.h"
-#include "kinetics/windows/OptimWindows.h"
-#include "kinetics/windows/TCrModelForm.h"
-#include "kinetics/windows/TFeModelForm.h"
-#include "kinetics/windows/TIronModelForm.h"
-#include "kinetics/windows/TNiCrForm.h"
-#include "kinetics/windows/TNickelForm.h"
-#include "kinetics/windows/TPrimitForm.h"
-#include "kinetics/windows/TZnDisolveForm.h"
-#include "kinetics/windows/TZnModelForm.h"
-#include "kinetics/windows/TZnWinForm.h"
+#include "kinetics/windows/ModelWindows.h"
 #include "mainwindow/MainForm.h"
 
 namespace pellucor::apps {
@@ -35,13 +27,40 @@ using mainwindow::Make;
 using mainwindow::TMainForm;
 using mainwindow::WindowList;
 
+namespace {
+
+constexpr WindowCommand kModelWindowCommands[] = {
+    {},
+    {"PrimitivePassivation1", "Simple Passivation Model (1 adsorbed)", "PrimitForm"},
+    {"NickelDeposit", "Electrocrystallization of Nickel (Optimization, 1 adsorbed)", "NickelForm"},
+    {"PassivationofChromium1", "Passivation of Chromium (Optimization)", "CrModelForm"},
+    {},
+    {"TRanspassivityofNiCrAlloys1", "Transpassive Dissolution of Ni-Cr Alloys (2 adsorbed, OptimA)", "NiCrForm"},
+    {"IronDissolution1", "Inhibition of Iron Dissolution by Chlorides (3 adsorbed, OptimB and OptimC)",
+     "FeModelForm"},
+    {"ZincElectrowinning1", "Zinc Deposition in Acidic Sulfate Electrolytes (4 adsorbed, OptimD)", "ZnWinForm"},
+    {},
+    {"ExampleA21", "Determination of Kinetic Parameters, OptimA (2 adsorbed)", "OptimA2Form"},
+    {"ExampleB21", "Determination of Kinetic Parameters, OptimB and OptimC (3 adsorbed)", "OptB2Form"},
+    {"DeterminationofKineticParametersOptimD1", "Determination of Kinetic Parameters, OptimD (4 adsorbed)",
+     "OptimDForm"},
+    {},
+    {"ZincDissolution1", "Effect of Surface Condition on Zinc Dissolution (3 adsorbed)", "ZnDisolveForm"},
+    {"ZincModel1", "Electrocrystallization of Zinc (3 adsorbed, Multiple steady-states)", "ZnModelForm"},
+    {"IronModel1", "Reaction Model for Iron Dissolution (4 adsorbed)", "IronModelForm"},
+};
+
+}  // namespace
+
 QString TambericProfile::ApplicationTitle() const { return "Reaction Model Analysis - Pellucor V 3.20"; }
 
 QString TambericProfile::Caption() const { return " Mechanistic and Kinetic Analysis"; }
 
-// Created by the main window with itself as owner, freed in reverse order.
+// Created by the main window with itself as owner, freed in reverse order:
+// the shared dialogs, the example windows, the reaction-model windows, the
+// confidence regions.
 WindowList TambericProfile::OwnedWindows() const {
-    return {
+    WindowList list = {
         {"ClpForm", Make<results::TClpForm>},
         {"CDCForm", Make<fitwin::TCDCForm>},
         {"ParForm", Make<fitwin::TParForm>},
@@ -53,20 +72,10 @@ WindowList TambericProfile::OwnedWindows() const {
         {"ProsimForm", Make<fitwin::TProsimForm>},
         {"SimulatorForm", Make<dialogs::TSimulatorForm>},
         {"OneAdsForm", Make<dialogs::TOneAdsForm>},
-        {"PrimitForm", Make<kinwin::TPrimitForm>},
-        {"NickelForm", Make<kinwin::TNickelForm>},
-        {"CrModelForm", Make<kinwin::TCrModelForm>},
-        {"NiCrForm", Make<kinwin::TNiCrForm>},
-        {"FeModelForm", Make<kinwin::TFeModelForm>},
-        {"ZnWinForm", Make<kinwin::TZnWinForm>},
-        {"OptimA2Form", Make<kinwin::TOptimA2Form>},
-        {"OptB2Form", Make<kinwin::TOptB2Form>},
-        {"OptimDForm", Make<kinwin::TOptimDForm>},
-        {"ZnModelForm", Make<kinwin::TZnModelForm>},
-        {"IronModelForm", Make<kinwin::TIronModelForm>},
-        {"ZnDisolveForm", Make<kinwin::TZnDisolveForm>},
-        {"CovarForm", Make<results::TCovarForm>},
     };
+    for (const kinwin::ModelWindowMaker& w : kinwin::ModelWindows()) list.push_back({w.name, w.make});
+    list.push_back({"CovarForm", Make<results::TCovarForm>});
+    return list;
 }
 
 // Created by the program entry after the main window.
@@ -94,38 +103,32 @@ void TambericProfile::BuildMechanisticMenu(TMainForm& f, QMenu& m) const {
                  &TMainForm::SimulationModeRunExamples1Click);
     f.AddCommand(&m, "EqualImpedancewithdifferentcircuits1", "Equal Impedance with Different Circuits",
                  &TMainForm::EqualImpedancewithdifferentcircuits1Click);
-    m.addSeparator();
-    f.AddCommand(&m, "PrimitivePassivation1", "Simple Passivation Model (1 adsorbed)",
-                 &TMainForm::PrimitivePassivation1Click);
-    f.AddCommand(&m, "NickelDeposit", "Electrocrystallization of Nickel (Optimization, 1 adsorbed)",
-                 &TMainForm::NickelDepositClick);
-    f.AddCommand(&m, "PassivationofChromium1", "Passivation of Chromium (Optimization)",
-                 &TMainForm::PassivationofChromium1Click);
-    m.addSeparator();
-    f.AddCommand(&m, "TRanspassivityofNiCrAlloys1",
-                 "Transpassive Dissolution of Ni-Cr Alloys (2 adsorbed, OptimA)",
-                 &TMainForm::TRanspassivityofNiCrAlloys1Click);
-    f.AddCommand(&m, "IronDissolution1",
-                 "Inhibition of Iron Dissolution by Chlorides (3 adsorbed, OptimB and OptimC)",
-                 &TMainForm::IronDissolution1Click);
-    f.AddCommand(&m, "ZincElectrowinning1",
-                 "Zinc Deposition in Acidic Sulfate Electrolytes (4 adsorbed, OptimD)",
-                 &TMainForm::ZincElectrowinning1Click);
-    m.addSeparator();
-    f.AddCommand(&m, "ExampleA21", "Determination of Kinetic Parameters, OptimA (2 adsorbed)",
-                 &TMainForm::ExampleA21Click);
-    f.AddCommand(&m, "ExampleB21", "Determination of Kinetic Parameters, OptimB and OptimC (3 adsorbed)",
-                 &TMainForm::ExampleB21Click);
-    f.AddCommand(&m, "DeterminationofKineticParametersOptimD1",
-                 "Determination of Kinetic Parameters, OptimD (4 adsorbed)",
-                 &TMainForm::DeterminationofKineticParametersOptimD1Click);
-    m.addSeparator();
-    f.AddCommand(&m, "ZincDissolution1", "Effect of Surface Condition on Zinc Dissolution (3 adsorbed)",
-                 &TMainForm::ZincDissolution1Click);
-    f.AddCommand(&m, "ZincModel1", "Electrocrystallization of Zinc (3 adsorbed, Multiple steady-states)",
-                 &TMainForm::ZincModel1Click);
-    f.AddCommand(&m, "IronModel1", "Reaction Model for Iron Dissolution (4 adsorbed)",
-                 &TMainForm::IronModel1Click);
+    for (const WindowCommand& c : kModelWindowCommands) {
+        if (!c.name) {
+            m.addSeparator();
+            continue;
+        }
+        // The one command of every row: it shows the row's window without a
+        // modal loop (a window already shown comes to the front).
+        const std::string handler = std::string(c.name) + "Click";
+        f.AddCommand(&m, c.name, c.caption, [&f, handler, c] {
+            f.Trace(handler.c_str());
+            f.ShowModeless(c.window, c.caption);
+        });
+    }
+}
+
+std::span<const WindowCommand> ModelWindowCommands() { return kModelWindowCommands; }
+
+bool RunWindowCommand(TMainForm& form, const std::string& handler) {
+    for (const WindowCommand& c : kModelWindowCommands) {
+        if (!c.name || handler != std::string(c.name) + "Click") continue;
+        auto* entry = form.findChild<QAction*>(c.name);
+        if (!entry) return false;
+        entry->trigger();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace pellucor::apps

@@ -29,11 +29,12 @@
 #include "core/Distributed.h"
 #include "core/Evaluator.h"
 #include "core/FitDriver.h"
-#include "core/NumericLib.h"
 #include "core/ProgramState.h"
 #include "core/WindowHooks.h"
+#include "FreshFitState.h"
 #include "GapPump.h"
 #include "platform/Services.h"
+#include "tests/core/closed_form_fit.h"
 
 using namespace pellucor;
 
@@ -54,23 +55,10 @@ const Problem kProblems[] = {
      {30, 3e-6, 40, 3e-5, 0.03, 0.8, 5, 600}},
 };
 
-std::string OutputFolder() {
-    return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/pellucor-bench-fit/";
-}
-
 // 60 points from 100 kHz down to 0.1 Hz with 1 % noise (of |Z|, on each part).
 void MakeSpectrum(const Problem& p) {
-    ResetProgramState();
-    ResetWindows();
-    AllocateWorkArrays();
+    bench::FreshFitState("pellucor-bench-fit");
     ProgramState& s = State();
-    s.Folders.AppFolder = OutputFolder();
-    s.Folders.ParFolder = s.Folders.AppFolder + "par/";
-    s.Folders.CovarsFolder = s.Folders.AppFolder + "covars/";
-    s.Folders.TempFolder = s.Folders.AppFolder + "temp/";
-    s.Files.DataFileName = s.Folders.AppFolder + "bench.txt";
-    for (const std::string& f : {s.Folders.ParFolder, s.Folders.CovarsFolder, s.Folders.TempFolder})
-        std::filesystem::create_directories(f);
     s.Circuit.Code = p.code;
     const int n = 60;
     SpectrumBlock& sp = s.Spectrum;
@@ -130,68 +118,12 @@ std::vector<double> Residuals(const std::vector<double>& lnv) {
     return r;
 }
 
-// Levenberg-Marquardt over the log-magnitudes with a forward-difference
-// Jacobian, the usual reference of least-squares fitting programs.
+// Levenberg-Marquardt over the log-magnitudes (tests/core/closed_form_fit.h),
+// the usual reference of least-squares fitting programs.
 double LevenbergMarquardt(const Problem& p) {
-    const int n = static_cast<int>(p.start.size());
-    std::vector<double> x(static_cast<size_t>(n));
-    for (int j = 0; j < n; ++j) x[static_cast<size_t>(j)] = std::log(p.start[static_cast<size_t>(j)]);
-    double lambda = 1e-3;
-    std::vector<double> r = Residuals(x);
-    auto sum = [](const std::vector<double>& v) {
-        double s = 0;
-        for (double e : v) s += e * e;
-        return s;
-    };
-    double chi = sum(r);
-    for (int it = 0; it < 500; ++it) {
-        const size_t m = r.size();
-        std::vector<std::vector<double>> jac(static_cast<size_t>(n), std::vector<double>(m));
-        for (int j = 0; j < n; ++j) {
-            std::vector<double> xh = x;
-            const double h = 1e-7 * std::max(1.0, std::fabs(x[static_cast<size_t>(j)]));
-            xh[static_cast<size_t>(j)] += h;
-            const std::vector<double> rh = Residuals(xh);
-            for (size_t i = 0; i < m; ++i) jac[static_cast<size_t>(j)][i] = (rh[i] - r[i]) / h;
-        }
-        bool improved = false;
-        for (int tries = 0; tries < 20 && !improved; ++tries) {
-            DMatrix a = AllocMatrix(1, n, 1, n), b = AllocMatrix(1, n, 1, 1);
-            for (int k = 1; k <= n; ++k) {
-                double g = 0;
-                for (size_t i = 0; i < m; ++i) g += jac[static_cast<size_t>(k - 1)][i] * r[i];
-                b[k][1] = -g;
-                for (int l = 1; l <= n; ++l) {
-                    double s = 0;
-                    for (size_t i = 0; i < m; ++i)
-                        s += jac[static_cast<size_t>(k - 1)][i] * jac[static_cast<size_t>(l - 1)][i];
-                    a[k][l] = s;
-                }
-                a[k][k] *= 1.0 + lambda;
-            }
-            if (GaussJordanSolve(a, n, b, 1) != SolveStatus::Ok) {
-                lambda *= 10;
-                continue;
-            }
-            std::vector<double> xn = x;
-            for (int k = 0; k < n; ++k) xn[static_cast<size_t>(k)] += b[k + 1][1];
-            const std::vector<double> rn = Residuals(xn);
-            const double cn = sum(rn);
-            if (cn < chi) {
-                const double gain = (chi - cn) / chi;
-                x = xn;
-                r = rn;
-                chi = cn;
-                lambda = std::max(lambda / 10, 1e-12);
-                improved = true;
-                if (gain < 1e-12) return chi;
-            } else {
-                lambda *= 10;
-            }
-        }
-        if (!improved) break;
-    }
-    return chi;
+    std::vector<double> x;
+    for (double v : p.start) x.push_back(std::log(v));
+    return fittest::LeastSquaresDescent(Residuals, x);
 }
 
 using bench::GapPump;

@@ -54,7 +54,24 @@ TDateTimeStep ExactDateTimeStep(bool exactDates, double increment, double step) 
 double TCustomChartAxis::CalcIncrement() {
     const int size = HorizontalAxis ? std::max(LabelWidth(RangeMin), LabelWidth(RangeMax))
                                     : std::max(LabelHeight(RangeMin), LabelHeight(RangeMax));
-    return CalcXYIncrement(size);
+    double step = CalcXYIncrement(size);
+    // The labels at the ends of the range stand for the rest, and are often
+    // the narrowest of them: "0" and "0.1" at the ends of an axis labelled
+    // 0.005, 0.015, ... left those to run into each other. The labels the
+    // step gives are measured, and the step widened along its sequence until
+    // neighbours keep apart. Only where the step is free to grow: a
+    // separation of 0 asks for the increment as it is, logarithmic labels
+    // are decades whatever the step, and date steps follow their own table.
+    const bool linearValues = FLabelsSeparation > 0 && !LabelsAsDates && !(FLogarithmic && FIncrement == 0) &&
+                              OwnerPanel && !OwnerPanel->OnGetNextAxisLabel && CalcLabelStyle() == talValue;
+    if (linearValues) {
+        while (std::isfinite(step) && !ValueLabelsKeepApart(step)) {
+            const double next = ChartNextStep(step);
+            if (!(next > step)) break;
+            step = next;
+        }
+    }
+    return step;
 }
 
 double TCustomChartAxis::CalcXYIncrement(int maxLabelSize) {
@@ -174,12 +191,18 @@ int TCustomChartAxis::MaxLabelsWidth() {
     switch (CalcLabelStyle()) {
         case talValue: {
             double lo = RangeMin, hi = RangeMax;
+            const double inc = CalcIncrement();
             if ((IsDateTime() && FExactDateTime) || FRoundFirstLabel) {
-                const double inc = CalcIncrement();
                 lo = std::trunc(RangeMin / inc) * inc;
                 hi = std::trunc(RangeMax / inc) * inc;
             }
             std::vector<double> values{hi, lo};
+            // The labels between the ends can be the widest ("0.015" between
+            // "0" and "0.04"): the band holds every label the step writes.
+            if (!(FLogarithmic && FIncrement == 0) && inc > 0) {
+                const auto between = LinearLabelValues(inc);
+                values.insert(values.end(), between.begin(), between.end());
+            }
             // A logarithmic axis labels decades, not multiples of a step: with
             // "#,##0.###" its 0.001 is far wider than the 0 and 10 above, and
             // would run into the title. Its band holds the decades it writes.
@@ -345,7 +368,12 @@ double TCustomChartAxis::ZeroSpanLimit() const {
 }
 
 void TCustomChartAxis::DrawLinearLabels(double step) {
-    if (!(std::fabs(RangeSpan / step) < 10000)) return;  // also refuses a span that is not a number
+    for (double v : LinearLabelValues(step)) PlaceLabelAt(v);
+}
+
+std::vector<double> TCustomChartAxis::LinearLabelValues(double step) {
+    std::vector<double> out;
+    if (!(std::fabs(RangeSpan / step) < 10000)) return out;  // also refuses a span that is not a number
     const TDateTimeStep stepIndex = ExactDateTimeStep(LabelsAsDates && FExactDateTime, FIncrement, step);
     double v;
     if (LabelsAsDates && FExactDateTime && stepIndex >= dtOneDay && stepIndex <= dtOneYear)
@@ -359,8 +387,8 @@ void TCustomChartAxis::DrawLinearLabels(double step) {
     // A fixed range with equal ends comes here widened by a minimum span
     // far below the resolution of its values: that is a zero span as well.
     if (RangeMin == RangeMax || RangeSpan <= ZeroSpanLimit()) {
-        PlaceLabelAt(RangeMin == RangeMax ? v : RangeMin);
-        return;
+        out.push_back(RangeMin == RangeMax ? v : RangeMin);
+        return out;
     }
     // Steps taken one from another leave a remainder of rounding where they
     // pass zero (2.5e-21 for steps of 2e-6), which a scientific label would
@@ -374,7 +402,7 @@ void TCustomChartAxis::DrawLinearLabels(double step) {
     while (v > RangeMax) {
         const double before = v;
         stepDown();
-        if (!(v < before)) return;
+        if (!(v < before)) return out;
     }
     // A label stepped down onto the low end may land a hair below it. The
     // hair grows with the end's size whatever its sign (a negative end such
@@ -382,11 +410,34 @@ void TCustomChartAxis::DrawLinearLabels(double step) {
     // values of picofarads get no label beyond the end of the axis.
     const double low = RangeMin - std::fabs(RangeMin) * 1e-12 - std::min(1e-12, step * 1e-6);
     while (v >= low) {
-        PlaceLabelAt(v);
+        out.push_back(v);
         const double before = v;
         stepDown();
         if (!(v < before)) break;
     }
+    return out;
+}
+
+bool TCustomChartAxis::ValueLabelsKeepApart(double step) {
+    const std::vector<double> values = LinearLabelValues(step);
+    // Only labels the loop writes count: those strictly inside the axis
+    // unless labels on its ends are asked for.
+    const int blank = std::max(1, OwnerPanel->Canvas->TextWidth(" "));
+    bool havePrevious = false;
+    int prevPos = 0, prevHalf = 0;
+    for (double v : values) {
+        const int pos = CalcPosValue(v);
+        if (!FLabelsOnAxis && !(pos > PixelStart && pos < PixelEnd)) continue;
+        const int extent = LabelExtent(v, HorizontalAxis);
+        // Halves rounded up: a label of odd width reaches a pixel further on
+        // one side than half its width says.
+        const int half = (extent + 1) / 2;
+        if (havePrevious && std::abs(pos - prevPos) < prevHalf + half + blank) return false;
+        havePrevious = true;
+        prevPos = pos;
+        prevHalf = half;
+    }
+    return true;
 }
 
 void TCustomChartAxis::DrawLogLabels() {

@@ -247,6 +247,12 @@ private:
     void AddTick(int pos);
     void DrawValueLabels(double step);
     void DrawLinearLabels(double step);
+    // The values the linear loop labels at `step`, from the top of the range
+    // down; none when the range holds 10000 steps or more.
+    std::vector<double> LinearLabelValues(double step);
+    // Whether the value labels at `step` keep at least a blank's width apart
+    // along the axis, neighbour from neighbour.
+    bool ValueLabelsKeepApart(double step);
     void DrawLogLabels();
     // The values the logarithmic loop labels from low (> 0) to RangeMax: the
     // powers of the base, or low times them when low stands in for an end of

@@ -4,72 +4,17 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/CircuitElements.h"
+
 namespace pellucor {
-namespace {
-
-struct LetterInfo {
-    int count;      // parameters of the element
-    int firstKind;  // ElementCode of its first parameter
-};
-
-// Indexed by letter - 'A'. A, K and Z name no element.
-constexpr LetterInfo kLetters[26] = {
-    {0, 0},   // A
-    {4, 72},  // B  DX_B
-    {1, 2},   // C  capacitance
-    {4, 32},  // D  Exp. DAE1
-    {4, 36},  // E  Exp. DAE2
-    {6, 40},  // F  Gaus. DAE
-    {2, 11},  // G  Gerischer
-    {4, 13},  // H  H-N element
-    {4, 80},  // I  DX_I
-    {4, 76},  // J  DX_J
-    {0, 0},   // K
-    {1, 3},   // L  inductance
-    {6, 58},  // M  DX_M
-    {5, 64},  // N  DX_N
-    {2, 9},   // O  coth diffusion
-    {2, 51},  // P  DX Levie
-    {2, 5},   // Q  constant phase element
-    {1, 1},   // R  resistance
-    {3, 69},  // S  DX_S
-    {2, 7},   // T  tanh diffusion
-    {6, 17},  // U  DX_U
-    {5, 53},  // V  DX_V
-    {1, 4},   // W  Warburg
-    {6, 23},  // X  EXT_X
-    {7, 84},  // Y  DX_Y
-    {0, 0},   // Z
-};
-
-const LetterInfo* Info(char c) {
-    if (c < 'A' || c > 'Z') return nullptr;
-    const LetterInfo* info = &kLetters[c - 'A'];
-    return info->count > 0 ? info : nullptr;
-}
-
-// Elements whose first parameter is used inverted at series levels (their
-// admittance is the natural form); R and L are inverted at parallel levels.
-bool InvertedAtSeries(char c) {
-    switch (c) {
-        case 'C': case 'W': case 'Q': case 'T': case 'O': case 'G': case 'H':
-        case 'D': case 'E': case 'F': case 'S': case 'B': case 'J': case 'I':
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 int ElementParamCount(char letter) {
-    const LetterInfo* info = Info(letter);
-    return info ? info->count : 0;
+    const CircuitElement* e = CircuitElementOf(letter);
+    return e ? e->paramCount : 0;
 }
 
 int ElementFirstKind(char letter) {
-    const LetterInfo* info = Info(letter);
-    return info ? info->firstKind : 0;
+    const CircuitElement* e = CircuitElementOf(letter);
+    return e ? e->firstKind : 0;
 }
 
 int CdcParameterCount(const std::string& code) {
@@ -107,7 +52,7 @@ bool ValidateCdc(std::string& code) {
             ++depth;
         } else if (c == ')') {
             if (--depth < 1) return false;
-        } else if (!Info(c)) {
+        } else if (!CircuitElementOf(c)) {
             return false;
         }
     }
@@ -123,10 +68,10 @@ CircuitCodeLayout AnalyseCircuitCode(const std::string& code) {
     int counter = 1;
     if (l.withinLimits) {
         for (char c : code) {
-            const LetterInfo* info = Info(c);
-            if (!info) continue;
-            for (int j = 0; j < info->count; ++j) l.kind[counter + j] = info->firstKind + j;
-            counter += info->count;
+            const CircuitElement* e = CircuitElementOf(c);
+            if (!e) continue;
+            for (int j = 0; j < e->paramCount; ++j) l.kind[counter + j] = e->firstKind + j;
+            counter += e->paramCount;
         }
     }
     l.paramCount = counter - 1;
@@ -149,12 +94,12 @@ CircuitCodeLayout AnalyseCircuitCode(const std::string& code) {
             series = !series;
             continue;
         }
-        const LetterInfo* info = Info(c);
-        if (!info) continue;
-        const bool inverted = series ? InvertedAtSeries(c) : (c == 'R' || c == 'L');
+        const CircuitElement* e = CircuitElementOf(c);
+        if (!e) continue;
+        const bool inverted = e->inverted == (series ? InvertedAt::SeriesLevel : InvertedAt::ParallelLevel);
         if (inverted && k <= MaxParams) l.reciprocalMask |= 1u << k;
-        if (c == 'D' || c == 'E' || c == 'F') l.distributed = true;
-        k += info->count;
+        if (e->distributed) l.distributed = true;
+        k += e->paramCount;
     }
     return l;
 }
@@ -188,7 +133,7 @@ void PrepareCdcLevels(const std::string& code, int length) {
         const char c = prepared[static_cast<size_t>(i)];
         if (c == '(' || c == ')') {
             series = !series;
-        } else if (series && c >= 'B' && c <= 'Y' && c != 'K' && c != 'R') {
+        } else if (series && c != 'R' && CircuitElementOf(c)) {
             prepared[static_cast<size_t>(i)] = static_cast<char>(c - 'A' + 'a');
         }
     }
@@ -196,23 +141,9 @@ void PrepareCdcLevels(const std::string& code, int length) {
 
 unsigned CdcReciprocalMask(const std::string& code) { return ApplyReciprocalFlags(AnalyseCircuitCode(code)); }
 
-bool IsExponentKind(int kind) {
-    switch (kind) {
-        case 6: case 15: case 16: case 25: case 34: case 38: case 49: case 50: case 71: case 75:
-            return true;
-        default:
-            return false;
-    }
-}
+bool IsExponentKind(int kind) { return ElementKindTable(kind).Class == KindClass::Exponent; }
 
-bool IsSpecialKind(int kind) {
-    switch (kind) {
-        case 35: case 39: case 42: case 43: case 44:
-            return true;
-        default:
-            return false;
-    }
-}
+bool IsSpecialKind(int kind) { return ElementKindTable(kind).Class == KindClass::Special; }
 
 void MarkSmallExponent(int kind, int index) {
     if (!IsExponentKind(kind) || index < 1 || index > MaxParams) return;

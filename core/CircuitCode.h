@@ -23,8 +23,9 @@ inline constexpr int MaxCodeLevels = 15;
 // parsed into parameters or evaluated.
 inline constexpr const char* NoModelCode = "NOMODEL";
 
-// Number of parameters of an element letter (upper case); 0 for any other
-// character, including A, K and Z.
+// Number of parameters of an element letter (upper case; core/CircuitElements.h
+// has everything else of an element); 0 for any other character, including
+// A, K and Z.
 int ElementParamCount(char letter);
 // ElementCode of the first parameter of an element letter (the others follow
 // consecutively); 0 for any other character.
@@ -89,9 +90,9 @@ void ApplyReciprocalValues(const CircuitCodeLayout& layout, V& values) {
 void PrepareCdcLevels(const std::string& code, int length);
 
 // Sets Reciprocal[0..15] for the parameters the evaluator uses inverted
-// (first parameter of C, W, Q, T, O, G, H, D, E, F, S, B, J, I at series
-// levels; R and L at parallel levels) and DistributedElement (D, E or F in
-// the code). Returns the flags as a bit mask (bit k for parameter k).
+// (the first parameter of an element at the level its entry in the element
+// table says: C, W, Q, T, O, G, H, D, E, F, S, B, J, I at series levels; R
+// and L at parallel levels) and DistributedElement (D, E or F in the code). Returns the flags as a bit mask (bit k for parameter k).
 // Parameters past slot MaxParams are never flagged.
 unsigned CdcReciprocalMask(const std::string& code);
 
@@ -101,9 +102,10 @@ void CdcReciprocalFlags(const std::string& code, V& values) {
     ApplyReciprocalValues(AnalyseCircuitCode(code), values);
 }
 
-// Exponent kinds: 6, 15, 16, 25, 34, 38, 49, 50, 71, 75.
+// The kinds the element table marks as exponents (6, 15, 16, 25, 34, 38,
+// 49, 50, 71, 75) and as special kinds (35, 39, 42, 43, 44); false for a
+// code outside 0..MaxElementCode.
 bool IsExponentKind(int kind);
-// Special kinds: 35, 39, 42, 43, 44.
 bool IsSpecialKind(int kind);
 
 // Rough-search choice for exponent and special kinds (other kinds: nothing):

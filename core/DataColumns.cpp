@@ -45,6 +45,11 @@ std::vector<std::string> SplitAtBlanks(const std::string& s) {
     return out;
 }
 
+std::string LowerCase(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
 bool OneOf(const std::string& s, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return s == n; });
 }
@@ -53,11 +58,14 @@ bool OneOf(const std::string& s, std::initializer_list<const char*> names) {
 
 ColumnName ClassifyColumnName(const std::string& raw) {
     ColumnName c;
-    std::string k;
-    for (char ch : Trimmed(raw))
-        if (!IsBlank(ch)) k.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+    std::string name = Trimmed(raw);
     // A name in quotes, as spreadsheets write them.
-    if (k.size() >= 2 && k.front() == '"' && k.back() == '"') k = k.substr(1, k.size() - 2);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+    // A unit written as words: "Frequency in Hz", "Phase in deg".
+    std::vector<std::string> words = SplitAtBlanks(name);
+    if (words.size() >= 3 && LowerCase(words[words.size() - 2]) == "in") words.resize(words.size() - 2);
+    std::string k;
+    for (const std::string& word : words) k += LowerCase(word);
     if (!k.empty() && k[0] == '-') {
         c.negated = true;
         k.erase(0, 1);
@@ -96,7 +104,7 @@ ColumnName ClassifyColumnName(const std::string& raw) {
     else if (OneOf(k, {"|z|", "z", "zmod", "mod(z)", "modulus", "|z|mod", "magnitude", "phase", "phase(z)",
                        "angle", "theta", "phi", "zphz", "zphase", "|y|", "y", "y'", "y''", "yr", "yi",
                        "yre", "yim", "re(y)", "im(y)", "|c|", "c", "1/cr", "1/ci", "time", "t", "ampl",
-                       "amplitude", "bias", "gd", "err", "error", "range", "e", "ewe", "<ewe>", "i", "<i>",
+                       "amplitude", "gain", "bias", "gd", "err", "error", "range", "e", "ewe", "<ewe>", "i", "<i>",
                        "current", "potential", "voltage", "cycle", "cyclenumber", "cs", "cp", "idc", "vdc", "zsig",
                        "pt", "point", "index", "#"}))
         c.quantity = ColumnQuantity::Other;
@@ -124,24 +132,60 @@ std::vector<std::string> SplitRowFields(const std::string& row, bool commaSepara
     return commaSeparated ? SplitAt(row, ',') : SplitAtBlanks(row);
 }
 
+namespace {
+
+// A word that begins as a number ("25", "-0.4", "25C", "-0.65V", "10:32",
+// "1e-5"): a value, not the name of a column. A known name such as "1/Cr"
+// is a name.
+bool IsNumberWord(const std::string& word) {
+    if (ClassifyColumnName(word).quantity != ColumnQuantity::Unknown) return false;
+    size_t i = 0;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+    if (i < word.size() && word[i] == '.') ++i;
+    return i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]));
+}
+
+}  // namespace
+
+bool NamesTheColumns(const std::vector<std::string>& names, size_t rowFields) {
+    if (names.size() != rowFields || rowFields < 3) return false;
+    int values = 0, known = 0;
+    bool frequency = false;
+    for (const std::string& n : names) {
+        // "E = -0.4 V", "T = 25C", "Time 10 min", "pt 1 2": a note with a value.
+        if (IsNumberWord(n)) return false;
+        const ColumnQuantity q = ClassifyColumnName(n).quantity;
+        if (q != ColumnQuantity::Unknown) ++known;
+        if (q == ColumnQuantity::Frequency) frequency = true;
+        if (q == ColumnQuantity::ZReal || q == ColumnQuantity::ZImag || q == ColumnQuantity::CReal ||
+            q == ColumnQuantity::CImag)
+            ++values;
+    }
+    // A note names a quantity or two among other words ("E vs SCE", "phase
+    // shift test"); a header names the frequency or the values, or nothing
+    // but quantities.
+    return frequency || values >= 2 || known == static_cast<int>(names.size());
+}
+
 HeaderVerdict MapHeaderColumns(const std::vector<std::string>& names, size_t rowFields, bool capacitances,
-                               ColumnMap& map) {
-    map = ColumnMap();
-    if (names.size() != rowFields || rowFields < 3) return HeaderVerdict::ByPosition;
+                               ColumnMap& map, const ColumnMap& positions) {
+    map = positions;
+    const size_t last = static_cast<size_t>(std::max({positions.frequency, positions.real, positions.imag}));
+    if (!NamesTheColumns(names, rowFields) || rowFields <= last) return HeaderVerdict::ByPosition;
     const ColumnQuantity real = capacitances ? ColumnQuantity::CReal : ColumnQuantity::ZReal;
     const ColumnQuantity imag = capacitances ? ColumnQuantity::CImag : ColumnQuantity::ZImag;
     std::vector<ColumnName> cols;
     for (const std::string& n : names) cols.push_back(ClassifyColumnName(n));
 
-    // Columns 1, 2, 3 as the layout reads them, unless a name says otherwise.
-    // The sign of the imaginary column is not the name's to decide: the sign
-    // options turn it as for every file (the programs' own files hold -Z''
-    // under the name Zi), so "-Z''" and "-Im(Z)" name the column the layout
-    // reads there.
+    // The columns the layout reads, unless a name says otherwise. The sign
+    // of the imaginary column is not the name's to decide: the sign options
+    // turn it as for every file (the programs' own files hold -Z'' under the
+    // name Zi), so "-Z''" and "-Im(Z)" name the column the layout reads there.
+    const int column[3] = {positions.frequency, positions.real, positions.imag};
     const ColumnQuantity expected[3] = {ColumnQuantity::Frequency, real, imag};
     bool contradicted = false;
     for (int i = 0; i < 3; ++i) {
-        const ColumnName& c = cols[static_cast<size_t>(i)];
+        const ColumnName& c = cols[static_cast<size_t>(column[i])];
         if (c.quantity == ColumnQuantity::Unknown) continue;
         if (c.quantity != expected[i] || (c.negated && i < 2)) contradicted = true;
     }
@@ -161,7 +205,7 @@ HeaderVerdict MapHeaderColumns(const std::vector<std::string>& names, size_t row
     bool negatedFrequency = false;
     if (!only(ColumnQuantity::Frequency, map.frequency, negatedFrequency) || negatedFrequency ||
         !only(real, map.real, map.negateReal) || !only(imag, map.imag, map.negateImag)) {
-        map = ColumnMap();
+        map = positions;
         return HeaderVerdict::Refused;
     }
     map.negateImag = false;

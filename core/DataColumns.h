@@ -1,11 +1,13 @@
 #pragma once
-// The column names of a header line in a plain data file. Most exports put
-// one line of names above their rows ("Freq(Hz),Z'(ohm),Z''(ohm)"); when the
-// names say the first three columns are something other than frequency, Z'
-// and Z'' (a modulus and a phase, a negated Z', capacitances where
-// impedances are expected), reading them by position would load other
-// quantities as the impedance. The names decide then: the columns are found
-// by their names, or the file is refused.
+// The column names of a header line above the rows of a data file (the plain
+// layout, and the curve layout's table). Most exports put one line of names
+// above their rows ("Freq(Hz),Z'(ohm),Z''(ohm)"); when the names say the
+// columns the layout reads hold something other than frequency, Z' and Z''
+// (a modulus and a phase, a negated Z', capacitances where impedances are
+// expected), reading them by position would load other quantities as the
+// impedance. The names decide then: the columns are found by their names, or
+// the file is refused. A note above the data (a potential, a temperature)
+// names no columns and decides nothing.
 #include <string>
 #include <vector>
 
@@ -27,8 +29,8 @@ struct ColumnName {
     bool negated = false;  // written with a leading minus ("-Z''", "-Im(Z)/Ohm")
 };
 
-// One column's name, without its unit ("(Hz)", "[ohm]", "/Ohm") and quotes,
-// letter case ignored.
+// One column's name, without its unit ("(Hz)", "[ohm]", "/Ohm", " in Hz") and
+// quotes, letter case ignored.
 ColumnName ClassifyColumnName(const std::string& name);
 
 // The names of a header line: split at commas when the rows are separated by
@@ -50,15 +52,25 @@ struct ColumnMap {
 };
 
 enum class HeaderVerdict {
-    ByPosition,  // nothing in the names speaks against columns 1, 2, 3
+    ByPosition,  // no names, or nothing in them speaks against the layout's columns
     ByName,      // the names place the values elsewhere: read them there
     Refused,     // the names say the file holds other quantities
 };
 
-// The verdict on a header's names for rows of as many fields (names of
-// another count belong to no such rows: ByPosition). `capacitances`: the
-// values are expected as C', C'' rather than Z', Z''.
+// Whether a line of text above rows of `rowFields` fields names their
+// columns: one name per field, none of them a value (a note such as
+// "E = -0.4 V", "Time 10 min" or "pt 1 2" is none), and among them the
+// frequency, or two of the values (Z', Z'', C', C''), or nothing but
+// quantities the reader knows. A note that names a quantity among other
+// words ("E vs SCE", "phase shift test") names no columns.
+bool NamesTheColumns(const std::vector<std::string>& names, size_t rowFields);
+
+// The verdict on a line's names for rows of `rowFields` fields, the layout
+// reading the three values from the columns `positions` (a line that does
+// not name the columns: ByPosition). `capacitances`: the values are expected
+// as C', C'' rather than Z', Z''. `map` is `positions` unless the names place
+// the values elsewhere.
 HeaderVerdict MapHeaderColumns(const std::vector<std::string>& names, size_t rowFields, bool capacitances,
-                               ColumnMap& map);
+                               ColumnMap& map, const ColumnMap& positions = ColumnMap());
 
 }  // namespace pellucor

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
-#include <fstream>
 #include <istream>
+#include <sstream>
+#include <string>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "core/ReadingKit.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
+#include "platform/WholeFile.h"
 
 namespace pellucor {
 
@@ -76,11 +77,8 @@ bool ScanDataLine(DataLayout layout, const std::string& line, double& f, double&
     switch (layout) {
         case DataLayout::ZMarker:
             return ScanFieldsOneFiveSix(s, "%le , %le , %le , %le , %le , %le%n", f, zr, zi);
-        case DataLayout::Curve: {
-            int i1 = 0, i2 = 0, i3 = 0;
-            return std::sscanf(s, "%d  %d  %le  %le  %le  %d%n", &i1, &i2, &f, &zr, &zi, &i3, &end) == 6 &&
-                   !ReadsHexadecimalNumber(s, end);
-        }
+        case DataLayout::Curve:
+            return false;  // read by its whole fields (IsCurveRow)
         case DataLayout::ZPlot2:
             // Freq, Ampl, Bias, Time, Z', Z'', GD, Err, Range, tab-separated.
             return ScanFieldsOneFiveSix(s, "%le %le %le %le %le %le%n", f, zr, zi);
@@ -107,38 +105,60 @@ struct ScratchRead {
     bool capacitances = false;  // the file holds C', C'' (read as the impedance they stand for)
     // Refusals found while reading (empty when none).
     std::string refusal, refusalCaption;
-    // Lines between data lines that gave no point, by line number, and the
-    // text of the first of them.
+    // Lines that gave no point (rows no calculation could use, and other
+    // lines between data lines), by line number, and the text of the first.
     std::vector<int> skipped;
     std::string firstSkipped;
+    // Points that were usable as read and are not once multiplied by the
+    // sample area.
+    int lostToArea = 0;
 };
 
+const char* const SampleAreaRule =
+    "The sample area must be a number above 0, and the data multiplied by it must stay within the range of "
+    "numbers the program computes with.";
+const char* const SampleAreaCaption = "Invalid sample area";
+
 // Frequencies in the order of the file, to tell one sweep from several run
-// together. A sweep may measure a frequency twice in a row, or come back to
-// a frequency or two at its end to check for drift; a second spectrum after
-// the first comes back to frequencies already read and goes on through them.
+// together. A sweep may measure a frequency twice in a row, measure a few
+// points again (in its middle, or the first few at its end to check for
+// drift, or the lowest few on the way back up), or start in the middle and
+// begin its down leg a point or two above where it started. A second
+// spectrum comes back to the frequencies already read and goes on through
+// most of them.
 class SweepWatch {
 public:
-    // True once `f` is the third point in a row that repeats a frequency read
-    // earlier in the file; `streakLine` is then the line of the first.
+    // True once `f` ends a run of points in a row, each repeating a frequency
+    // read earlier in the file, that covers more than half of the
+    // frequencies read before it and is no few points; `streakLine` is then
+    // the line of the first of them.
     bool Repeats(double f, int line) {
         if (!runs_.empty() && Same(f, runs_.back())) return false;  // the same frequency again in a row
         const bool seen = std::any_of(runs_.begin(), runs_.end(), [&](double g) { return Same(f, g); });
         runs_.push_back(f);
         if (!seen) {
+            ++distinct_;
             streak_ = 0;
             return false;
         }
-        if (++streak_ == 1) streakLine = line;
-        return streak_ >= 3;
+        if (++streak_ == 1) {
+            streakLine = line;
+            distinctBefore_ = distinct_;
+        }
+        return streak_ >= SecondSpectrumPoints && 2 * streak_ > distinctBefore_;
     }
     int streakLine = 0;
 
 private:
+    // Half the points a spectrum needs: fewer repeated points are points
+    // measured again, not a spectrum. Cycles of fewer points each still
+    // come to this many, one cycle running on into the next.
+    static constexpr int SecondSpectrumPoints = (MinDataPoints + 1) / 2;
     // Instruments write a set frequency with the digits they measured it to.
     static bool Same(double a, double b) { return std::fabs(a - b) <= 1e-3 * std::max(std::fabs(a), std::fabs(b)); }
     std::vector<double> runs_;  // one entry per run of equal frequencies
-    int streak_ = 0;
+    int distinct_ = 0;          // frequencies read, each once
+    int streak_ = 0, distinctBefore_ = 0;
 };
 
 // Blank, or a rule under a header ("--------   ------"): no names, no data.
@@ -167,11 +187,65 @@ bool ScanMappedRow(const std::vector<std::string>& fields, const ColumnMap& map,
     return true;
 }
 
-std::string ColumnRefusal(const std::string& header, bool capacitances) {
+std::string ColumnRefusal(const std::string& line, bool capacitances) {
+    const size_t from = line.find_first_not_of(" \t"), to = line.find_last_not_of(" \t");
+    const std::string header = from == std::string::npos ? std::string() : line.substr(from, to - from + 1);
     std::string shown = header.size() > 80 ? header.substr(0, 80) + "..." : header;
     return "The header line of the data file names its columns \"" + shown + "\", not as frequency, " +
            (capacitances ? "C' and C'' (capacitance data are chosen)" : "Z' and Z''") +
            ". The file was not read: its values would be taken for other quantities.";
+}
+
+// Whether one point can serve every later step.
+bool UsableImpedancePoint(double f, double zr, double zi) {
+    // No frequency, values that are not finite, an impedance whose squared
+    // modulus is beyond the range of a double (1e200 ohm, or data times an
+    // area of 1e300), which no weight or extreme can hold, and one whose
+    // squared modulus lies below the smallest full-precision double (zero,
+    // or 1e-160 ohm): weights divide by it, and its reciprocal overflows.
+    const double omega = TwoPi * f;
+    const double square = zr * zr + zi * zi;
+    const double inv = 1.0 / (omega * std::sqrt(square));
+    return f > 0 && std::isfinite(f) && std::isfinite(zr) && std::isfinite(zi) && std::isfinite(omega) &&
+           square >= std::numeric_limits<double>::min() && std::isfinite(square) && std::isfinite(inv);
+}
+
+// The curve layout's row: point number, time, frequency, Z', Z'' and the
+// signal, separated by blanks or tabs. Each field is taken whole: instruments
+// now write the time with fractions ("1.541807"), which a scan for two
+// integers would split in two, taking every value from the column beside
+// its own.
+bool IsCurveRow(const std::vector<std::string>& fields) {
+    if (fields.size() < 6) return false;
+    double value = 0;
+    for (size_t i = 0; i < 5; ++i)
+        if (!WholeFieldNumber(fields[i], value)) return false;
+    int signal = 0;
+    return LeadingCount(fields[5], IntMin, IntMax, signal);
+}
+
+// Where the curve layout's rows hold frequency, Z' and Z''.
+ColumnMap CurveColumns() {
+    ColumnMap m;
+    m.frequency = 2;
+    m.real = 3;
+    m.imag = 4;
+    return m;
+}
+
+// The columns of the rows, decided at the first row: the nearest line above
+// it that names the columns (a header, not a note) decides; without one the
+// layout's `positions` hold. `header` is the deciding line.
+HeaderVerdict DecideColumns(const std::vector<std::string>& linesAbove, size_t rowFields, bool comma,
+                            bool capacitances, const ColumnMap& positions, ColumnMap& map, std::string& header) {
+    for (auto line = linesAbove.rbegin(); line != linesAbove.rend(); ++line) {
+        const std::vector<std::string> names = SplitHeaderNames(*line, comma);
+        if (!NamesTheColumns(names, rowFields)) continue;
+        header = *line;
+        return MapHeaderColumns(names, rowFields, capacitances, map, positions);
+    }
+    map = positions;
+    return HeaderVerdict::ByPosition;
 }
 
 // False when the text was given up as far too large for a spectrum.
@@ -189,24 +263,43 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
     bool inData = false;
     DataLayout layout = DataLayout::Plain;
     CappedLines lines(in, MaxLineChars, byteLimit);
-    // The plain layout: the last line with text before the first point (a
-    // header that may name the columns), and how the columns are read once
-    // the first point has shown the rows.
-    std::string lastTextLine;
+    // The plain and curve layouts: the lines with text above the first row
+    // (one may name the columns), and how the columns are read once the
+    // first row has shown its fields.
+    std::vector<std::string> linesAbove;
     bool columnsDecided = false, byName = false, commaRows = false;
     ColumnMap map;
-    // Lines after the first point that gave none: skipped lines between
-    // data lines once another point follows.
+    // Text lines after the first point that gave none: skipped lines
+    // between data lines once another point follows.
     std::vector<int> pendingSkips;
     std::string pendingFirst;
-    SweepWatch sweep;
-    auto skipLine = [&](const std::string& text) {
-        // A line without a digit (a note, a rule) held no point.
+    auto keepSkipped = [&](int line, const std::string& text) {
+        if (r.skipped.empty()) r.firstSkipped = text;
+        r.skipped.push_back(line);
+    };
+    auto takePending = [&] {
+        for (size_t i = 0; i < pendingSkips.size(); ++i) keepSkipped(pendingSkips[i], i == 0 ? pendingFirst : "");
+        pendingSkips.clear();
+    };
+    // A line that is no row of the layout: said once a point follows it (a
+    // line without a digit, a note or a rule, held no point).
+    auto skipText = [&](const std::string& text) {
         if (r.count == 0 || std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return;
-        if (pendingSkips.empty() && r.skipped.empty()) pendingFirst = text;
+        if (pendingSkips.empty()) pendingFirst = text;
         pendingSkips.push_back(lines.LineNumber());
     };
+    // A row whose point no calculation could use: said wherever it is, the
+    // last line of the file included.
+    auto skipRow = [&](const std::string& text) {
+        takePending();
+        keepSkipped(lines.LineNumber(), text);
+    };
+    auto refuseColumns = [&](const std::string& header) {
+        r.refusal = ColumnRefusal(header, r.capacitances);
+        r.refusalCaption = "  Invalid data - Columns not understood.";
+    };
+    SweepWatch sweep;
     while (r.count < MaxPoints && lines.Next(raw)) {
         const int lineNo = lines.LineNumber();
         // Editors that save "UTF-8 with signature" put three marker bytes in
@@ -229,9 +322,31 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
         }
 
         double f = 0, zr = 0, zi = 0;
-        if (byName) {
+        if (layout == DataLayout::Curve) {
+            const std::vector<std::string> fields = SplitRowFields(line, false);
+            if (!columnsDecided) {
+                if (!IsCurveRow(fields)) {
+                    if (!IsRuleLine(raw)) linesAbove.push_back(raw);
+                    skipText(raw);
+                    continue;
+                }
+                columnsDecided = true;
+                std::string header;
+                const HeaderVerdict verdict =
+                    DecideColumns(linesAbove, fields.size(), false, r.capacitances, CurveColumns(), map, header);
+                if (verdict == HeaderVerdict::Refused) {
+                    refuseColumns(header);
+                    return true;
+                }
+                byName = verdict == HeaderVerdict::ByName;
+            }
+            if (!(byName || IsCurveRow(fields)) || !ScanMappedRow(fields, map, f, zr, zi)) {
+                skipText(raw);
+                continue;
+            }
+        } else if (byName) {
             if (!ScanMappedRow(SplitRowFields(commaRows ? raw : line, commaRows), map, f, zr, zi)) {
-                skipLine(raw);
+                skipText(raw);
                 continue;
             }
         } else {
@@ -247,30 +362,28 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
                 // files separate fields by ", "), so it is scanned as written.
                 if (layout != DataLayout::ZMarker || raw.find(", ") != std::string::npos ||
                     !ScanDataLine(layout, raw, f, zr, zi)) {
-                    if (layout == DataLayout::Plain && r.count == 0 && !IsRuleLine(raw))
-                        lastTextLine = raw;
-                    skipLine(raw);
+                    if (layout == DataLayout::Plain && r.count == 0 && !IsRuleLine(raw)) linesAbove.push_back(raw);
+                    skipText(raw);
                     continue;
                 }
             }
             if (layout == DataLayout::Plain && !columnsDecided) {
-                // The first point shows how the rows are laid out; a header
+                // The first row shows how the rows are laid out; a header
                 // of as many names decides which columns hold what.
                 columnsDecided = true;
                 commaRows = comma;
-                const std::vector<std::string> names = SplitHeaderNames(lastTextLine, comma);
                 const std::vector<std::string> fields = SplitRowFields(comma ? raw : line, comma);
-                switch (MapHeaderColumns(names, fields.size(), r.capacitances, map)) {
+                std::string header;
+                switch (DecideColumns(linesAbove, fields.size(), comma, r.capacitances, ColumnMap(), map, header)) {
                     case HeaderVerdict::ByPosition:
                         break;
                     case HeaderVerdict::Refused:
-                        r.refusal = ColumnRefusal(lastTextLine, r.capacitances);
-                        r.refusalCaption = "  Invalid data - Columns not understood.";
+                        refuseColumns(header);
                         return true;
                     case HeaderVerdict::ByName:
                         byName = true;
                         if (!ScanMappedRow(fields, map, f, zr, zi)) {
-                            skipLine(raw);
+                            skipText(raw);
                             continue;
                         }
                         break;
@@ -289,21 +402,19 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
         // impedance per area (ohm sq. cm) is a capacitance per area (F/sq. cm)
         // divided, not multiplied, by the area.
         if (st.Run.PerAreaUnits) {
+            const bool usable = UsableImpedancePoint(f, zr, zi);
             zr *= st.Fit.SampleArea;
             zi *= st.Fit.SampleArea;
+            if (usable && !UsableImpedancePoint(f, zr, zi)) ++r.lostToArea;
+        }
+        // Points no later division or logarithm could use are skipped like
+        // lines that do not scan.
+        if (!UsableImpedancePoint(f, zr, zi)) {
+            skipRow(raw);
+            continue;
         }
         const double mod = std::sqrt(zr * zr + zi * zi);
         const double inv = 1.0 / (omega * mod);
-        // Points no later division or logarithm could use are skipped like
-        // lines that do not scan: no frequency, values that are not finite, an
-        // impedance of zero (its modulus divides weights and extremes), and
-        // one whose modulus is beyond the range of a double (1e200 ohm, or
-        // data times an area of 1e300), which no weight or extreme can hold.
-        if (!(f > 0) || !std::isfinite(f) || !std::isfinite(zr) || !std::isfinite(zi) ||
-            !std::isfinite(omega) || !(mod > 0) || !std::isfinite(mod) || !std::isfinite(inv)) {
-            skipLine(raw);
-            continue;
-        }
         if (sweep.Repeats(f, lineNo)) {
             r.refusal = "The data file holds more than one spectrum: from line " + std::to_string(sweep.streakLine) +
                         " on, the frequencies come back to those read before. Save each spectrum in a file "
@@ -313,9 +424,7 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
         }
 
         ++r.count;
-        r.skipped.insert(r.skipped.end(), pendingSkips.begin(), pendingSkips.end());
-        if (!pendingSkips.empty() && r.firstSkipped.empty()) r.firstSkipped = pendingFirst;
-        pendingSkips.clear();
+        takePending();
         if (r.count <= MaxStoredPoints) {
             sp.Frequency[r.count] = f;
             sp.Omega[r.count] = omega;
@@ -343,8 +452,7 @@ DataLayout DetectDataLayout(const std::string& line) {
 
 namespace {
 
-// Lines between data lines that gave no point: the person learns which
-// points are not there.
+// Lines that gave no point: the person learns which points are not there.
 std::string SkippedLinesText(const ScratchRead& r) {
     const size_t shown = std::min<size_t>(r.skipped.size(), 8);
     std::string lines;
@@ -352,10 +460,16 @@ std::string SkippedLinesText(const ScratchRead& r) {
     if (r.skipped.size() > shown) lines += " and " + std::to_string(r.skipped.size() - shown) + " more";
     std::string first = r.firstSkipped.size() > 60 ? r.firstSkipped.substr(0, 60) + "..." : r.firstSkipped;
     const bool one = r.skipped.size() == 1;
-    return std::string(one ? "Line " : "Lines ") + lines + " of the data file " + (one ? "lies" : "lie") +
-           " between data lines but " + (one ? "holds" : "hold") + " no point that can be read (" +
+    return std::string(one ? "Line " : "Lines ") + lines + " of the data file " + (one ? "holds" : "hold") +
+           " no point that can be read (" +
            (one ? "" : "the first: ") + "\"" + first + "\"); " + (one ? "it was" : "they were") + " skipped, and " +
            std::to_string(r.count) + " points were read.";
+}
+
+ReadResult TooLargeRefusal(size_t byteLimit) {
+    return ReadResult::Refused("The data file is far larger than 200 data points need (more than " +
+                                   std::to_string(byteLimit) + " bytes); it was not read.",
+                               "Error message");
 }
 
 // `detectSign`: whether the sign option "detect the sign of Z''" may turn the
@@ -370,11 +484,11 @@ ReadResult ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, si
     // A read that broke off (a folder chosen as file, a drive gone mid-file)
     // must not pass for the whole spectrum, however many points came before.
     if (in.bad()) return ReadResult::Refused("Cannot read the data file.", "Error message");
-    if (!whole)
-        return ReadResult::Refused("The data file is far larger than 200 data points need (more than " +
-                                       std::to_string(byteLimit) + " bytes); it was not read.",
-                                   "Error message");
+    if (!whole) return TooLargeRefusal(byteLimit);
     if (!r.refusal.empty()) return ReadResult::Refused(r.refusal, r.refusalCaption);
+    // Points lost to the area are no fault of the file: the area is refused,
+    // whatever number of points is left.
+    if (r.lostToArea > 0) return ReadResult::Refused(SampleAreaRule, SampleAreaCaption);
     const int n = r.count;
     if (n < MinDataPoints)
         return ReadResult::Refused("You have only " + std::to_string(n) + " data points.",
@@ -406,24 +520,22 @@ ReadResult ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, si
 
 }  // namespace
 
-bool IsSpecialFile(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-           !std::filesystem::is_directory(status);
-}
-
 ReadResult ReadImpedanceData(const std::string& path) {
     // A named pipe would block the open until something writes to it, and a
-    // device never ends: only files are read. (A folder is left to the read,
-    // which reports it.)
-    if (IsSpecialFile(path)) {
-        return ReadResult::Refused("Cannot open the data file " + path + ": it is not a file.", "Error message");
+    // device never ends: only files are read, and no larger one than a
+    // spectrum can fill.
+    std::string text, reason;
+    switch (platform::ReadFileWhole(path, DataFileByteLimit, &text, &reason)) {
+        case platform::WholeRead::Read: break;
+        case platform::WholeRead::Folder:
+        case platform::WholeRead::NotAFile:
+            return ReadResult::Refused("Cannot open the data file " + path + ": " + reason + ".", "Error message");
+        case platform::WholeRead::TooLarge: return TooLargeRefusal(DataFileByteLimit);
+        case platform::WholeRead::NotOpened:
+            return ReadResult::Refused("Cannot open the data file " + path + ".", "Error message");
+        case platform::WholeRead::Failed: return ReadResult::Refused("Cannot read the data file.", "Error message");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return ReadResult::Refused("Cannot open the data file " + path + ".", "Error message");
-    }
+    std::istringstream in(text);
     // A data file the program wrote holds impedances; read as capacitances
     // it would become nonsense (10 ohm as 2.5e-8 ohm). It also holds Z'' with
     // the sign the rows had, turned over only for the reversed-sign option:
@@ -480,6 +592,17 @@ void AfterDataLoaded() {
     par.ResetUnusedSigns();
     par.ClearSignBoxes();
     par.ShowStartValues(true);
+}
+
+std::string SampleAreaRefusal(double area, const std::string& dataFile) {
+    if (!(area > 0) || !std::isfinite(area)) return SampleAreaRule;
+    if (dataFile.empty()) return "";
+    const ProgramState keep = State();
+    State().Fit.SampleArea = area;
+    State().Run.PerAreaUnits = std::fabs(area - 1.0) > 1e-6;
+    const ReadResult read = ReadImpedanceData(dataFile);
+    State() = keep;
+    return !read && read.caption == SampleAreaCaption ? SampleAreaRule : "";
 }
 
 bool DataFileReadable(const std::string& path) {

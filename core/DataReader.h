@@ -14,7 +14,8 @@ namespace pellucor {
 enum class DataLayout {
     Plain,    // every line "f Z' Z''"
     ZMarker,  // "Z60", "ZView" or "ZPlot" in line 1; data after the "Freq" line
-    Curve,    // line 1 begins "EISCURVE" or "EXPLAIN"; data after the "ZCURVE" line
+    Curve,    // line 1 begins "EISCURVE" or "EXPLAIN"; data after the "ZCURVE" line:
+              // point, time, Freq, Z', Z'', signal, or the columns a names line gives
     ZPlot2,   // line 1 begins "ZPLOT2 ASCII"; data after the "End Comments" line,
               // tab-separated Freq, Ampl, Bias, Time, Z', Z'', GD, Err, Range
 };
@@ -25,7 +26,10 @@ DataLayout DetectDataLayout(const std::string& firstLine);
 // Reads a spectrum into State().Spectrum. Refused (with the reason) when the
 // file holds too few or too many points, more than one spectrum, columns its
 // header names as other quantities, or cannot be opened or read to its end;
-// read with a note when lines between data lines gave no point. The reader
+// a folder, a named pipe, a device or a file larger than DataFileByteLimit is
+// refused at once, before a byte of it is read (platform::ReadFileWhole);
+// read with a note when rows gave no point that can be used (wherever they
+// are), or text lines between data lines gave none. The reader
 // shows nothing: the caller shows the result (ShowReadResult). A refused
 // file leaves the current spectrum and its settings as they were. The reader
 // does not change DataFileName.
@@ -33,10 +37,6 @@ DataLayout DetectDataLayout(const std::string& firstLine);
 // Files.WrittenAsImpedances, which is also read without the sign detection
 // (only the reversed-sign option turns its Z'' over, as its writer expects).
 ReadResult ReadImpedanceData(const std::string& path);
-// Something that exists and is neither a file nor a folder: a named pipe, a
-// device, a socket. Opening a pipe waits for a writer and a device may never
-// end, so every reader of a chosen file refuses these before it opens them.
-bool IsSpecialFile(const std::string& path);
 // 200 lines of 254 characters are about 50 kB; a file that has given this many
 // bytes without 200 points is no spectrum (a device, a pipe that never ends, a
 // file chosen by mistake) and is given up.
@@ -45,6 +45,16 @@ constexpr size_t DataFileByteLimit = size_t{1} << 20;
 // The same from text already open (tests feed text inline). Lines are read
 // to at most 254 characters, no more than `byteLimit` bytes in all.
 ReadResult ReadImpedanceData(std::istream& in, size_t byteLimit = DataFileByteLimit);
+
+// Why `area` cannot become the sample area of the data read from `dataFile`
+// ("" when no data are loaded), or "" when it can. The reader multiplies
+// every impedance by the area: an area that is no number above 0, or one
+// that takes a point of the file beyond the numbers the program computes
+// with (1E308, or 1E-308, times a few ohms), would lose points, or all of
+// them. The file is read as the new area would read it, into scratch: the
+// state stays as it is. A file that cannot be read for another reason is
+// left to the read that follows.
+std::string SampleAreaRefusal(double area, const std::string& dataFile);
 
 // Points 1..PointCount of the six data rows by falling frequency (exchange
 // sort; equal frequencies keep their order).

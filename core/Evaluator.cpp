@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/CircuitCode.h"
-#include "core/Distributed.h"
+#include "core/CircuitElements.h"
 #include "core/ExpPolynomial.h"
 #include "core/NumericLib.h"
 #include "core/VectorVariants.h"
@@ -17,8 +17,7 @@ namespace pellucor {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kRootHalf = 0.707107;  // W, T, O and G elements
-constexpr double kThird = 0.33333;      // small-argument T and O
+constexpr double kRootHalf = EvaluatorRootHalf;  // W elements
 constexpr double kPenalty = 10000.0;
 
 // The loops over the spectrum points are compiled for the vector units found
@@ -67,6 +66,9 @@ struct Step {
     // MarkPairLevel): the level is computed by PairLevel, and the next two
     // steps (the other element and the ')') are skipped.
     PairKind pair = PairKind::None;
+    // The element's function (core/CircuitElements.h), for the elements
+    // without a loop of their own in Walk.
+    ElementValue value = nullptr;
 };
 
 struct CompiledCode {
@@ -190,11 +192,13 @@ void Compile(const std::string& code, CompiledCode& cc) {
             hasRe[level] = hasIm[level] = true;
             continue;
         }
-        const int n = ElementParamCount(c);
-        if (n == 0) continue;
+        const CircuitElement* element = CircuitElementOf(c);
+        if (!element) continue;
+        const int n = element->paramCount;
         Step& s = cc.steps[cc.count++];
         s = Step{};
         s.c = c;
+        s.value = element->value;
         s.series = series;
         s.k = k;
         s.level = level;
@@ -345,7 +349,7 @@ PointTerms FrameFor(const SpectrumBlock& sp, int n, const CompiledCode& cc) {
     return PointTerms{f.omega, f.invOmega, f.lnOmega, f.sqrtOmega, f.sqrtInvOmega, f.lnWithinExp};
 }
 
-// ---- element arithmetic -------------------------------------------------------
+// ---- values and level sums (the elements' arithmetic: CircuitElements.cpp) -----
 
 // ClampMagnitude as a minimum and a maximum, so that the loops over the points
 // stay straight-line code: the same values for every input (a NaN becomes
@@ -395,137 +399,6 @@ void ValuesFromLogs(double* __restrict ln, const double* __restrict sign, double
         std::memcpy(v + 1 + b, &value, sizeof value);
         const int last = std::min(8, p - b);
         for (int j = 0; j < last; ++j) ln[b + j] = l[j];
-    }
-}
-
-// Tanh (T) and coth (O) diffusion elements.
-void AddDiffusion(bool tanhForm, bool series, double p1, double b, double omega, double& re, double& im) {
-    double s = std::sqrt(omega) * kRootHalf;
-    const double x = 2.0 * s * b;
-    if (x < 0.1) {
-        if (tanhForm) {
-            if (series) {
-                re += p1 * b * kThird;
-                im -= p1 / (b * omega);
-            } else {
-                const double bw = b * omega;
-                re += p1 * bw * bw * b * kThird;
-                im += p1 * b * omega;
-            }
-        } else {
-            if (series) {
-                re += p1 * b;
-                im -= p1 * b * b * b * omega * kThird;
-            } else {
-                re += p1 / b;
-                im += p1 * b * omega * kThird;
-            }
-        }
-        return;
-    }
-    if (series) s = 0.5 / s;
-    const double val = p1 * s;
-    if (x > 10.0) {
-        re += val;
-        im += series ? -val : val;
-        return;
-    }
-    const HyperTrig h = HyperTrigPack(x);
-    if (tanhForm) {
-        if (series) {
-            const double g = val / (h.cosh - h.cos);
-            re += (h.sinh - h.sin) * g;
-            im -= (h.sinh + h.sin) * g;
-        } else {
-            const double g = val / (h.cosh + h.cos);
-            re += (h.sinh - h.sin) * g;
-            im += (h.sinh + h.sin) * g;
-        }
-    } else {
-        if (series) {
-            const double g = val / (h.cosh + h.cos);
-            re += (h.sinh + h.sin) * g;
-            im -= (h.sinh - h.sin) * g;
-        } else {
-            const double g = val / (h.cosh - h.cos);
-            re += (h.sinh + h.sin) * g;
-            im += (h.sinh - h.sin) * g;
-        }
-    }
-}
-
-// j w p1 F at parallel levels, p1 F / (j w) at series levels (H, D, E, F).
-void AddCapacitiveFactor(bool series, double p1, Complex f, double omega, double wInv, double& re, double& im) {
-    if (series) {
-        re += wInv * p1 * f.im;
-        im += -wInv * p1 * f.re;
-    } else {
-        re += -omega * p1 * f.im;
-        im += omega * p1 * f.re;
-    }
-}
-
-// The contribution of an element without a loop of its own in Walk, at one
-// point.
-void AddElementAtPoint(const Step& s, const double* p, double omega, double wInv, double& re, double& im) {
-    const bool series = s.series;
-    switch (s.c) {
-        case 'T':
-            AddDiffusion(true, series, p[0], p[1], omega, re, im);
-            break;
-        case 'O':
-            AddDiffusion(false, series, p[0], p[1], omega, re, im);
-            break;
-        case 'G': {
-            const double t = p[1] / omega;
-            const double r = std::sqrt(t * t + 1.0);
-            const double so = std::sqrt(omega);
-            const double gp = so * std::sqrt(r + t) * p[0] * kRootHalf;
-            const double gq = so * std::sqrt(r - t) * p[0] * kRootHalf;
-            if (series) {
-                re += gp * wInv / r;
-                im -= gq * wInv / r;
-            } else {
-                re += gp;
-                im += gq;
-            }
-            break;
-        }
-        case 'H': {
-            const Complex f = ImpedanceH(series, p[1] * omega, p[2], p[3]);
-            AddCapacitiveFactor(series, p[0], f, omega, wInv, re, im);
-            break;
-        }
-        case 'D':
-        case 'E':
-        case 'F': {
-            Complex f = s.c == 'D'   ? DistributionResponseD(omega, p[1], p[2], p[3])
-                        : s.c == 'E' ? DistributionResponseE(omega, p[1], p[2], p[3])
-                                     : DistributionResponseF(omega, p[1], p[2], p[3], p[4], p[5]);
-            if (series) f = ComplexDiv(Complex{1.0, 0.0}, f);
-            AddCapacitiveFactor(series, p[0], f, omega, wInv, re, im);
-            break;
-        }
-        default: {
-            Complex z;
-            switch (s.c) {
-                case 'P': z = ImpedanceP(!series, omega, p[0], p[1]); break;
-                case 'U': z = ImpedanceU(series, omega, p[0], p[1], p[2], p[3], p[4], p[5]); break;
-                case 'M': z = ImpedanceM(series, omega, p[0], p[1], p[2], p[3], p[4], p[5]); break;
-                case 'V': z = ImpedanceV(series, omega, p[0], p[1], p[2], p[3], p[4]); break;
-                case 'N': z = ImpedanceN(series, omega, p[0], p[1], p[2], p[3], p[4]); break;
-                case 'X': z = ImpedanceX(!series, omega, p[0], p[1], p[2], p[3], p[4], p[5]); break;
-                case 'Y': z = ImpedanceY(series, omega, p[0], p[1], p[2], p[3], p[4], p[5], p[6]); break;
-                case 'S': z = ComplexScale(p[0], ImpedanceS(series, omega, p[1], p[2])); break;
-                case 'B': z = ComplexScale(p[0], ImpedanceB(series, omega, p[1], p[2], p[3])); break;
-                case 'J': z = ComplexScale(p[0], ImpedanceJ(series, omega, p[1], p[2], p[3])); break;
-                case 'I': z = ComplexScale(p[0], ImpedanceI(series, omega, p[1], p[2], p[3])); break;
-                default: return;
-            }
-            re += z.re;
-            im += z.im;
-            break;
-        }
     }
 }
 
@@ -755,6 +628,30 @@ template <PartUse UseRe, PartUse UseIm>
     else PairLevelAs<PartUse::Add, PartUse::Add>(kind, g, p, ph, t, re, im, lre, lim, n);
 }
 
+// An element without a loop of its own in Walk, through its function, point
+// by point; `n` and `real` as in Walk. Kept out of Walk, whose loops are
+// compiled better without the calls.
+[[gnu::noinline]] void ThroughElementFunction(const Step& s, const double* p, const double* omega,
+                                              const double* invOmega, int n, int real, double* re, double* im) {
+    if (s.re == PartUse::ClearFirst) Clear(re, n);
+    if (s.im == PartUse::ClearFirst) Clear(im, n);
+    const ElementValue value = s.value;
+    for (int i = 0; i < real; ++i) {
+        const Complex z = value(s.series, p, omega[i], invOmega[i]);
+        re[i] += z.re;
+        im[i] += z.im;
+    }
+    if (n > real) {
+        // The repeated points get the last point's contribution, computed
+        // once more rather than once per extra point.
+        const Complex z = value(s.series, p, omega[real - 1], invOmega[real - 1]);
+        for (int i = real; i < n; ++i) {
+            re[i] += z.re;
+            im[i] += z.im;
+        }
+    }
+}
+
 // Fills re/im of level 1 with the true impedance at points 0..n-1.
 // v[1..P] are the values as evaluated, q the constant-phase terms.
 PELLUCOR_POINT_LOOPS
@@ -851,19 +748,7 @@ void Walk(const CompiledCode& cc, const double* v, const PhaseTerms* q, const Po
                 break;
             }
             default:
-                if (s.re == PartUse::ClearFirst) Clear(re, n);
-                if (s.im == PartUse::ClearFirst) Clear(im, n);
-                for (int i = 0; i < real; ++i) AddElementAtPoint(s, p, omega[i], invOmega[i], re[i], im[i]);
-                if (n > real) {
-                    // The repeated points get the last point's contribution,
-                    // computed once more rather than once per extra point.
-                    double cre = 0.0, cim = 0.0;
-                    AddElementAtPoint(s, p, omega[real - 1], invOmega[real - 1], cre, cim);
-                    for (int i = real; i < n; ++i) {
-                        re[i] += cre;
-                        im[i] += cim;
-                    }
-                }
+                ThroughElementFunction(s, p, omega, invOmega, n, real, re, im);
                 break;
         }
     }

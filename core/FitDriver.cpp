@@ -7,6 +7,7 @@
 #include "core/CircuitCode.h"
 #include "core/DataReader.h"
 #include "core/Evaluator.h"
+#include "core/FitContinuation.h"
 #include "core/LocalDescent.h"
 #include "core/Messages.h"
 #include "core/NumericLib.h"
@@ -153,6 +154,51 @@ bool FitsToRounding() {
     return !(s.Fit.ChiSq > kRoundingShare * scale);
 }
 
+// What a descent from a trial point changes that the fit it was tried for
+// keeps: the calculated rows (the chart shows the fit), the log-magnitudes
+// and the values as evaluated.
+class KeptFitPoint {
+public:
+    KeptFitPoint()
+        : spectrum_(State().Spectrum), ln_(State().Params.LnValue), scale_(State().Fit.ScaleVector) {}
+    void Restore() const {
+        ProgramState& s = State();
+        s.Spectrum = spectrum_;
+        s.Params.LnValue = ln_;
+        s.Fit.ScaleVector = scale_;
+    }
+
+private:
+    SpectrumBlock spectrum_;
+    ParamArray<double> ln_;
+    DVector scale_;
+};
+
+// One more minimisation within the last iteration, from `ln`: its history
+// row then shows where it ended. Finished, or how the run ends.
+RunOutcome MinimiseAgainFrom(const std::string& dataFile, const ParamArray<double>& ln) {
+    ProgramState& s = State();
+    ParamSet& par = s.Params;
+    IterationHistory& h = s.History;
+    for (int k = 1; k <= par.FreeCount; ++k) {
+        const int j = par.FreeIndex[k];
+        par.Value[j] = std::exp(ln[j]) * par.Sign[j];
+    }
+    Windows().Par->ShowStartValues(false);
+    const int r = ComputeAndShow(dataFile, false);
+    PumpMessage();
+    if (s.Run.StopRequested) return RunOutcome::Stopped;
+    if (r != ComputeDone) {
+        s.Run.ResultsComputed = false;
+        return RunOutcome::Failed;
+    }
+    s.Fit.PreviousChiSq = s.Fit.ChiSq;
+    if (s.Run.IterateMode) RecordMatrices(h.Iteration, false);
+    h.ChiSqPerDof[h.Iteration] = ChiSqPerDegreeOfFreedom(s.Fit.ChiSq);
+    h.EndTime[h.Iteration] = NowTextMs();
+    return RunOutcome::Finished;
+}
+
 // Before a run is reported finished: a local descent from its end point. The
 // simplex stops where its vertices look alike, which on a plateau of one
 // element or in a long narrow valley can be far above the minimum the slope
@@ -163,31 +209,63 @@ bool FitsToRounding() {
 RunOutcome ContinueDownhillFromEnd(const std::string& dataFile) {
     ProgramState& s = State();
     ParamSet& par = s.Params;
-    IterationHistory& h = s.History;
     for (int round = 0; round < kMaxEndRounds && !FitsToRounding(); ++round) {
-        // The descent evaluates trial points; the rows keep showing the fit.
-        const SpectrumBlock shown = s.Spectrum;
+        const KeptFitPoint kept;
         ParamArray<double> ln = par.LnValue;
         const double reached = LocalDescent(ln);
-        s.Spectrum = shown;
+        kept.Restore();
         if (s.Run.StopRequested) return RunOutcome::Stopped;
         if (!(reached < s.Fit.ChiSq * (1.0 - s.Fit.ChiSqTolerance))) break;
-        for (int k = 1; k <= par.FreeCount; ++k) {
-            const int j = par.FreeIndex[k];
-            par.Value[j] = std::exp(ln[j]) * par.Sign[j];
+        const RunOutcome r = MinimiseAgainFrom(dataFile, ln);
+        if (r != RunOutcome::Finished) return r;
+    }
+    return RunOutcome::Finished;
+}
+
+// Evaluations a descent from one continuation's start may take.
+constexpr long long kContinuationEvaluations = 600;
+// Rounds of continuations at most: each must lower chi-squared by more than
+// the tolerance to be followed by another.
+constexpr int kMaxContinuationRounds = 3;
+
+// Where the end point is suspect (see FitContinuation.h): descents from the
+// starts it calls for; the lowest chi-squared they reach, where it is lower
+// than the fit's by more than the tolerance, starts one more minimisation
+// and the history names the continuation that gave it.
+RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const ParamArray<double>& runStart) {
+    ProgramState& s = State();
+    IterationHistory& h = s.History;
+    const double ended = h.ChiSqPerDof[h.Iteration];
+    std::string taken;
+    for (int round = 0; round < kMaxContinuationRounds && !FitsToRounding(); ++round) {
+        const std::vector<ContinuationStart> starts = ContinuationStarts(runStart);
+        const KeptFitPoint kept;
+        double best = s.Fit.ChiSq * (1.0 - s.Fit.ChiSqTolerance);
+        const ContinuationStart* chosen = nullptr;
+        ParamArray<double> bestLn;
+        for (const ContinuationStart& c : starts) {
+            ParamArray<double> ln = c.ln;
+            const double reached = LocalDescent(ln, kContinuationEvaluations);
+            if (s.Run.StopRequested) {
+                kept.Restore();
+                return RunOutcome::Stopped;
+            }
+            if (reached < best) {
+                best = reached;
+                chosen = &c;
+                bestLn = ln;
+            }
         }
-        Windows().Par->ShowStartValues(false);
-        const int r = ComputeAndShow(dataFile, false);
-        PumpMessage();
-        if (s.Run.StopRequested) return RunOutcome::Stopped;
-        if (r != ComputeDone) {
-            s.Run.ResultsComputed = false;
-            return RunOutcome::Failed;
-        }
-        s.Fit.PreviousChiSq = s.Fit.ChiSq;
-        if (s.Run.IterateMode) RecordMatrices(h.Iteration, false);
-        h.ChiSqPerDof[h.Iteration] = ChiSqPerDegreeOfFreedom(s.Fit.ChiSq);
-        h.EndTime[h.Iteration] = NowTextMs();
+        kept.Restore();
+        if (!chosen) break;
+        taken += (taken.empty() ? "" : ", then from ") + chosen->what;
+        RunOutcome r = MinimiseAgainFrom(dataFile, bestLn);
+        if (r == RunOutcome::Finished) r = ContinueDownhillFromEnd(dataFile);
+        if (r != RunOutcome::Finished) return r;
+    }
+    if (!taken.empty()) {
+        h.Continuation = taken;
+        h.ContinuedFrom = ended;
     }
     return RunOutcome::Finished;
 }
@@ -570,6 +648,9 @@ RunOutcome RunIterations(const std::string& dataFile) {
     // or fails never shows the rows and time of the run before it.
     h.IterationCount = 0;
     h.ElapsedText.clear();
+    h.Continuation.clear();
+    // The values the run starts from, for a continuation that goes back to them.
+    const ParamArray<double> runStart = par.Value;
     double prev = s.Fit.ChiSq;
     s.Fit.CpeExponentClamped = false;
     s.Run.SearchRequested = false;
@@ -609,7 +690,14 @@ RunOutcome RunIterations(const std::string& dataFile) {
     }
     if (s.Run.StopRequested) return RunOutcome::Stopped;
     if (par.FreeCount != 0 && h.Iteration > 0) {
-        const RunOutcome end = ContinueDownhillFromEnd(dataFile);
+        // The continuations are part of the last iteration, which keeps the
+        // start point it had: the Start column and the start-point matrix
+        // show where the iteration started.
+        const ParamArray<double> iterationStart = par.Value;
+        RunOutcome end = ContinueDownhillFromEnd(dataFile);
+        if (end == RunOutcome::Finished) end = ContinueFromBetterStarts(dataFile, runStart);
+        par.Value = iterationStart;
+        Windows().Par->ShowStartValues(false);
         if (end != RunOutcome::Finished) return end;
     }
 

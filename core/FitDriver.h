@@ -77,8 +77,10 @@ int RunOneIteration(const std::string& dataFile);
 // Iterations until the convergence tests hold, the iteration limit is reached
 // or a stop is requested; then, while a local descent from the end point
 // lowers chi-squared by more than its tolerance, a simplex from where it
-// leads (within the last iteration). Records the history and, in iterate or
-// batch mode, writes the iteration-matrix files.
+// leads; then, where the end point is suspect (FitContinuation.h), descents
+// from better starts and a simplex from the lowest, named in the history.
+// All within the last iteration, which keeps its start point. Records the
+// history and, in iterate or batch mode, writes the iteration-matrix files.
 RunOutcome RunIterations(const std::string& dataFile);
 
 // Signs from the values, neutral slots above n, fixed and search flags from

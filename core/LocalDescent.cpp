@@ -47,8 +47,14 @@ bool AtExponentLimit(int j, double lnValue) {
 
 }  // namespace
 
-double LocalDescent(ParamArray<double>& ln) {
+double LocalDescent(ParamArray<double>& ln, long long maxEvaluations) {
     const ParamSet& par = State().Params;
+    const long long first = CircuitEvaluationCount();
+    // A stop request (seen in the messages the evaluations handle) ends the
+    // descent after its current trial, as it ends a minimisation.
+    auto spent = [&] {
+        return State().Run.StopRequested || (maxEvaluations > 0 && CircuitEvaluationCount() - first >= maxEvaluations);
+    };
     const int n = par.FreeCount;
     std::vector<double> r, rh;
     double chi = Residuals(ln, r);
@@ -56,7 +62,7 @@ double LocalDescent(ParamArray<double>& ln) {
     const size_t m = r.size();
     std::vector<std::vector<double>> jac(static_cast<size_t>(n) + 1, std::vector<double>(m));
     double lambda = 1e-3;
-    for (int step = 0; step < kMaxSteps; ++step) {
+    for (int step = 0; step < kMaxSteps && !spent(); ++step) {
         double largestResidual = 0.0;
         for (double e : r) largestResidual = std::max(largestResidual, std::fabs(e));
         for (int k = 1; k <= n; ++k) {
@@ -98,7 +104,7 @@ double LocalDescent(ParamArray<double>& ln) {
         }
         if (!(largest > 0.0) || !std::isfinite(largest)) return chi;
         bool improved = false;
-        for (int tries = 0; tries < kMaxTries && !improved; ++tries) {
+        for (int tries = 0; tries < kMaxTries && !improved && !spent(); ++tries) {
             DMatrix damped = AllocMatrix(1, n, 1, n);
             DMatrix b = AllocMatrix(1, n, 1, 1);
             for (int k = 1; k <= n; ++k) {

@@ -16,6 +16,8 @@ namespace pellucor {
 // fit. Never moves a constant-phase exponent above 1, which the evaluator
 // would only limit. Leaves LnValue and the calculated rows of some trial
 // point: the caller computes again from `ln`.
-double LocalDescent(ParamArray<double>& ln);
+// With maxEvaluations > 0 it ends after about that many evaluations; a stop
+// request ends it after its current trial point.
+double LocalDescent(ParamArray<double>& ln, long long maxEvaluations = 0);
 
 }  // namespace pellucor

@@ -1,6 +1,8 @@
 #include "core/ModelLibrary.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "core/CircuitCode.h"
 #include "core/ProgramState.h"
@@ -48,9 +50,13 @@ std::string InProgramFolder(const char* name) {
 std::string UserLibraryPath() { return InProgramFolder(UserLibraryFileName); }
 std::string ExtendedLibraryPath() { return InProgramFolder(ExtendedLibraryFileName); }
 
-std::optional<std::vector<std::string>> ReadModelLibraryFile(const std::string& path) {
-    std::string text;
-    if (!ReadWholeFile(path, &text)) return std::nullopt;
+std::optional<std::vector<std::string>> ReadModelLibraryFile(const std::string& path, std::string* why) {
+    std::string text, reason;
+    if (!ReadWholeFile(path, ModelLibraryByteLimit, &text, &reason)) {
+        std::error_code ec;
+        if (why) *why = std::filesystem::exists(path, ec) ? reason : std::string();
+        return std::nullopt;
+    }
     std::vector<std::string> codes;
     for (std::string line : SplitTextLines(text)) {
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();

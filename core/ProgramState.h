@@ -222,6 +222,11 @@ struct IterationHistory {
     double RunStart = 0, RunEnd = 0;
     std::string RunStartText;
     std::string ElapsedText;
+    // The continuation from which the run's end point came, when its own
+    // iterations had ended at a suspect point (empty otherwise), and the
+    // chi-squared per degree of freedom at which they had ended.
+    std::string Continuation;
+    double ContinuedFrom = 0;
 };
 
 struct AppFolders {

@@ -20,10 +20,14 @@ void ShowReadResult(const ReadResult& result, bool withNote) {
         platform::ShowMessage(result.note, result.noteCaption);
 }
 
+bool CappedLines::LimitReached() const {
+    return read_ >= limit_ && in_.peek() != std::istream::traits_type::eof();
+}
+
 bool CappedLines::Next(std::string& line) {
     line.clear();
     bool any = false;
-    while (read_ < limit_) {
+    while (read_ < limit_ || in_.peek() == std::istream::traits_type::eof()) {
         const std::istream::int_type c = in_.get();
         if (c == std::istream::traits_type::eof()) {
             if (any) ++lines_;
@@ -45,9 +49,9 @@ bool CappedLines::Next(std::string& line) {
     return false;
 }
 
-bool ReadFileLines(const std::string& path, std::vector<std::string>& lines, std::string* reason) {
+bool ReadFileLines(const std::string& path, size_t byteLimit, std::vector<std::string>& lines, std::string* reason) {
     std::string text;
-    if (!ReadWholeFile(path, &text, reason)) return false;
+    if (!ReadWholeFile(path, byteLimit, &text, reason)) return false;
     lines = SplitTextLines(text);
     return true;
 }

@@ -59,10 +59,11 @@ public:
     CappedLines(std::istream& in, size_t lineCap, size_t byteLimit = std::numeric_limits<size_t>::max())
         : in_(in), cap_(lineCap), limit_(byteLimit) {}
     // The next line; false at the end of the text, after a read error, or
-    // once the byte limit is reached.
+    // once the byte limit is reached with more text to come (a text of
+    // exactly `byteLimit` bytes is read whole).
     bool Next(std::string& line);
-    // Whether the byte limit stopped the reading.
-    bool LimitReached() const { return read_ >= limit_; }
+    // Whether the byte limit stopped the reading: the text goes on beyond it.
+    bool LimitReached() const;
     // The number of the line Next gave last (the first is 1).
     int LineNumber() const { return lines_; }
 
@@ -74,8 +75,11 @@ private:
 };
 
 // Every line of a file (TextLines' line ends); false, with the reason when
-// asked, when the file cannot be opened or read to its end.
-bool ReadFileLines(const std::string& path, std::vector<std::string>& lines, std::string* reason = nullptr);
+// asked, when the file cannot be opened or read to its end, or is refused as
+// ReadWholeFile refuses it (a folder, a pipe, a device, more than `byteLimit`
+// bytes).
+bool ReadFileLines(const std::string& path, size_t byteLimit, std::vector<std::string>& lines,
+                   std::string* reason = nullptr);
 
 // The numbers of a field. The acceptance rule: blanks and tabs around the
 // field are ignored; what is left must be one number as the C library reads

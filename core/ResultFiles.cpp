@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -278,7 +279,7 @@ bool ParseParameterFile(const std::string& text, ParameterFileContents& out, std
 // nothing in the program state.
 ReadResult LoadParameterFile(const std::string& parFile, ParameterFileContents& out, bool reportMissing) {
     std::string text, error;
-    if (!ReadWholeFile(parFile, &text, &error)) {
+    if (!ReadWholeFile(parFile, ResultFileByteLimit, &text, &error)) {
         std::error_code ec;
         if (reportMissing || std::filesystem::exists(parFile, ec)) return FileRefusal("parameter file", parFile, error);
         return ReadResult::Refused("", ReadRefusedCaption);
@@ -362,7 +363,7 @@ ReadResult ReadMatrixFile(const char* what, FixedArray<double, 1, HistoryValueSl
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return ReadResult::Refused("", ReadRefusedCaption);
     std::string text, error;
-    if (!ReadWholeFile(file, &text, &error)) return FileRefusal(what, file, error);
+    if (!ReadWholeFile(file, ResultFileByteLimit, &text, &error)) return FileRefusal(what, file, error);
     if (paramCount < 0 || paramCount > MaxParams)
         return FileRefusal(what, file, "the circuit has " + std::to_string(paramCount) + " parameters");
     ScopedCNumericLocale cLocale;
@@ -475,9 +476,10 @@ bool WriteParameterFile(const std::string& dataFile, const std::string& parFile)
     return SaveReported(parFile, text);
 }
 
-ReadResult ReadParameterFile(const std::string& dataFile, const std::string& parFile) {
+ReadResult ReadParameterFile(const std::string& dataFile, const std::string& parFile, double* savedChiSq) {
     ParameterFileContents f;
     if (ReadResult loaded = LoadParameterFile(parFile, f, /*reportMissing=*/false); !loaded) return loaded;
+    if (savedChiSq) *savedChiSq = f.chiSq;
     ProgramState& s = State();
     s.Files.DataFileName = dataFile;
     s.Files.ResultsFileName = parFile;
@@ -546,7 +548,7 @@ std::string HistoryDataLine(const std::string& parFile) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return {};
     std::string text;
-    if (!ReadWholeFile(path, &text)) return {};
+    if (!ReadWholeFile(path, ResultFileByteLimit, &text)) return {};
     const std::vector<std::string> lines = SplitTextLines(text);
     return lines.size() >= 3 ? lines[2] : std::string();
 }
@@ -555,14 +557,22 @@ std::string HistoryDataLine(const std::string& parFile) {
 
 std::string ResultDataFile(const std::string& parFile) {
     const std::string line = HistoryDataLine(parFile);
-    if (line.size() <= 3 || line.compare(0, 3, "...") != 0) return {};
-    return State().Folders.AppFolder + line.substr(3);
+    if (line.size() <= 3) return {};
+    // A short form below the program folder, or the whole path of a file
+    // outside it; anything else names no file.
+    const std::string path = RebasePath(State().Folders.AppFolder, line);
+    return std::filesystem::path(path).is_absolute() ? path : std::string();
 }
 
 bool ResultsBelongToData(const std::string& parFile, const std::string& data) {
     if (data.empty()) return false;
     const std::string line = HistoryDataLine(parFile);
-    if (!line.empty()) return line == ShortDisplayPath(State().Folders.AppFolder, data);
+    const std::string& app = State().Folders.AppFolder;
+    // Files written before data outside the program folder were kept whole
+    // hold such a path cut as if it lay inside: that form is taken too (the
+    // chi-squared check after the recomputation catches a file it names
+    // wrongly).
+    if (!line.empty()) return line == StoredPath(app, data) || line == ShortDisplayPath(app, data);
     // Results are saved under the data file's base name, with a code or a
     // word of the person's after it ("cell7, R(CR).par", "cell7 copy.par").
     const std::string name = FileNameOfPath(parFile), base = BaseNameOfPath(data);
@@ -581,7 +591,9 @@ bool WriteHistoryFile(const std::string& parFile) {
 
     std::string text = DateTimeLine();
     text += ShortDisplayPath(s.Folders.AppFolder, path) + "\n";
-    text += ShortDisplayPath(s.Folders.AppFolder, s.Files.DataFileName) + "\n";
+    // The data file is read back by Retrieve: whole when it lies outside the
+    // program folder, where the short form would name another file.
+    text += StoredPath(s.Folders.AppFolder, s.Files.DataFileName) + "\n";
     text += ShortDisplayPath(s.Folders.AppFolder, parFile) + "\n";
     text += "\n";
     text += s.Circuit.Code + "\n";
@@ -594,6 +606,11 @@ bool WriteHistoryFile(const std::string& parFile) {
     text += " " + dashes + " \n";
     text += "\n";
     text += FormatText("%35s     %15s\n", "Execution time (mm:ss:zzz)  :    ", h.ElapsedText.c_str());
+    // Where the iterations had ended at a suspect point, the run went on from
+    // a better start: which one, and where the iterations had ended.
+    if (!h.Continuation.empty())
+        text += " Continued from " + h.Continuation + "; the iterations had ended at chi_squared " +
+                WithDecimalSeparator(FormatText("%.6le", h.ContinuedFrom)) + "\n";
     return SaveReported(path, text);
 }
 

@@ -13,6 +13,7 @@
 // Every reader checks the whole file before it changes anything: a damaged
 // file is refused with a message box (caption ReadRefusedCaption) and the
 // program state stays as it was.
+#include <cstddef>
 #include <string>
 
 #include "core/Bounded.h"
@@ -23,6 +24,12 @@ namespace pellucor {
 
 // Caption of the box that refuses a damaged result file.
 inline constexpr const char* ReadRefusedCaption = "Cannot read results...";
+
+// The most bytes a result file is read to. The largest any fit writes, an
+// iteration-matrix file of 15 parameters over 40 iterations below a path of
+// the system's longest, stays under 20 kB; a file beyond this cap is none of
+// them (a device, a pipe, a file chosen by mistake) and is refused unread.
+inline constexpr size_t ResultFileByteLimit = size_t{64} << 10;
 
 // ---- Parameter and history files -----------------------------------------
 
@@ -43,8 +50,11 @@ bool WriteParameterFile(const std::string& dataFile, const std::string& parFile)
 // Refused when the file does not exist (without a reason: the caller reports
 // it), or when it is there but cannot be read or is damaged (with the reason
 // for the caller to show, ShowReadResult). After a refusal nothing in the
-// state has changed.
-ReadResult ReadParameterFile(const std::string& dataFile, const std::string& parFile);
+// state has changed. `savedChiSq`, when given, receives the file's
+// chi-squared as written (per points - parameters - 1 of the data it was
+// saved with).
+ReadResult ReadParameterFile(const std::string& dataFile, const std::string& parFile,
+                             double* savedChiSq = nullptr);
 
 // Takes the values of a parameter file for the parameter window's Import:
 // ParamCount, Kind, ChiSqDivisor and MaxEvaluations from the file's code,
@@ -71,7 +81,9 @@ std::string ResultDataFile(const std::string& parFile);
 bool ResultsBelongToData(const std::string& parFile, const std::string& data);
 
 // Writes the history file of the last run beside the parameter file `parFile`
-// (in HistFolder, see HistoryFilePath). Returns false, after a message box
+// (in HistFolder, see HistoryFilePath), with a last line naming the
+// continuation the run's end point came from when it went on from a better
+// start (IterationHistory::Continuation). Returns false, after a message box
 // naming the file, when it cannot be written.
 bool WriteHistoryFile(const std::string& parFile);
 

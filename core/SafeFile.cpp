@@ -1,7 +1,5 @@
 #include "core/SafeFile.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -10,12 +8,6 @@
 
 namespace pellucor {
 namespace {
-
-void SetError(std::string* error, const std::string& text) {
-    if (error) *error = text;
-}
-
-std::string ErrnoText(int err) { return platform::SystemErrorText(err); }
 
 // The held texts, in the order they were first held.
 struct HeldFile {
@@ -90,7 +82,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
     return platform::ReplaceFileWhole(path, contents, error, durable);
 }
 
-bool ReadWholeFile(const std::string& path, std::string* contents, std::string* error) {
+bool ReadWholeFile(const std::string& path, size_t byteLimit, std::string* contents, std::string* error) {
     {
         HeldFiles& held = Held();
         for (size_t i = 0; i < held.files.size(); ++i)
@@ -99,25 +91,7 @@ bool ReadWholeFile(const std::string& path, std::string* contents, std::string* 
                 break;
             }
     }
-    errno = 0;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        SetError(error, ErrnoText(errno));
-        return false;
-    }
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed) {
-        SetError(error, ErrnoText(err));
-        return false;
-    }
-    if (contents) *contents = std::move(text);
-    return true;
+    return platform::ReadFileWhole(path, byteLimit, contents, error) == platform::WholeRead::Read;
 }
 
 std::string SaveFailureText(const std::string& path, const std::string& reason) {

@@ -7,6 +7,7 @@
 // rights, and a file the person may not write is not replaced. The writing
 // itself is the platform's (platform/WholeFile.h), which the picture files
 // share.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -71,10 +72,14 @@ void WriteHeldFiles();
 void DropHeldFiles();
 
 // Reads the whole file into `contents`. Returns false (with a reason in
-// `error` when given) when the file cannot be opened or read; `contents` is
-// then left as it was. A held file (see above) is written first, so the
-// reader gets its newest text.
-bool ReadWholeFile(const std::string& path, std::string* contents, std::string* error = nullptr);
+// `error` when given, to follow "cannot be read: ") when the file cannot be
+// opened or read, and at once, without waiting or reading on, when it is a
+// folder, a named pipe or a device, or larger than `byteLimit` bytes (the
+// most a file of its kind holds): platform::ReadFileWhole, which every reader
+// of a file a person names goes through. `contents` is then left as it was.
+// A held file (see above) is written first, so the reader gets its newest
+// text.
+bool ReadWholeFile(const std::string& path, size_t byteLimit, std::string* contents, std::string* error = nullptr);
 
 // The text shown when a file could not be saved: names the file and the reason.
 std::string SaveFailureText(const std::string& path, const std::string& reason);

@@ -54,6 +54,20 @@ std::string ShortDisplayPath(const std::string& appFolder, const std::string& pa
     return "..." + path.substr(appFolder.size());
 }
 
+std::string StoredPath(const std::string& appFolder, const std::string& path) {
+    const std::string inside = WithTrailingBackslash(appFolder);
+    if (!appFolder.empty() && path.size() > appFolder.size() &&
+        (path.compare(0, inside.size(), inside) == 0 ||
+         (appFolder.back() == PathSep && path.compare(0, appFolder.size(), appFolder) == 0)))
+        return ShortDisplayPath(appFolder, path);
+    return path;
+}
+
+std::string RebasePath(const std::string& root, const std::string& text) {
+    if (text.compare(0, 3, "...") != 0) return text;
+    return root + text.substr(3);
+}
+
 std::string FolderOfPath(const std::string& path) {
     const size_t p = path.rfind(PathSep);
     return p == std::string::npos ? std::string() : path.substr(0, p + 1);

@@ -25,6 +25,14 @@ char* PointToCommaBuf(bool pointNotation, char* buffer);
 
 std::string WithTrailingBackslash(const std::string& folder);
 std::string ShortDisplayPath(const std::string& appFolder, const std::string& path);
+// A path as the files that keep paths hold it: inside `appFolder` (below the
+// folder itself, not beside it under a longer name) the short form of
+// ShortDisplayPath, so the program folder can move; any other path whole,
+// since cutting it would name some other file when read back.
+std::string StoredPath(const std::string& appFolder, const std::string& path);
+// The path a stored or shown text stands for: `root` in place of the three
+// dots of a short form; a text without them is a whole path already.
+std::string RebasePath(const std::string& root, const std::string& text);
 std::string FolderOfPath(const std::string& path);
 std::string FileNameOfPath(const std::string& path);
 std::string StripExtension(const std::string& path);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -26,6 +27,7 @@
 #include "core/ProgramState.h"
 #include "core/ResultFiles.h"
 #include "core/RoughSearch.h"
+#include "core/SavedResults.h"
 #include "core/TextHelpers.h"
 #include "dialogs/fit/TCDCForm.h"
 #include "dialogs/fit/TProsimForm.h"
@@ -33,6 +35,7 @@
 #include "mainwindow/MainForm.h"
 #include "platform/Services.h"
 #include "platform/qt/ModalDialogs.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace pellucor::mainwindow {
 
@@ -44,8 +47,6 @@ bool AskYesNo(const std::string& text, const std::string& caption) {
 }
 
 std::string Short(const std::string& path) { return ShortDisplayPath(State().Folders.AppFolder, path); }
-
-const char* const kOtherDataCaption = "Results of other data";
 
 // The rows in memory are the current data only while data are loaded or
 // results computed. After a file the reader refused, or once simulate mode
@@ -103,6 +104,13 @@ void TMainForm::ShowProsim() {
     prosim->LoadFromParameterForm();
     prosim->ShowParameterNames(State().Params.ParamCount);
     prosim->show();
+    KeepChartClearOfProsim();
+}
+
+void TMainForm::KeepChartClearOfProsim() {
+    // A dialog opens over the middle of its owner, which is the middle of
+    // the chart the simulator draws: each new spectrum would lie under it.
+    if (QWidget* prosim = FindWindow("ProsimForm")) platform::qt::MoveClearOf(*prosim, *chart_->Widget());
 }
 
 void TMainForm::ShowDataFileCaption() {
@@ -217,23 +225,22 @@ void TMainForm::RetrieveParsClick() {
     Trace("RetrieveParsClick");
     if (RefusedWhileRunning("Retrieve Parameters")) return;
     // In simulate mode the recomputation simulates the values retrieved;
-    // refused, they have no rows, and the results before stay.
-    UndoneWhenSimulationRefused([this] { RetrieveParameters(); });
+    // refused, they have no rows, and the results before stay. So do they
+    // when nothing is retrieved after all.
+    UndoneWhenRefused([this] { return RetrieveParameters(); });
 }
 
-void TMainForm::RetrieveParameters() {
+bool TMainForm::RetrieveParameters() {
     ProgramState& s = State();
     RunState& r = s.Run;
     if (r.KineticData) {
         ShowMessageCode(81);
-        return;
+        return true;
     }
     r.ExtrapolatedView = false;
     const std::string parForData = ParFolderForData(s.Folders.AppFolder, s.Folders.DataFolder);
     std::error_code ec;
     if (std::filesystem::is_directory(parForData, ec)) Dialogs.OpenDialog2.initialDir = parForData;
-    const int keptIteration = s.History.Iteration, keptDivisor = s.Fit.ChiSqDivisor, keptDof = s.Fit.ChiSqDof;
-    const double keptChi = s.Fit.ChiSq;
     s.History.Iteration = 0;
     s.Fit.ChiSqDivisor = 1;
     s.Fit.ChiSqDof = 1;
@@ -241,25 +248,29 @@ void TMainForm::RetrieveParameters() {
 
     const std::optional<std::string> chosen = platform::services().fileDialogs->OpenFile(Dialogs.OpenDialog2);
     std::error_code isFile;
-    if (chosen && !r.SimulateMode && std::filesystem::is_regular_file(*chosen, isFile) &&
-        !TakeDataOfResults(*chosen)) {
-        // Nothing retrieved: the results in memory stay as they were.
-        s.History.Iteration = keptIteration;
-        s.Fit.ChiSqDivisor = keptDivisor;
-        s.Fit.ChiSqDof = keptDof;
-        s.Fit.ChiSq = keptChi;
-        return;
+    DataOfResults data = DataOfResults::InMemory;
+    if (chosen && !r.SimulateMode && std::filesystem::is_regular_file(*chosen, isFile)) {
+        data = TakeDataOfResults(*chosen);
+        // Nothing retrieved: the data and results in memory stay as they were.
+        if (data == DataOfResults::Refused) return false;
     }
+    // The chi-squared the file saved, which a recomputation with the data of
+    // these results gives again.
+    double saved = std::numeric_limits<double>::quiet_NaN();
+    bool retrieved = false;
     if (chosen) {
-        const ReadResult read = ReadParameterFile(s.Files.DataFileName, *chosen);
+        const ReadResult read = ReadParameterFile(s.Files.DataFileName, *chosen, &saved);
         if (!read) {
             // A damaged file is refused with its reason; one that does not
-            // open is said here. Nothing has changed either way.
+            // open is said here. Nothing has changed, unless the data of
+            // these results were read for them: those go again.
             ShowReadResult(read);
             std::error_code e2;
             if (!std::filesystem::exists(*chosen, e2))
                 platform::ShowMessage("Cannot open the parameter file " + *chosen + ".", "Cannot read results...");
+            if (data == DataOfResults::Opened) return false;
         } else {
+            retrieved = true;
             Dialogs.OpenDialog2.initialDir = FolderOfPath(*chosen);
             s.Folders.ParFolder = Dialogs.OpenDialog2.initialDir;
             s.Files.LastParFileName = *chosen;
@@ -295,6 +306,7 @@ void TMainForm::RetrieveParameters() {
     if (r.ModelValid) {
         const int refusals = simulationsRefused_;
         int computed = ComputeDataUnavailable;
+        std::optional<SavedResultsCheck> check;
         // The recomputation pumps messages: the data must not change under it.
         RunLocked([&] {
             // The file read again for the area: only a refusal is news.
@@ -310,16 +322,34 @@ void TMainForm::RetrieveParameters() {
             par.ShowEndValues(false);
             par.CopyEndToStart();
             par.ReadStartValues();
+            // Results recomputed with data are checked against the file's
+            // chi-squared; without data only their values are shown.
+            if (retrieved && r.DataLoaded && !r.SimulateMode) check.emplace(saved);
             computed = ComputeNoted(OpenDialog1FileName);
             // A refused simulation is said once: the second would only be
             // refused again; so is a refused recomputation.
             if (simulationsRefused_ == refusals && computed == ComputeDone)
                 computed = ComputeNoted(OpenDialog1FileName);
         });
-        if (simulationsRefused_ != refusals) return;
+        if (simulationsRefused_ != refusals) return true;
+        // A refit of the saved model to data that are not the results' own
+        // (a file renamed and another saved under its name, results without
+        // a history file, files written before whole paths were kept) shows
+        // another chi-squared than the file saved: it is not shown as these
+        // results (see SavedResultsCheck).
         // A recomputation that was refused (said by the engine) left rows
         // that are no results of these values.
         r.ResultsComputed = computed == ComputeDone;
+        if (check && r.ResultsComputed) {
+            switch (check->Outcome()) {
+                case SavedResultsOutcome::Recomputed: break;
+                case SavedResultsOutcome::AsSaved: check->ShowAsSaved(); break;
+                case SavedResultsOutcome::OtherData:
+                    platform::ShowMessage(check->OtherDataText(*chosen, OpenDialog1FileName, "Nothing was retrieved."),
+                                          OtherDataCaption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+                    return false;
+            }
+        }
         s.Files.ResultsFileName = ResultFileName(r.ModelValid, s.Folders.AppFolder, s.Files.DataFileName, s.Circuit.Code);
         s.History.Iteration = 3;
         SelectSearchParameters();
@@ -328,31 +358,40 @@ void TMainForm::RetrieveParameters() {
         if (r.SimulateMode) ShowProsim();
     }
     Replot(r.PlotKind);
+    return true;
 }
 
-bool TMainForm::TakeDataOfResults(const std::string& parFile) {
+TMainForm::DataOfResults TMainForm::TakeDataOfResults(const std::string& parFile) {
     ProgramState& s = State();
     // The recomputation fits the results' model to the data in memory: the
     // results are shown with the data they were computed from, never refitted
     // to other data in their name.
     const std::string loaded = s.Run.DataLoaded ? OpenDialog1FileName : std::string();
-    if (!loaded.empty() && ResultsBelongToData(parFile, loaded)) return true;
+    if (!loaded.empty() && ResultsBelongToData(parFile, loaded)) return DataOfResults::InMemory;
     std::error_code ec;
     const std::string own = ResultDataFile(parFile);
-    if (!own.empty() && std::filesystem::is_regular_file(own, ec) && DataFileReadable(own)) {
-        OpenDataFile(own);
-        s.Folders.DataFolder = WithTrailingBackslash(Dialogs.OpenDialog1.initialDir);
-        return s.Run.DataLoaded;
+    if (!own.empty() && std::filesystem::is_regular_file(own, ec)) {
+        // Read aside first, without a word: the open below reads the file
+        // again and says what the reader has to say once.
+        const auto kept = std::make_unique<const ProgramState>(s);
+        const ReadResult aside = ReadImpedanceData(own);
+        s = *kept;
+        if (aside) {
+            OpenDataFile(own);
+            s.Folders.DataFolder = WithTrailingBackslash(Dialogs.OpenDialog1.initialDir);
+            return s.Run.DataLoaded ? DataOfResults::Opened : DataOfResults::Refused;
+        }
+        ShowReadResult(aside);
     }
     // Without data nothing is fitted: the values are shown as saved.
-    if (loaded.empty()) return true;
+    if (loaded.empty()) return DataOfResults::InMemory;
     const std::string where = own.empty() ? std::string("is not known")
-                                          : "(" + Short(own) + ") cannot be read";
-    platform::ShowMessage("The results in " + Short(parFile) + " were not computed from the loaded data " +
-                              Short(loaded) + ", and the data file they were computed from " + where +
-                              ". Nothing was retrieved.",
-                          kOtherDataCaption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
-    return false;
+                                          : "(" + StoredPath(s.Folders.AppFolder, own) + ") cannot be read";
+    platform::ShowMessage("The results in " + StoredPath(s.Folders.AppFolder, parFile) +
+                              " were not computed from the loaded data " + StoredPath(s.Folders.AppFolder, loaded) +
+                              ", and the data file they were computed from " + where + ". Nothing was retrieved.",
+                          OtherDataCaption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    return DataOfResults::Refused;
 }
 
 // ---- save results ----------------------------------------------------------------
@@ -652,6 +691,7 @@ void TMainForm::SurfaceBtn1Click() {
     ProgramState& s = State();
     const double old = s.Fit.SampleArea;
     const bool oldPerArea = s.Run.PerAreaUnits;
+    area->DataFile = s.Run.DataLoaded ? OpenDialog1FileName : "";
     if (!platform::qt::RunModal(*area)) return;
     s.Run.PerAreaUnits = std::fabs(s.Fit.SampleArea - 1.0) > 1e-6;
     // The area as it was read, not the text typed: "1,000" typed under the

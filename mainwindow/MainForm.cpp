@@ -241,7 +241,11 @@ TMainForm::TMainForm(const ProgramProfile& profile, MainFormOptions options)
         const QSize size = screen ? screen->availableSize() : QSize(1280, 1024);
         return platform::Size{size.width(), size.height()};
     };
-    links.SetClientSize = [this](int w, int h) { resize(w, h); };
+    links.SetClientSize = [this](int w, int h) {
+        resize(w, h);
+        // A window fitted to the data can grow under the quick simulator.
+        KeepChartClearOfProsim();
+    };
     links.PictureCode = [this] {
         // The picture of the code in the model library's box, once that
         // window is built; the current code until then.
@@ -1015,7 +1019,7 @@ void TMainForm::RunImageViewer1Click() {
 // ---- Dielectric ----
 
 
-// ---- Mechanistic: each shows its window without a modal loop ----
+// ---- Mechanistic: the example windows, shown without a modal loop ----
 
 void TMainForm::SimulationModeRunExamples1Click() {
     Trace("SimulationModeRunExamples1Click");
@@ -1024,54 +1028,6 @@ void TMainForm::SimulationModeRunExamples1Click() {
 void TMainForm::EqualImpedancewithdifferentcircuits1Click() {
     Trace("EqualImpedancewithdifferentcircuits1Click");
     ShowModeless("OneAdsForm", "Equal Impedance with Different Circuits");
-}
-void TMainForm::PrimitivePassivation1Click() {
-    Trace("PrimitivePassivation1Click");
-    ShowModeless("PrimitForm", "Simple Passivation Model (1 adsorbed)");
-}
-void TMainForm::NickelDepositClick() {
-    Trace("NickelDepositClick");
-    ShowModeless("NickelForm", "Electrocrystallization of Nickel (Optimization, 1 adsorbed)");
-}
-void TMainForm::PassivationofChromium1Click() {
-    Trace("PassivationofChromium1Click");
-    ShowModeless("CrModelForm", "Passivation of Chromium (Optimization)");
-}
-void TMainForm::TRanspassivityofNiCrAlloys1Click() {
-    Trace("TRanspassivityofNiCrAlloys1Click");
-    ShowModeless("NiCrForm", "Transpassive Dissolution of Ni-Cr Alloys (2 adsorbed, OptimA)");
-}
-void TMainForm::IronDissolution1Click() {
-    Trace("IronDissolution1Click");
-    ShowModeless("FeModelForm", "Inhibition of Iron Dissolution by Chlorides (3 adsorbed, OptimB and OptimC)");
-}
-void TMainForm::ZincElectrowinning1Click() {
-    Trace("ZincElectrowinning1Click");
-    ShowModeless("ZnWinForm", "Zinc Deposition in Acidic Sulfate Electrolytes (4 adsorbed, OptimD)");
-}
-void TMainForm::ExampleA21Click() {
-    Trace("ExampleA21Click");
-    ShowModeless("OptimA2Form", "Determination of Kinetic Parameters, OptimA (2 adsorbed)");
-}
-void TMainForm::ExampleB21Click() {
-    Trace("ExampleB21Click");
-    ShowModeless("OptB2Form", "Determination of Kinetic Parameters, OptimB and OptimC (3 adsorbed)");
-}
-void TMainForm::DeterminationofKineticParametersOptimD1Click() {
-    Trace("DeterminationofKineticParametersOptimD1Click");
-    ShowModeless("OptimDForm", "Determination of Kinetic Parameters, OptimD (4 adsorbed)");
-}
-void TMainForm::ZincDissolution1Click() {
-    Trace("ZincDissolution1Click");
-    ShowModeless("ZnDisolveForm", "Effect of Surface Condition on Zinc Dissolution (3 adsorbed)");
-}
-void TMainForm::ZincModel1Click() {
-    Trace("ZincModel1Click");
-    ShowModeless("ZnModelForm", "Electrocrystallization of Zinc (3 adsorbed, Multiple steady-states)");
-}
-void TMainForm::IronModel1Click() {
-    Trace("IronModel1Click");
-    ShowModeless("IronModelForm", "Reaction Model for Iron Dissolution (4 adsorbed)");
 }
 
 // ---- Help ----

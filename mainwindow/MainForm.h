@@ -126,9 +126,13 @@ public:
     // Runs `body`, which simulates; when a simulation in it is refused (see
     // ComputeNotFinite), puts back everything it changed: the program state,
     // the file the data were read from, the parameter window's grid, the
-    // quick simulator's visibility, the menu entries and the chart.
+    // fit files held meanwhile, the caption, the model box, the quick
+    // simulator's visibility, the menu entries and the chart.
     // Refusals are counted by ComputeLocked and ComputeNoted.
     void UndoneWhenSimulationRefused(const std::function<void()>& body);
+    // The same, and also when `body` refuses its own outcome by answering
+    // false (results recomputed with data they do not belong to).
+    void UndoneWhenRefused(const std::function<bool()>& body);
     // ComputeAndShow, counting a refused simulation (for a caller already
     // inside RunLocked).
     int ComputeNoted(const std::string& dataFile);
@@ -290,21 +294,10 @@ public slots:
     void Dielectricsystem1Click();
     void ImpedanceData1Click();
     void DielectricData1Click();
-    // Mechanistic
+    // Mechanistic: the two example windows (a program's own entries come
+    // from its profile)
     void SimulationModeRunExamples1Click();
     void EqualImpedancewithdifferentcircuits1Click();
-    void PrimitivePassivation1Click();
-    void NickelDepositClick();
-    void PassivationofChromium1Click();
-    void TRanspassivityofNiCrAlloys1Click();
-    void IronDissolution1Click();
-    void ZincElectrowinning1Click();
-    void ExampleA21Click();
-    void ExampleB21Click();
-    void DeterminationofKineticParametersOptimD1Click();
-    void ZincDissolution1Click();
-    void ZincModel1Click();
-    void IronModel1Click();
     // Help
     void HelpContentClick();
     void Howtorun1Click();
@@ -384,19 +377,26 @@ private:
     // monitor step's `finished`.
     bool ParameterWindowAfterModel(const std::string& dataFile);
     // The commands themselves, run by their handlers inside
-    // UndoneWhenSimulationRefused.
+    // UndoneWhenSimulationRefused (UndoneWhenRefused for the retrieve, which
+    // answers false when nothing was retrieved after all).
     void SelectModelAndRun();
     void EditParametersAndRun();
-    void RetrieveParameters();
+    bool RetrieveParameters();
     // Before results are retrieved: the data they were computed from become
     // the current data when they are not already (read from the data file
-    // their history file names). False, after a message, when other data are
-    // loaded and the results' own data file cannot be read: nothing is
-    // retrieved then.
-    bool TakeDataOfResults(const std::string& parFile);
+    // their history file names).
+    enum class DataOfResults {
+        InMemory,  // the data in memory are theirs, or none are loaded and theirs cannot be read
+        Opened,    // their data file was read for them
+        Refused,   // other data are loaded and theirs cannot be read (said): nothing is retrieved
+    };
+    DataOfResults TakeDataOfResults(const std::string& parFile);
     // The result file name of a run: ParFolder + base name + ", " + Code + ".par".
     std::string RunResultFileName();
     void ShowProsim();
+    // Moves the quick simulator, when it is shown over the chart it draws,
+    // beside that chart.
+    void KeepChartClearOfProsim();
 
     // Flips a view switch's menu check and redraws when the current kind
     // depends on it.
@@ -407,7 +407,6 @@ private:
 
     const ProgramProfile& profile_;
     int simulationsRefused_ = 0;
-    int undoDepth_ = 0;  // UndoneWhenSimulationRefused calls running
     MainFormOptions options_;
     MainChart* chart_ = nullptr;
     // Where the right button last went down on the chart (global pixels).

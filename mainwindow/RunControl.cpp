@@ -24,6 +24,7 @@
 #include "core/ProgramState.h"
 #include "core/RoughSearch.h"
 #include "core/SafeFile.h"
+#include "core/StateKeep.h"
 #include "core/TextHelpers.h"
 #include "dialogs/fit/TCDCForm.h"
 #include "dialogs/fit/TParForm.h"
@@ -290,68 +291,38 @@ void TMainForm::RunSimulation(bool nameAsSimulationFile) {
 }
 
 void TMainForm::UndoneWhenSimulationRefused(const std::function<void()>& body) {
+    UndoneWhenRefused([&body] {
+        body();
+        return true;
+    });
+}
+
+void TMainForm::UndoneWhenRefused(const std::function<bool()>& body) {
     ProgramState& s = State();
     // The whole state: a command that simulates may have set modes, names,
     // start values and signs, evaluated start values or cleared the results
     // before its simulation was refused. Nothing was simulated in place of
-    // what it changed, so it all goes back.
-    const auto kept = std::make_unique<const ProgramState>(s);
+    // what it changed, so it all goes back; so does all a command changed
+    // whose outcome it refused itself. The files a computation renews (the
+    // covariance file of a start-value evaluation) are held until the
+    // command ends, so that an undone command leaves the files as they were
+    // too.
+    StateKeep keep;
     const std::string keptOpenName = OpenDialog1FileName;
-    ParamWindow& par = *Windows().Par;
-    struct Row {
-        std::string start, end, error;
-        bool fixed = false, sign = false, search = false;
-    };
-    std::array<Row, MaxParams + 1> rows;
-    for (int i = 1; i <= MaxParams; ++i)
-        rows[i] = {par.StartText(i), par.EndText(i), par.ErrorText(i),
-                   par.FixedBox(i), par.SignBox(i), par.SearchBox(i)};
-    const std::string chiText = par.ChiSqText(), errorText = par.ErrorEstimateText();
+    const QString keptCaption = windowTitle();
+    auto* cdc = dynamic_cast<fitwin::TCDCForm*>(FindWindow("CDCForm"));
+    const std::string keptCombo = cdc ? cdc->CodeText() : std::string();
     QWidget* prosim = FindWindow("ProsimForm");
     const bool prosimShown = prosim && prosim->isVisible();
     const bool sampleIds = SampleIDs->isEnabled(), copyPars = Copypars->isEnabled();
     const size_t replots = ReplotLog.size();
     const int refusals = simulationsRefused_;
-    // The files a computation renews (the covariance file of a start-value
-    // evaluation) are held until the command ends, so that an undone command
-    // leaves the files as they were too. Whatever was held before is not
-    // the command's: written first, unless an enclosing command (the model
-    // command showing the quick simulator) holds it, which is undone with
-    // this one.
-    if (undoDepth_ == 0) WriteHeldFiles();
-    auto hold = std::make_unique<HoldFileWrites>();
-    struct Depth {
-        int& depth;
-        explicit Depth(int& d) : depth(d) { ++depth; }
-        ~Depth() { --depth; }
-        Depth(const Depth&) = delete;
-        Depth& operator=(const Depth&) = delete;
-    };
-    {
-        const Depth nested(undoDepth_);
-        body();
-    }
-
-    if (simulationsRefused_ == refusals) return;
-    DropHeldFiles();
-    hold.reset();
-    s = *kept;
+    const bool kept = body();
+    if (kept && simulationsRefused_ == refusals) return;
+    keep.Restore();
     OpenDialog1FileName = keptOpenName;
-    par.ShowModelInfo(s.Files.DataFileName);
-    for (int i = 1; i <= MaxParams; ++i) {
-        par.SetStartText(i, rows[i].start);
-        par.SetEndText(i, rows[i].end);
-        par.SetErrorText(i, rows[i].error);
-        par.SetFixedBox(i, rows[i].fixed);
-        par.SetSignBox(i, rows[i].sign);
-        par.SetSearchBox(i, rows[i].search);
-    }
-    par.SetChiSqText(chiText);
-    par.SetErrorEstimateText(errorText);
-    // A retrieved file showed its options and sample area; the windows read
-    // the options back from what they show.
-    if (Windows().Opt) Windows().Opt->ShowOptions();
-    ShowSampleArea();
+    setWindowTitle(keptCaption);
+    if (cdc) cdc->SetCodeText(keptCombo);
     // Shown by the command, the quick simulator would simulate again as it
     // appears, and be refused again. Hidden by it (a fit or monitor mode
     // chosen, then Simulate in the parameter window), it comes back as the
@@ -377,6 +348,7 @@ void TMainForm::Simulator1Click() {
     Trace("Simulator1Click");
     if (RefusedWhileRunning("Run in Simulate Mode")) return;
     ShowModeless("ProsimForm", "Run in Simulate Mode");
+    KeepChartClearOfProsim();
 }
 
 // ---- Select Model & Run Mode ------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -135,9 +136,74 @@ int WriteAndClose(int fd, const std::string& contents, bool durable) {
     return err;
 }
 
+// What a file's kind says against reading it, from its mode: Read when it
+// is a plain file.
+WholeRead KindRefusal(mode_t mode) {
+    if (S_ISREG(mode)) return WholeRead::Read;
+    return S_ISDIR(mode) ? WholeRead::Folder : WholeRead::NotAFile;
+}
+
+std::string RefusalText(WholeRead why, size_t byteLimit) {
+    switch (why) {
+        case WholeRead::Folder: return "it is a folder, not a file";
+        case WholeRead::NotAFile: return "it is not a file (a named pipe or a device)";
+        default: return "it is larger than " + std::to_string(byteLimit) + " bytes, more than a file of its kind holds";
+    }
+}
+
+// Closes a descriptor that was only read; its close has nothing to report.
+struct ReadDescriptor {
+    int fd;
+    ~ReadDescriptor() { ::close(fd); }
+};
+
 }  // namespace
 
 std::string SystemErrorText(int err) { return err ? std::strerror(err) : "write failed"; }
+
+WholeRead ReadFileWhole(const std::string& path, size_t byteLimit, std::string* contents, std::string* reason) {
+    auto refuse = [&](WholeRead why, int err = 0) {
+        SetError(reason, why == WholeRead::NotOpened || why == WholeRead::Failed ? SystemErrorText(err)
+                                                                                : RefusalText(why, byteLimit));
+        return why;
+    };
+    auto tooLarge = [byteLimit](uintmax_t size) { return size > static_cast<uintmax_t>(byteLimit); };
+    // A look at the name first, so that a device is not even opened (opening
+    // some does something)...
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && KindRefusal(st.st_mode) != WholeRead::Read)
+        return refuse(KindRefusal(st.st_mode));
+    // ... and then at what was opened, which may be another thing by now. The
+    // open does not wait for a writer to a named pipe.
+    int fd = -1;
+    do {
+        errno = 0;
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    // A socket cannot be opened at all.
+    if (fd < 0) return errno == ENXIO ? refuse(WholeRead::NotAFile) : refuse(WholeRead::NotOpened, errno);
+    const ReadDescriptor opened{fd};
+    if (::fstat(fd, &st) != 0) return refuse(WholeRead::Failed, errno);
+    if (KindRefusal(st.st_mode) != WholeRead::Read) return refuse(KindRefusal(st.st_mode));
+    if (tooLarge(static_cast<uintmax_t>(st.st_size))) return refuse(WholeRead::TooLarge);
+    // A plain file reads alike with or without the flag; it goes all the same.
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::string text;
+    text.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        // One byte past the cap at most: enough to know the file grew beyond it.
+        const size_t left = byteLimit - text.size();
+        const ssize_t n = ::read(fd, buf, left >= sizeof buf ? sizeof buf : left + 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse(WholeRead::Failed, errno);
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (tooLarge(text.size())) return refuse(WholeRead::TooLarge);
+    }
+    if (contents) *contents = std::move(text);
+    return WholeRead::Read;
+}
 
 bool ReplaceFileWhole(const std::string& path, const std::string& contents, std::string* error, bool durable) {
     namespace fs = std::filesystem;

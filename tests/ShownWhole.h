@@ -16,4 +16,12 @@ inline bool ShowsWholeText(QLineEdit& edit) {
            edit.cursorPositionAt(QPoint(r.right() - 1, y)) == edit.text().size();
 }
 
+// Whether an edit shows its text from the first character on, as painted:
+// the character at its left edge is the first, however long the text.
+inline bool ShowsFromFirstCharacter(QLineEdit& edit) {
+    edit.grab();
+    const QRect r = edit.contentsRect();
+    return edit.cursorPositionAt(QPoint(r.left() + 1, r.center().y())) == 0;
+}
+
 }  // namespace pellucor::testing_support

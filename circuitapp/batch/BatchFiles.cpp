@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <system_error>
 
 #include "circuitapp/batch/ResultPaths.h"
 #include "core/DataReader.h"
@@ -13,6 +13,7 @@
 #include "core/SafeFile.h"
 #include "core/TextHelpers.h"
 #include "platform/Services.h"
+#include "platform/WholeFile.h"
 
 namespace pellucor::circuitapp {
 
@@ -194,30 +195,21 @@ std::string MemberListText(const MemberListContent& c) {
 }
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string& why) {
+    std::string text, reason;
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        why = "It is a folder, not a file.";
-        return false;
-    }
-    if (IsSpecialFile(path)) {
-        why = "It is not a file (a named pipe or a device).";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::filesystem::exists(path, ec) ? "It cannot be opened." : "There is no such file.";
-        return false;
-    }
-    std::string text(DataFileByteLimit + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        why = "It cannot be read.";
-        return false;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > DataFileByteLimit) {
-        why = "It is larger than " + std::to_string(DataFileByteLimit) + " bytes: no file of this kind is.";
-        return false;
+    switch (platform::ReadFileWhole(path, DataFileByteLimit, &text, &reason)) {
+        case platform::WholeRead::Read: break;
+        case platform::WholeRead::Folder:
+        case platform::WholeRead::NotAFile:
+        case platform::WholeRead::TooLarge:
+            // The reader's own reason, as a sentence of the box.
+            reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+            why = reason + ".";
+            return false;
+        case platform::WholeRead::NotOpened:
+            why = std::filesystem::exists(path, ec) ? "It cannot be opened." : "There is no such file.";
+            return false;
+        case platform::WholeRead::Failed: why = "It cannot be read."; return false;
     }
     // Tabs, line ends, form feeds and the old end-of-file mark are text;
     // other control bytes only come from a file of another kind.

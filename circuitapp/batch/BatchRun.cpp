@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "circuitapp/batch/ResultPaths.h"
 #include "core/CircuitCode.h"
@@ -10,6 +11,8 @@
 #include "core/FitRoad.h"
 #include "core/Messages.h"
 #include "core/ResultFiles.h"
+#include "core/SavedResults.h"
+#include "core/StateKeep.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
 #include "platform/Services.h"
@@ -214,7 +217,11 @@ PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& res
     s.Fit.ChiSqDivisor = 1;
     s.Fit.ChiSq = 0.0;
     AfterDataLoaded();
-    if (const ReadResult results = ReadParameterFile(dataFile, resultFile); !results) {
+    // The data without results, which the load comes back to when the
+    // results turn out to be another data set's.
+    StateKeep dataAlone;
+    double saved = std::numeric_limits<double>::quiet_NaN();
+    if (const ReadResult results = ReadParameterFile(dataFile, resultFile, &saved); !results) {
         // A missing file says nothing of itself; a damaged one is refused
         // with its reason. Either way the data are shown without results.
         ShowReadResult(results);
@@ -240,8 +247,22 @@ PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& res
     par.ShowEndValues(false);
     par.CopyEndToStart();
     par.ReadStartValues();
+    SavedResultsCheck check(saved);
     // A refused recomputation (said by the engine) left no results of these values.
     r.ResultsComputed = ComputeAndShow(dataFile) == ComputeDone;
+    const SavedResultsOutcome outcome = r.ResultsComputed ? check.Outcome() : SavedResultsOutcome::Recomputed;
+    if (outcome == SavedResultsOutcome::AsSaved) check.ShowAsSaved();
+    if (outcome == SavedResultsOutcome::OtherData) {
+        // A data file replaced since the results were saved, or a member's
+        // data found under another extension: the saved model refitted to
+        // them is not these results.
+        const std::string text = check.OtherDataText(resultFile, dataFile, "The data are shown without these results.");
+        dataAlone.Restore();
+        Windows().Main->SetModelComboText(s.Circuit.Code);
+        platform::ShowMessage(text, OtherDataCaption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        Windows().Main->Replot();
+        return PairLoad::OtherData;
+    }
     Windows().Main->Replot();
     return PairLoad::Loaded;
 }

@@ -84,11 +84,14 @@ std::string ElapsedText(double startSerial, double endSerial);
 bool LoadDataFileByName(const std::string& dataFile);
 
 // How a load of a data file with its result file went.
-enum class PairLoad { Loaded, Kinetic, DataRefused, ResultsRefused };
+enum class PairLoad { Loaded, Kinetic, DataRefused, ResultsRefused, OtherData };
 // The data file and its result file become the current data and results,
 // evaluated once with the result values as start values. A data file or a
 // result file that cannot be read stops the load at once with a message,
 // and the results of the data before are not shown under the new name.
+// Results that the recomputation shows are not of these data (see
+// SavedResultsCheck) are not shown either: the data are, without results,
+// after a message (OtherData).
 PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& resultFile);
 
 }  // namespace pellucor::circuitapp

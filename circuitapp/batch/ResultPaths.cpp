@@ -6,20 +6,6 @@
 
 namespace pellucor::circuitapp {
 
-std::string StoredPath(const std::string& appFolder, const std::string& path) {
-    // Inside means below the folder itself, not beside it under a longer name.
-    const std::string inside = WithTrailingBackslash(appFolder);
-    if (!appFolder.empty() && path.size() > appFolder.size() &&
-        (path.compare(0, inside.size(), inside) == 0 || (appFolder.back() == PathSep && path.compare(0, appFolder.size(), appFolder) == 0)))
-        return ShortDisplayPath(appFolder, path);
-    return path;
-}
-
-std::string RebasePath(const std::string& root, const std::string& text) {
-    if (text.compare(0, 3, "...") != 0) return text;
-    return root + text.substr(3);
-}
-
 std::string ParFolderTag(const std::string& folder) {
     const size_t par = folder.rfind(" par");
     if (par == std::string::npos) return {};

@@ -1,19 +1,14 @@
 #pragma once
-// Names and places of the circuit program's result files and of the paths its
-// batch set-up, statistics and project-group files keep. Paths inside the
-// program folder are kept short ("..." and the rest of the path after the
-// program folder) so a program folder can move; a path outside it is kept
-// whole, since cutting it would name some other file when read back.
+// Names and places of the circuit program's result files. The paths its
+// batch set-up, statistics and project-group files keep are written by
+// StoredPath and read back by RebasePath (core/TextHelpers.h): short inside
+// the program folder, whole outside it.
 #include <string>
 #include <vector>
 
-namespace pellucor::circuitapp {
+#include "core/TextHelpers.h"
 
-// The short form of a path inside `appFolder`; any other path whole.
-std::string StoredPath(const std::string& appFolder, const std::string& path);
-// The path a stored or shown text stands for: `root` in place of the three
-// dots of a short form; a text without them is a whole path already.
-std::string RebasePath(const std::string& root, const std::string& text);
+namespace pellucor::circuitapp {
 
 // The word before " par" of a parameter folder such as ".../par/Cell par/";
 // empty when the folder has no " par".

@@ -11,6 +11,7 @@
 
 #include "core/ProgramState.h"
 #include "dialogs/examples/ExampleRun.h"
+#include "platform/qt/WidgetKit.h"
 
 namespace pellucor::dialogs {
 
@@ -43,7 +44,7 @@ TOneAdsForm::TOneAdsForm(QWidget* owner) : QDialog(owner) {
         Labels[i] = new QLabel(symbols[i], this);
         Labels[i]->setObjectName(QString("Label%1").arg(i + 1));
         Labels[i]->setGeometry(6, 30 + 22 * i, 14, 20);
-        Edits[i] = new QLineEdit(this);
+        Edits[i] = platform::qt::ShowFromStartWhenLeft(new QLineEdit(this));
         Edits[i]->setObjectName(QString("Edit%1").arg(i + 1));
         Edits[i]->setGeometry(22, 30 + 22 * i, 72, 20);
     }

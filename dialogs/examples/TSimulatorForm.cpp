@@ -98,7 +98,7 @@ TSimulatorForm::TSimulatorForm(QWidget* owner) : QDialog(owner) {
         Labels[i] = new QLabel("  ", this);
         Labels[i]->setObjectName(QString("Label%1").arg(i + 1));
         Labels[i]->setGeometry(4, 30 + 22 * i, 54, 20);
-        Edits[i] = new QLineEdit(" ", this);
+        Edits[i] = platform::qt::ShowFromStartWhenLeft(new QLineEdit(" ", this));
         Edits[i]->setObjectName(QString("Edit%1").arg(i + 1));
         Edits[i]->setGeometry(58, 30 + 22 * i, 64, 20);
     }

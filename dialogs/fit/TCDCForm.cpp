@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "platform/qt/Captions.h"
 #include "core/CircuitCode.h"
@@ -42,6 +43,18 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 
 bool Ask(const char* text) {
     return platform::ShowMessage(text, "Confirm...", MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+// The codes of a library file. One that is there but cannot be read (a
+// folder, a pipe, a device, far too large) is named with the reason and what
+// the window shows instead; no library of one's own yet is no fault.
+std::optional<std::vector<std::string>> ReadLibrary(const std::string& path, const char* instead) {
+    std::string why;
+    std::optional<std::vector<std::string>> codes = ReadModelLibraryFile(path, &why);
+    if (!codes && !why.empty())
+        platform::ShowMessage("The model library\n" + path + "\ncannot be read: " + why + ".\n" + instead,
+                              "Model library", MsgButtons::Ok, platform::MsgIcon::Warning);
+    return codes;
 }
 
 }  // namespace
@@ -144,7 +157,7 @@ void TCDCForm::SetItems(std::vector<std::string> codes) {
 
 void TCDCForm::ReloadLibraryAfterOk() {
     const std::string path = State().Options.UseSystemLibrary ? ExtendedLibraryPath() : UserLibraryPath();
-    if (auto codes = ReadModelLibraryFile(path)) SetItems(*codes);
+    if (auto codes = ReadLibrary(path, "The list stays as it was.")) SetItems(*codes);
 }
 
 std::string TCDCForm::PicturePath(const std::string& code) {
@@ -177,7 +190,7 @@ void TCDCForm::FormActivate() {
     ProgramState& s = State();
     userLibraryPath = UserLibraryPath();
     if (!s.Options.UseSystemLibrary) {
-        if (auto codes = ReadModelLibraryFile(userLibraryPath)) {
+        if (auto codes = ReadLibrary(userLibraryPath, "The system library is shown.")) {
             Label2->setText("User");
             SetItems(*codes);
         } else {

@@ -29,6 +29,7 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+using platform::qt::MakeEdit;
 using platform::qt::Named;
 
 QRadioButton* Radio(QWidget* parent, const char* name, const char* text, int x, int y, int w = 90) {
@@ -169,12 +170,10 @@ TOptForm::TOptForm(QWidget* owner) : QDialog(owner) {
     RadioButton9 = Radio(GroupBox6, "RadioButton9", "Unity", 8, 68, 72);
     Caption(GroupBox6, "Std. dev. for each data point", 90, 20, 200);
     Caption(GroupBox6, QString::fromUtf8("\u03c3 ="), 90, 45, 24);
-    Edit1 = Named(new QLineEdit(GroupBox6), "Edit1");
-    Edit1->setGeometry(116, 42, 60, 21);
+    Edit1 = MakeEdit(GroupBox6, "Edit1", QRect(116, 42, 60, 21));
     Caption(GroupBox6, "x | Z |", 182, 45, 50);
     Caption(GroupBox6, QString::fromUtf8("\u03c3 ="), 90, 69, 24);
-    Edit2 = Named(new QLineEdit(GroupBox6), "Edit2");
-    Edit2->setGeometry(116, 66, 60, 21);
+    Edit2 = MakeEdit(GroupBox6, "Edit2", QRect(116, 66, 60, 21));
     Caption(GroupBox6, "ohms", 182, 69, 50);
     // A noise level is shown with four digits and an exponent of up to three;
     // the edits show such a number whole, the units beside them move over.

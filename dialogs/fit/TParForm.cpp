@@ -32,6 +32,7 @@ int EndNumber(int r) { return r <= 8 ? r + 8 : r <= 12 ? r + 21 : r + 41; }
 int ErrorNumber(int r) { return r <= 8 ? r + 17 : r <= 12 ? r + 25 : r + 44; }
 
 using platform::qt::Named;
+using platform::qt::ShowFromStartWhenLeft;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h = 16) {
     return platform::qt::MakeLabel(parent, name, text, QRect(x, y, w, h));
@@ -79,11 +80,11 @@ TParForm::TParForm(QWidget* owner) : QDialog(owner) {
         FixedBoxes[r]->setGeometry(152, y, 20, 20);
         SignBoxes[r] = Named(new QCheckBox(this), QString("CheckBox%1").arg(30 + r));
         SignBoxes[r]->setGeometry(176, y, 20, 20);
-        StartEdits[r] = Named(new QLineEdit(this), QString("Edit%1").arg(StartNumber(r)));
+        StartEdits[r] = ShowFromStartWhenLeft(Named(new QLineEdit(this), QString("Edit%1").arg(StartNumber(r))));
         StartEdits[r]->setGeometry(200, y, 70, 21);
-        EndEdits[r] = Named(new QLineEdit(this), QString("Edit%1").arg(EndNumber(r)));
+        EndEdits[r] = ShowFromStartWhenLeft(Named(new QLineEdit(this), QString("Edit%1").arg(EndNumber(r))));
         EndEdits[r]->setGeometry(272, y, 70, 21);
-        ErrorEdits[r] = Named(new QLineEdit(this), QString("Edit%1").arg(ErrorNumber(r)));
+        ErrorEdits[r] = ShowFromStartWhenLeft(Named(new QLineEdit(this), QString("Edit%1").arg(ErrorNumber(r))));
         ErrorEdits[r]->setGeometry(344, y, 70, 21);
         SearchBoxes[r] = Named(new QCheckBox(this), QString("CheckBox%1").arg(15 + r));
         SearchBoxes[r]->setGeometry(416, y, 20, 20);

@@ -36,7 +36,7 @@ TProsimForm::TProsimForm(QWidget* owner) : QDialog(owner) {
         RowLabels[r] = new QLabel(this);
         RowLabels[r]->setObjectName(QString("Label%1").arg(r + 1));
         RowLabels[r]->setGeometry(left ? 8 : 120, y + 3, left ? 40 : 32, 16);
-        Edits[r] = new QLineEdit(this);
+        Edits[r] = platform::qt::ShowFromStartWhenLeft(new QLineEdit(this));
         Edits[r]->setObjectName(QString("Edit%1").arg(r));
         Edits[r]->setGeometry(left ? 48 : 152, y, 64, 21);
     }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/DataReader.h"
 #include "core/NumberText.h"
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
@@ -37,8 +38,7 @@ TSAreaForm::TSAreaForm(QWidget* owner) : QDialog(owner) {
     setObjectName("SAreaForm");
     setWindowTitle("Enter sample area ");
     setFixedSize(186, 72);
-    Edit1 = Named(new QLineEdit(this), "Edit1");
-    Edit1->setGeometry(8, 8, 80, 22);
+    Edit1 = platform::qt::MakeEdit(this, "Edit1", QRect(8, 8, 80, 22));
     Label1 = Named(new QLabel("cm", this), "Label1");
     Label1->setGeometry(92, 10, 18, 16);
     Label2 = Named(new QLabel("2", this), "Label2");
@@ -73,11 +73,13 @@ void TSAreaForm::BitBtn1Click() {
     const double area =
         Edit1->text() == shownText_ ? shownArea_ : ReadTypedNumber(Edit1->text().toStdString());
     // The data are multiplied by the area: an area of 0 (also what an empty
-    // or mistyped edit reads as) would leave no point to read, and a negative
-    // one would turn the spectrum over. Such an entry is refused and the
-    // window stays open with the area unchanged.
-    if (!(area > 0.0)) {
-        platform::ShowMessage("The sample area must be a number above 0.", "Invalid sample area");
+    // or mistyped edit reads as) would leave no point to read, a negative one
+    // would turn the spectrum over, and one of 1E308 would take the points
+    // beyond the range of numbers. Such an entry is refused and the window
+    // stays open with the area unchanged.
+    const std::string why = SampleAreaRefusal(area, DataFile);
+    if (!why.empty()) {
+        platform::ShowMessage(why, "Invalid sample area");
         return;
     }
     State().Fit.SampleArea = area;
@@ -103,7 +105,7 @@ TFolderForm::TFolderForm(QWidget* owner) : QDialog(owner) {
     Label1 = Named(new QLabel(this), "Label1");
     grid->addWidget(Label1, 2, 0, 1, 3);
     grid->addWidget(new QLabel("Folder name:", this), 3, 0, 1, 3);
-    Edit1 = Named(new QLineEdit(this), "Edit1");
+    Edit1 = platform::qt::ShowFromStartWhenLeft(Named(new QLineEdit(this), "Edit1"));
     grid->addWidget(Edit1, 4, 0, 1, 3);
     CreateBitBtn = Button(this, "CreateBitBtn", "Create");
     OkBitBtn = Button(this, "OkBitBtn", "OK");
@@ -165,10 +167,8 @@ TTitleForm::TTitleForm(QWidget* owner) : QDialog(owner) {
     setObjectName("TitleForm");
     setWindowTitle("Change chart titles");
     setFixedSize(411, 76);
-    Edit1 = Named(new QLineEdit(this), "Edit1");
-    Edit1->setGeometry(8, 8, 289, 22);
-    Edit2 = Named(new QLineEdit(this), "Edit2");
-    Edit2->setGeometry(8, 40, 289, 22);
+    Edit1 = platform::qt::MakeEdit(this, "Edit1", QRect(8, 8, 289, 22));
+    Edit2 = platform::qt::MakeEdit(this, "Edit2", QRect(8, 40, 289, 22));
     OkBitBtn = Button(this, "OkBitBtn", "OK");
     OkBitBtn->setGeometry(320, 8, 80, 25);
     CancelBitBtn = Button(this, "CancelBitBtn", "Cancel");
@@ -211,7 +211,7 @@ TSampleIDForm::TSampleIDForm(QWidget* owner) : QDialog(owner) {
         auto* label = new QLabel(QString("#%1").arg(r), this);
         label->setObjectName(labelNames[r - 1]);
         grid->addWidget(label, r, 0);
-        Edits[r] = new QLineEdit(this);
+        Edits[r] = platform::qt::ShowFromStartWhenLeft(new QLineEdit(this));
         Edits[r]->setObjectName(QString("Edit%1").arg(r));
         grid->addWidget(Edits[r], r, 1);
     }

@@ -34,6 +34,11 @@ public:
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
     QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;
 
+    // The file the data in memory are read again from at the new area ("" with
+    // none loaded), set by the main window before it shows the window: OK
+    // refuses an area that would lose points of it.
+    std::string DataFile;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

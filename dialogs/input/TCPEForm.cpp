@@ -36,8 +36,7 @@ TCPEForm::TCPEForm(QWidget* owner) : QDialog(owner) {
         const int top = i < 3 ? 6 + 24 * i : 102;
         *labels[i] = Named(new QLabel(captions[i], this), labelNames[i]);
         (*labels[i])->setGeometry(6, top + 2, 166, 18);
-        *edits[i] = Named(new QLineEdit(this), editNames[i]);
-        (*edits[i])->setGeometry(172, top, 62, 22);
+        *edits[i] = platform::qt::MakeEdit(this, editNames[i], QRect(172, top, 62, 22));
     }
     Edit4->setReadOnly(true);
     Label5 = Named(new QLabel("C = (Yo*R)^(1/n) /R", this), "Label5");
@@ -78,15 +77,19 @@ void TCPEForm::FormActivate() {
 
 void TCPEForm::GoBitBtnClick() {
     const double yo = Typed(Edit1), n = Typed(Edit2), r = Typed(Edit3);
-    // 1/n has no value at n = 0, and a fractional power of a product that is
-    // not positive has no real value: say so rather than show nan or inf.
-    if (n == 0) {
+    // The formula turns a constant-phase element into a capacitance: n = 1 is
+    // a capacitor already (C = Yo); n above 1 or at 0 and below is no
+    // constant-phase element of a capacitive kind, and would give a number
+    // that looks like a capacitance and is none.
+    if (!(n > 0 && n <= 1)) {
         Edit4->clear();
-        platform::ShowMessage("The frequency power n must not be 0.", "Cannot calculate",
-                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::ShowMessage("The frequency power n must lie above 0 and not above 1 (0 < n <= 1).",
+                              "Cannot calculate", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return;
     }
-    if (!(yo * r > 0)) {
+    // A negative Yo or R is no element: two of them would multiply to a
+    // positive product and give a capacitance of the wrong sign.
+    if (!(yo > 0 && r > 0)) {
         Edit4->clear();
         platform::ShowMessage("Yo and R must both be positive.", "Cannot calculate", platform::MsgButtons::Ok,
                               platform::MsgIcon::Warning);

@@ -10,6 +10,7 @@
 
 #include <fstream>
 
+#include "core/DataReader.h"
 #include "core/SafeFile.h"
 #include "core/TextHelpers.h"
 #include "platform/Clipboard.h"
@@ -98,7 +99,7 @@ void THeaderForm::ViewBtnClick() {
     if (!chosen) return;
     Memo2->clear();
     std::string text, error;
-    if (!ReadWholeFile(*chosen, &text, &error)) {
+    if (!ReadWholeFile(*chosen, DataFileByteLimit, &text, &error)) {
         platform::ShowMessage("Cannot read " + *chosen + (error.empty() ? "." : ": " + error), "Error",
                               platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return;

@@ -8,6 +8,7 @@
 
 #include "core/Messages.h"
 #include "core/ProgramState.h"
+#include "core/ResultFiles.h"
 #include "core/SafeFile.h"
 #include "core/TextHelpers.h"
 #include "dialogs/output/PrintPages.h"
@@ -55,7 +56,7 @@ bool HasParameters(Routine r, const std::string& parFile) {
 // The parameter file's lines; nothing when it cannot be read (said in a box).
 std::optional<std::vector<std::string>> ReadParLines(const std::string& parFile) {
     std::string text, error;
-    if (!ReadWholeFile(parFile, &text, &error)) {
+    if (!ReadWholeFile(parFile, ResultFileByteLimit, &text, &error)) {
         platform::ShowMessage("Cannot read the parameter file " + parFile + (error.empty() ? "" : ": " + error),
                               "Cannot print...", platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return std::nullopt;

@@ -58,7 +58,7 @@ TZrvalueForm::TZrvalueForm(QWidget* owner) : QDialog(owner) {
         return l;
     };
     Label6 = label("Label6", "");
-    Label1 = label("Label1", "Selection :");
+    Label1 = label("Label1", "Specification :");
     Label3 = label("Label3", "");
     Label2 = label("Label2", "Z ' (inf) + correction :");
     Label4 = label("Label4", "");

@@ -93,7 +93,7 @@ void TPasteForm::MemoryBtnClick() {
     // read again (a new sample area) and the results saved with them would
     // name a text that is not their data.
     std::string previousText;
-    const bool previous = s.Files.DataFileName == path && ReadWholeFile(path, &previousText);
+    const bool previous = s.Files.DataFileName == path && ReadWholeFile(path, DataFileByteLimit, &previousText);
     // A file that could not be written is reported by the writer; nothing is read.
     if (!SaveTextFile(path, text)) {
         NoValidData = true;

@@ -1,9 +1,12 @@
 #include "dialogs/results/ConfidenceRegions.h"
 
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
+#include "core/CircuitCode.h"
 #include "core/ReadingKit.h"
+#include "core/ResultFiles.h"
 #include "core/SafeFile.h"
 #include "core/TextHelpers.h"
 
@@ -54,38 +57,17 @@ std::vector<std::pair<double, double>> EllipsePoints(const Ellipse& e) {
 }
 
 void SetReciprocalFlags(const std::string& code, ParamSet& params) {
-    for (int i = 1; i <= MaxParams; ++i) params.Reciprocal[i] = false;
-    int index = 1;
-    bool parallel = false;
-    for (char ch : code) {
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        if (c == '(' || c == ')') {
-            parallel = !parallel;
-            continue;
-        }
-        int count = 0;
-        bool flag = false;
-        switch (c) {
-            case 'R': case 'L': count = 1; flag = parallel; break;
-            case 'C': case 'W': count = 1; flag = !parallel; break;
-            case 'Q': case 'T': case 'O': case 'G': count = 2; flag = !parallel; break;
-            case 'P': count = 2; break;
-            case 'S': count = 3; flag = !parallel; break;
-            case 'H': case 'B': case 'I': case 'J': case 'D': case 'E': count = 4; flag = !parallel; break;
-            case 'V': case 'N': count = 5; break;
-            case 'F': count = 6; flag = !parallel; break;
-            case 'U': case 'X': case 'M': count = 6; break;
-            case 'Y': count = 7; break;
-            default: continue;
-        }
-        if (flag && index >= 1 && index <= MaxParams) params.Reciprocal[index] = true;
-        index += count;
-    }
+    // The element table's rule, as the evaluator applies it; the code's
+    // letters in either case.
+    std::string letters = code;
+    for (char& c : letters) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const unsigned mask = AnalyseCircuitCode(letters).reciprocalMask;
+    for (int i = 1; i <= MaxParams; ++i) params.Reciprocal[i] = (mask & (1u << i)) != 0;
 }
 
 bool ReadNormalizedCovariance(const std::string& path, int n, CovarianceTable& table, std::string& reason) {
     std::string text;
-    if (!ReadWholeFile(path, &text, &reason)) {
+    if (!ReadWholeFile(path, ResultFileByteLimit, &text, &reason)) {
         if (reason.empty()) reason = "cannot be read";
         return false;
     }

@@ -41,8 +41,9 @@ EllipseStatus EllipseOf(double A, double B, double K, double q, Ellipse& out);
 // 180 points of the ellipse, every 2 degrees from the end of h1.
 std::vector<std::pair<double, double>> EllipsePoints(const Ellipse& e);
 
-// Reciprocal[0..ParamCount] by the evaluator's rule: R and L at a parallel
-// level, C, W, Q, T, O, G, S, H, B, I, J, D, E and F at a series level.
+// Reciprocal[0..ParamCount] by the evaluator's rule, read from the element
+// table (core/CircuitElements.h): R and L at a parallel level, C, W, Q, T, O,
+// G, S, H, B, I, J, D, E and F at a series level.
 void SetReciprocalFlags(const std::string& code, ParamSet& params);
 
 // The normalized table (rows and columns 1..n) of the covariance file. False

@@ -12,6 +12,7 @@
 
 #include "chart/widget/ChartWidget.h"
 #include "core/ProgramState.h"
+#include "core/DataReader.h"
 #include "core/SafeFile.h"
 #include "dialogs/fit/FitWindowLinks.h"
 #include "platform/Clipboard.h"
@@ -39,10 +40,11 @@ bool FileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-bool LoadFileInto(QPlainTextEdit& memo, const std::string& path) {
+bool LoadFileInto(QPlainTextEdit& memo, const std::string& path, std::string* why) {
     memo.clear();
     std::string text;
-    if (!ReadWholeFile(path, &text)) return false;
+    // The viewer also shows the text and data files a person picks in it.
+    if (!ReadWholeFile(path, DataFileByteLimit, &text, why)) return false;
     // One line per line of the file, whatever its line ends.
     QStringList lines;
     for (const std::string& l : SplitTextLines(text)) lines << QString::fromLocal8Bit(l.c_str());

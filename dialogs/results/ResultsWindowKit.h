@@ -29,8 +29,10 @@ namespace pellucor::results {
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name);
 
 // The whole file into the memo (which is cleared first); false when it
-// cannot be read (the memo stays empty).
-bool LoadFileInto(QPlainTextEdit& memo, const std::string& path);
+// cannot be read (the memo stays empty), with the reason in `why` when given.
+// A folder, a pipe, a device or a file larger than a data file may be is
+// refused at once (ReadWholeFile).
+bool LoadFileInto(QPlainTextEdit& memo, const std::string& path, std::string* why = nullptr);
 bool FileExists(const std::string& path);
 
 // The memo's lines as printed: every line, empty ones too.

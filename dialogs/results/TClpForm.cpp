@@ -7,6 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "core/FitDriver.h"
 #include "core/ProgramState.h"
 #include "core/ResultFiles.h"
@@ -27,6 +31,15 @@ constexpr const char* kSaveFilter = "Parameters (*.par);;Text files (*.txt);;All
 constexpr const char* kHistFilter = "History files (*.hst);;Text files (*.txt);;Parameters (*.par);;All files (*)";
 
 void Box(const char* text, const char* caption) { platform::ShowMessage(text, caption); }
+
+// A file the person picked that could not be shown: one that is there is
+// named with the reason it could not be read (a folder, a pipe, a device, far
+// too large).
+void CannotDisplay(const std::string& path, const std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return Box("Cannot display", "The file does not exist.");
+    platform::ShowMessage("Cannot display\n" + path + "\n(" + why + ")", "Cannot read the file");
+}
 
 bool HaveResults() {
     const RunState& r = State().Run;
@@ -176,7 +189,7 @@ void TClpForm::OthersButton1Click() {
     req.defaultSuffix = "par";
     const auto chosen = platform::services().fileDialogs->OpenFile(req);
     if (!chosen) return;
-    if (!LoadFileInto(*Memo1, *chosen)) Box("Cannot display", "The file does not exist.");
+    if (std::string why; !LoadFileInto(*Memo1, *chosen, &why)) CannotDisplay(*chosen, why);
 }
 
 void TClpForm::AncientBitBtnClick() {
@@ -187,7 +200,7 @@ void TClpForm::AncientBitBtnClick() {
     req.defaultSuffix = "hst";
     const auto chosen = platform::services().fileDialogs->OpenFile(req);
     if (!chosen) return;
-    if (!LoadFileInto(*Memo2, *chosen)) Box("Cannot display", "The file does not exist.");
+    if (std::string why; !LoadFileInto(*Memo2, *chosen, &why)) CannotDisplay(*chosen, why);
 }
 
 void TClpForm::CovarianceClick() {

@@ -246,7 +246,7 @@ void TGraphForm::PrintBitBtnClick() {
 bool TGraphForm::PrintHistoryPage(const std::string& file) {
     Chart1->PrintResolution = 0;
     std::string text, error;
-    if (!ReadWholeFile(file, &text, &error)) throw std::runtime_error("Cannot read " + file + ": " + error);
+    if (!ReadWholeFile(file, ResultFileByteLimit, &text, &error)) throw std::runtime_error("Cannot read " + file + ": " + error);
     const std::vector<std::string> lines = SplitTextLines(text);
     const std::string title = State().Files.PrintTitle;
     return output::RunPrintJob(platform::PrinterOrientation::Portrait, title, [&](platform::Printer& p) {

@@ -115,7 +115,7 @@ ReadResult ParseKineticFitData(const std::string& text, const std::string& fileN
 ReadResult ReadKineticFitData(const std::string& path, FitDataLayout layout, KineticFitData& out,
                               const FitDataLimits& limits) {
     std::string text, reason;
-    if (!ReadWholeFile(path, &text, &reason))
+    if (!ReadWholeFile(path, FitDataByteLimit, &text, &reason))
         return ReadResult::Refused("The kinetic data file \"" + path + "\" cannot be read: " + reason + ".",
                                    FitDataCaption);
     return ParseKineticFitData(text, path, layout, out, limits);

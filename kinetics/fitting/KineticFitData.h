@@ -17,6 +17,7 @@
 // or a name longer than the windows keep is refused with a message that names
 // the file, and the caller's data stay as they were. Tokens after the last
 // one the layout asks for are ignored.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ struct KineticFitData {
 
 // The caption of a refusal's box.
 inline constexpr const char* FitDataCaption = "Cannot read the model data";
+
+// The most bytes a kinetic data file is read to. The windows' tables at their
+// fullest (30 parameter records, 15 potentials, 15 x 15 values and as many
+// flags) come to some 10 kB of text; the shipped files hold under 2 kB.
+inline constexpr size_t FitDataByteLimit = size_t{64} << 10;
 
 // Reads `path`. Read: `out` filled whole; refused: `out` untouched, and the
 // reason names the file and what is wrong.

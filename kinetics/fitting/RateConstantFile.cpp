@@ -90,7 +90,7 @@ ReadResult ParseRateConstantFile(const std::string& text, const std::string& fil
 
 ReadResult ReadRateConstantFile(const std::string& path, RateConstantKind kind, RateConstantData& out) {
     std::string text, reason;
-    if (!ReadWholeFile(path, &text, &reason))
+    if (!ReadWholeFile(path, RateConstantByteLimit, &text, &reason))
         return ReadResult::Refused("The rate-constant file " + Quote(path) + " cannot be read: " + reason + ".",
                                    RateConstantCaption);
     return ParseRateConstantFile(text, path, kind, out);

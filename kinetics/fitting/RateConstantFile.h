@@ -13,6 +13,7 @@
 // outside what the window's mechanism uses and its tables hold (at most 14),
 // and a name longer than 7 characters. Tokens after the last constant are
 // ignored.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ std::vector<RateStep> StepsOfSet(RateConstantKind kind, const RateConstantData& 
 
 // The caption of a refusal's box.
 inline constexpr const char* RateConstantCaption = "Cannot read the rate constants";
+
+// The most bytes a rate-constant file is read to: 14 steps of a few numbers
+// and the named constants are well under 4 kB of text.
+inline constexpr size_t RateConstantByteLimit = size_t{64} << 10;
 ReadResult ReadRateConstantFile(const std::string& path, RateConstantKind kind, RateConstantData& out);
 ReadResult ParseRateConstantFile(const std::string& text, const std::string& fileName, RateConstantKind kind,
                                  RateConstantData& out);

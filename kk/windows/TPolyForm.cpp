@@ -17,6 +17,7 @@
 
 #include "core/ProgramState.h"
 #include "core/ReadingKit.h"
+#include "core/ResultFiles.h"
 #include "kk/OrderScan.h"
 #include "platform/Clipboard.h"
 #include "platform/Services.h"
@@ -55,7 +56,7 @@ TPolyForm::TPolyForm(QWidget* owner) : QDialog(owner) {
     for (QRadioButton* b : {RadioButton4, RadioButton5, RadioButton6}) limits->addWidget(b);
     RadioButton5->setChecked(true);
 
-    OrderBox = new QGroupBox("Extrapolation degrees", this);
+    OrderBox = new QGroupBox("Specifications", this);
     OrderBox->setObjectName("OrderBox");
     auto* orders = new QVBoxLayout(OrderBox);
     for (int k = 0; k < 5; ++k) {
@@ -179,7 +180,7 @@ int TPolyForm::CheckedDivisor() const {
 
 bool TPolyForm::ReadSummaryLabels() {
     std::vector<std::string> lines;
-    if (!ReadFileLines(State().Files.SummaryFileName, lines)) return false;
+    if (!ReadFileLines(State().Files.SummaryFileName, ResultFileByteLimit, lines)) return false;
     if (lines.size() < 10) return false;
     std::array<std::string, 5> labels;
     for (int i = 0; i < 5; ++i) {

@@ -16,14 +16,15 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QVariant>
 #include <QVariantMap>
 
-#include <cstdio>
 #include <unistd.h>
 
 #include "platform/FileRights.h"
+#include "platform/WholeFile.h"
 #include "platform/qt/Captions.h"
 #include "platform/qt/ModalDialogs.h"
 
@@ -263,26 +264,27 @@ bool IniSettingsStore::WriteString(SettingsScope scope, const std::string& key,
     // same file, so writers of either kind wait for each other.
     QLockFile lock(path + ".lock");
     if (!lock.tryLock(10000)) return false;
-    // A file this program may not write keeps its values: the new file below
-    // would take its place all the same, since only the folder's rights count
-    // for a rename.
-    const bool replacing = QFileInfo::exists(path);
-    if (IsReadOnlyFile(path.toStdString())) return false;
-    // QSettings writes through a buffered file and can miss the failure of
-    // its last flush (a full disk): it then puts a file cut short in place of
-    // the whole one and reports no error, and every value stored before is
-    // lost, the other program's too. So the new file is made under a name of
-    // its own from the file as it is now, read back, and only when it holds
-    // every value (and the file's access rights) takes the file's place, in
-    // one step.
-    const QString next = UniqueNameBeside(path, ".new-");
+    // QSettings makes the new text, in a scratch file of a folder of its own,
+    // begun as a copy of the settings file as it is now; it is read back and
+    // must hold every value, since QSettings writes through a buffered file
+    // and can miss the failure of its last flush (a full disk cuts it short
+    // without a word). The text then takes the file's place through the
+    // whole-file writer, which sees a failed write, flush to the disk or
+    // close, keeps the old file whole whenever one fails, keeps the file's
+    // access rights, and does not replace a file this program may not write.
+    // (Put in place by QSettings itself, the file would follow a failed flush
+    // or close, and be reported as written.)
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) return false;
+    const QString next = scratch.filePath("settings.ini");
     bool ok = true;
-    if (replacing) {
+    if (QFileInfo::exists(path)) {
         QFile f(path);
         ok = f.open(QIODevice::ReadOnly);
         const QByteArray bytes = ok ? f.readAll() : QByteArray();
         ok = ok && f.error() == QFileDevice::NoError && WriteNewFile(next, bytes);
     }
+    QByteArray text;
     if (ok) {
         QVariantMap expected;
         {
@@ -295,13 +297,12 @@ bool IniSettingsStore::WriteString(SettingsScope scope, const std::string& key,
             ok = s.status() == QSettings::NoError || s.status() == QSettings::FormatError;
         }
         const std::optional<QVariantMap> written = ok ? ReadFromDisk(next) : std::nullopt;
-        const QByteArray from = QFile::encodeName(next), to = QFile::encodeName(path);
-        ok = written && *written == expected &&
-             (!replacing || TakeAccessRightsOf(to.toStdString(), from.toStdString())) &&
-             std::rename(from.constData(), to.constData()) == 0;
+        QFile f(next);
+        ok = written && *written == expected && f.open(QIODevice::ReadOnly);
+        if (ok) text = f.readAll();
+        ok = ok && f.error() == QFileDevice::NoError;
     }
-    if (!ok) QFile::remove(next);
-    return ok;
+    return ok && ReplaceFileWhole(path.toStdString(), text.toStdString());
 }
 
 void QtMessagePump::ProcessOneMessage() {

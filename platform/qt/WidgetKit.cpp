@@ -2,6 +2,8 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,7 +33,35 @@ W* AddedTo(W* w, QBoxLayout* layout) {
     return w;
 }
 
+// Moves an edit's cursor to its first character when the edit loses the
+// focus; owned by the edit.
+class StartInView final : public QObject {
+public:
+    explicit StartInView(QLineEdit* edit) : QObject(edit) { edit->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            static_cast<QLineEdit*>(watched)->setCursorPosition(0);
+        return false;
+    }
+};
+
 }  // namespace
+
+QLineEdit* ShowFromStartWhenLeft(QLineEdit* edit) {
+    // Once per edit: the keeper is found by its name.
+    if (!edit || edit->findChild<QObject*>("StartInView", Qt::FindDirectChildrenOnly)) return edit;
+    auto* keeper = new StartInView(edit);
+    keeper->setObjectName("StartInView");
+    // A text the program writes puts the cursor after its end, and the edit
+    // scrolls to show the cursor, focus or not. Writing clears the modified
+    // flag that typing sets: keys sent to an edit without the focus still
+    // type in order.
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, keeper, [edit](int, int now) {
+        if (now != 0 && !edit->hasFocus() && !edit->isModified()) edit->setCursorPosition(0);
+    });
+    return edit;
+}
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
     return Named(new QPushButton(caption, parent), name);
@@ -58,7 +88,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
 }
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& at) {
-    return Placed(Named(new QLineEdit(parent), name), at);
+    return ShowFromStartWhenLeft(Placed(Named(new QLineEdit(parent), name), at));
 }
 
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, const QRect& at, bool checked) {

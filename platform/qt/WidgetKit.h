@@ -27,6 +27,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption, const QRect& at);
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption, QBoxLayout* layout);
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& at);
+// An edit that shows its text from the first character while the person is
+// not in it (ShowFromStartWhenLeft).
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& at);
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, const QRect& at, bool checked);
 QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title, const QRect& at);
@@ -40,6 +42,13 @@ QPushButton* NoAutoDefault(QPushButton* button);
 // text, and a number cut at either end reads as another number
 // ("-0.0001667" as ".0001667").
 int EditWidthFor(const QLineEdit& edit, const QString& text);
+
+// Has `edit` show its text from the first character whenever the person is
+// not in it: once it loses the focus (to anything but its own context menu),
+// and when the program writes a text into it meanwhile. A text longer than
+// the edit otherwise keeps showing its end, where the cursor was left:
+// "2.00123456E-5" as "00123456E-5", which reads as another number.
+QLineEdit* ShowFromStartWhenLeft(QLineEdit* edit);
 
 // Makes room in a window laid out by fixed geometry: every control of the
 // window (its direct children) whose left edge lies at `x` or right of it

@@ -9,6 +9,7 @@
 
 #include "chart/Chart.h"
 #include "chart/RecordedChartTest.h"
+#include "chart/TextBoxes.h"
 
 namespace pellucor::chart {
 namespace {
@@ -442,6 +443,36 @@ TEST_F(DrawnAxisTest, LinearLabelsRunDownFromTheTopOfTheRange) {
     // 46 pixels hold 4: step 2 gives 5 intervals, step 5 gives 2.
     chart.Width = 50;
     EXPECT_EQ(LabelsOf(chart.BottomAxis), (std::vector<std::string>{"10", "5", "0"}));
+}
+
+// The ends of 0 .. 0.07 label as "0" and "0.07" (5 and 22 pixels in the
+// recording's cells of 11-pixel text); the labels between, "0.005" to
+// "0.065", take 27. Sized by the ends (22 and a tenth), an axis of some 350
+// pixels has room for 15 labels and takes a step of 0.005: fourteen
+// intervals of 25 pixels, and labels 27 wide over one another. The step
+// widens until the labels written stand a blank (5 pixels) apart, read from
+// the recording.
+TEST_F(DrawnAxisTest, LabelsBetweenNarrowEndsStandABlankApart) {
+    series.AddXY(0, 0);
+    series.AddXY(0.07, 1);
+    auto& b = *chart.BottomAxis;
+    b.SetValuesFormat("#,##0.###");
+    for (auto& a : chart.PanelAxes) a->SetVisible(a.get() == &b);
+    chart.Width = 378;
+    device.recordState = true;
+    DrawRecorded();
+    ASSERT_GE(b.PixelEnd - b.PixelStart, 14 * 24);
+    ASSERT_LT(b.PixelEnd - b.PixelStart, 14 * 27);
+    std::vector<TextBox> labels = TextBoxes(device);
+    EXPECT_EQ(Texts(device), (std::vector<std::string>{"0.07", "0.06", "0.05", "0.04", "0.03", "0.02", "0.01", "0"}));
+    std::sort(labels.begin(), labels.end(), [](const TextBox& x, const TextBox& y) { return x.left < y.left; });
+    for (size_t k = 1; k < labels.size(); ++k)
+        EXPECT_GE(labels[k].left - labels[k - 1].right, 5) << labels[k - 1] << " and " << labels[k];
+    // With no separation the step is the wished increment as it is, crowded or not.
+    b.SetLabelsSeparation(0);
+    b.SetDesiredIncrement(0.005);
+    DrawRecorded();
+    EXPECT_EQ(Texts(device).size(), 15u);
 }
 
 TEST_F(DrawnAxisTest, LabelTextsInTheFormatsOfTheWindows) {

@@ -11,7 +11,6 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -20,6 +19,7 @@
 #include "apps/LumarestProfile.h"
 #include "apps/TambericProfile.h"
 #include "core/FitDriver.h"
+#include "StoredFiles.h"
 #include "mainwindow/MainWindowFixture.h"
 
 using namespace pellucor;
@@ -199,31 +199,20 @@ Texts CommandListing(TMainForm& f) {
     return out;
 }
 
-Texts ReadLines(const std::string& path) {
-    Texts out;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
 }  // namespace
 
 // The menus, popup menu and tool-bar buttons of both programs, entry by
 // entry, are those listed in tests/data/menus: how the programs' own commands
-// are put together may change, what a person finds in the menus may not.
+// are put together may change, what a person finds in the menus may not
+// (tests/update_expected.sh renews the listings after a change meant to
+// change them).
 TEST_F(LumarestShellTest, BothProgramsShowTheCommandsTheyAlwaysShowed) {
     for (const ProgramProfile* p : {static_cast<const ProgramProfile*>(&tamberic), static_cast<const ProgramProfile*>(&lumarest)}) {
         const std::string name = p->ProgramName();
         TMainForm& f = Start(*p);
-        const Texts listed = CommandListing(f);
-        const std::string file = std::string(PELLUCOR_SOURCE_DIR) + "/tests/data/menus/" + name + ".txt";
-        if (std::getenv("PELLUCOR_WRITE_MENU_LISTING")) {
-            std::ofstream out(file);
-            for (const std::string& line : listed) out << line << "\n";
-        }
-        const Texts expected = ReadLines(file);
-        ASSERT_FALSE(expected.empty()) << file;
-        EXPECT_EQ(listed, expected) << name;
+        std::string listed;
+        for (const std::string& line : CommandListing(f)) listed += line + "\n";
+        EXPECT_TRUE(testing_support::SameAsStored("menus/" + name + ".txt", listed)) << name;
         form.reset();
         ResetProgramState();
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "closed_form_fit.h"
 #include "core/CircuitCode.h"
 #include "core/FitDriver.h"
 #include "core/ProgramState.h"
@@ -20,14 +21,6 @@
 #include "platform/testing/Doubles.h"
 
 namespace pellucor::fittest {
-
-using Cplx = std::complex<double>;
-using Impedance = std::function<Cplx(double omega)>;
-
-inline const Cplx J(0.0, 1.0);
-
-// Constant-phase admittance Q (j w)^n.
-inline Cplx Cpe(double q, double n, double w) { return q * std::pow(w, n) * std::exp(J * (n * M_PI / 2)); }
 
 // Every result file of these tests goes below the test output folder, one
 // folder per test: the tests run side by side in separate processes.
@@ -44,32 +37,6 @@ inline void UseOutputFolders() {
     State().Files.DataFileName = f.DataFolder + "synthetic.txt";
     for (const std::string& d : {f.DataFolder, f.ParFolder, f.CovarsFolder, f.TempFolder, f.HistFolder})
         std::filesystem::create_directories(d);
-}
-
-// n points from fmax down to fmin, evenly spaced in log f. The stored
-// imaginary part has the reversed sign (positive when capacitive). With
-// relNoise > 0 each part gets Gaussian noise of relNoise * |Z|.
-inline void LoadSpectrum(const Impedance& z, int n, double fmax, double fmin, double relNoise = 0.0,
-                         unsigned seed = 7) {
-    SpectrumBlock& sp = State().Spectrum;
-    std::mt19937 gen(seed);
-    std::normal_distribution<double> g(0.0, 1.0);
-    sp.ZModMin = 1e300;
-    sp.ZModMax = 0.0;
-    for (int i = 1; i <= n; ++i) {
-        const double f = fmax * std::pow(fmin / fmax, (i - 1.0) / (n - 1.0));
-        const double w = TwoPi * f;
-        const Cplx v = z(w);
-        const double m = std::abs(v);
-        sp.Frequency[i] = f;
-        sp.Omega[i] = w;
-        sp.ZReal[i] = v.real() + (relNoise > 0 ? relNoise * m * g(gen) : 0.0);
-        sp.ZImag[i] = -v.imag() + (relNoise > 0 ? relNoise * m * g(gen) : 0.0);
-        sp.ZModMin = std::min(sp.ZModMin, m);
-        sp.ZModMax = std::max(sp.ZModMax, m);
-    }
-    sp.PointCount = sp.FilePointCount = sp.ExtendedPointCount = n;
-    State().Run.DataLoaded = true;
 }
 
 // The code chosen with user start values typed into the parameter window,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <streambuf>
 #include <sstream>
@@ -52,6 +53,19 @@ protected:
     int Read(const std::string& text) {
         std::istringstream in(text);
         return Shown(ReadImpedanceData(in));
+    }
+    // The read `result` was refused for the columns `header` names, and the
+    // spectrum read before (plain_lf.txt) is kept.
+    void ExpectColumnsRefused(int result, const std::string& header, bool capacitances = false) {
+        EXPECT_EQ(result, 1);
+        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_EQ(services.messages.transcript()[0].text,
+                  "The header line of the data file names its columns \"" + header + "\", not as frequency, " +
+                      (capacitances ? "C' and C'' (capacitance data are chosen)" : "Z' and Z''") +
+                      ". The file was not read: its values would be taken for other quantities.");
+        EXPECT_EQ(services.messages.transcript()[0].caption, "  Invalid data - Columns not understood.");
+        EXPECT_EQ(State().Spectrum.PointCount, 16);
+        EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[1], 116.5);
     }
 
     platform::testing::ScopedServices services;
@@ -240,6 +254,46 @@ TEST_F(DataReader, DevicesAndPipesAreRefusedAtOnce) {
     fs::remove(fifo);
 }
 
+// The byte limit is the largest file read, not the smallest refused: a file
+// of exactly that many bytes is read, one byte more is not.
+TEST_F(DataReader, AFileOfExactlyTheByteLimitIsRead) {
+    const fs::path dir = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "data_reader";
+    fs::create_directories(dir);
+    struct Case {
+        const char* what;
+        std::string end;  // the line end of the padding
+        size_t bytes;
+        bool read;
+    } cases[] = {
+        {"LF, at the limit", "\n", DataFileByteLimit, true},
+        {"CR LF, at the limit", "\r\n", DataFileByteLimit, true},
+        {"LF, a byte over", "\n", DataFileByteLimit + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = PlainPoints(30);
+        // Lines of blanks (no data, nothing to report) up to the size.
+        const std::string pad = std::string(100, ' ') + c.end;
+        while (text.size() + pad.size() <= c.bytes) text += pad;
+        text += std::string(c.bytes - text.size() - c.end.size(), ' ') + c.end;
+        ASSERT_EQ(text.size(), c.bytes);
+        const fs::path file = dir / "at_the_limit.txt";
+        std::ofstream(file, std::ios::binary) << text;
+        ResetProgramState();
+        services.messages.clear();
+        EXPECT_EQ(Shown(ReadImpedanceData(file.string())), c.read ? 0 : 1);
+        if (c.read) {
+            EXPECT_EQ(State().Spectrum.PointCount, 30);
+            EXPECT_TRUE(services.messages.transcript().empty());
+        } else {
+            ASSERT_EQ(services.messages.transcript().size(), 1u);
+            EXPECT_EQ(services.messages.transcript()[0].text,
+                      "The data file is far larger than 200 data points need (more than 1048576 bytes); it was "
+                      "not read.");
+        }
+    }
+}
+
 TEST_F(DataReader, LinesAreTakenToTheirFirst254Characters) {
     std::string text;
     // Fields within the first 254 characters are read; the rest of a long
@@ -299,6 +353,84 @@ TEST_F(DataReader, CurveLayoutReadsOnlyAfterTheZcurveLine) {
         EXPECT_NEAR(s.Frequency[i], 100000.0 / i, 1e-6 * 100000.0 / i) << i;
         EXPECT_DOUBLE_EQ(s.ZReal[i], 50.0 + i) << i;
         EXPECT_DOUBLE_EQ(s.ZImag[i], 10.0 + i) << i;
+    }
+}
+
+// The curve layout as instruments write it now: a line of column names and a
+// line of units under "ZCURVE TABLE", tab-separated rows, and a time with
+// fractions. The values come from the columns the names give, or, without
+// names, from the layout's own (third to fifth), each field taken whole: a
+// fractional time never moves them one column over.
+TEST_F(DataReader, CurveTableReadsFrequencyAndImpedanceFromTheirOwnColumns) {
+    struct Point {
+        double f, zr, zi;
+    };
+    std::vector<Point> truth;
+    for (int i = 0; i < 20; ++i)
+        truth.push_back({1000078.0 / std::pow(2.0, i), 0.04711733 * (1 + i), -0.1695821 * (1 + 0.5 * i)});
+    const std::string head = "EXPLAIN\nTAG\tEISPOT\nTITLE\tLABEL\tPotentiostatic EIS\tTest &Identifier\n"
+                             "VDC\tPOTEN\t-4.00000E-001\tF\tDC Voltage (V)\nZCURVE\tTABLE\n";
+    const std::string names = "\tPt\tTime\tFreq\tZreal\tZimag\tZsig\tZmod\tZphz\tIdc\tVdc\tIERange\n";
+    const std::string units = "\t#\ts\tHz\tohm\tohm\tV\tohm\t\xC2\xB0\tA\tV\t#\n";
+    // `order`: the columns' names in the order of the rows' fields.
+    auto table = [&](const std::vector<std::string>& order) {
+        std::string t;
+        for (size_t i = 0; i < truth.size(); ++i) {
+            for (const std::string& name : order) {
+                char v[40];
+                const Point& p = truth[i];
+                const double x = name == "Pt"     ? double(i)
+                                 : name == "Time" ? 1.541807 + 1.5 * i
+                                 : name == "Freq" ? p.f
+                                 : name == "Zreal" ? p.zr
+                                 : name == "Zimag" ? p.zi
+                                 : name == "Zsig"  ? 1.0
+                                                   : 0.25;
+                std::snprintf(v, sizeof v, "\t%.10g", x);
+                t += v;
+            }
+            t += "\n";
+        }
+        return t;
+    };
+    const std::vector<std::string> usual = {"Pt",   "Time", "Freq", "Zreal", "Zimag",  "Zsig",
+                                            "Zmod", "Zphz", "Idc",  "Vdc",   "IERange"};
+    const std::vector<std::string> moved = {"Pt", "Freq", "Time", "Zsig", "Zreal", "Zimag"};
+    std::string movedNames;
+    for (const std::string& n : moved) movedNames += "\t" + n;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool capacitances;
+        bool read;
+    } cases[] = {
+        {"names and units", head + names + units + table(usual), false, true},
+        {"no names", head + table(usual), false, true},
+        {"names in another order", head + movedNames + "\n" + table(moved), false, true},
+        {"impedance columns while capacitances are read", head + names + units + table(usual), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        State().Run.ReadCData = c.capacitances;
+        services.messages.clear();
+        const int r = Read(c.text);
+        const SpectrumBlock& s = State().Spectrum;
+        if (!c.read) {
+            ExpectColumnsRefused(r, names.substr(1, names.size() - 2), true);  // without its tab and line end
+            continue;
+        }
+        EXPECT_EQ(r, 0);
+        EXPECT_TRUE(services.messages.transcript().empty());
+        EXPECT_EQ(s.PointCount, 20);
+        if (r != 0 || s.PointCount != 20) continue;
+        for (int k = 1; k <= 20; ++k) {
+            const Point& p = truth[static_cast<size_t>(k - 1)];  // falling frequencies already
+            EXPECT_NEAR(s.Frequency[k], p.f, 1e-9 * p.f) << k;
+            EXPECT_NEAR(s.ZReal[k], p.zr, 1e-9 * p.zr) << k;
+            EXPECT_NEAR(s.ZImag[k], -p.zi, -1e-9 * p.zi) << k;  // capacitive: stored positive
+        }
     }
 }
 
@@ -435,7 +567,9 @@ TEST_F(DataReader, HexadecimalFieldsAndOverflowingModuliAreNoData) {
         int points;
     } cases[] = {
         {"0x10000 100 -50", 1.0, 20},  {"20000 0x64 -50", 1.0, 20}, {"20000 100 -0X1p5", 1.0, 20},
-        {"20000 1e200 -50", 1.0, 20},  {"20000 100 -1e200", 1.0, 20}, {"", 1e300, 0},
+        {"20000 1e200 -50", 1.0, 20},  {"20000 100 -1e200", 1.0, 20},
+        // Every point beyond range only by the area: the area is refused.
+        {"", 1e300, 0},
         {"20000 100 -50", 1.0, 21},  // the same point in decimal is data
         // Text after the three numbers is no field of the layout, whatever it holds.
         {"20000 100 -50 0x1F", 1.0, 21},  {"20000 100 -50 ; status 0x0000", 1.0, 21},
@@ -456,7 +590,7 @@ TEST_F(DataReader, HexadecimalFieldsAndOverflowingModuliAreNoData) {
         if (c.points == 0) {
             EXPECT_EQ(r, 1);
             ASSERT_FALSE(services.messages.transcript().empty());
-            EXPECT_EQ(services.messages.transcript().back().text, "You have only 0 data points.");
+            EXPECT_EQ(services.messages.transcript().back().caption, "Invalid sample area");
             continue;
         }
         ASSERT_EQ(r, 0);
@@ -467,6 +601,75 @@ TEST_F(DataReader, HexadecimalFieldsAndOverflowingModuliAreNoData) {
         EXPECT_DOUBLE_EQ(s.ZModMax, std::sqrt(12500.0));
         EXPECT_DOUBLE_EQ(s.ZModMin, std::sqrt(12500.0));
     }
+}
+
+// Points the sample area takes beyond the range of numbers (a squared
+// modulus above the largest double, 1.8e308, or below the smallest one of
+// full precision, 2.2e-308) are no fault of the file: the area is refused,
+// with the rule the area window shows, however many points are left, and
+// the spectrum in memory stays. Here |Z| runs from 1.118 to 1.118e6 ohm
+// (Z' from 1 to 1e6, Z'' = -Z'/2): areas from sqrt(2.2e-308 / 1.25) =
+// 1.33e-154 to sqrt(1.8e308 / 1.25e12) = 1.2e148 keep every point.
+// SampleAreaRefusal reads the file as the area would, and changes nothing.
+TEST_F(DataReader, AreasThatTakePointsOutOfRangeAreRefused) {
+    const fs::path file = fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "area_range.txt";
+    {
+        std::ofstream out(file);
+        out.precision(17);
+        for (int k = 0; k < 20; ++k) {
+            const double z = std::pow(10.0, 6.0 * k / 19);
+            out << 1e4 * std::pow(10.0, -k / 4.0) << " " << z << " " << -z / 2 << "\n";
+        }
+    }
+    const std::string rule =
+        "The sample area must be a number above 0, and the data multiplied by it must stay within the range of "
+        "numbers the program computes with.";
+    struct Case {
+        double area;
+        bool taken;
+    } cases[] = {
+        {2.5, true},     {1e147, true},   {1e-153, true},  {1e149, false}, {1e-155, false},
+        {1e300, false},  {1e308, false},  {1e-300, false}, {1e-308, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        ResetProgramState();
+        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        const ProgramState before = State();
+        services.messages.clear();
+        EXPECT_EQ(SampleAreaRefusal(c.area, file.string()), c.taken ? "" : rule);
+        EXPECT_EQ(State().Spectrum.PointCount, 16);
+        EXPECT_EQ(State().Fit.SampleArea, before.Fit.SampleArea);
+        EXPECT_EQ(State().Run.PerAreaUnits, before.Run.PerAreaUnits);
+        EXPECT_TRUE(services.messages.transcript().empty());
+        // The reader itself, with the area in force.
+        State().Fit.SampleArea = c.area;
+        State().Run.PerAreaUnits = true;
+        const ReadResult read = ReadImpedanceData(file.string());
+        if (c.taken) {
+            ASSERT_TRUE(read);
+            ASSERT_EQ(State().Spectrum.PointCount, 20);
+            const double zMax = 1e6 * c.area;  // the lowest frequency, stored last
+            EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[20], zMax);
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(read.reason, rule);
+            EXPECT_EQ(read.caption, "Invalid sample area");
+            EXPECT_EQ(State().Spectrum.PointCount, 16);
+            EXPECT_EQ(State().Spectrum.ZReal[1], before.Spectrum.ZReal[1]);
+        }
+    }
+    // No number above 0 is refused without a file; any other area is taken then.
+    for (double bad : {0.0, -2.0, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_EQ(SampleAreaRefusal(bad, ""), rule) << bad;
+    EXPECT_EQ(SampleAreaRefusal(1e308, ""), "");
+    // A point whose squared modulus has lost its precision (1e-160 ohm) is
+    // skipped at any area, like a point of zero impedance.
+    std::string tiny = "50000 1e-160 -1e-160\n";
+    for (int i = 1; i <= 15; ++i) tiny += std::to_string(i) + " 5 -5\n";
+    ResetProgramState();
+    ASSERT_EQ(Read(tiny), 0);
+    EXPECT_EQ(State().Spectrum.PointCount, 15);
 }
 
 TEST_F(DataReader, WindowsNaNTextIsNoNumber) {
@@ -825,9 +1028,29 @@ TEST_F(DataReader, ZPlot2AsciiReadsFrequencyAndImpedanceColumns) {
 
 // Two sweeps, or three spectra in one file, are no one spectrum: refused with
 // a message, the spectrum in memory kept. A point measured twice in a row, a
-// sweep from the middle up and then from the middle down, and a frequency or
-// two measured again at the end to check for drift are one spectrum each.
+// sweep from the middle up and then from the middle down, and a few points
+// measured again (at the end to check for drift, in the middle, the lowest
+// on the way back up) are one spectrum each.
 TEST_F(DataReader, SeveralSpectraInOneFileAreRefused) {
+    // The points of a grid of 30 frequencies, 1e5 Hz down by fifths of a
+    // decade, at the grid places given, each place a range [from, to]
+    // walked either way.
+    auto at = [](std::initializer_list<std::pair<int, int>> ranges) {
+        std::string t;
+        for (const auto& [from, to] : ranges)
+            for (int j = from;; j += from <= to ? 1 : -1) {
+                t += std::to_string(1e5 * std::pow(10.0, -j / 5.0)) + " " + std::to_string(10 + j) + " -" +
+                     std::to_string(1 + j) + "\n";
+                if (j == to) break;
+            }
+        return t;
+    };
+    auto cycles = [&](int n) {
+        std::string t;
+        for (int c = 0; c < n; ++c)
+            for (int j = 0; j < 30; j += 5) t += at({{j, j}});
+        return t;
+    };
     auto sweep = [](double from, double to, int n, const std::string& sep) {
         std::string t;
         for (int i = 0; i < n; ++i) {
@@ -855,6 +1078,17 @@ TEST_F(DataReader, SeveralSpectraInOneFileAreRefused) {
         {"up from the middle, then down", sweep(1e3, 1e5, 10, " ") + sweep(1e3, 1, 10, " "), 0},
         {"the first frequency again at the end", sweep(1e5, 0.1, 30, " ") + sweep(1e5, 1e5, 1, " "), 0},
         {"two frequencies again at the end", sweep(1e5, 0.1, 30, " ") + sweep(1e5, 0.1, 2, " "), 0},
+        {"three drift-check points at the end", at({{0, 29}, {0, 2}}), 0},
+        {"four drift-check points at the end", at({{0, 29}, {0, 3}}), 0},
+        {"five drift-check points at the end", at({{0, 29}, {0, 4}}), 0},
+        {"three points measured again mid-sweep", at({{0, 14}, {10, 12}, {15, 29}}), 0},
+        {"down, then the three lowest again going up", at({{0, 29}, {29, 27}}), 0},
+        {"down, then three low ones again going up", at({{0, 29}, {28, 26}}), 0},
+        {"from the middle up, then down from two points above it", at({{15, 0}, {13, 29}}), 0},
+        {"the same grid twice", at({{0, 29}, {0, 29}}), 31},
+        {"down and back up", at({{0, 29}, {28, 0}}), 31},
+        {"three cycles of the same grid", at({{0, 29}, {0, 29}, {0, 29}}), 31},
+        {"cycles of six points", cycles(5), 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -865,6 +1099,8 @@ TEST_F(DataReader, SeveralSpectraInOneFileAreRefused) {
         if (c.refusedFromLine == 0) {
             EXPECT_EQ(r, 0);
             EXPECT_TRUE(services.messages.transcript().empty());
+            // Every line a point (a point twice in a row included).
+            EXPECT_EQ(State().Spectrum.PointCount, std::count(c.text.begin(), c.text.end(), '\n'));
             continue;
         }
         EXPECT_EQ(r, 1);
@@ -938,16 +1174,7 @@ TEST_F(DataReader, HeaderNamesDecideWhatTheColumnsHold) {
         const int r = Read(c.text);
         const SpectrumBlock& s = State().Spectrum;
         if (!c.read) {
-            EXPECT_EQ(r, 1);
-            ASSERT_EQ(services.messages.transcript().size(), 1u);
-            const std::string header = c.text.substr(0, c.text.find('\n'));
-            EXPECT_EQ(services.messages.transcript()[0].text,
-                      "The header line of the data file names its columns \"" + header +
-                          "\", not as frequency, " +
-                          (c.capacitances ? "C' and C'' (capacitance data are chosen)" : "Z' and Z''") +
-                          ". The file was not read: its values would be taken for other quantities.");
-            EXPECT_EQ(s.PointCount, 16);
-            EXPECT_DOUBLE_EQ(s.ZReal[1], 116.5);  // the spectrum before
+            ExpectColumnsRefused(r, c.text.substr(0, c.text.find('\n')), c.capacitances);
             continue;
         }
         ASSERT_EQ(r, 0);
@@ -962,34 +1189,146 @@ TEST_F(DataReader, HeaderNamesDecideWhatTheColumnsHold) {
     }
 }
 
-// A line between data lines that gives no point is said, with the number of
-// points read; lines before the data, lines without a digit (blank lines,
-// notes) and lines after the last point are not.
-TEST_F(DataReader, LinesSkippedBetweenDataLinesAreReported) {
-    std::string text = "Material: Fe\n";
-    for (int i = 1; i <= 50; ++i) {
-        text += std::to_string(i) + " 10 -1\n";
-        if (i == 20) text += "\n";
-        if (i == 30) text += "Pt1.000000E+05 2.01E+01 6.54E-02\n";
-        if (i == 40) text += "0 10 -1\n";
+// A note above the data (a potential, a temperature, a time, a range) names
+// no columns: it is skipped like any line that is no data, whatever words it
+// holds. A line that truly names the columns still decides what they hold:
+// read by the names, or refused. Thirty rows f = 10 i Hz, Z' = 100 + i,
+// Z'' = -i (capacitive), a fourth column when asked.
+TEST_F(DataReader, NotesAboveTheDataNameNoColumns) {
+    auto rows = [](const std::string& sep, bool fourth, bool negatedReal = false) {
+        std::string t;
+        for (int i = 1; i <= 30; ++i)
+            t += std::to_string(10 * i) + sep + (negatedReal ? "-" : "") + std::to_string(100 + i) + sep + "-" +
+                 std::to_string(i) + (fourth ? sep + "0.5" : "") + "\n";
+        return t;
+    };
+    std::string gainPhase;
+    for (int i = 1; i <= 30; ++i)
+        gainPhase += std::to_string(i) + "," + std::to_string(1000 * i) + ",-3.5," + std::to_string(40 + i) + ",1.0\n";
+    struct Case {
+        std::string above;      // the lines above the rows
+        std::string rows;
+        const char* refusedBy;  // the header line named in the refusal; nullptr: read
+    } cases[] = {
+        // Notes: read as thirty points.
+        {"E -0.4 V\n", rows(" ", false), nullptr},
+        {"Ewe -0.400 V\n", rows(" ", false), nullptr},
+        {"E = -0.4\n", rows(" ", false), nullptr},
+        {"E = -0.65V\n", rows(" ", false), nullptr},
+        {"E vs SCE\n", rows(" ", false), nullptr},
+        {"E vs dE\n", rows(" ", false), nullptr},
+        {"T = 25\n", rows(" ", false), nullptr},
+        {"T = 25C\n", rows(" ", false), nullptr},
+        {"I = 0\n", rows(" ", false), nullptr},
+        {"Idc 0.0 A\n", rows(" ", false), nullptr},
+        {"Time 10:32 am\n", rows(" ", false), nullptr},
+        {"Time 10 min\n", rows(" ", false), nullptr},
+        {"Range 1 mA\n", rows(" ", false), nullptr},
+        {"C = 1e-5\n", rows(" ", false), nullptr},
+        {"Re = 10\n", rows(" ", false), nullptr},
+        {"pt 1 2\n", rows(" ", false), nullptr},
+        {"Cycle 3 done\n", rows(" ", false), nullptr},
+        {"phase shift test\n", rows(" ", false), nullptr},
+        {"E = -0.4 V\n", rows(" ", true), nullptr},
+        {"E vs SCE\n", rows("\t", false), nullptr},
+        {"Material: Fe\nE vs SCE\n", rows(" ", false), nullptr},
+        // A header with a note under it: the header decides.
+        {"Freq(Hz) Z'(ohm) Z''(ohm)\nE vs SCE\n", rows(" ", false), nullptr},
+        {"f -Z' -Z''\nT = 25 C\n", rows(" ", false, true), nullptr},
+        // Headers that name other quantities are refused, a note under them
+        // or not.
+        {"frequency |Z| phase\n", rows(" ", false), "frequency |Z| phase"},
+        {"Freq(Hz) Yr Yi\nE vs SCE\n", rows(" ", false), "Freq(Hz) Yr Yi"},
+        {"Freq(Hz) Cr Ci\n", rows(" ", false), "Freq(Hz) Cr Ci"},
+        {"f,|Z|,phase,Z'\n", rows(",", true), "f,|Z|,phase,Z'"},
+        // Names of which none is a frequency or an impedance.
+        {"Time Voltage Current\n", rows(" ", false), "Time Voltage Current"},
+        // A frequency-response export: sample, frequency, gain, phase and
+        // amplitude, under notes that are no header.
+        {"Bode 100 export\nE vs SCE\nin Sa,Frequency in Hz,Gain in dB,Phase in \xC2\xB0,Amplitude in Vpp\n",
+         gainPhase,
+         "in Sa,Frequency in Hz,Gain in dB,Phase in \xC2\xB0,Amplitude in Vpp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.above);
+        ResetProgramState();
+        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        services.messages.clear();
+        const int r = Read(c.above + c.rows);
+        const SpectrumBlock& s = State().Spectrum;
+        if (c.refusedBy) {
+            ExpectColumnsRefused(r, c.refusedBy);
+            continue;
+        }
+        EXPECT_EQ(r, 0);
+        EXPECT_TRUE(services.messages.transcript().empty());
+        EXPECT_EQ(s.PointCount, 30);
+        if (r != 0 || s.PointCount != 30) continue;
+        for (int k = 1; k <= 30; ++k) {
+            const int i = 31 - k;
+            EXPECT_DOUBLE_EQ(s.Frequency[k], 10 * i) << k;
+            EXPECT_DOUBLE_EQ(s.ZReal[k], 100 + i) << k;
+            EXPECT_DOUBLE_EQ(s.ZImag[k], i) << k;  // capacitive: stored positive
+        }
     }
-    text += "end of data\n";
-    ASSERT_EQ(Read(text), 0);
-    EXPECT_EQ(State().Spectrum.PointCount, 50);
-    ASSERT_EQ(services.messages.transcript().size(), 1u);
-    EXPECT_EQ(services.messages.transcript()[0].text,
-              "Lines 33, 44 of the data file lie between data lines but hold no point that can be read (the first: "
-              "\"Pt1.000000E+05 2.01E+01 6.54E-02\"); they were skipped, and 50 points were read.");
-    EXPECT_EQ(services.messages.transcript()[0].caption, "Data file");
+}
 
-    services.messages.clear();
+// A line that gives no point is said, with the number of points read: a row
+// whose point no calculation could use wherever it stands (the last line
+// included), and a text line with a digit between data lines; lines before
+// the data, lines without a digit (blank lines, notes) and text after the
+// last point are not.
+TEST_F(DataReader, LinesThatGiveNoPointAreReported) {
+    std::string between = "Material: Fe\n";
+    for (int i = 1; i <= 50; ++i) {
+        between += std::to_string(i) + " 10 -1\n";
+        if (i == 20) between += "\n";
+        if (i == 30) between += "Pt1.000000E+05 2.01E+01 6.54E-02\n";
+        if (i == 40) between += "0 10 -1\n";
+    }
+    between += "end of data\n";
     const std::string points = PlainPoints(20);
     const size_t half = points.find("11 ");
-    ASSERT_EQ(Read("x\n" + points.substr(0, half) + "cell rinsed here\n---\n" + points.substr(half) +
-                   "\n\n  \ntrailing words 7\n"),
-              0);
-    EXPECT_EQ(State().Spectrum.PointCount, 20);
-    EXPECT_TRUE(services.messages.transcript().empty());
+    struct Case {
+        const char* what;
+        std::string text;
+        int points;
+        const char* note;  // empty: none
+    } cases[] = {
+        {"between data lines", between, 50,
+         "Lines 33, 44 of the data file hold no point that can be read (the first: \"Pt1.000000E+05 2.01E+01 "
+         "6.54E-02\"); they were skipped, and 50 points were read."},
+        {"notes, rules and trailing text",
+         "x\n" + points.substr(0, half) + "cell rinsed here\n---\n" + points.substr(half) + "\n\n  \ntrailing words 7\n",
+         20, ""},
+        {"a last row without values", PlainPoints(30) + "1.0 nan nan\n", 30,
+         "Line 31 of the data file holds no point that can be read (\"1.0 nan nan\"); it was skipped, and 30 "
+         "points were read."},
+        {"a last row without values or line end", PlainPoints(30) + "1.0 nan nan", 30,
+         "Line 31 of the data file holds no point that can be read (\"1.0 nan nan\"); it was skipped, and 30 "
+         "points were read."},
+        {"a first row at zero frequency", "0 10 -1\n" + PlainPoints(30), 30,
+         "Line 1 of the data file holds no point that can be read (\"0 10 -1\"); it was skipped, and 30 points "
+         "were read."},
+        {"rows without values after a note at the end", PlainPoints(30) + "end 7\n1.0 nan nan\n2.0 inf 1\n", 30,
+         "Lines 31, 32, 33 of the data file hold no point that can be read (the first: \"end 7\"); they were "
+         "skipped, and 30 points were read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        services.messages.clear();
+        EXPECT_EQ(Read(c.text), 0);
+        EXPECT_EQ(State().Spectrum.PointCount, c.points);
+        if (!*c.note) {
+            EXPECT_TRUE(services.messages.transcript().empty());
+            continue;
+        }
+        EXPECT_EQ(services.messages.transcript().size(), 1u);
+        if (services.messages.transcript().empty()) continue;
+        EXPECT_EQ(services.messages.transcript()[0].text, c.note);
+        EXPECT_EQ(services.messages.transcript()[0].caption, "Data file");
+    }
 }
 
 // The reader gives its reasons to the caller and shows nothing itself: a file

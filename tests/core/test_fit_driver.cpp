@@ -170,7 +170,7 @@ TEST_F(FitDriver, AStoppedRunLeavesNoHistoryOfTheRunBeforeIt) {
     const std::string par = State().Folders.ParFolder + "stopped, R(CR).par";
     ASSERT_TRUE(WriteHistoryFile(par));
     std::string text;
-    ASSERT_TRUE(ReadWholeFile(HistoryFilePath(par), &text));
+    ASSERT_TRUE(ReadWholeFile(HistoryFilePath(par), ResultFileByteLimit, &text));
     // Rows "  <iteration>        <ndir> ..." of the table: only the start row.
     EXPECT_NE(text.find("\n      0        "), std::string::npos) << text;
     for (int i = 1; i <= 5; ++i)

@@ -242,7 +242,7 @@ TEST_F(CovarianceNumbersTest, HeldFileShowsTheLastEstimateAsItWasMade) {
         // What changes after the estimate must not reach its text.
         c[2][3] = 1e9;
         State().Params.LnValue[4] = 5.0;
-        ASSERT_TRUE(ReadWholeFile(CovarianceFilePath(), &readDuring));
+        ASSERT_TRUE(ReadWholeFile(CovarianceFilePath(), ResultFileByteLimit, &readDuring));
         c[3][3] = 4e9;
         ASSERT_TRUE(WriteCovarianceFile(later, 3.0));
         ASSERT_TRUE(WriteCovarianceFile(c, 2.0));

@@ -1,28 +1,22 @@
 // Fits that must end at the least-squares minimum their start leads to. The
-// reference is a Levenberg-Marquardt minimiser written here, on the same
-// chi-squared computed from closed-form impedances (not the evaluator), run
-// from the same start values and then polished from the engine's end point:
-// where it finds a lower chi-squared within reach, the engine stopped short.
+// reference is the tests' Levenberg-Marquardt minimiser (closed_form_fit.h)
+// on the same chi-squared computed from closed-form impedances (not the
+// evaluator), run from the same start values and then polished from the
+// engine's end point: where it finds a lower chi-squared within reach, the
+// engine stopped short.
 #include "fit_test_support.h"
 
 #include <algorithm>
 #include <cstdio>
+
+#include "core/ResultFiles.h"
 
 using namespace pellucor;
 using namespace pellucor::fittest;
 
 namespace {
 
-using Model = std::function<Cplx(const std::vector<double>& p, double w)>;
-
-// The coth element at a series level: tanh(B sqrt(jw)) / (Yo sqrt(jw)), a
-// finite-length diffusion whose low-frequency limit is the resistance B / Yo.
-// Where B sqrt(2 w) is large at every point it is a plain Warburg: B then
-// has no influence at all (a plateau).
-Cplx SeriesCoth(double yo, double b, double w) {
-    const Cplx u = std::sqrt(J * w);
-    return std::tanh(b * u) / (yo * u);
-}
+using Model = ClosedFormModel;
 
 struct Case {
     const char* code;
@@ -40,123 +34,6 @@ const Model kRcrQr = [](const std::vector<double>& p, double w) {
 const Model kRrcCro = [](const std::vector<double>& p, double w) {
     return p[0] + 1.0 / (1.0 / p[1] + J * w * p[2]) + 1.0 / (J * w * p[3] + 1.0 / (p[4] + SeriesCoth(p[5], p[6], w)));
 };
-
-// Residual vector (weighted) over both parts.
-std::vector<double> Residuals(const Model& z, int weighting, const std::vector<double>& p) {
-    const SpectrumBlock& sp = State().Spectrum;
-    std::vector<double> r;
-    for (int i = 1; i <= sp.PointCount; ++i) {
-        const Cplx c = z(p, sp.Omega[i]);
-        const double wgt = weighting == 1 ? 1.0 / std::abs(c) : 1.0;
-        r.push_back(wgt * (sp.ZReal[i] - c.real()));
-        r.push_back(wgt * (sp.ZImag[i] + c.imag()));
-    }
-    return r;
-}
-
-// Solves a x = b by Gaussian elimination with partial pivoting; false when
-// singular.
-bool Solve(std::vector<std::vector<double>> a, std::vector<double>& b) {
-    const size_t n = b.size();
-    for (size_t c = 0; c < n; ++c) {
-        size_t piv = c;
-        for (size_t r = c + 1; r < n; ++r)
-            if (std::fabs(a[r][c]) > std::fabs(a[piv][c])) piv = r;
-        if (!(std::fabs(a[piv][c]) > 0)) return false;
-        std::swap(a[piv], a[c]);
-        std::swap(b[piv], b[c]);
-        for (size_t r = c + 1; r < n; ++r) {
-            const double f = a[r][c] / a[c][c];
-            for (size_t k = c; k < n; ++k) a[r][k] -= f * a[c][k];
-            b[r] -= f * b[c];
-        }
-    }
-    for (size_t c = n; c-- > 0;) {
-        for (size_t k = c + 1; k < n; ++k) b[c] -= a[c][k] * b[k];
-        b[c] /= a[c][c];
-    }
-    return true;
-}
-
-// Levenberg-Marquardt over the log-magnitudes with a central-difference
-// Jacobian. Returns the chi-squared reached; p holds the values.
-double LevenbergMarquardt(const Model& z, int weighting, std::vector<double>& p,
-                          const std::vector<size_t>& exponents = {}) {
-    const size_t n = p.size();
-    std::vector<double> x(n);
-    for (size_t j = 0; j < n; ++j) x[j] = std::log(p[j]);
-    auto values = [](const std::vector<double>& lx) {
-        std::vector<double> v(lx.size());
-        for (size_t j = 0; j < lx.size(); ++j) v[j] = std::exp(lx[j]);
-        return v;
-    };
-    std::vector<double> r = Residuals(z, weighting, values(x));
-    auto sum = [](const std::vector<double>& v) {
-        double s = 0;
-        for (double e : v) s += e * e;
-        return s;
-    };
-    double chi = sum(r);
-    double lambda = 1e-3;
-    for (int it = 0; it < 2000; ++it) {
-        const size_t m = r.size();
-        std::vector<std::vector<double>> jac(n, std::vector<double>(m));
-        for (size_t j = 0; j < n; ++j) {
-            std::vector<double> xp = x, xm = x;
-            const double h = 1e-6;
-            // Central differences, shifted below an exponent's limit of 1.
-            const bool atLimit = std::count(exponents.begin(), exponents.end(), j) && x[j] > -h;
-            xp[j] += atLimit ? 0.0 : h;
-            xm[j] -= atLimit ? 2 * h : h;
-            const std::vector<double> rp = Residuals(z, weighting, values(xp));
-            const std::vector<double> rm = Residuals(z, weighting, values(xm));
-            for (size_t i = 0; i < m; ++i) jac[j][i] = (rp[i] - rm[i]) / (2 * h);
-        }
-        bool improved = false;
-        for (int tries = 0; tries < 30 && !improved; ++tries) {
-            std::vector<std::vector<double>> a(n, std::vector<double>(n));
-            std::vector<double> b(n);
-            for (size_t k = 0; k < n; ++k) {
-                double g = 0;
-                for (size_t i = 0; i < m; ++i) g += jac[k][i] * r[i];
-                b[k] = -g;
-                for (size_t l = 0; l < n; ++l) {
-                    double s = 0;
-                    for (size_t i = 0; i < m; ++i) s += jac[k][i] * jac[l][i];
-                    a[k][l] = s;
-                }
-                a[k][k] += lambda * std::max(a[k][k], 1e-300);
-            }
-            if (!Solve(a, b)) {
-                lambda *= 10;
-                continue;
-            }
-            std::vector<double> xn = x;
-            for (size_t k = 0; k < n; ++k) xn[k] += b[k];
-            // The program's constant-phase exponents stay at or below 1.
-            for (size_t k : exponents) xn[k] = std::min(xn[k], 0.0);
-            const std::vector<double> rn = Residuals(z, weighting, values(xn));
-            const double cn = sum(rn);
-            if (cn < chi) {
-                const double gain = (chi - cn) / chi;
-                x = xn;
-                r = rn;
-                chi = cn;
-                lambda = std::max(lambda / 10, 1e-15);
-                improved = true;
-                if (gain < 1e-13) {
-                    p = values(x);
-                    return chi;
-                }
-            } else {
-                lambda *= 10;
-            }
-        }
-        if (!improved) break;
-    }
-    p = values(x);
-    return chi;
-}
 
 // The random spectra the cases are drawn from: element values spread over
 // three decades around typical ones, start values up to 30 times off, 1 %
@@ -245,7 +122,7 @@ void Load(const Drawn& x) {
     LoadSpectrum(
         [&](double w) {
             return t[0] + 1.0 / (1.0 / t[2] + Cpe(t[1], n, w)) +
-                   1.0 / (Cpe(t[3], n, w) + 1.0 / (t[4] + 0.707107 * (1.0 - J) / (t[5] * std::sqrt(w))));
+                   1.0 / (Cpe(t[3], n, w) + 1.0 / (t[4] + SeriesWarburg(t[5], w)));
         },
         60, x.c.fmax, x.c.fmin, x.c.noise);
 }
@@ -292,10 +169,41 @@ TEST_F(FitMinimum, AFitEndsWhereALocalDescentFromItsEndFindsNothingLower) {
         std::vector<double> values = EngineValues(c.truth.size());
         const std::vector<size_t> exponents = std::string(c.code) == "R(CR)(QR)" ? std::vector<size_t>{4}
                                                                                   : std::vector<size_t>{};
-        const double descended = LevenbergMarquardt(c.z, c.weighting, values, exponents);
+        const double descended = ClosedFormLeastSquares(c.z, c.weighting, values, exponents);
         EXPECT_LE(engine, descended * (1 + 1e-3)) << "the descent went on to " << descended;
         // The history's last row shows where the run ended.
         const IterationHistory& h = State().History;
         EXPECT_NEAR(h.ChiSqPerDof[h.IterationCount], ChiSqPerDegreeOfFreedom(engine), 1e-9 * engine);
     }
+}
+
+// The continuations at the end of a run belong to its last iteration, which
+// keeps the start point it had: the parameter file's Start column and the
+// start-point matrix's last column both show where the last iteration
+// started, not the point a descent led to (the Start column once showed the
+// End values to four digits, while the matrix kept the iteration's start).
+TEST_F(FitMinimum, TheStartColumnAndTheStartPointMatrixShowWhereTheLastIterationStarted) {
+    const Drawn drawn = FirstFamily(26);  // the descent from the end goes on
+    Load(drawn);
+    State().Options.Weighting = drawn.c.weighting;
+    SelectModel(drawn.c.code, drawn.c.start);
+    ASSERT_EQ(RunFullFit(), RunOutcome::Finished);
+    ProgramState& s = State();
+    const int P = s.Params.ParamCount, n = s.History.IterationCount;
+    std::vector<double> end;
+    for (int j = 1; j <= P; ++j) end.push_back(Fitted(j));
+    const std::string data = s.Files.DataFileName, code = s.Circuit.Code;
+    const std::string par = s.Folders.ParFolder + "start column.par";
+    ASSERT_TRUE(WriteParameterFile(data, par));
+
+    ASSERT_TRUE(ReadStartPointMatrix(StartPointMatrixPath(data, code), P, code));
+    ASSERT_EQ(s.History.IterationCount, n);
+    ASSERT_TRUE(ReadParameterFile(data, par));
+    bool startIsNotEnd = false;
+    for (int j = 1; j <= P; ++j) {
+        const double matrix = s.History.StartMatrix[HistoryValueSlot(n, j)];
+        EXPECT_NEAR(s.Params.Value[j], matrix, 1e-3 * std::fabs(matrix)) << "parameter " << j;
+        startIsNotEnd = startIsNotEnd || std::fabs(s.Params.Value[j] / end[static_cast<size_t>(j - 1)] - 1.0) > 1e-3;
+    }
+    EXPECT_TRUE(startIsNotEnd) << "the run went on from its last iteration's end";
 }

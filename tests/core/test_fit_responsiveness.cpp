@@ -100,7 +100,7 @@ TEST(HeldFileWrites, KeptUntilTheOutermostScopeEndsOrAReaderAsks) {
         EXPECT_TRUE(told.empty());
         // A reader gets the newest text, from the disk.
         std::string text;
-        ASSERT_TRUE(ReadWholeFile(a, &text));
+        ASSERT_TRUE(ReadWholeFile(a, ResultFileByteLimit, &text));
         EXPECT_EQ(text, "second\n");
         EXPECT_EQ(filetest::Slurp(a), "second\n");
         EXPECT_EQ(told, std::vector<std::string>{a + " written"});
@@ -143,7 +143,7 @@ TEST_F(FitResponsiveness, TheCovarianceFileIsWrittenWhenTheRunEndsOrIsRead) {
         EXPECT_GE(pumps, 2);
         EXPECT_EQ(existed, 0);
         std::string text;
-        ASSERT_TRUE(ReadWholeFile(cov, &text));
+        ASSERT_TRUE(ReadWholeFile(cov, ResultFileByteLimit, &text));
         EXPECT_EQ(FirstCovarianceRow(text), FirstRowOfLastEstimate());
         pump.onPump = nullptr;
     }
@@ -156,7 +156,7 @@ TEST_F(FitResponsiveness, TheCovarianceFileIsWrittenWhenTheRunEndsOrIsRead) {
     int reads = 0;
     pump.onPump = [&] {
         std::string text;
-        ASSERT_TRUE(ReadWholeFile(CovarianceFilePath(), &text));
+        ASSERT_TRUE(ReadWholeFile(CovarianceFilePath(), ResultFileByteLimit, &text));
         EXPECT_EQ(FirstCovarianceRow(text), FirstRowOfLastEstimate());
         ++reads;
     };

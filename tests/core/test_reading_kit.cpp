@@ -43,6 +43,18 @@ TEST(CappedLines, EveryLineEndCapsAndLimit) {
     EXPECT_TRUE(limited);
     EXPECT_EQ(AllLines("ab\n", 100, 5, &limited), (Lines{"ab"}));
     EXPECT_FALSE(limited);
+    // A text of exactly the limit is read whole, with or without a last line
+    // end (a CR LF that ends at the limit included); a byte more is not.
+    EXPECT_EQ(AllLines("ab\ncd", 100, 5, &limited), (Lines{"ab", "cd"}));
+    EXPECT_FALSE(limited);
+    EXPECT_EQ(AllLines("ab\ncd\n", 100, 6, &limited), (Lines{"ab", "cd"}));
+    EXPECT_FALSE(limited);
+    EXPECT_EQ(AllLines("ab\ncd\r\n", 100, 7, &limited), (Lines{"ab", "cd"}));
+    EXPECT_FALSE(limited);
+    EXPECT_EQ(AllLines("ab\ncd\r\n", 100, 6, &limited), (Lines{"ab", "cd"}));
+    EXPECT_TRUE(limited);
+    EXPECT_EQ(AllLines("ab\ncde", 100, 5, &limited), (Lines{"ab"}));
+    EXPECT_TRUE(limited);
 }
 
 TEST(WholeFields, NumbersAndCounts) {

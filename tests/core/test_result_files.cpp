@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <locale.h>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include "core/ProgramState.h"
 #include "core/ResultFiles.h"
 #include "core/SafeFile.h"
+#include "core/SavedResults.h"
+#include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
 #include "platform/testing/Doubles.h"
 #include "FileSizeLimit.h"
@@ -1019,7 +1022,7 @@ TEST(SafeFile, ReplacesWholeFilesAndReportsFailures) {
     EXPECT_EQ(Slurp(path), "second");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // nothing beside it
     std::string back = "unchanged";
-    ASSERT_TRUE(ReadWholeFile(path, &back));
+    ASSERT_TRUE(ReadWholeFile(path, ResultFileByteLimit, &back));
     EXPECT_EQ(back, "second");
 
     EXPECT_FALSE(WriteFileAtomically(dir + "/missing/b.txt", "x", &error));
@@ -1031,7 +1034,7 @@ TEST(SafeFile, ReplacesWholeFilesAndReportsFailures) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // a.txt, c.txt
 
     back = "unchanged";
-    EXPECT_FALSE(ReadWholeFile(dir + "/none.txt", &back, &error));
+    EXPECT_FALSE(ReadWholeFile(dir + "/none.txt", ResultFileByteLimit, &back, &error));
     EXPECT_EQ(back, "unchanged");
 }
 
@@ -1061,3 +1064,289 @@ TEST(SafeFile, ADiskThatFillsUpKeepsTheOldFileWhole) {
 }
 
 }  // namespace
+
+// ---- the data of saved results ---------------------------------------------
+
+// The history file names the data file Retrieve reads back: short below the
+// program folder (as files always held it), whole outside it, where the
+// short form would name another file. Files written before keep reading:
+// their short form of a file below the folder, and, for the data they name
+// loaded, their cut form of a file outside it.
+TEST_F(ResultFilesTest, TheHistoryFileNamesItsDataFileWhereverItLies) {
+    const std::string par = parFile();
+    const std::string twin = root + "/twn";  // as long a name as "app"
+    ASSERT_EQ(twin.size(), app.size());
+    struct Case {
+        const char* what;
+        std::string data, line3;
+    } cases[] = {
+        {"below the program folder", app + "/data/cell 3.txt", ".../data/cell 3.txt"},
+        {"in a folder beside it of the same length", twin + "/data/cell 3.txt", twin + "/data/cell 3.txt"},
+        {"in a folder of another length", root + "/measurements/data/cell 3.txt",
+         root + "/measurements/data/cell 3.txt"},
+        {"in a folder whose name begins like it", app + "x/cell 3.txt", app + "x/cell 3.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        State().Files.DataFileName = c.data;
+        ASSERT_TRUE(WriteHistoryFile(par));
+        const std::vector<std::string> lines = Lines(Slurp(HistoryFilePath(par)));
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[2], c.line3);
+        EXPECT_EQ(ResultDataFile(par), c.data);
+        EXPECT_TRUE(ResultsBelongToData(par, c.data));
+        EXPECT_FALSE(ResultsBelongToData(par, app + "/data/other.txt"));
+    }
+
+    // Written before: the path cut after as many characters as the program
+    // folder has, wherever the file lay.
+    auto writeOldLine = [&](const std::string& data) {
+        std::vector<std::string> lines = Lines(Slurp(HistoryFilePath(par)));
+        lines[2] = ShortDisplayPath(app, data);
+        Spit(HistoryFilePath(par), Join(lines));
+    };
+    writeOldLine(app + "/data/cell 3.txt");
+    EXPECT_EQ(ResultDataFile(par), app + "/data/cell 3.txt");
+    EXPECT_TRUE(ResultsBelongToData(par, app + "/data/cell 3.txt"));
+    const std::string far = root + "/measurements/data/cell 3.txt";
+    writeOldLine(far);
+    EXPECT_TRUE(ResultsBelongToData(par, far));
+    EXPECT_NE(ResultDataFile(par), far);  // what that cut form names cannot be known
+
+    // Without a history file, the results belong to the data they are named after.
+    fs::remove(HistoryFilePath(par));
+    EXPECT_EQ(ResultDataFile(par), "");
+    EXPECT_TRUE(ResultsBelongToData(par, app + "/data/cell 3.txt"));
+    EXPECT_FALSE(ResultsBelongToData(par, app + "/data/cell 30.txt"));
+}
+
+namespace {
+
+using Cx = std::complex<double>;
+
+Cx RcrZ(double rs, double c, double rp, double omega) { return rs + 1.0 / (Cx(0.0, omega) * c + 1.0 / rp); }
+
+double RcrOmega(int i) { return 2 * M_PI * 1e5 * std::pow(1e-6, (i - 1) / 39.0); }
+
+// A number from a fixed sequence in [-1, 1].
+double NextNoise(unsigned& seed) {
+    seed = seed * 1103515245u + 12345u;
+    return ((seed >> 8) & 0xFFFF) / 32767.5 - 1.0;
+}
+
+// 40 points from 100 kHz to 0.1 Hz, as the reader stores them (Z'' turned
+// over): R(CR) with the values (rs, c, rp) plus `noise`(point, |Z|).
+void LoadRcr(double rs, double c, double rp, const std::function<Cx(int, const Cx&)>& noise) {
+    SpectrumBlock& sp = State().Spectrum;
+    for (int i = 1; i <= 40; ++i) {
+        const Cx z = RcrZ(rs, c, rp, RcrOmega(i)) + noise(i, RcrZ(rs, c, rp, RcrOmega(i)));
+        sp.Frequency[i] = RcrOmega(i) / (2 * M_PI);
+        sp.Omega[i] = RcrOmega(i);
+        sp.ZReal[i] = z.real();
+        sp.ZImag[i] = -z.imag();
+    }
+    sp.PointCount = sp.FilePointCount = sp.ExtendedPointCount = 40;
+}
+
+// The same, with 0.5 % noise of |Z| on each part.
+void LoadNoisyRcr(double rs, double c, double rp) {
+    unsigned seed = 12345u;
+    LoadRcr(rs, c, rp, [&seed](int, const Cx& z) {
+        const double re = NextNoise(seed), im = NextNoise(seed);
+        return 0.005 * std::abs(z) * Cx(re, im);
+    });
+}
+
+// Noisy data whose unweighted least-squares fit of R(CR) is exactly (rs, c,
+// rp): the noise is made orthogonal to the derivatives of Z with respect to
+// the logarithms of the three values (Gram-Schmidt, worked out here), so
+// chi-squared has no slope there.
+void LoadRcrFittedBy(double rs, double c, double rp) {
+    std::vector<std::vector<double>> columns(3, std::vector<double>(80));
+    std::vector<double> noise(80);
+    unsigned seed = 777u;
+    for (int i = 1; i <= 40; ++i) {
+        const double w = RcrOmega(i);
+        const Cx y = Cx(0.0, w) * c + 1.0 / rp;
+        const Cx d[3] = {rs, -Cx(0.0, w) * c / (y * y), 1.0 / (rp * y * y)};
+        for (int k = 0; k < 3; ++k) {
+            columns[k][2 * (i - 1)] = d[k].real();
+            columns[k][2 * (i - 1) + 1] = d[k].imag();
+        }
+        const double m = std::abs(RcrZ(rs, c, rp, w));
+        noise[2 * (i - 1)] = 0.005 * m * NextNoise(seed);
+        noise[2 * (i - 1) + 1] = 0.005 * m * NextNoise(seed);
+    }
+    auto dot = [](const std::vector<double>& a, const std::vector<double>& b) {
+        double s = 0.0;
+        for (size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
+        return s;
+    };
+    for (int k = 0; k < 3; ++k) {
+        for (int j = 0; j < k; ++j) {
+            const double p = dot(columns[k], columns[j]);
+            for (size_t i = 0; i < 80; ++i) columns[k][i] -= p * columns[j][i];
+        }
+        const double n = std::sqrt(dot(columns[k], columns[k]));
+        for (double& v : columns[k]) v /= n;
+        const double p = dot(noise, columns[k]);
+        for (size_t i = 0; i < 80; ++i) noise[i] -= p * columns[k][i];
+    }
+    LoadRcr(rs, c, rp, [&noise](int i, const Cx&) { return Cx(noise[2 * (i - 1)], noise[2 * (i - 1) + 1]); });
+}
+
+// Chi-squared of R(CR) with the values (rs, c, rp) against the rows loaded,
+// per points less four, worked out here: squared deviations, over the
+// calculated |Z|^2 with modulus weighting.
+double RcrChiSquare(double rs, double c, double rp) {
+    const SpectrumBlock& sp = State().Spectrum;
+    double sum = 0.0;
+    for (int i = 1; i <= sp.PointCount; ++i) {
+        const Cx calc = RcrZ(rs, c, rp, sp.Omega[i]);
+        const double d2 = std::norm(calc - Cx(sp.ZReal[i], -sp.ZImag[i]));
+        sum += State().Options.Weighting == 1 ? d2 / std::norm(calc) : d2;
+    }
+    return sum / (sp.PointCount - 4);
+}
+
+// A value as a file writes it: four digits.
+double FourDigits(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3e", v);
+    return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
+// Results read from a file are the data's own when the recomputation gives
+// the chi-squared the file saved, to its four digits (shown as recomputed),
+// or else when the saved values give it within what the rounding of their
+// four digits can change (shown as saved); any other chi-squared is another
+// data set's.
+TEST_F(ResultFilesTest, SavedResultsAreCheckedAgainstTheirChiSquaredWithinItsRounding) {
+    using Outcome = SavedResultsOutcome;
+    ProgramState& s = State();
+    s.Circuit.Code = "R(CR)";
+    s.Params.ParamCount = ParseCircuitCode("R(CR)");
+    // The values a file holds (four digits each).
+    auto setValues = [&](double rs, double c, double rp) {
+        const double v[] = {rs, c, rp};
+        for (int i = 1; i <= 3; ++i) {
+            s.Params.LnValue[i] = std::log(v[i - 1]);
+            s.Params.Sign[i] = 1.0;
+        }
+    };
+    // The recomputation's chi-squared, as the fit leaves it (a sum).
+    auto recomputed = [&](double perDegree) { s.Fit.ChiSq = perDegree * 36; };
+
+    // The recomputation's side, with modulus weighting: values far from these
+    // data, so only the recomputation's chi-squared can agree. 5.0684e-3 is
+    // written 5.068e-03.
+    LoadNoisyRcr(8.0, 1e-5, 250.0);
+    s.Options.Weighting = 1;
+    setValues(80.0, 1e-6, 2500.0);
+    struct RefitCase {
+        double saved;
+        Outcome outcome;
+    } refits[] = {{5.068e-3, Outcome::Recomputed},  {5.0684e-3, Outcome::Recomputed},
+                  {5.067e-3, Outcome::OtherData},   {5.069e-3, Outcome::OtherData},
+                  {7.836e-3, Outcome::OtherData},   {std::numeric_limits<double>::quiet_NaN(), Outcome::OtherData}};
+    for (const RefitCase& c : refits) {
+        SCOPED_TRACE(c.saved);
+        const SavedResultsCheck check(c.saved);
+        recomputed(5.0684e-3);
+        EXPECT_EQ(check.Outcome(), c.outcome);
+    }
+
+    // The saved values' side, the recomputation having gone elsewhere. Each
+    // data set is checked with its saved values as written, against the
+    // chi-squared of the values the fit had (each within half a unit of its
+    // fourth digit of those) and against others.
+    struct ValueCase {
+        const char* what;
+        double saved;
+        Outcome outcome;
+    };
+    auto check = [&](const std::vector<ValueCase>& cases) {
+        for (const ValueCase& v : cases) {
+            SCOPED_TRACE(v.what);
+            const SavedResultsCheck made(v.saved);
+            recomputed(v.saved * 0.5);
+            EXPECT_EQ(made.Outcome(), v.outcome) << v.saved;
+        }
+    };
+    // A fit that had ended, unweighted: its values are the minimum of these
+    // data, where the rounding of the values changes chi-squared only to
+    // second order (with 0.5 % noise, by about 1 %: the most four digits of
+    // the values can tell).
+    {
+        SCOPED_TRACE("at the minimum");
+        const double rs = 8.12345, c = 1.03412e-5, rp = 247.634;
+        LoadRcrFittedBy(rs, c, rp);
+        s.Options.Weighting = 0;
+        setValues(8.123, 1.034e-5, 247.6);
+        const double at = RcrChiSquare(rs, c, rp);
+        check({{"the values the fit had", FourDigits(at), Outcome::AsSaved},
+               {"a chi-squared 2 % above", FourDigits(1.02 * at), Outcome::OtherData},
+               {"a chi-squared 2 % below", FourDigits(0.98 * at), Outcome::OtherData},
+               {"another data set's fit", FourDigits(RcrChiSquare(8.4, 0.98e-5, 251.0)), Outcome::OtherData}});
+    }
+    // A fit saved before it had ended, with modulus weighting: away from the
+    // minimum the rounding of the values changes chi-squared by some per cent.
+    {
+        SCOPED_TRACE("before the minimum");
+        LoadNoisyRcr(8.0, 1e-5, 250.0);
+        s.Options.Weighting = 1;
+        setValues(8.123, 1.034e-5, 247.6);
+        check({{"the values as written", FourDigits(RcrChiSquare(8.123, 1.034e-5, 247.6)), Outcome::AsSaved},
+               {"the values the fit had", FourDigits(RcrChiSquare(8.12345, 1.03355e-5, 247.645)), Outcome::AsSaved},
+               {"a chi-squared 10 % above", FourDigits(1.1 * RcrChiSquare(8.123, 1.034e-5, 247.6)),
+                Outcome::OtherData},
+               {"another data set's fit", FourDigits(RcrChiSquare(8.4, 0.98e-5, 251.0)), Outcome::OtherData}});
+    }
+}
+
+// Shown as saved: the state as it was when the check was made, the
+// calculated rows those of the saved values, the saved chi-squared shown.
+TEST_F(ResultFilesTest, ResultsShownAsSavedAreTheSavedValuesWithTheData) {
+    ProgramState& s = State();
+    s.Circuit.Code = "R(CR)";
+    s.Params.ParamCount = ParseCircuitCode("R(CR)");
+    s.Options.Weighting = 1;
+    LoadNoisyRcr(8.0, 1e-5, 250.0);
+    const double v[] = {8.123, 1.034e-5, 247.6};
+    for (int i = 1; i <= 3; ++i) {
+        s.Params.LnValue[i] = std::log(v[i - 1]);
+        s.Params.Sign[i] = 1.0;
+        s.Params.FreeIndex[i] = i;
+    }
+    s.Params.FreeCount = 3;
+    const double saved = FourDigits(RcrChiSquare(v[0], v[1], v[2]));
+    s.Fit.ChiSq = saved * 36;
+    s.Fit.ChiSqDof = 36;
+    const int divisor = s.Fit.ChiSqDivisor;
+    const SpectrumBlock before = s.Spectrum;
+
+    SavedResultsCheck check(saved);
+    // Making the check leaves the rows and the fit settings as they were.
+    EXPECT_EQ(s.Fit.ChiSq, saved * 36);
+    EXPECT_EQ(s.Fit.ChiSqDivisor, divisor);
+    for (int i = 1; i <= 40; ++i) EXPECT_EQ(s.Spectrum.ZRealCalc[i], before.ZRealCalc[i]) << i;
+
+    // A recomputation that went elsewhere.
+    s.Fit.ChiSq = saved * 36 * 0.5;
+    s.Params.LnValue[1] = std::log(9.0);
+    ASSERT_EQ(check.Outcome(), SavedResultsOutcome::AsSaved);
+    check.ShowAsSaved();
+    EXPECT_EQ(s.Fit.ChiSq, saved * 36);
+    EXPECT_DOUBLE_EQ(std::exp(s.Params.LnValue[1]), 8.123);
+    EXPECT_TRUE(s.Run.ResultsComputed);
+    for (int i = 1; i <= 40; ++i) {
+        const Cx z = RcrZ(v[0], v[1], v[2], s.Spectrum.Omega[i]);
+        EXPECT_NEAR(s.Spectrum.ZRealCalc[i], z.real(), 1e-12 * std::abs(z)) << i;
+        EXPECT_NEAR(s.Spectrum.ZImagCalc[i], -z.imag(), 1e-12 * std::abs(z)) << i;
+    }
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.4g", saved);
+    EXPECT_EQ(DefaultParamWindow().chiSqText, FormatGeneral(saved, 4)) << shown;
+}

@@ -144,6 +144,45 @@ TEST_P(SafeFileKeeps, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(EntriesIn(dir), 1u);
 }
 
+// A reader's cap is the most a file of its kind holds: a file of exactly
+// that many bytes is read whole, one byte more is refused with the reason
+// and leaves what the caller held. A file reached through a link is read,
+// and so is one whose size the system does not know before it is read (those
+// of /proc say 0).
+TEST(ReadWholeFile, AFileOfExactlyTheCapIsReadAndOneByteMoreIsRefused) {
+    const std::string dir = Folder("read_cap");
+    constexpr size_t cap = 1000;
+    struct Case {
+        const char* what;
+        std::string path;
+        size_t size;  // bytes written (none for a file of the system's)
+        bool read;
+    } cases[] = {
+        {"one byte under the cap", dir + "under.txt", cap - 1, true},
+        {"exactly the cap", dir + "exact.txt", cap, true},
+        {"one byte over the cap", dir + "over.txt", cap + 1, false},
+        {"empty", dir + "empty.txt", 0, true},
+        {"a link to a file of the cap", dir + "link.txt", cap, true},
+    };
+    for (const Case& c : cases)
+        if (c.path != dir + "link.txt") filetest::WriteText(c.path, std::string(c.size, 'x'));
+    fs::create_symlink("exact.txt", dir + "link.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "held before", error;
+        EXPECT_EQ(ReadWholeFile(c.path, cap, &text, &error), c.read) << error;
+        if (c.read) {
+            EXPECT_EQ(text, std::string(c.size, 'x'));
+        } else {
+            EXPECT_EQ(text, "held before");
+            EXPECT_EQ(error, "it is larger than 1000 bytes, more than a file of its kind holds");
+        }
+    }
+    std::string status;
+    ASSERT_TRUE(ReadWholeFile("/proc/self/status", size_t{64} << 10, &status));
+    EXPECT_NE(status.find("Name:"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(DurableAndQuick, SafeFileKeeps, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Durable") : std::string("Quick");

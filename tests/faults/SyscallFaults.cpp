@@ -16,6 +16,7 @@ struct Plan {
     bool armed = false;
     char call[16] = {};
     char folder[4096] = {};
+    char spared[64] = {};
     int error = 0;
     int failed = 0;
 };
@@ -37,6 +38,9 @@ bool Fails(const char* call, int fd) {
     if (n <= 0) return false;
     target[n] = '\0';
     if (std::strncmp(target, g_plan.folder, std::strlen(g_plan.folder)) != 0) return false;
+    const size_t spared = std::strlen(g_plan.spared);
+    if (spared > 0 && static_cast<size_t>(n) >= spared && std::strcmp(target + n - spared, g_plan.spared) == 0)
+        return false;
     ++g_plan.failed;
     return true;
 }
@@ -88,10 +92,11 @@ int close(int fd) {
 
 namespace pellucor::testing_support {
 
-FailingCall::FailingCall(const std::string& call, const std::string& folder, int error) {
+FailingCall::FailingCall(const std::string& call, const std::string& folder, int error, const std::string& spared) {
     g_plan = Plan{};
     std::snprintf(g_plan.call, sizeof g_plan.call, "%s", call.c_str());
     std::snprintf(g_plan.folder, sizeof g_plan.folder, "%s", folder.c_str());
+    std::snprintf(g_plan.spared, sizeof g_plan.spared, "%s", spared.c_str());
     g_plan.error = error;
     g_plan.armed = true;
 }

@@ -2,8 +2,8 @@
 // a flush to the disk that fails and a close that fails (a failing disk, a
 // network file system that reports its errors late) must each be reported,
 // and the file that was there before must stay as it was, with nothing left
-// beside it. The result files and the chart pictures are held to the same
-// rule.
+// beside it. The result files, the chart pictures and the settings store
+// are held to the same rule.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -21,6 +21,7 @@
 #include "chart/Chart.h"
 #include "core/SafeFile.h"
 #include "dialogs/output/ChartPictures.h"
+#include "platform/qt/QtServices.h"
 
 namespace pellucor {
 namespace {
@@ -46,7 +47,19 @@ struct Writer {
     const char* file;
     // True when the writer says it wrote the file.
     std::function<bool(const std::string& path)> write;
+    // What the file holds before.
+    const char* earlier = "the earlier file";
+    // Files of the folder that the faults spare (a name's end).
+    const char* spared = "";
 };
+
+// The settings store writes one value into the settings file `path` (the
+// install-time file, which it does not touch, lies in another folder).
+bool WriteSetting(const std::string& path) {
+    platform::qt::IniSettingsStore store(path, (fs::path(path).parent_path().parent_path() / "machine.ini").string());
+    return store.WriteString(platform::SettingsScope::User, "Software\\Pellucor\\Settings", "DataPath",
+                             "/home/someone/new/");
+}
 
 // A picture save reports failure by raising.
 std::function<bool(const std::string&)> Picture(int kind) {
@@ -67,6 +80,9 @@ TEST(WriteFaults, AFailedWriteFlushOrCloseIsReportedAndTheOldFileStays) {
         {"metafile", "plot.wmf", Picture(2)},
         {"bitmap", "plot.bmp", Picture(3)},
         {"JPEG", "plot.jpg", Picture(4)},
+        {"settings", "user-settings.ini", WriteSetting,
+         "[Software]\nPellucor\\Settings\\DataPath=/home/someone/old/\nPellucor\\Settings\\ParPath=/p/\n",
+         ".lock"},
     };
     const char* calls[] = {"write", "fsync", "fdatasync", "close"};
     for (const Writer& w : writers) {
@@ -77,11 +93,12 @@ TEST(WriteFaults, AFailedWriteFlushOrCloseIsReportedAndTheOldFileStays) {
             fs::remove_all(dir);
             fs::create_directories(dir);
             const fs::path file = dir / w.file;
-            std::ofstream(file, std::ios::binary) << "the earlier file";
+            std::ofstream(file, std::ios::binary) << w.earlier;
             bool wrote = false;
             int failed = 0;
             {
-                FailingCall fault(call, fs::canonical(dir).string(), std::string(call) == "write" ? ENOSPC : EIO);
+                FailingCall fault(call, fs::canonical(dir).string(), std::string(call) == "write" ? ENOSPC : EIO,
+                                  w.spared);
                 wrote = w.write(file.string());
                 failed = fault.Failed();
             }
@@ -93,7 +110,7 @@ TEST(WriteFaults, AFailedWriteFlushOrCloseIsReportedAndTheOldFileStays) {
             }
             if (failed == 0) continue;
             EXPECT_FALSE(wrote) << "reported as written";
-            EXPECT_EQ(Slurp(file), "the earlier file");
+            EXPECT_EQ(Slurp(file), w.earlier);
             EXPECT_EQ(EntriesIn(dir), 1u) << "something was left beside the file";
         }
         EXPECT_GT(syncs, 0) << w.name << ": the data are never forced to the disk";

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <cstdio>
 #include <complex>
 #include <filesystem>
 #include <functional>
@@ -246,21 +247,43 @@ protected:
     }
 
     // A parameter file of R(CR) with 12 ohm, 20 uF and 90 ohm (start and end),
-    // written under `weighting` (0 unity, 1 modulus).
-    static void WriteRcrParameterFile(const fs::path& p, int weighting) {
+    // written under `weighting` (0 unity, 1 modulus), with the chi-squared
+    // text `chiSquared`.
+    static void WriteRcrParameterFile(const fs::path& p, int weighting, const std::string& chiSquared = "1.000e-04") {
         std::ofstream(p) << "12/11/2026, 10:00:00\nother, R(CR).par\n\n"
                             "  1              = detect the sign of Zim\n"
                             "  "
                          << weighting
                          << "              = modulus weighting factor\n"
                             "1.000                        = sample area in square cm\n"
-                            "R(CR)\n1.000e-04             = chi squared\n\n"
+                            "R(CR)\n"
+                         << chiSquared
+                         << "             = chi squared\n\n"
                             "index   fixed    parameter      start               end              % error\n"
                             "-------  ------  ----------     --------            -------          -----------\n"
                             "    1       0        R      1.2000E+001    1.2000E+001          1.00\n"
                             "    2       0        C      2.0000E-005    2.0000E-005          1.00\n"
                             "    3       0        R      9.0000E+001    9.0000E+001          1.00\n"
                             "---------------------------------------------------------------\n\n\n";
+    }
+
+    // The chi-squared text a parameter file holds for the R(CR) values `v`
+    // with the data WriteRcrData writes of `data`: the squared deviations of
+    // the calculated from the measured impedances (over the calculated |Z|^2
+    // with modulus weighting, `weighting` 1), summed and divided by the points
+    // less the three parameters less one, written to four digits.
+    static std::string RcrChiSquareText(const Rcr& data, const Rcr& v, int weighting = 1, int points = 40,
+                                        double perDecade = 6.0) {
+        double sum = 0.0;
+        for (int k = 0; k < points; ++k) {
+            const double f = 1e5 * std::pow(10.0, -k / perDecade);
+            const std::complex<double> calc = v.Z(f);
+            const double d2 = std::norm(calc - data.Z(f));
+            sum += weighting == 1 ? d2 / std::norm(calc) : d2;
+        }
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3e", sum / (points - 4));
+        return text;
     }
 
     // `open` opens a modal window of type Form; `act` acts in it (activated

@@ -176,7 +176,16 @@ protected:
             if (line.find("-------") != std::string::npos) rows = true;
             text += line + "\n";
         }
-        // Named as results of the data they were computed from.
+        // With the chi-squared these values give with the data, and named as
+        // results of the data they were computed from.
+        const std::vector<double> ends = ParEndValues(text);
+        EXPECT_EQ(ends.size(), 3u);
+        if (ends.size() == 3u) {
+            const std::string chi = RcrChiSquareText(Rcr{10.0, 1e-5, 1000.0}, Rcr{ends[0], ends[1], ends[2]});
+            const size_t at = text.find("= chi squared");
+            const size_t from = text.rfind('\n', at) + 1;
+            text.replace(from, at - from, chi + "   ");
+        }
         const fs::path negative = root / "par" / "cell7 negative, R(CR).par";
         std::ofstream(negative) << text;
         services.fileDialogs.AnswerOpen(negative.string());
@@ -186,8 +195,8 @@ protected:
         services.messages.clear();
         services.messages.Answer(platform::MsgResult::Yes);  // Save results with this filename?
         f.SaveParsClick();
-        const std::vector<double> ends = ParEndValues(ReadText(State().Files.ResultsFileName));
-        return ends.empty() ? 0.0 : ends[0];
+        const std::vector<double> resaved = ParEndValues(ReadText(State().Files.ResultsFileName));
+        return resaved.empty() ? 0.0 : resaved[0];
     }
 
     // Saves the results in memory and gives back the first saved end value.

@@ -31,7 +31,8 @@ struct Binding {
     const char* handler;  // "" for entries without a command in this program
 };
 
-// The menus of Tamberic's main window, entry by entry.
+// The menus of Tamberic's main window, entry by entry; the entries of its
+// reaction-model windows follow its table (MenuBindings).
 const Binding kMenuBindings[] = {
     {"&File", "&Open ....", "Open1Click"},
     {"&File", "Paste &Z Data", "Paste1Click"},
@@ -87,27 +88,31 @@ const Binding kMenuBindings[] = {
     {"&Dielectric", "Read C Data", "DielectricData1Click"},
     {"Mechanistic", "Simulate Mode Run Examples", "SimulationModeRunExamples1Click"},
     {"Mechanistic", "Equal Impedance with Different Circuits", "EqualImpedancewithdifferentcircuits1Click"},
-    {"Mechanistic", "Simple Passivation Model (1 adsorbed)", "PrimitivePassivation1Click"},
-    {"Mechanistic", "Electrocrystallization of Nickel (Optimization, 1 adsorbed)", "NickelDepositClick"},
-    {"Mechanistic", "Passivation of Chromium (Optimization)", "PassivationofChromium1Click"},
-    {"Mechanistic", "Transpassive Dissolution of Ni-Cr Alloys (2 adsorbed, OptimA)",
-     "TRanspassivityofNiCrAlloys1Click"},
-    {"Mechanistic", "Inhibition of Iron Dissolution by Chlorides (3 adsorbed, OptimB and OptimC)",
-     "IronDissolution1Click"},
-    {"Mechanistic", "Zinc Deposition in Acidic Sulfate Electrolytes (4 adsorbed, OptimD)",
-     "ZincElectrowinning1Click"},
-    {"Mechanistic", "Determination of Kinetic Parameters, OptimA (2 adsorbed)", "ExampleA21Click"},
-    {"Mechanistic", "Determination of Kinetic Parameters, OptimB and OptimC (3 adsorbed)", "ExampleB21Click"},
-    {"Mechanistic", "Determination of Kinetic Parameters, OptimD (4 adsorbed)",
-     "DeterminationofKineticParametersOptimD1Click"},
-    {"Mechanistic", "Effect of Surface Condition on Zinc Dissolution (3 adsorbed)", "ZincDissolution1Click"},
-    {"Mechanistic", "Electrocrystallization of Zinc (3 adsorbed, Multiple steady-states)", "ZincModel1Click"},
-    {"Mechanistic", "Reaction Model for Iron Dissolution (4 adsorbed)", "IronModel1Click"},
     {"&Help", "&Contents", "HelpContentClick"},
     {"&Help", "&How to Run", "Howtorun1Click"},
     {"&Help", "&About", "About1Click"},
     {"&File", "E&xit", "Exit1Click"},  // last: it closes the window
 };
+
+// kMenuBindings with the rows of Tamberic's reaction-model entries before the
+// last (Exit closes the window): the handler of each is its name and "Click".
+const std::vector<Binding>& MenuBindings() {
+    static const std::vector<std::string> handlers = [] {
+        std::vector<std::string> h;
+        for (const apps::WindowCommand& c : apps::ModelWindowCommands())
+            if (c.name) h.push_back(std::string(c.name) + "Click");
+        return h;
+    }();
+    static const std::vector<Binding> all = [] {
+        std::vector<Binding> b(std::begin(kMenuBindings), std::end(kMenuBindings) - 1);
+        size_t h = 0;
+        for (const apps::WindowCommand& c : apps::ModelWindowCommands())
+            if (c.name) b.push_back({"Mechanistic", c.caption, handlers[h++].c_str()});
+        b.push_back(*(std::end(kMenuBindings) - 1));
+        return b;
+    }();
+    return all;
+}
 
 const Binding kPopupBindings[] = {
     {"", "Open", "Open1Click"},
@@ -169,7 +174,7 @@ TEST_F(CommandsTest, EveryMenuEntryRunsItsHandler) {
     Start();
     AnswerEverythingCautiously();
     size_t entries = 0;
-    for (const Binding& b : kMenuBindings) {
+    for (const Binding& b : MenuBindings()) {
         QAction* a = MenuEntry(b.menu, b.caption);
         ASSERT_NE(a, nullptr) << b.menu << " / " << b.caption;
         ++entries;

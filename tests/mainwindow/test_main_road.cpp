@@ -23,6 +23,7 @@
 #include <map>
 #include <sstream>
 
+#include "StoredFiles.h"
 #include "apps/LumarestProfile.h"
 #include "core/FileWriting.h"
 #include "core/FitDriver.h"
@@ -104,6 +105,17 @@ TEST_F(MainRoadTest, OpenFitSaveAndExitEndToEnd) {
     EXPECT_FALSE(ReadText(mat).empty());
     EXPECT_FALSE(ReadText(ma2).empty());
     EXPECT_EQ(State().Files.ResultsFileName, par.string());
+    // And byte for byte as stored in tests/data/results/main_road, the
+    // program folder written "<program folder>" (tests/update_expected.sh
+    // renews them after a change meant to change them).
+    for (const fs::path& file : {par, hst, mat, ma2, var}) {
+        std::string text = ReadText(file);
+        const std::string folder = root.string();
+        for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+            text.replace(at, folder.size(), "<program folder>");
+        const std::string name = fs::relative(file, root).string();
+        EXPECT_TRUE(SameAsStored("results/main_road/" + name, text)) << name;
+    }
 
     // Every plot kind drawn; a picture of each for a reviewer.
     f.ReplotLog.clear();
@@ -236,13 +248,19 @@ TEST_F(MainRoadTest, ResultsOfOtherDataThatAreGoneAreNotRetrieved) {
     }
 
     // Results named after the data in memory are theirs, history or not.
+    // These values are no minimum of the data (a fit saved before it had
+    // ended), and they give the chi-squared saved with them: they are shown
+    // as saved, not refitted.
     const fs::path own = root / "par" / "other, R(CR).par";
-    WriteRcrParameterFile(own, 1);
+    const std::string savedChi = RcrChiSquareText(otherTruth, Rcr{12.0, 2e-5, 90.0}, 1, 25);
+    WriteRcrParameterFile(own, 1, savedChi);
     services.messages.clear();
     services.fileDialogs.AnswerOpen(own.string());
     f.RetrieveParsClick();
     EXPECT_TRUE(services.messages.transcript().empty());
-    EXPECT_NEAR(std::exp(State().Params.LnValue[3]) / otherTruth.rp, 1.0, 2e-3);
+    EXPECT_TRUE(State().Run.ResultsComputed);
+    EXPECT_DOUBLE_EQ(std::exp(State().Params.LnValue[3]), 90.0);
+    EXPECT_DOUBLE_EQ(State().Fit.ChiSq / State().Fit.ChiSqDof, std::stod(savedChi));
 }
 
 // A recomputation after a retrieve that gives no finite chi-squared (data in
@@ -1163,74 +1181,70 @@ TEST_F(MainRoadTest, SmallInputDialogs) {
 }
 
 // The data are multiplied by the sample area, so an entry that reads as 0
-// (empty, letters) or below would empty or overturn the spectrum: OK refuses
-// it and says so, the window stays open, and the area, the units and the
-// data stay as they were until a usable area is entered.
-TEST_F(MainRoadTest, ASampleAreaThatIsNoPositiveNumberIsRefused) {
+// (empty, letters) or below would empty or overturn the spectrum, and one
+// that takes the data beyond the range of numbers would leave no point (or
+// a few less) when the file is read again: OK refuses each and says why, the
+// window stays open, and the area, the units and the data stay as they were.
+// The data run from 10 to 110 ohm: their squared modulus times the area
+// squared must lie between the smallest full-precision double (2.2e-308)
+// and the largest (1.8e308), so areas from some 1.5e-155 to 1.2e152 serve.
+TEST_F(MainRoadTest, SampleAreasThatWouldLoseDataAreRefused) {
     fs::path data;
     TMainForm& f = StartWithOpenedData("main_road_area", Rcr{10, 1e-5, 100}, "cell5.txt", data);
-    const double z1 = State().Spectrum.ZReal[1];
-    const int points = State().Spectrum.PointCount;
-    for (const char* typed : {"", "abc", "0", "0,0", "-2", "-0,5", "1e400", "1e-400", "inf", "nan", "0x10"}) {
-        SCOPED_TRACE(typed);
+    const SpectrumBlock before = State().Spectrum;
+    const std::string rule =
+        "The sample area must be a number above 0, and the data multiplied by it must stay within the range of "
+        "numbers the program computes with.";
+    struct Case {
+        const char* typed;
+        double area;  // 0: refused
+    } cases[] = {
+        {"", 0},       {"abc", 0},     {"0", 0},       {"0,0", 0},      {"-2", 0},       {"-0,5", 0},
+        {"1e400", 0},  {"1e-400", 0},  {"inf", 0},     {"nan", 0},      {"0x10", 0},
+        {"1e308", 0},  {"1e300", 0},   {"1e155", 0},   {"1e-308", 0},   {"1e-160", 0},
+        {"2", 2},      {"1e150", 1e150}, {"1e-150", 1e-150}, {"0,001", 0.001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         services.messages.clear();
         bool accepted = true;
-        modal.runner.answers.push_back(false);  // after the refusal the person cancels
-        modal.runner.whileOpen = [typed, &accepted](QDialog& d) {
+        if (c.area == 0) modal.runner.answers.push_back(false);  // after the refusal the person cancels
+        else modal.runner.answers.push_back(true);
+        modal.runner.whileOpen = [&c, &accepted](QDialog& d) {
             auto* a = dynamic_cast<dialogs::TSAreaForm*>(&d);
             ASSERT_NE(a, nullptr);
             a->FormActivate();
-            a->Edit1->setText(typed);
+            a->Edit1->setText(c.typed);
             a->BitBtn1Click();
             accepted = a->result() == QDialog::Accepted;
+            if (std::string(c.typed) == "1e308") a->grab().save(QString(PELLUCOR_TEST_OUTPUT_DIR) + "/SAreaForm.png");
         };
         f.SurfaceBtn1Click();
-        EXPECT_FALSE(accepted);
-        EXPECT_EQ(State().Fit.SampleArea, 1.0);
-        EXPECT_FALSE(State().Run.PerAreaUnits);
-        EXPECT_EQ(State().Spectrum.PointCount, points);
-        EXPECT_EQ(State().Spectrum.ZReal[1], z1);
-        EXPECT_EQ(f.Label1->text(), "1");
-        const std::vector<std::pair<std::string, std::string>> said = {
-            {"The sample area must be a number above 0.", "Invalid sample area"}};
-        EXPECT_EQ(Transcript(), said);
+        if (c.area == 0) {
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(Transcript(), (std::vector<std::pair<std::string, std::string>>{{rule, "Invalid sample area"}}));
+            EXPECT_EQ(State().Fit.SampleArea, 1.0);
+            EXPECT_FALSE(State().Run.PerAreaUnits);
+            EXPECT_EQ(f.Label1->text(), "1");
+            ASSERT_EQ(State().Spectrum.PointCount, before.PointCount);
+            for (int k = 1; k <= before.PointCount; ++k) ASSERT_EQ(State().Spectrum.ZReal[k], before.ZReal[k]) << k;
+            continue;
+        }
+        // Taken: the file read again at the new area, every point scaled.
+        EXPECT_TRUE(accepted);
+        EXPECT_TRUE(Transcript().empty());
+        EXPECT_EQ(State().Fit.SampleArea, c.area);
+        EXPECT_TRUE(State().Run.PerAreaUnits);
+        ASSERT_EQ(State().Spectrum.PointCount, before.PointCount);
+        for (int k = 1; k <= before.PointCount; ++k) {
+            EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[k], c.area * before.ZReal[k]) << k;
+            EXPECT_DOUBLE_EQ(State().Spectrum.ZImag[k], c.area * before.ZImag[k]) << k;
+        }
+        // Back to 1 for the next case.
+        EnterArea(f, "1");
+        ASSERT_EQ(State().Fit.SampleArea, 1.0);
+        ASSERT_EQ(State().Spectrum.ZReal[1], before.ZReal[1]);
     }
-    // A usable area entered afterwards is taken: 2 cm2 doubles Z'.
-    services.messages.clear();
-    modal.runner.answers.push_back(true);
-    modal.runner.whileOpen = [](QDialog& d) {
-        auto* a = dynamic_cast<dialogs::TSAreaForm*>(&d);
-        a->FormActivate();
-        a->Edit1->setText("2");
-        a->BitBtn1Click();
-    };
-    f.SurfaceBtn1Click();
-    EXPECT_EQ(State().Fit.SampleArea, 2.0);
-    EXPECT_TRUE(State().Run.PerAreaUnits);
-    EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[1], 2.0 * z1);
-    EXPECT_TRUE(Transcript().empty());
-}
-
-// An area the window takes can still scale the data beyond the range of a
-// double: 1e300 cm2 makes |Z| of every point about 1e302 ohm, whose square
-// no double holds. The data read again keep no point, so the area, the units
-// and the rows stay as they were, and the reader and message 2 say so.
-TEST_F(MainRoadTest, AnAreaThatScalesTheDataBeyondRangeChangesNothing) {
-    fs::path data;
-    TMainForm& f = StartWithOpenedData("main_road_area_overflow", Rcr{10, 1e-5, 100}, "cell6.txt", data);
-    const double z1 = State().Spectrum.ZReal[1];
-    const int points = State().Spectrum.PointCount;
-    services.messages.clear();
-    EnterArea(f, "1e300");
-    const std::vector<std::pair<std::string, std::string>> said = {
-        {"You have only 0 data points.", "  Invalid data - Needs at least 15 points."},
-        {"Invalid data format.", "Error message"}};
-    EXPECT_EQ(Transcript(), said);
-    EXPECT_EQ(State().Fit.SampleArea, 1.0);
-    EXPECT_FALSE(State().Run.PerAreaUnits);
-    EXPECT_EQ(State().Spectrum.PointCount, points);
-    EXPECT_EQ(State().Spectrum.ZReal[1], z1);
-    EXPECT_TRUE(std::isfinite(State().Spectrum.ZModMax));
 }
 
 // With the decimal-comma option the tool bar shows the area with a comma,
@@ -1478,7 +1492,7 @@ TEST_F(MainRoadTest, AFitStartedFromTheParameterWindowTimesItsOwnRun) {
             << "  1                  = modulus weighting factor   \n"
             << "1.000                        = sample area in square cm \n"
             << "R(CR)\n"
-            << "1.000e-03              = chi squared \n\n"
+            << RcrChiSquareText(Rcr{10, 1e-5, 100}, Rcr{12, 2e-5, 150}) << "              = chi squared \n\n"
             << "index   fixed    parameter      start               end              % error  \n"
             << "-------  ------  ----------     --------            -------          -----------  \n"
             << "    1       0           R             12             12              1 \n"
@@ -1717,16 +1731,19 @@ TEST_F(MainRoadTest, RetrievingAFileOfUnitAreaAfterOneWithAnAreaUndoesTheArea) {
     const Rcr truth{8.0, 1.0e-5, 250.0};
     fs::path data;
     TMainForm& f = StartWithOpenedData("main_road_retrieve_area", truth, "cell5.txt", data);
+    // The results of a fit per 2.5 cm2, kept under a name of their own, and
+    // those of a fit at unit area.
+    EnterArea(f, "2.5");
     FitRcr(f, true);
     const fs::path unitArea = root / "par" / "cell5, R(CR).par";
-    ASSERT_TRUE(fs::is_regular_file(unitArea));
-    // The same file with the area line of a 2.5 cm2 electrode.
-    std::string text = ReadText(unitArea);
-    const size_t at = text.find("\n1.000 ");
-    ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, 7, "\n2.500 ");
     const fs::path withArea = root / "par" / "cell5 area, R(CR).par";
-    std::ofstream(withArea, std::ios::binary) << text;
+    ASSERT_TRUE(fs::is_regular_file(unitArea));
+    ASSERT_NE(ReadText(unitArea).find("\n2.500 "), std::string::npos) << ReadText(unitArea);
+    fs::rename(unitArea, withArea);
+    fs::rename(root / "hist" / "cell5, R(CR).hst", root / "hist" / "cell5 area, R(CR).hst");
+    EnterArea(f, "1");
+    FitRcr(f, true);
+    ASSERT_TRUE(fs::is_regular_file(unitArea));
 
     auto expectScaled = [&truth](double area, const char* what) {
         const SpectrumBlock& sp = State().Spectrum;
@@ -1785,7 +1802,7 @@ protected:
 
 TEST_F(RetrieveRoadTest, RetrieveKeepsTheParametersTheSavedFitHeldFixed) {
     // Rs was held at 9 (not the data's 8) in the saved fit.
-    TMainForm& f = OpenCellWithSavedFit("main_road_retrieve_fixed", "1.000e-03",
+    TMainForm& f = OpenCellWithSavedFit("main_road_retrieve_fixed", RcrChiSquareText(truth, Rcr{9.0, 1e-5, 250.0}),
                                         {"    1       1          R               9              9            0 ",
                                          "    2       0          C               1           1E-5          0.1 ",
                                          "    3       0          R               1            250          0.1 "});
@@ -1805,7 +1822,7 @@ TEST_F(RetrieveRoadTest, RetrieveKeepsTheParametersTheSavedFitHeldFixed) {
 // opened before are still the data, and the recomputation fits the values
 // the retrieved file left free to them, the one its fit held fixed kept.
 TEST_F(RetrieveRoadTest, RetrieveAfterARefusedFileFitsTheDataBefore) {
-    TMainForm& f = OpenCellWithSavedFit("main_road_retrieve_refused_file", "1.000e-03",
+    TMainForm& f = OpenCellWithSavedFit("main_road_retrieve_refused_file", RcrChiSquareText(truth, Rcr{9.0, 2e-5, 300.0}),
                                         {"    1       1          R               9              9            0 ",
                                          "    2       0          C               1           2E-5          0.1 ",
                                          "    3       0          R               1            300          0.1 "});

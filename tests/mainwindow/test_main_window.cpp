@@ -182,8 +182,8 @@ TEST_F(MainWindowTest, CreationListsMakeTheWindowsInOrderAndFreeThemInReverse) {
     EXPECT_FALSE(primit->isVisible());
 
     // A window that exists is shown without a modal loop, twice the same one.
-    f.PrimitivePassivation1Click();
-    f.PrimitivePassivation1Click();
+    ASSERT_TRUE(apps::RunWindowCommand(f, "PrimitivePassivation1Click"));
+    ASSERT_TRUE(apps::RunWindowCommand(f, "PrimitivePassivation1Click"));
     EXPECT_TRUE(primit->isVisible());
     EXPECT_TRUE(services.messages.transcript().empty());
 

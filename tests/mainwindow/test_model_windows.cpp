@@ -2,15 +2,20 @@
 // Mechanistic entries show them, "Plot Z" on the kinetic road draws the
 // kinetic spectrum as the Nyquist plot, and the "Elements" road simulates
 // the circuit with the sign boxes following the values sent.
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 
 #include "MainWindowFixture.h"
 #include "core/NumberText.h"
 #include "dialogs/fit/TCDCForm.h"
+#include "kinetics/windows/ModelWindows.h"
 #include "kinetics/windows/TFeModelForm.h"
 #include "kinetics/windows/TIronModelForm.h"
 #include "kinetics/windows/TNiCrForm.h"
@@ -33,11 +38,50 @@ protected:
     }
 };
 
+// Every reaction-model window has one "Mechanistic" entry, which shows it
+// (twice the same window) under its handler's name; the entries follow the
+// table in their order, with its separators.
+TEST_F(ModelWindowsTest, EveryModelWindowHasTheEntryThatShowsIt) {
+    mainwindow::TMainForm& f = StartWithPictures();
+    std::vector<std::string> shown, made;
+    for (const kinwin::ModelWindowMaker& w : kinwin::ModelWindows()) made.push_back(w.name);
+    const QList<QAction*> entries = f.MechanisticMenu->actions();
+    ASSERT_EQ(entries.size(), static_cast<qsizetype>(apps::ModelWindowCommands().size()) + 2);
+    int at = 2;  // after the two example windows
+    for (const apps::WindowCommand& c : apps::ModelWindowCommands()) {
+        QAction* entry = entries[at++];
+        if (!c.name) {
+            EXPECT_TRUE(entry->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(entry->objectName().toStdString(), c.name);
+        const std::string handler = std::string(c.name) + "Click";
+        QWidget* w = f.FindWindow(c.window);
+        ASSERT_NE(w, nullptr) << c.window;
+        for (int twice = 0; twice < 2; ++twice) {
+            f.Bode1Click();
+            std::ostringstream echo;  // the windows of several parameter sets echo the set they took
+            std::streambuf* kept = std::cout.rdbuf(echo.rdbuf());
+            ASSERT_TRUE(apps::RunWindowCommand(f, handler)) << handler;
+            std::cout.rdbuf(kept);
+            EXPECT_EQ(f.LastHandler(), handler);
+            EXPECT_TRUE(w->isVisible()) << c.window;
+        }
+        shown.push_back(c.window);
+        w->hide();
+    }
+    EXPECT_TRUE(services.messages.transcript().empty());
+    std::sort(shown.begin(), shown.end());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(shown, made);
+    EXPECT_FALSE(apps::RunWindowCommand(f, "NoSuchEntryClick"));
+}
+
 TEST_F(ModelWindowsTest, PlotZDrawsTheKineticSpectrumOnTheMainChart) {
     mainwindow::TMainForm& f = StartWithPictures();
     f.resize(900, 650);
     f.show();
-    f.PrimitivePassivation1Click();
+    ASSERT_TRUE(apps::RunWindowCommand(f, "PrimitivePassivation1Click"));
     auto* w = dynamic_cast<TPrimitForm*>(f.FindWindow("PrimitForm"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
@@ -59,7 +103,7 @@ TEST_F(ModelWindowsTest, PlotZDrawsTheKineticSpectrumOnTheMainChart) {
 
 TEST_F(ModelWindowsTest, ElementsRoadSimulatesAndTicksTheSignOfRp) {
     mainwindow::TMainForm& f = StartWithPictures();
-    f.PrimitivePassivation1Click();
+    ASSERT_TRUE(apps::RunWindowCommand(f, "PrimitivePassivation1Click"));
     auto* w = dynamic_cast<TPrimitForm*>(f.FindWindow("PrimitForm"));
     ASSERT_NE(w, nullptr);
     w->CheckBox1->setChecked(false);
@@ -82,7 +126,7 @@ TEST_F(ModelWindowsTest, ElementsRoadSimulatesAndTicksTheSignOfRp) {
 // elements (the Sign boxes show them) and finds the elements again.
 TEST_F(ModelWindowsTest, AutoSetupFitsAKineticSpectrumWithANegativeResistance) {
     mainwindow::TMainForm& f = StartWithPictures();
-    f.PrimitivePassivation1Click();
+    ASSERT_TRUE(apps::RunWindowCommand(f, "PrimitivePassivation1Click"));
     auto* w = dynamic_cast<TPrimitForm*>(f.FindWindow("PrimitForm"));
     ASSERT_NE(w, nullptr);
     w->Calculate->click();  // the kinetic road at 0.1 V
@@ -112,7 +156,7 @@ TEST_F(ModelWindowsTest, NiCrWindowFromItsEntry) {
     mainwindow::TMainForm& f = StartWithPictures();
     f.resize(900, 650);
     f.show();
-    f.TRanspassivityofNiCrAlloys1Click();
+    ASSERT_TRUE(apps::RunWindowCommand(f, "TRanspassivityofNiCrAlloys1Click"));
     auto* w = dynamic_cast<TNiCrForm*>(f.FindWindow("NiCrForm"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
@@ -131,16 +175,16 @@ TEST_F(ModelWindowsTest, RateConstantFileWindowsAndTheirNyquistPlots) {
     f.resize(900, 650);
     f.show();
     struct Case {
-        void (mainwindow::TMainForm::*entry)();
+        const char* entry;  // the handler of its "Mechanistic" entry
         const char* window;
         const char* title;
     } cases[] = {
-        {&mainwindow::TMainForm::ZincDissolution1Click, "ZnDisolveForm", "C1, initial,  I = 0.55 ma per sqcm"},
-        {&mainwindow::TMainForm::IronDissolution1Click, "FeModelForm", "Fe in Na2SO4 + K3Fe(CN)6 + 0.1 M Chloride"},
-        {&mainwindow::TMainForm::IronModel1Click, "IronModelForm", "Fe in acidic solution, pH = 3"},
+        {"ZincDissolution1Click", "ZnDisolveForm", "C1, initial,  I = 0.55 ma per sqcm"},
+        {"IronDissolution1Click", "FeModelForm", "Fe in Na2SO4 + K3Fe(CN)6 + 0.1 M Chloride"},
+        {"IronModel1Click", "IronModelForm", "Fe in acidic solution, pH = 3"},
     };
     for (const auto& c : cases) {
-        (f.*c.entry)();
+        ASSERT_TRUE(apps::RunWindowCommand(f, c.entry)) << c.entry;
         QWidget* w = f.FindWindow(c.window);
         ASSERT_NE(w, nullptr) << c.window;
         EXPECT_TRUE(w->isVisible()) << c.window;

@@ -11,6 +11,7 @@
 #include <complex>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/gfx/PainterDevice.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "platform/testing/Doubles.h"
+#include "chart/TextBoxes.h"
 
 namespace pellucor::mainwindow {
 namespace {
@@ -62,6 +64,28 @@ void FillSpectrum(int n, double scale = 1.0) {
     State().Run.ModelValid = true;
     State().Params.FreeCount = 3;
     State().Files.DataFileName = "/data/rcr.txt";
+}
+
+// n points of R(CR) r1 + r2 || c from 100 kHz down `decades` decades as
+// the reader stores them (Z'' reversed in sign), and with `calcR2` above 0
+// the calculated rows of the same circuit with r2 = calcR2.
+void FillRcrRows(int n, double r1, double r2, double c, double decades, double calcR2 = 0) {
+    SpectrumBlock& sp = State().Spectrum;
+    for (int i = 1; i <= n; ++i) {
+        const double f = Freq(i, n, 1e5, decades);
+        const cd z = RCR(f, r1, r2, c);
+        sp.Frequency[i] = f;
+        sp.Omega[i] = 2 * kPi * f;
+        sp.ZReal[i] = z.real();
+        sp.ZImag[i] = -z.imag();
+        if (calcR2 > 0) {
+            const cd zc = RCR(f, r1, calcR2, c);
+            sp.ZRealCalc[i] = zc.real();
+            sp.ZImagCalc[i] = -zc.imag();
+        }
+    }
+    sp.PointCount = sp.FilePointCount = sp.ExtendedPointCount = n;
+    State().Run.DataLoaded = true;
 }
 
 class PlotsTest : public ::testing::Test {
@@ -377,18 +401,7 @@ TEST_F(PlotsTest, EveryDecadeOfALogarithmicLeftAxisIsLabelledWithItsValue) {
     };
     for (const Case& c : cases) {
         ResetProgramState();
-        const int n = 25;
-        SpectrumBlock& sp = State().Spectrum;
-        for (int i = 1; i <= n; ++i) {
-            const double f = Freq(i, n, 1e5, 8);
-            const cd z = RCR(f, c.r1, c.r2, c.c);
-            sp.Frequency[i] = f;
-            sp.Omega[i] = 2 * kPi * f;
-            sp.ZReal[i] = z.real();
-            sp.ZImag[i] = -z.imag();
-        }
-        sp.PointCount = sp.FilePointCount = sp.ExtendedPointCount = n;
-        State().Run.DataLoaded = true;
+        FillRcrRows(25, c.r1, c.r2, c.c, 8);
         State().Run.ConductiveSystem = true;
         State().Run.LogBodeZ = c.logBode;
         State().Run.LogReIm = !c.logBode;
@@ -1068,6 +1081,169 @@ TEST_F(PlotsTest, PicturesOfEveryKindForAReviewer) {
         EXPECT_GT(plots.Series(1).Count(), 0) << kind;
         SavePng(image, "plots_kind" + std::to_string(kind) + ".png");
     }
+}
+
+// The admittance plot of 15 ohm + 800 ohm || 20 uF: Y' runs to 1/15 S, on
+// an axis to 0.07, and its labels between the ends ("0.005", "0.015", ...)
+// are wider than "0" and "0.07". Read from the picture: the columns of the bottom axis's label band
+// that hold ink, as "#" and ".", fall into as many words, apart by at least
+// three blank columns (a digit's own spacing leaves two at most), as the
+// axis wrote labels, each word around its label's tick. Labels run together ("0.0050.010.015") make fewer, longer words.
+TEST_F(PlotsTest, AdmittanceLabelsAreApartInThePicture) {
+    FillRcrRows(41, 15, 800, 2e-5, 7);
+    State().Run.ConductiveSystem = true;
+    State().Files.DataFileName = "/data/admittance.txt";
+    plots.Replot(3);
+    DrawBitmap();
+    plots.Replot(3);
+    const QImage image = DrawBitmap();
+    SavePng(image, "plots_admittance_labels.png");
+    TChartAxis& axis = *chart.BottomAxis;
+    ASSERT_GE(axis.RangeMax, 1.0 / 15);  // the axis runs past 1/15 S
+    const std::vector<int>& ticks = axis.TickPositions();
+    ASSERT_GE(ticks.size(), 3u);
+    const int top = axis.LabelsPos, bottom = axis.TitlePos;
+    ASSERT_LT(top, bottom);
+    // Columns right of the left axis's labels, through the label band.
+    const int from = chart.LeftAxis->LabelsPos + 1;
+    std::string columns;
+    for (int x = from; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = top + 1; y < bottom - 1 && !ink; ++y) ink = qGray(image.pixel(x, y)) < 128;
+        columns += ink ? '#' : '.';
+    }
+    std::vector<std::pair<int, int>> words;  // first and last column of each word
+    for (size_t i = 0; i < columns.size();) {
+        if (columns[i] != '#') {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < columns.size() && (columns[j] == '#' || columns.compare(j, 3, "...") != 0)) ++j;
+        while (columns[j - 1] != '#') --j;
+        words.emplace_back(from + static_cast<int>(i), from + static_cast<int>(j) - 1);
+        i = j;
+    }
+    ASSERT_EQ(words.size(), ticks.size()) << columns;
+    // Labels are written from the top of the range down: the last tick is leftmost.
+    for (size_t k = 0; k < words.size(); ++k) {
+        const int tick = ticks[ticks.size() - 1 - k];
+        EXPECT_LE(words[k].first, tick) << k << " " << columns;
+        EXPECT_GE(words[k].second, tick) << k << " " << columns;
+    }
+}
+
+// Texts drawn over one another: pairs of boxes that share more than two
+// rows and more than two columns. A text's cell holds a few empty rows
+// above and below its glyphs, so cells of texts that stand clear of each
+// other may share an edge row or two (the lowest label of the left axis
+// above the first one of the bottom axis).
+std::vector<std::string> OverlappingTexts(const std::vector<TextBox>& boxes) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            const TextBox &a = boxes[i], &b = boxes[j];
+            const int w = std::min(a.right, b.right) - std::max(a.left, b.left);
+            const int h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            if (w > 2 && h > 2) {
+                std::ostringstream os;
+                os << b << " and " << a;
+                out.push_back(os.str());
+            }
+        }
+    return out;
+}
+
+// The labels of each axis, told by where the axis writes them (the bottom
+// axis's tops, the left axis's right ends and the right axis's left ends
+// lie at its LabelsPos), must stand two pixels apart from their neighbours
+// along the axis: less reads as one number ("0.0050.01").
+std::vector<std::string> CrowdedAxisLabels(TChart& chart, const std::vector<TextBox>& boxes) {
+    std::vector<std::string> out;
+    struct Side {
+        TChartAxis* axis;
+        bool horizontal;
+        int TextBox::*edge;
+    } sides[] = {{chart.BottomAxis, true, &TextBox::top},
+                 {chart.LeftAxis, false, &TextBox::right},
+                 {chart.RightAxis, false, &TextBox::left}};
+    for (const Side& side : sides) {
+        if (!side.axis->Visible()) continue;
+        std::vector<TextBox> labels;
+        for (const TextBox& b : boxes)
+            if (b.*side.edge == side.axis->LabelsPos && b.text != side.axis->Title->Caption) labels.push_back(b);
+        std::sort(labels.begin(), labels.end(), [&](const TextBox& a, const TextBox& b) {
+            return side.horizontal ? a.left < b.left : a.top < b.top;
+        });
+        for (size_t k = 1; k < labels.size(); ++k) {
+            const TextBox &a = labels[k - 1], &b = labels[k];
+            const int gap = side.horizontal ? b.left - a.right : b.top - a.bottom;
+            if (gap < 2) {
+                std::ostringstream os;
+                os << a << " and " << b << " " << gap << " pixels apart";
+                out.push_back(os.str());
+            }
+        }
+    }
+    return out;
+}
+
+// Every text of every plot kind keeps apart from every other at the start
+// size of the main chart, in the recording's fixed cells and in real fonts:
+// axis labels from their neighbours, from the axis titles and from the
+// chart's other texts. Spectra whose labels the ends of the axes do not
+// represent (an admittance axis of 15 ohm + 800 ohm || 20 uF running to
+// 0.07 S, labels 0.005, 0.015, ... between "0" and "0.07"), and R(CR) from
+// milliohms to megaohms.
+TEST_F(PlotsTest, TextsOfEveryKindKeepApartAtTheStartSize) {
+    struct Spectrum {
+        const char* name;
+        double r1, r2, c;
+    } spectra[] = {
+        {"10 ohm + 100 ohm || 10 uF", 10, 100, 1e-5},
+        {"15 ohm + 800 ohm || 20 uF", 15, 800, 2e-5},
+        {"1 mohm + 10 mohm || 1 F", 1e-3, 1e-2, 1},
+        {"2 kohm + 3 Mohm || 1 nF", 2e3, 3e6, 1e-9},
+    };
+    for (const Spectrum& sp : spectra)
+        for (bool conductive : {true, false})
+            for (int kind = 1; kind <= 8; ++kind) {
+                ResetProgramState();
+                FillRcrRows(41, sp.r1, sp.r2, sp.c, 7, sp.r2 * 1.05);
+                State().Run.ResultsComputed = State().Run.ModelValid = true;
+                State().Run.ConductiveSystem = conductive;
+                State().Params.FreeCount = 3;
+                State().Files.DataFileName = "/data/rcr.txt";
+                State().Circuit.Code = "R(CR)";
+                const std::string what = std::string(sp.name) + (conductive ? ", conductive" : ", dielectric") +
+                                         ", kind " + std::to_string(kind);
+                // The first draw settles the layout that the plot's second pass uses.
+                plots.Replot(kind);
+                DrawBitmap();
+                plots.Replot(kind);
+                platform::RecordingDevice rec(chart.Width, chart.Height);
+                rec.recordState = true;
+                {
+                    platform::Canvas canvas(&rec);
+                    chart.Draw(&canvas, TRect{0, 0, chart.Width, chart.Height});
+                }
+                const auto recorded = TextBoxes(rec);
+                ASSERT_GT(recorded.size(), 3u) << what;
+                TextBoxImage real(chart.Width, chart.Height);
+                {
+                    platform::Canvas canvas(real.Device_());
+                    chart.Draw(&canvas, TRect{0, 0, chart.Width, chart.Height});
+                }
+                for (const auto& [boxes, how] : {std::pair{&recorded, " (recording): "}, {&real.boxes, " (screen fonts): "}}) {
+                    auto faults = CrowdedAxisLabels(chart, *boxes);
+                    const auto over = OverlappingTexts(*boxes);
+                    faults.insert(faults.end(), over.begin(), over.end());
+                    for (const std::string& f : faults) ADD_FAILURE() << what << how << f;
+                    if (!faults.empty() && boxes == &real.boxes)
+                        SavePng(real.Image(), "plots_crowded_" + std::to_string(&sp - spectra) +
+                                                  (conductive ? "c" : "d") + std::to_string(kind) + ".png");
+                }
+            }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // "Delete Selected Point".
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +19,8 @@
 #include "core/TextHelpers.h"
 #include "ShownWhole.h"
 #include "dialogs/input/TCPEForm.h"
+#include "dialogs/input/THeaderForm.h"
+#include "platform/Clipboard.h"
 #include "mainwindow/MainRoadFixture.h"
 
 using namespace pellucor;
@@ -24,6 +28,7 @@ using namespace pellucor::mainwindow;
 using pellucor::testing_support::MainRoadTest;
 using pellucor::testing_support::ReadText;
 using pellucor::testing_support::Rcr;
+using pellucor::testing_support::RowsOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -115,6 +120,47 @@ TEST_F(ToolsTest, ExportsThroughTheMenuEqualTheCoreTables) {
         State().Folders.ExportFolder = exportFolder;
     }
     EXPECT_TRUE(services.messages.transcript().empty());
+}
+
+// Header lines put above the data with "Append Header Lines" and saved with
+// its "Save As" open again with every point: a note above the data (the
+// window's own "E vs dE" line, a potential, a temperature) names no columns.
+TEST_F(ToolsTest, DataSavedWithHeaderLinesOpenWithEveryPoint) {
+    MakeProgramFolder("tools_header_lines");
+    const Rcr cell{10, 2e-5, 100};
+    const fs::path data = WriteRcrData(cell, "cell.txt", 30);
+    TMainForm& f = StartLumarest();
+    platform::MemoryClipboard clip;
+    platform::InstallClipboard(&clip);
+    const std::string lines = "Fe-Cr alloy\nrotating disc\n0.5 M H2SO4\n2 h\n0.785 cm2\n";
+    const char* last[] = {"E vs dE", "E -0.4 V", "T = 25C", "first run"};
+    int n = 0;
+    for (const char* note : last) {
+        SCOPED_TRACE(note);
+        const fs::path saved = root / "data" / ("with header " + std::to_string(++n) + ".txt");
+        ActAndOk<dialogs::THeaderForm>(
+            [&f] { f.Headerlines1Click(); },
+            [&](dialogs::THeaderForm& h) {
+                services.fileDialogs.AnswerOpen(data.string());
+                h.ViewBtnClick();
+                h.Memo1->setPlainText(QString::fromStdString(lines + note + "\n"));
+                h.Memo1->moveCursor(QTextCursor::End);
+                h.AppendBtnClick();
+                services.fileDialogs.AnswerSave(saved.string());
+                h.SaveBtnClick();
+            },
+            &dialogs::THeaderForm::accept);
+        ASSERT_TRUE(fs::is_regular_file(saved));
+        services.messages.clear();
+        State().Run.DataLoaded = false;
+        services.fileDialogs.AnswerOpen(saved.string());
+        f.Open1Click();
+        EXPECT_TRUE(services.messages.transcript().empty());
+        EXPECT_TRUE(State().Run.DataLoaded);
+        testing_support::ExpectRowsOfRcr(cell, RowsOf::Measured, 1e-6, note, 29);
+        EXPECT_EQ(State().Spectrum.PointCount, 30);
+    }
+    platform::InstallClipboard(nullptr);
 }
 
 TEST_F(ToolsTest, ExportWithoutDataSaysSoAndAsksForNoFile) {
@@ -441,23 +487,33 @@ TEST_F(ToolsTest, ACalculatedPointCannotBeDeletedAndAPressElsewhereHidesTheLabel
 TEST_F(ToolsTest, PseudocapacitanceAgainstItsClosedForm) {
     MakeProgramFolder("tools_pseudocap");
     TMainForm& f = StartLumarest();
+    const std::string badN = "The frequency power n must lie above 0 and not above 1 (0 < n <= 1).";
+    const std::string badYoR = "Yo and R must both be positive.";
     struct Case {
         const char *yo, *n, *r;
         bool decimalComma;
-        const char* shown;  // "" when refused
+        const char* shown;       // "" when refused
+        const std::string* why;  // the refusal's text
     } cases[] = {
         // 2e-5 * (2e-3)^0.25 = 2e-5 * 0.211474 = 4.22949e-6
-        {"2E-5", "0.8", "100", false, "4.229E-6"},
-        {"1E-5", "1", "12345", false, "1E-5"},
-        {"2E-5", "0,8", "100", true, "4,229E-6"},
-        {"1E-5", "0", "100", false, ""},
-        {"1E-5", "0.9", "-100", false, ""},
-        {"0", "0.9", "100", false, ""},
-        // The whole number shows, sign and first digit included.
-        {"2.625E-16", "1", "3", false, "2.625E-16"},
-        {"-2.625E-16", "1", "-3", false, "-2.625E-16"},
-        {"1E-300", "1", "3", false, "1E-300"},
-        {"-4.2E-304", "1", "-3", false, "-4.2E-304"},
+        {"2E-5", "0.8", "100", false, "4.229E-6", nullptr},
+        {"2E-5", "0,8", "100", true, "4,229E-6", nullptr},
+        // n = 1 is a capacitor: C = Yo. An n outside (0, 1] is refused.
+        {"1E-5", "1", "12345", false, "1E-5", nullptr},
+        {"1E-5", "0", "100", false, "", &badN},
+        {"1E-5", "-0.5", "100", false, "", &badN},
+        {"1E-5", "1.5", "100", false, "", &badN},
+        {"1E-5", "1.0001", "100", false, "", &badN},
+        // Yo and R each above 0: two negatives make no positive product.
+        {"1E-5", "0.9", "-100", false, "", &badYoR},
+        {"0", "0.9", "100", false, "", &badYoR},
+        {"-1E-5", "0.5", "-1000", false, "", &badYoR},
+        {"-1E-5", "0.5", "1000", false, "", &badYoR},
+        {"1E-5", "0.5", "0", false, "", &badYoR},
+        // The whole number shows, first digit included.
+        {"2.625E-16", "1", "3", false, "2.625E-16", nullptr},
+        {"1E-300", "1", "3", false, "1E-300", nullptr},
+        {"4.2E-304", "1", "3", false, "4.2E-304", nullptr},
     };
     for (const Case& c : cases) {
         State().Options.PeriodDecimal = !c.decimalComma;
@@ -478,9 +534,14 @@ TEST_F(ToolsTest, PseudocapacitanceAgainstItsClosedForm) {
             w.OkBitBtn->click();
         };
         f.PseudocapacitanceCalculator1Click();
+        const std::string what = std::string(c.yo) + " " + c.n + " " + c.r;
         ASSERT_EQ(modal.runner.shown.back().caption, " Pseudocapacitance Calculator");
-        EXPECT_EQ(shown, c.shown) << c.yo << " " << c.n << " " << c.r;
-        EXPECT_EQ(services.messages.transcript().size(), std::string(c.shown).empty() ? 1u : 0u) << c.n;
+        EXPECT_EQ(shown, c.shown) << what;
+        ASSERT_EQ(services.messages.transcript().size(), c.why ? 1u : 0u) << what;
+        if (c.why) {
+            EXPECT_EQ(services.messages.transcript()[0].caption, "Cannot calculate") << what;
+            EXPECT_EQ(services.messages.transcript()[0].text, *c.why) << what;
+        }
     }
     State().Options.PeriodDecimal = true;
     modal.runner.whileOpen = nullptr;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/CircuitCode.h"
+#include "core/CircuitElements.h"
 
 namespace pellucor::circuitpics {
 namespace {
@@ -133,13 +134,15 @@ Laid Lay(const Node& n) {
     return n.parallel ? LayParallel(n.parts) : LaySeries(n.parts);
 }
 
-// The letter of an element stands in the place above its body. `reach` is
+// The symbol the element table gives an element (core/CircuitElements.h),
+// its letter in the place above its body. `reach` is
 // the height it may take: its place, or up to the branch above it.
 void DrawSymbol(QPainter& p, const PlacedElement& e, double reach = LabelHeight) {
     const QRectF& b = e.body;
     const double y = b.center().y(), cx = b.center().x();
-    switch (e.letter) {
-    case 'R': {
+    const CircuitElement* element = CircuitElementOf(e.letter);
+    switch (element ? element->picture : ElementPicture::Box) {
+    case ElementPicture::Resistor: {
         // Zigzag of six strokes across the body.
         QPainterPath path(QPointF(b.left(), y));
         const int teeth = 6;
@@ -151,13 +154,13 @@ void DrawSymbol(QPainter& p, const PlacedElement& e, double reach = LabelHeight)
         p.drawPath(path);
         break;
     }
-    case 'C':
+    case ElementPicture::Capacitor:
         p.drawLine(QPointF(b.left(), y), QPointF(cx - 3, y));
         p.drawLine(QPointF(cx + 3, y), QPointF(b.right(), y));
         p.drawLine(QPointF(cx - 3, b.top() - 2), QPointF(cx - 3, b.bottom() + 2));
         p.drawLine(QPointF(cx + 3, b.top() - 2), QPointF(cx + 3, b.bottom() + 2));
         break;
-    case 'L': {
+    case ElementPicture::Inductor: {
         // Four loops of a coil above the wire.
         const int loops = 4;
         const double lw = b.width() / loops;
@@ -167,7 +170,7 @@ void DrawSymbol(QPainter& p, const PlacedElement& e, double reach = LabelHeight)
         p.drawPath(path);
         break;
     }
-    case 'Q': {
+    case ElementPicture::ConstantPhase: {
         // Constant-phase element: two nested chevrons, a capacitor whose
         // plates are bent.
         p.drawLine(QPointF(b.left(), y), QPointF(cx - 5, y));
@@ -177,7 +180,7 @@ void DrawSymbol(QPainter& p, const PlacedElement& e, double reach = LabelHeight)
         p.drawPolyline(QPolygonF({QPointF(cx + 5, y - a), QPointF(cx + 1, y), QPointF(cx + 5, y + a)}));
         break;
     }
-    default:
+    case ElementPicture::Box:
         p.setBrush(QColor(225, 225, 225));
         p.drawRect(b);
         p.setBrush(Qt::NoBrush);

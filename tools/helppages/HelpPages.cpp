@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/CircuitCode.h"
-#include "core/ElementKinds.h"
+#include "core/CircuitElements.h"
 
 namespace pellucor::helppages {
 namespace {
@@ -30,54 +29,21 @@ std::string Page(const std::string& title, const std::string& body, bool inFolde
            body + "</body></html>\n";
 }
 
-// What each letter stands for, in the words of the parameter labels.
-const char* ElementName(char letter) {
-    switch (letter) {
-    case 'R': return "resistance";
-    case 'C': return "capacitance";
-    case 'L': return "inductance";
-    case 'W': return "Warburg element (semi-infinite diffusion, Q with n = 0.5)";
-    case 'Q': return "constant-phase element; equals C when n = 1";
-    case 'T': return "finite-length diffusion, blocking at the surface (tanh)";
-    case 'O': return "finite-length diffusion, fixed concentration at the surface (coth)";
-    case 'G': return "Gerischer element";
-    case 'H': return "Havriliak-Negami element for dielectric materials";
-    case 'U': return "transmission line U";
-    case 'X': return "extended element X (Rp, Cdl, n, Rs, L, Xw)";
-    case 'D': return "exponential distribution of activation energies, 1";
-    case 'E': return "exponential distribution of activation energies, 2";
-    case 'F': return "Gaussian distribution of activation energies";
-    case 'P': return "de Levie porous electrode";
-    case 'V': return "transmission line V";
-    case 'M': return "transmission line M";
-    case 'N': return "transmission line N";
-    case 'S': return "diffusion element S";
-    case 'B': return "diffusion element B";
-    case 'J': return "diffusion element J";
-    case 'I': return "diffusion element I";
-    case 'Y': return "transmission line Y";
-    default: return "";
-    }
-}
-
 std::string ElementTable() {
     std::string t =
         "<table border=\"1\" cellpadding=\"3\">\n<tr><th>Letter</th><th>Element</th><th>Parameters in order</th>"
         "<th>Parameter labels</th></tr>\n";
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const int count = ElementParamCount(letter);
-        if (count == 0) continue;
-        const int first = ElementFirstKind(letter);
+    for (const CircuitElement& e : CircuitElements()) {
         std::string names, labels;
-        for (int k = 0; k < count; ++k) {
-            const ElementKind& e = ElementKindTable(first + k);
-            std::string shortName = e.ShortName;
+        for (int k = 0; k < e.paramCount; ++k) {
+            const ElementKind& kind = e.params[k];
+            std::string shortName = kind.ShortName;
             while (!shortName.empty() && shortName.back() == ' ') shortName.pop_back();
             names += (k ? ", " : "") + Escape(shortName);
-            labels += (k ? "<br>" : "") + Escape(e.LabelAbsolute);
+            labels += (k ? "<br>" : "") + Escape(kind.LabelAbsolute);
         }
-        t += "<tr><td><b>" + std::string(1, letter) + "</b></td><td>" + Escape(ElementName(letter)) + "</td><td>" +
-             names + "</td><td>" + labels + "</td></tr>\n";
+        t += "<tr><td><b>" + std::string(1, e.letter) + "</b></td><td>" + Escape(e.helpName) + "</td><td>" + names +
+             "</td><td>" + labels + "</td></tr>\n";
     }
     return t + "</table>\n";
 }
@@ -145,9 +111,12 @@ std::map<std::string, std::string> HelpPages() {
         "<tr><td>Z-marker</td><td>characters 2-4 \"Z60\", or 2-6 \"ZView\" or \"ZPlot\"</td><td>the "
         "lines after the \"Freq\" line, six comma-separated numbers: the 1st, 5th and 6th are used</td></tr>\n"
         "<tr><td>curve</td><td>begins with \"EISCURVE\" or \"EXPLAIN\"</td><td>the lines after the "
-        "\"ZCURVE\" line: two whole numbers, frequency, Z', Z'', a whole number</td></tr>\n</table>\n"
+        "\"ZCURVE\" line: point, time, frequency, Z', Z'', signal, or the columns named Freq, Zreal and "
+        "Zimag</td></tr>\n</table>\n"
         "<p>Lines that are not data (headers, comments, blank lines) are skipped, so header lines may be "
-        "put in front of the data (Tools, Append Header Lines). A file needs at least 15 points. The "
+        "put in front of the data (Tools, Append Header Lines). A line of column names above the data is "
+        "read by its names; a file whose names give other quantities (|Z| and phase, admittance, "
+        "capacitance where impedance is read) is refused. A file needs at least 15 points. The "
         "points are sorted by falling frequency and the sign of Z'' is detected, unless the options say "
         "otherwise. With a sample area other than 1 the data are taken per unit area. With Read C Data "
         "(Dielectric menu) the two value columns hold C' and C''.</p>\n"

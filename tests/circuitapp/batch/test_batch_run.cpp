@@ -4,6 +4,7 @@
 // result file stop at the first file they cannot read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -13,8 +14,10 @@
 
 #include "circuitapp/batch/BatchRun.h"
 #include "circuitapp/batch/ResultPaths.h"
+#include "core/SavedResults.h"
 #include "core/StartUp.h"
 #include "core/WindowHooks.h"
+#include "StoredFiles.h"
 #include "platform/testing/Doubles.h"
 
 using namespace pellucor;
@@ -92,6 +95,16 @@ protected:
         WriteRcr("a.txt", 8.0, 1e-5, 250.0);
         WriteRcr("b.txt", 30.0, 2e-6, 900.0);
         WriteRcr("c.txt", 2.0, 5e-4, 40.0);
+    }
+
+    // The batch of R(CR) against a.txt and b.txt run; whether it completed.
+    bool BatchOfAAndB() {
+        WriteThree();
+        fs::create_directories(root / "par");
+        BatchJobs b = Jobs({kModels[0]}, {kFiles[0], kFiles[1]});
+        b.jobs[0] = b.jobs[1] = 1;
+        std::vector<JobRow> rows = PreparedJobRows(b);
+        return RunBatchJobs(b, rows, {}) == BatchEnd::Completed;
     }
 };
 
@@ -240,6 +253,72 @@ TEST_F(BatchRunPairs, ARefusedDataFileEndsTheBatchWithMessageTwo) {
     EXPECT_FALSE(fs::exists(root / "par" / "c, R(CR).par"));
 }
 
+// The files a batch writes for its fits (parameters, history, covariance
+// and both iteration matrices) are byte for byte those stored in
+// tests/data/results/batch, the program folder written "<program folder>":
+// circuits whose elements the evaluator computes in loops of its own and
+// circuits of elements it computes through their functions, with their
+// derivatives in the covariance (tests/update_expected.sh renews the stored
+// files after a change meant to change them).
+TEST_F(BatchRunTest, ResultFilesOfFitsAreTheStoredOnes) {
+    // Two arcs, the second with a diffusion tail, from 100 kHz to 10 mHz,
+    // 1 % off in each part by a fixed sequence, so that every fit ends with
+    // a chi-squared and errors of its own.
+    {
+        fs::create_directories(root / "data");
+        std::ofstream out(root / "data" / "a.txt");
+        out.precision(10);
+        unsigned noise = 12345;
+        auto next = [&noise] {
+            noise = noise * 1103515245u + 12345u;
+            return ((noise >> 8) % 2001u) / 1000.0 - 1.0;
+        };
+        for (int k = 0; k < 43; ++k) {
+            const double fr = 1e5 * std::pow(10.0, -k / 6.0);
+            const double w = 2.0 * M_PI * fr;
+            const std::complex<double> jw(0.0, w);
+            const std::complex<double> warburg = 40.0 / std::sqrt(w) * std::complex<double>(1.0, -1.0);
+            const auto z = 8.0 + 1.0 / (jw * 2e-6 + 1.0 / 60.0) + 1.0 / (jw * 2e-5 + 1.0 / (250.0 + warburg));
+            out << std::scientific << fr << ' ' << z.real() * (1.0 + 0.01 * next()) << ' '
+                << z.imag() * (1.0 + 0.01 * next()) << "\n";
+        }
+    }
+    fs::create_directories(root / "par");
+    const std::vector<std::vector<std::string>> batches = {
+        {"R(CR)", "R(QR)", "R(C(RW))", "R(C(RL))"},
+        {"R(C(RT))", "R(C(RO))", "R(C(RG))", "R(QR)(CR)"},
+        {"R(CH)", "R(C(RP))", "R(C(RS))", "R(C(RB))"},
+    };
+    for (const std::vector<std::string>& models : batches) {
+        BatchJobs b = Jobs(models, {"a.txt"});
+        for (size_t m = 0; m < models.size(); ++m) b.jobs[JobIndex(static_cast<int>(m), 0)] = 1;
+        std::vector<JobRow> rows = PreparedJobRows(b);
+        ASSERT_EQ(RunBatchJobs(b, rows, {}), BatchEnd::Completed) << models[0];
+        for (const JobRow& r : rows) EXPECT_FALSE(r.failed) << r.description << ": " << r.completed;
+    }
+    std::vector<std::string> written, stored;
+    for (const char* folder : {"par", "hist", "covars", "temp"})
+        for (const auto& e : fs::directory_iterator(root / folder))
+            if (e.is_regular_file()) written.push_back(std::string(folder) + "/" + e.path().filename().string());
+    const fs::path storedRoot = fs::path(PELLUCOR_TEST_DATA_DIR) / "results" / "batch";
+    if (fs::exists(storedRoot))
+        for (const auto& e : fs::recursive_directory_iterator(storedRoot))
+            if (e.is_regular_file()) stored.push_back(fs::relative(e.path(), storedRoot).string());
+    std::sort(written.begin(), written.end());
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(written.size(), 5 * 12u);
+    for (const std::string& name : stored)
+        EXPECT_TRUE(std::find(written.begin(), written.end(), name) != written.end())
+            << name << " is stored but no longer written";
+    const std::string folder = root.string();
+    for (const std::string& name : written) {
+        std::string text = ReadText(root / name);
+        for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+            text.replace(at, folder.size(), "<program folder>");
+        EXPECT_TRUE(testing_support::SameAsStored("results/batch/" + name, text));
+    }
+}
+
 TEST(BatchElapsed, HoursAreBlankedAndMidnightCountsOn) {
     using platform::DateTime;
     auto serial = [](int h, int m, int s, int ms) { return DateTime{2026, 1, 1, h, m, s, ms}.ToSerial(); };
@@ -249,12 +328,7 @@ TEST(BatchElapsed, HoursAreBlankedAndMidnightCountsOn) {
 }
 
 TEST_F(BatchRunPairs, APairLoadStopsAtAFileItCannotRead) {
-    WriteThree();
-    fs::create_directories(root / "par");
-    BatchJobs b = Jobs({kModels[0]}, {kFiles[0], kFiles[1]});
-    b.jobs[0] = b.jobs[1] = 1;
-    std::vector<JobRow> rows = PreparedJobRows(b);
-    ASSERT_EQ(RunBatchJobs(b, rows, {}), BatchEnd::Completed);
+    ASSERT_TRUE(BatchOfAAndB());
     const std::string a = (root / "data" / "a.txt").string(), bfile = (root / "data" / "b.txt").string();
     const std::string apar = (root / "par" / "a, R(CR).par").string();
     ASSERT_EQ(LoadDataAndParFiles(a, apar), PairLoad::Loaded);
@@ -275,4 +349,38 @@ TEST_F(BatchRunPairs, APairLoadStopsAtAFileItCannotRead) {
     // The results of the data before are not shown under the refused name.
     EXPECT_FALSE(State().Run.ResultsComputed);
     EXPECT_NE(State().Files.DataFileName, (root / "data" / "bad.txt").string());
+}
+
+// A data file replaced since the batch saved its results: the saved model
+// refitted to the new data is not shown as those results. The data are
+// shown without results, after a message with both chi-squared values, and
+// nothing is written under the results' name.
+TEST_F(BatchRunPairs, APairLoadShowsNoResultsOfOtherDataUnderTheirName) {
+    ASSERT_TRUE(BatchOfAAndB());
+    const std::string a = (root / "data" / "a.txt").string(), bfile = (root / "data" / "b.txt").string();
+    const std::string apar = (root / "par" / "a, R(CR).par").string();
+    services.messages.clear();
+    ASSERT_EQ(LoadDataAndParFiles(a, apar), PairLoad::Loaded);
+    EXPECT_TRUE(services.messages.transcript().empty());
+
+    // The results of b.txt in memory, then a.txt replaced by a changed cell.
+    ASSERT_EQ(LoadDataAndParFiles(bfile, (root / "par" / "b, R(CR).par").string()), PairLoad::Loaded);
+    const std::string var = ReadText(root / "covars" / "a, R(CR).var");
+    ASSERT_FALSE(var.empty());
+    WriteRcr("a.txt", 8.0, 1e-5, 300.0);
+    services.messages.clear();
+    EXPECT_EQ(LoadDataAndParFiles(a, apar), PairLoad::OtherData);
+    const auto& t = services.messages.transcript();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].caption, OtherDataCaption);
+    EXPECT_NE(t[0].text.find("The data are shown without these results."), std::string::npos) << t[0].text;
+    const ProgramState& s = State();
+    EXPECT_EQ(s.Files.DataFileName, a);
+    EXPECT_TRUE(s.Run.DataLoaded);
+    EXPECT_FALSE(s.Run.ResultsComputed);
+    EXPECT_FALSE(s.Run.ResultsFileSet);
+    // The new data, as written (Z'' turned over).
+    const std::complex<double> z1 = 8.0 + 1.0 / (std::complex<double>(0.0, 2 * M_PI * 1e5) * 1e-5 + 1.0 / 300.0);
+    EXPECT_NEAR(s.Spectrum.ZReal[1], z1.real(), 1e-8 * std::abs(z1));
+    EXPECT_EQ(ReadText(root / "covars" / "a, R(CR).var"), var);
 }

@@ -310,7 +310,7 @@ TEST_F(ParForm, ImportKeepsTheSampleAreaOfTheLoadedData) {
         const std::string path = WriteParFile(par + "old, R(CR).par", "R(CR)", {10, 2e-6, 300});
         if (!withAreaLine) {
             std::string text;
-            ASSERT_TRUE(ReadWholeFile(path, &text));
+            ASSERT_TRUE(ReadWholeFile(path, ResultFileByteLimit, &text));
             // Line 6 is the area line; the code follows it.
             size_t at = 0;
             for (int i = 0; i < 5; ++i) at = text.find('\n', at) + 1;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "ShownWhole.h"
 #include "core/TextHelpers.h"
 #include "dialogs/input/SmallInputForms.h"
+#include "dialogs/input/TCPEForm.h"
 #include "platform/qt/Captions.h"
 
 namespace pellucor::fitwin {
@@ -132,6 +134,72 @@ TEST_F(ReadableWindows, TheLongestNumbersReadWhole) {
     // The wider edits leave every caption whole and clear of the controls.
     ExpectCaptionsReadable(prosim, "ProsimForm wide");
     ExpectCaptionsReadable(opt, "OptForm wide");
+}
+
+// A number typed longer than its edit is shown from its first character
+// once the person leaves the edit, in every window where numbers are typed:
+// its end alone ("00123456E-5" of "2.00123456E-5") reads as another number.
+// So is a long text the program writes into an edit the person is not in.
+TEST_F(ReadableWindows, TypedNumbersLongerThanTheirEditShowTheirStartOnceLeft) {
+    TParForm par(nullptr);
+    TProsimForm prosim(nullptr);
+    TOptForm opt(nullptr);
+    dialogs::TSAreaForm area(nullptr);
+    dialogs::TCPEForm cpe(nullptr);
+    struct Case {
+        std::string name;
+        QWidget* window;
+        QLineEdit* edit;
+    };
+    std::vector<Case> cases;
+    for (int r : {1, 2, 11, 15}) cases.push_back({"ProsimForm row " + std::to_string(r), &prosim, prosim.Edits[r]});
+    for (int r : {1, 15}) cases.push_back({"ParForm start " + std::to_string(r), &par, par.StartEdits[r]});
+    for (const char* n : {"Edit1", "Edit2"}) cases.push_back({std::string("OptForm ") + n, &opt, opt.findChild<QLineEdit*>(n)});
+    cases.push_back({"SAreaForm Edit1", &area, area.Edit1});
+    for (QLineEdit* e : {cpe.Edit1, cpe.Edit2, cpe.Edit3}) cases.push_back({"CPEForm " + e->objectName().toStdString(), &cpe, e});
+    const QString texts[] = {"2.00123456E-5", "12.3456789", "-0.000123456789012345678901234567890"};
+    QWidget* shown = nullptr;
+    for (const Case& c : cases) {
+        ASSERT_NE(c.edit, nullptr) << c.name;
+        if (shown != c.window) {
+            if (shown) shown->hide();
+            shown = c.window;
+            c.window->show();
+            c.window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(c.window)) << c.name;
+        }
+        for (const QString& text : texts) {
+            const std::string what = c.name + " \"" + text.toStdString() + "\"";
+            c.edit->setFocus();
+            ASSERT_TRUE(c.edit->hasFocus()) << what;
+            c.edit->clear();
+            QTest::keyClicks(c.edit, text);
+            ASSERT_EQ(c.edit->text(), text) << what;
+            // The longest text scrolls while it is typed: its start is out of view.
+            if (text == texts[2]) {
+                EXPECT_FALSE(testing_support::ShowsFromFirstCharacter(*c.edit)) << what;
+            }
+            QTest::keyClick(c.edit, Qt::Key_Tab);
+            ASSERT_FALSE(c.edit->hasFocus()) << what;
+            EXPECT_EQ(c.edit->text(), text) << what;
+            EXPECT_TRUE(testing_support::ShowsFromFirstCharacter(*c.edit)) << what;
+        }
+    }
+    shown->hide();
+    // Written by the program into edits the person is not in, a new text or
+    // the one they hold: the quick simulator takes the parameter window's
+    // texts as they are.
+    for (const QString& text : {QString("9.87654321098765432109876543210E-5"), texts[2]}) {
+        par.StartEdits[1]->setText(text);
+        par.StartEdits[2]->setText(text);
+        InstallWindows({&par, nullptr, nullptr, nullptr});
+        prosim.LoadFromParameterForm();
+        InstallWindows({});
+        for (QLineEdit* e : {par.StartEdits[1], par.StartEdits[2], prosim.Edits[1], prosim.Edits[2]}) {
+            EXPECT_EQ(e->text(), text);
+            EXPECT_TRUE(testing_support::ShowsFromFirstCharacter(*e)) << e->objectName().toStdString();
+        }
+    }
 }
 
 // Whatever run-mode flags the state holds when the window shows them, one

@@ -127,6 +127,10 @@ TEST_F(OutputTest, ZrvalueFormShowsFileSpectrumAndValue) {
     EXPECT_TRUE(z.Label4->text() == "12.35" || z.Label4->text() == "12,35");
     EXPECT_EQ(z.Label2->text(), "Z ' (inf) + correction :");
     EXPECT_EQ(z.Label5->text(), "Ohms");
+    EXPECT_EQ(z.Label1->text(), "Specification :");
+    // Each caption and value shown whole, not cut by its cell.
+    for (QLabel* l : {z.Label1, z.Label2, z.Label3, z.Label4, z.Label5, z.Label6})
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->objectName().toStdString();
     const std::string dir = std::string(PELLUCOR_TEST_OUTPUT_DIR) + "/";
     z.grab().save(QString::fromStdString(dir + "ZrvalueForm.png"));
     TPlotOptForm p;

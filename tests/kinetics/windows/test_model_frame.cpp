@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -15,8 +16,10 @@
 
 #include "ModelWindowTest.h"
 #include "ShownWhole.h"
+#include "StoredPictures.h"
 #include "core/SafeFile.h"
 #include "kinetics/fitting/RateConstantFile.h"
+#include "kinetics/windows/ModelWindows.h"
 #include "kinetics/windows/OptimWindows.h"
 #include "kinetics/windows/TCrModelForm.h"
 #include "kinetics/windows/TFeModelForm.h"
@@ -68,7 +71,7 @@ TEST_F(ModelFrameTest, ReadersOfSeveralParameterSetsEchoTheSetTheyTook) {
     for (const RateFileWindow& r : RateFileWindows()) {
         Ship(r.file);
         std::string text, why;
-        ASSERT_TRUE(ReadWholeFile(State().Folders.KineticsFolder + r.file, &text, &why)) << r.file;
+        ASSERT_TRUE(ReadWholeFile(State().Folders.KineticsFolder + r.file, kinfit::RateConstantByteLimit, &text, &why)) << r.file;
         kinfit::RateConstantData data;
         ASSERT_TRUE(ReadWithReason(kinfit::ParseRateConstantFile(text, r.file, r.kind, data), why)) << why;
         std::unique_ptr<TReactionModelForm> w;
@@ -274,18 +277,10 @@ TEST_F(ModelFrameTest, PlotZRunsTheChosenRoadWithTheWindowsLabelTiming) {
 TEST_F(ModelFrameTest, EveryValueEditShowsItsNumberWholeAfterPlotZ) {
     std::filesystem::copy(std::string(PELLUCOR_KINETICS_FILES_DIR), State().Folders.KineticsFolder,
                           std::filesystem::copy_options::recursive);
-    const std::vector<std::function<std::unique_ptr<TReactionModelForm>()>> windows = {
-        [] { return std::make_unique<TPrimitForm>(); },   [] { return std::make_unique<TNickelForm>(); },
-        [] { return std::make_unique<TCrModelForm>(); },  [] { return std::make_unique<TNiCrForm>(); },
-        [] { return std::make_unique<TFeModelForm>(); },  [] { return std::make_unique<TZnWinForm>(); },
-        [] { return std::make_unique<TOptimA2Form>(); },  [] { return std::make_unique<TOptB2Form>(); },
-        [] { return std::make_unique<TOptimDForm>(); },   [] { return std::make_unique<TZnModelForm>(); },
-        [] { return std::make_unique<TIronModelForm>(); }, [] { return std::make_unique<TZnDisolveForm>(); },
-    };
-    for (const auto& make : windows) {
-        std::unique_ptr<TReactionModelForm> w;
+    for (const ModelWindowMaker& window : ModelWindows()) {
+        std::unique_ptr<QWidget> w;
         StandardOutputOf([&] {
-            w = make();
+            w.reset(window.make(nullptr));
             w->show();
         });
         const std::string name = w->objectName().toStdString();
@@ -310,41 +305,44 @@ TEST_F(ModelFrameTest, EveryValueEditShowsItsNumberWholeAfterPlotZ) {
 }
 
 // Every model window at its start size after its first showing, with the
-// shipped files and pictures, into <build>/modelwindows/ (a reviewer
-// compares them with earlier ones pixel by pixel).
+// shipped files and pictures, pixel for pixel as stored in tests/data/windows
+// (tests/update_expected.sh renews them after a change meant to change them).
 TEST_F(ModelFrameTest, ScreenshotsOfEveryWindowAtItsStartSize) {
+    const testing_support::PictureConditions conditions;
+    ASSERT_TRUE(testing_support::PictureConditions::Met());
+    // Windows show the path of their data file; a folder of fixed name keeps the
+    // pictures the same wherever the checkout and its build lie.
+    const std::string fixed = "/tmp/pellucor-window-pictures/kinetics/";
+    std::filesystem::remove_all(fixed);
+    std::filesystem::create_directories(fixed);
+    State().Folders.KineticsFolder = fixed;
     std::filesystem::copy(std::string(PELLUCOR_KINETICS_FILES_DIR), State().Folders.KineticsFolder,
                           std::filesystem::copy_options::recursive);
+    // The circuit pictures as the build writes them for the program folder.
     const std::string pictures = std::string(PELLUCOR_BUILD_DIR) + "/programfiles/bmp/";
-    if (std::filesystem::exists(pictures + "NONE.BMP")) State().Folders.BmpFolder = pictures;
-    const std::string out = std::string(PELLUCOR_BUILD_DIR) + "/modelwindows/";
-    std::filesystem::create_directories(out);
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<TReactionModelForm>()>>> windows = {
-        {"PrimitForm", [] { return std::make_unique<TPrimitForm>(); }},
-        {"NickelForm", [] { return std::make_unique<TNickelForm>(); }},
-        {"CrModelForm", [] { return std::make_unique<TCrModelForm>(); }},
-        {"NiCrForm", [] { return std::make_unique<TNiCrForm>(); }},
-        {"FeModelForm", [] { return std::make_unique<TFeModelForm>(); }},
-        {"ZnWinForm", [] { return std::make_unique<TZnWinForm>(); }},
-        {"OptimA2Form", [] { return std::make_unique<TOptimA2Form>(); }},
-        {"OptB2Form", [] { return std::make_unique<TOptB2Form>(); }},
-        {"OptimDForm", [] { return std::make_unique<TOptimDForm>(); }},
-        {"ZnModelForm", [] { return std::make_unique<TZnModelForm>(); }},
-        {"IronModelForm", [] { return std::make_unique<TIronModelForm>(); }},
-        {"ZnDisolveForm", [] { return std::make_unique<TZnDisolveForm>(); }},
-    };
-    for (const auto& [name, make] : windows) {
-        std::unique_ptr<TReactionModelForm> w;
+    ASSERT_TRUE(std::filesystem::exists(pictures + "NONE.BMP")) << "build the target circuit_pictures";
+    State().Folders.BmpFolder = pictures;
+    for (const ModelWindowMaker& window : ModelWindows()) {
+        const std::string name = window.name;
+        std::unique_ptr<QWidget> w;
         StandardOutputOf([&] {
-            w = make();
+            w.reset(window.make(nullptr));
             w->show();
         });
-        EXPECT_EQ(w->objectName(), name);
+        EXPECT_EQ(w->objectName().toStdString(), name);
         EXPECT_TRUE(services.messages.transcript().empty()) << name;
         const QImage shot = w->grab().toImage();
         EXPECT_EQ(shot.size(), w->size()) << name;
-        EXPECT_TRUE(shot.save(QString::fromStdString(out + name + ".png"))) << name;
+        EXPECT_TRUE(testing_support::SameAsStoredPicture("windows/" + name + ".png", shot)) << name;
         w->hide();
+    }
+    // No picture is kept of a window that is gone.
+    std::error_code none;  // no folder yet: nothing stored
+    for (const auto& e : std::filesystem::directory_iterator(std::string(PELLUCOR_TEST_DATA_DIR) + "/windows", none)) {
+        const std::string stem = e.path().stem().string();
+        EXPECT_TRUE(std::any_of(ModelWindows().begin(), ModelWindows().end(),
+                                [&](const ModelWindowMaker& w) { return stem == w.name; }))
+            << e.path() << " is the picture of no window";
     }
 }
 

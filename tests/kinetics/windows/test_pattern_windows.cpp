@@ -13,6 +13,7 @@
 
 #include "ModelWindowTest.h"
 #include "core/SafeFile.h"
+#include "kinetics/fitting/KineticFitData.h"
 #include "dialogs/input/TSelectNdxForm.h"
 #include "kinetics/windows/TCrModelForm.h"
 #include "kinetics/windows/TNickelForm.h"
@@ -36,7 +37,7 @@ protected:
     }
     std::string Read(const std::string& name) {
         std::string text;
-        ReadWholeFile(State().Folders.KineticsFolder + name, &text);
+        ReadWholeFile(State().Folders.KineticsFolder + name, kinfit::FitDataByteLimit, &text);
         return text;
     }
 };

@@ -14,6 +14,7 @@
 #include "ModelWindowTest.h"
 #include "chart/Series.h"
 #include "core/SafeFile.h"
+#include "kinetics/fitting/RateConstantFile.h"
 #include "chart/widget/ChartWidget.h"
 #include "kinetics/windows/TZnModelForm.h"
 #include "kinetics/windows/TZnWinForm.h"
@@ -179,7 +180,7 @@ TEST_F(ZincWindowTest, ElectrowinningNotesStepsItsLinearisationLeavesOut) {
 // missing file is reported and leaves the parameters as they were.
 TEST_F(ZincWindowTest, ElectrowinningDegeneratePolesAndMissingFileAreReported) {
     std::string text;
-    ASSERT_TRUE(ReadWholeFile(State().Folders.KineticsFolder + "znwin.dat", &text));
+    ASSERT_TRUE(ReadWholeFile(State().Folders.KineticsFolder + "znwin.dat", kinfit::RateConstantByteLimit, &text));
     const std::string k4 = "k4      1 2e-08 0 2e-08 0 2e-08 0";
     ASSERT_NE(text.find(k4), std::string::npos);
     text.replace(text.find(k4), k4.size(), "k4      1 1e-07 0 1e-07 0 1e-07 0");

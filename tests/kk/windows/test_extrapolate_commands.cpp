@@ -5,16 +5,19 @@
 // Kramers-Kronig view of a consistent spectrum against a drifting one.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <cmath>
+#include <cstdio>
 #include <complex>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/LumarestCommands.h"
@@ -33,19 +36,45 @@ namespace {
 // the real part grows by that fraction from the first point to the last, as
 // a corroding electrode's does while it is measured: no impedance has such a
 // spectrum, and the transforms tell.
+constexpr int kRcrqrPoints = 61;
+
+// The frequency of point k (from 0) of WriteRcrqr's spectrum.
+double RcrqrFrequency(int k) { return 1e5 * std::pow(10.0, -k / 10.0); }
+
+// Rs + (C || R) + (Q || R) at f.
+std::complex<double> Rcrqr(double f) {
+    const std::complex<double> jw(0.0, 2 * M_PI * f);
+    return 10.0 + 100.0 / (1.0 + 100.0 * 2e-6 * jw) + 1000.0 / (1.0 + 1000.0 * 1e-4 * std::pow(jw, 0.8));
+}
+
 fs::path WriteRcrqr(const fs::path& p, double drift = 0.0) {
     std::ofstream out(p);
     out.precision(12);
-    const int n = 61;
+    const int n = kRcrqrPoints;
     for (int k = 0; k < n; ++k) {
-        const double f = 1e5 * std::pow(10.0, -k / 10.0);
-        const std::complex<double> jw(0.0, 2 * M_PI * f);
-        std::complex<double> z = 10.0 + 100.0 / (1.0 + 100.0 * 2e-6 * jw) +
-                                 1000.0 / (1.0 + 1000.0 * 1e-4 * std::pow(jw, 0.8));
+        const double f = RcrqrFrequency(k);
+        std::complex<double> z = Rcrqr(f);
         z = {z.real() * (1.0 + drift * k / (n - 1)), z.imag()};
         out << std::scientific << f << ' ' << z.real() << ' ' << z.imag() << "\n";
     }
     return p;
+}
+
+// The chi-squared text a parameter file of R(CR) with the values of
+// WriteRcrParameterFile holds for WriteRcrqr's spectrum without drift:
+// squared deviations over the calculated |Z|^2 (modulus weighting), per
+// points less four.
+std::string RcrChiSquareWithRcrqr() {
+    double sum = 0.0;
+    for (int k = 0; k < kRcrqrPoints; ++k) {
+        const double f = RcrqrFrequency(k);
+        const std::complex<double> jw(0.0, 2 * M_PI * f);
+        const std::complex<double> calc = 12.0 + 1.0 / (jw * 2e-5 + 1.0 / 90.0);
+        sum += std::norm(calc - Rcrqr(f)) / std::norm(calc);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3e", sum / (kRcrqrPoints - 4));
+    return text;
 }
 
 class ExtrapolateTest : public MainRoadTest {
@@ -86,7 +115,7 @@ TEST_F(ExtrapolateTest, NoChiSquaredIsShownForDataWithoutResults) {
     MakeProgramFolder("kk_no_chi_squared");
     TMainForm& f = StartLumarest();
     const fs::path par = root / "par" / "rcrqr, R(CR).par";
-    WriteRcrParameterFile(par, 1);
+    WriteRcrParameterFile(par, 1, RcrChiSquareWithRcrqr());
     services.fileDialogs.AnswerOpen(WriteRcrqr(root / "data" / "rcrqr.txt").string());
     f.Open1Click();
     services.fileDialogs.AnswerOpen(par.string());
@@ -221,6 +250,15 @@ TEST_F(ExtrapolateTest, DialogLabelsFollowTheFrequencyLimitButOnlyOkTakesIt) {
     kkwin::TPolyForm& poly = Poly();
     State().Extrap.ExtrapDivisor = 100;
     poly.show();
+    // The groups' captions, each shown whole: a box narrower than its
+    // minimum would cut its title.
+    for (const auto& [box, title] : {std::pair<QGroupBox*, const char*>{poly.FrequencyLimitBox, "Frequency limit"},
+                                     {poly.OrderBox, "Specifications"},
+                                     {poly.RequestBox, "Next request?"}}) {
+        EXPECT_EQ(box->title().toStdString(), title);
+        EXPECT_GE(box->width(), box->minimumSizeHint().width()) << title;
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->title())) << title;
+    }
     poly.RadioButton6->click();
     std::vector<std::string> captions;
     for (auto* b : poly.OrderButtons) captions.push_back(b->text().toStdString());

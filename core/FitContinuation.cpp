@@ -1,0 +1,371 @@
+#include "core/FitContinuation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "core/CircuitCode.h"
+#include "core/FitDriver.h"
+
+namespace pellucor {
+namespace {
+
+// A relative error above this (in percent: ten times the value) says the
+// data do not determine the parameter at all: the element hardly shapes the
+// spectrum.
+constexpr double kMeaninglessErrorPercent = 1e3;
+// Magnitudes beyond these are no element of a cell.
+constexpr double kLargestMagnitude = 1e15, kSmallestMagnitude = 1e-15;
+// A constant-phase exponent at its limit of 1, or near 0 (a resistor).
+constexpr double kExponentAtLimit = 0.999, kExponentNearZero = 0.05;
+// The exponent an arc's constant-phase element starts from when the arc is
+// given another place: the automatic start value.
+constexpr double kPlainExponent = 0.8;
+// Arcs closer than this in ln(time constant) sit at one time constant.
+const double kOneTimeConstant = 0.5 * std::log(10.0);
+// A runs score of the residuals below this says the circuit misses a
+// feature of the data (random signs fall that low once in 700 spectra).
+constexpr double kMissedFeatureScore = -3.0;
+// The share of two coincident arcs' resistance the moved one starts with.
+constexpr double kMovedShare = 0.1;
+const double kLn10 = std::log(10.0);
+
+struct Element {
+    char letter;
+    int first, count;
+    bool Holds(int j) const { return j >= first && j < first + count; }
+};
+
+struct Group {
+    bool parallel = false;
+    size_t parent = 0;
+    std::vector<Element> elements;
+    std::vector<size_t> children;
+};
+
+// The groups of a code: group 0 is the top level, a series connection, and
+// the connection alternates with every parenthesis.
+std::vector<Group> GroupsOfCode(const std::string& code) {
+    std::vector<Group> groups(1);
+    std::vector<size_t> open = {0};
+    int index = 1;
+    for (char c : code) {
+        if (c == '(') {
+            Group g;
+            g.parallel = !groups[open.back()].parallel;
+            g.parent = open.back();
+            groups.push_back(g);
+            groups[open.back()].children.push_back(groups.size() - 1);
+            open.push_back(groups.size() - 1);
+        } else if (c == ')') {
+            if (open.size() > 1) open.pop_back();
+        } else {
+            const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            const int n = ElementParamCount(letter);
+            if (n > 0) {
+                groups[open.back()].elements.push_back({letter, index, n});
+                index += n;
+            }
+        }
+    }
+    return groups;
+}
+
+int FirstResistor(const Group& g) {
+    for (const Element& e : g.elements)
+        if (e.letter == 'R') return e.first;
+    return 0;
+}
+
+// The relative error of parameter j in percent, as the search choice takes it.
+double RelativeErrorPercent(int j) {
+    const ProgramState& s = State();
+    const double e = DecisionError(s.Params, j);
+    if (!s.Options.ErrorAsStdDev) return e;
+    const double scale = s.Fit.ScaleVector.empty() ? 0.0 : std::fabs(s.Fit.ScaleVector[j]);
+    return scale > 0.0 ? e * 100.0 / scale : std::numeric_limits<double>::quiet_NaN();
+}
+
+// ln of the arc's time constant: R C, or (R Q)^(1/n).
+double LnTimeConstant(const CodeArc& a, const ParamArray<double>& ln) {
+    const double lnRc = ln[a.resistor] + ln[a.capacitive];
+    return a.exponent ? lnRc / std::exp(ln[a.exponent]) : lnRc;
+}
+
+// Gives the arc the resistance e^lnR and the time constant e^lnTau, with the
+// exponent it has in `ln`.
+void PlaceArc(const CodeArc& a, double lnR, double lnTau, ParamArray<double>& ln) {
+    ln[a.resistor] = lnR;
+    ln[a.capacitive] = (a.exponent ? std::exp(ln[a.exponent]) * lnTau : lnTau) - lnR;
+}
+
+// The arc's parameters are the code's and free.
+bool ArcFree(const ParamSet& par, const CodeArc& a) {
+    const int last = std::max({a.capacitive, a.exponent, a.resistor});
+    return last <= par.ParamCount && last <= MaxParams && !par.Fixed[a.capacitive] && !par.Fixed[a.resistor] &&
+           !(a.exponent && par.Fixed[a.exponent]);
+}
+
+// Two arcs side by side that differ: exchanged, they are another circuit
+// (two alike exchanged are the same one).
+bool Exchangeable(const ParamSet& par, const CodeArc& x, const CodeArc& y) {
+    return ArcFree(par, x) && ArcFree(par, y) && x.parent == y.parent && x.letters != y.letters;
+}
+
+std::string ArcPair(const CodeArc& x, const CodeArc& y) {
+    return "the arcs of parameters " + std::to_string(x.capacitive) + " and " + std::to_string(y.capacitive);
+}
+
+// The two arcs' resistances and time constants exchanged. A constant-phase
+// exponent had bent its arc to stand in for the other's shape; in its new
+// place it starts from the plain exponent.
+ContinuationStart Exchanged(const CodeArc& x, const CodeArc& y, const ParamArray<double>& end) {
+    ContinuationStart c{ArcPair(x, y) + " exchanged", end};
+    for (int e : {x.exponent, y.exponent})
+        if (e) c.ln[e] = std::log(kPlainExponent);
+    PlaceArc(x, end[y.resistor], LnTimeConstant(y, end), c.ln);
+    PlaceArc(y, end[x.resistor], LnTimeConstant(x, end), c.ln);
+    return c;
+}
+
+// The parameters of the arc's group, and of the groups inside it, other
+// than the arc's own (a diffusion element in series with its resistor).
+std::vector<int> RestOfArc(const CodeArc& a, const std::vector<Group>& groups) {
+    std::vector<size_t> held = {a.group};
+    for (size_t c : groups[a.group].children) held.push_back(c);
+    std::vector<int> rest;
+    for (size_t g : held)
+        for (const Element& e : groups[g].elements)
+            for (int j = e.first; j < e.first + e.count; ++j)
+                if (j != a.capacitive && j != a.exponent && j != a.resistor) rest.push_back(j);
+    return rest;
+}
+
+// Arc m moved `decades` from its time constant with a tenth of the two arcs'
+// resistance; the other keeps its time constant with the rest.
+ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades, const ParamArray<double>& end) {
+    ContinuationStart c{ArcPair(m, o) + " moved apart", end};
+    const double total = std::exp(end[m.resistor]) + std::exp(end[o.resistor]);
+    PlaceArc(o, std::log((1.0 - kMovedShare) * total), LnTimeConstant(o, end), c.ln);
+    PlaceArc(m, std::log(kMovedShare * total), LnTimeConstant(m, end) + decades * kLn10, c.ln);
+    return c;
+}
+
+std::string ParameterList(const std::vector<int>& js) {
+    std::string text;
+    for (size_t i = 0; i < js.size(); ++i) {
+        if (i > 0) text += i + 1 == js.size() ? " and " : ", ";
+        text += std::to_string(js[i]);
+    }
+    return (js.size() == 1 ? "parameter " : "parameters ") + text;
+}
+
+// The runs test of the residuals' signs along the spectrum (Wald and
+// Wolfowitz), both parts together: how many standard deviations fewer
+// stretches of one sign they fall into than random signs would. Residuals of
+// noise change sign at random; a circuit that misses a feature of the data
+// leaves long stretches of one sign, whatever the weighting.
+double ResidualRunsScore() {
+    const SpectrumBlock& sp = State().Spectrum;
+    double runs = 0, mean = 0, variance = 0;
+    for (int part = 0; part < 2; ++part) {
+        double plus = 0, minus = 0;
+        int stretches = 0, last = 0;
+        for (int i = 1; i <= sp.PointCount && i < MaxPoints; ++i) {
+            const double r = part == 0 ? sp.ZRealCalc[i] - sp.ZReal[i] : sp.ZImagCalc[i] - sp.ZImag[i];
+            if (!(r != 0.0)) continue;
+            const int sign = r > 0 ? 1 : -1;
+            (sign > 0 ? plus : minus) += 1;
+            if (sign != last) ++stretches;
+            last = sign;
+        }
+        const double n = plus + minus;
+        if (n < 2) continue;
+        if (plus == 0 || minus == 0) {
+            // One sign throughout: as few stretches as there can be, held
+            // against the count random signs would give.
+            runs += 1;
+            mean += n / 2 + 1;
+            variance += (n - 1) / 4;
+            continue;
+        }
+        runs += stretches;
+        mean += 2 * plus * minus / n + 1;
+        variance += 2 * plus * minus * (2 * plus * minus - n) / (n * n * (n - 1));
+    }
+    return variance > 0 ? (runs - mean) / std::sqrt(variance) : 0.0;
+}
+
+}  // namespace
+
+std::vector<CodeArc> ArcsOfCode(const std::string& code) {
+    const std::vector<Group> groups = GroupsOfCode(code);
+    std::vector<CodeArc> arcs;
+    for (size_t gi = 0; gi < groups.size(); ++gi) {
+        const Group& g = groups[gi];
+        if (!g.parallel) continue;
+        CodeArc arc;
+        int capacitive = 0;
+        for (const Element& e : g.elements) {
+            if (e.letter != 'C' && e.letter != 'Q') continue;
+            ++capacitive;
+            arc.capacitive = e.first;
+            arc.exponent = e.letter == 'Q' ? e.first + 1 : 0;
+        }
+        if (capacitive != 1) continue;
+        arc.resistor = FirstResistor(g);
+        for (size_t c = 0; c < g.children.size() && arc.resistor == 0; ++c)
+            arc.resistor = FirstResistor(groups[g.children[c]]);
+        if (arc.resistor == 0) continue;
+        arc.group = gi;
+        arc.parent = g.parent;
+        for (const Element& e : g.elements) arc.letters += e.letter;
+        for (size_t c : g.children) {
+            arc.letters += '(';
+            for (const Element& e : groups[c].elements) arc.letters += e.letter;
+        }
+        arcs.push_back(arc);
+    }
+    return arcs;
+}
+
+std::vector<int> DegenerateParameters() {
+    const ParamSet& par = State().Params;
+    std::vector<int> out;
+    for (int k = 1; k <= par.FreeCount; ++k) {
+        const int j = par.FreeIndex[k];
+        const double v = std::exp(par.LnValue[j]);
+        bool degenerate = !(RelativeErrorPercent(j) <= kMeaninglessErrorPercent);
+        if (IsExponentKind(par.Kind[j]))
+            degenerate = degenerate || v >= kExponentAtLimit || v < kExponentNearZero;
+        else
+            degenerate = degenerate || v > kLargestMagnitude || v < kSmallestMagnitude;
+        if (degenerate) out.push_back(j);
+    }
+    return out;
+}
+
+double ShapingValue(int kind, bool topLevel, double startValue) {
+    const SpectrumBlock& sp = State().Spectrum;
+    const int n = sp.PointCount;
+    if (n < 1) return startValue;
+    auto modulus = [&](int i) { return std::hypot(sp.ZReal[i], sp.ZImag[i]); };
+    const int mid = std::max(1, n / 2);
+    switch (kind) {
+        case 1:  // R
+            return topLevel && sp.ZReal[1] != 0.0 ? std::fabs(sp.ZReal[1]) : modulus(mid);
+        case 2:  // C
+            return 1.0 / (sp.Omega[mid] * modulus(mid));
+        case 3:  // L
+            return modulus(1) / sp.Omega[1];
+        case 4: case 7: case 9: case 11:  // W, and the Yo of T, O and G
+            return 1.0 / (modulus(n) * std::sqrt(sp.Omega[n]));
+        case 5:  // Q-Yo
+            return 1.0 / (modulus(mid) * std::pow(sp.Omega[mid], kPlainExponent));
+        case 6:  // Q-n
+            return kPlainExponent;
+        default:
+            return startValue;
+    }
+}
+
+std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues) {
+    const ProgramState& s = State();
+    const ParamSet& par = s.Params;
+    const ParamArray<double>& end = par.LnValue;
+    std::vector<ContinuationStart> starts;
+    const std::vector<Group> groups = GroupsOfCode(s.Circuit.Code);
+
+    const std::vector<CodeArc> arcs = ArcsOfCode(s.Circuit.Code);
+    for (size_t a = 0; a < arcs.size(); ++a) {
+        for (size_t b = a + 1; b < arcs.size(); ++b) {
+            const CodeArc &x = arcs[a], &y = arcs[b];
+            if (Exchangeable(par, x, y)) {
+                starts.push_back(Exchanged(x, y, end));
+                // What else the two groups hold had bent to the arcs' old
+                // places: it starts again too.
+                ContinuationStart c = Exchanged(x, y, end);
+                bool reset = false;
+                for (const CodeArc* arc : {&x, &y}) {
+                    for (int j : RestOfArc(*arc, groups)) {
+                        if (par.Fixed[j]) continue;
+                        c.ln[j] = ClampedLog(ShapingValue(par.Kind[j], false, startValues[j]));
+                        reset = true;
+                    }
+                }
+                c.what += ", the rest of their groups at values that shape the spectrum";
+                if (reset) starts.push_back(c);
+            }
+            if (!ArcFree(par, x) || !ArcFree(par, y)) continue;
+            if (!(std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end)) < kOneTimeConstant)) continue;
+            for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
+                starts.push_back(MovedApart(x, y, decades, end));
+                starts.push_back(MovedApart(y, x, decades, end));
+            }
+        }
+    }
+
+    const std::vector<int> degenerate = DegenerateParameters();
+    const bool misfit = ResidualRunsScore() < kMissedFeatureScore;
+    if (degenerate.empty() && !misfit) return starts;
+    ContinuationStart fromStart{"the start values", end};
+    for (int k = 1; k <= par.FreeCount; ++k) {
+        const int j = par.FreeIndex[k];
+        fromStart.ln[j] = ClampedLog(startValues[j]);
+    }
+    starts.push_back(fromStart);
+
+    // Everything else has bent to make up for a degenerate element, its
+    // neighbours in the same group first: the whole group starts again.
+    ContinuationStart shaped{"", end};
+    std::vector<int> reset;
+    for (size_t gi = 0; gi < groups.size(); ++gi) {
+        const Group& g = groups[gi];
+        bool hit = false;
+        for (const Element& e : g.elements)
+            for (int j : degenerate) hit = hit || e.Holds(j);
+        if (!hit) continue;
+        for (const Element& e : g.elements) {
+            for (int j = e.first; j < e.first + e.count; ++j) {
+                if (par.Fixed[j]) continue;
+                shaped.ln[j] = ClampedLog(ShapingValue(par.Kind[j], gi == 0, startValues[j]));
+                reset.push_back(j);
+            }
+        }
+    }
+    std::sort(reset.begin(), reset.end());
+    shaped.what = ParameterList(reset) + " at values that shape the spectrum";
+    if (!reset.empty()) starts.push_back(shaped);
+    if (misfit) {
+        // Everything may have bent to stand in for what is missed; and a
+        // constant-phase element that stood in for another arc's shape had
+        // no clear time constant to exchange: the exchanged arcs a decade or
+        // two apart from where the exchange put them.
+        for (size_t a = 0; a < arcs.size(); ++a) {
+            for (size_t b = a + 1; b < arcs.size(); ++b) {
+                const CodeArc &x = arcs[a], &y = arcs[b];
+                if (!Exchangeable(par, x, y)) continue;
+                for (const CodeArc* m : {&x, &y}) {
+                    for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
+                        ContinuationStart c = Exchanged(x, y, end);
+                        PlaceArc(*m, c.ln[m->resistor], LnTimeConstant(*m, c.ln) + decades * kLn10, c.ln);
+                        c.what += ", the arc of parameter " + std::to_string(m->capacitive) + " " +
+                                  std::to_string(static_cast<int>(std::fabs(decades))) +
+                                  (std::fabs(decades) > 1 ? " decades " : " decade ") + (decades > 0 ? "slower" : "faster");
+                        starts.push_back(c);
+                    }
+                }
+            }
+        }
+        ContinuationStart all{"every element at values that shape the spectrum", end};
+        for (size_t gi = 0; gi < groups.size(); ++gi)
+            for (const Element& e : groups[gi].elements)
+                for (int j = e.first; j < e.first + e.count; ++j)
+                    if (!par.Fixed[j]) all.ln[j] = ClampedLog(ShapingValue(par.Kind[j], gi == 0, startValues[j]));
+        starts.push_back(all);
+    }
+    return starts;
+}
+
+}  // namespace pellucor

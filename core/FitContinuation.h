@@ -1,0 +1,77 @@
+#pragma once
+// Better starts for a fit whose end point is suspect. Fits from automatic
+// start values can end far above the least-squares minimum in ways a descent
+// from the end point cannot leave:
+//  - a degenerate corner: an element that no longer shapes the spectrum
+//    (collapsed, run away, or short-circuited by its neighbour), which shows
+//    as an error beyond any meaning (ten times the value: the data do not
+//    determine it at all), a magnitude beyond 1e15 or below 1e-15, or a
+//    constant-phase exponent at its limit of 1 or near 0: its slope is zero
+//    or nearly so, and everything else has bent to make up for it;
+//  - the wrong basin: two arcs that have taken each other's time constant,
+//    or that sit at one time constant and describe one feature between them
+//    while another is left out;
+//  - a missed feature: residuals that fall into long stretches of one sign
+//    along the spectrum, as noise does not.
+// ContinuationStarts lists the starts such an end point calls for; the fit
+// driver descends from each and goes on from the lowest (FitDriver.cpp).
+#include <string>
+#include <vector>
+
+#include "core/ProgramState.h"
+
+namespace pellucor {
+
+// One arc of a circuit code: a parallel group holding exactly one capacitor
+// or constant-phase element, with a resistor beside it or first in a series
+// branch beside it. Parameter indices are 1-based in code order; exponent is
+// 0 for a capacitor.
+struct CodeArc {
+    int capacitive = 0;
+    int exponent = 0;
+    int resistor = 0;
+    // The arc's group and the group that holds it (0 is the top level).
+    size_t group = 0, parent = 0;
+    // The arc's element letters, with those of the groups inside it.
+    std::string letters;
+};
+// The arcs of `code`, in the order their groups open.
+std::vector<CodeArc> ArcsOfCode(const std::string& code);
+
+// Free parameters of the current fit whose end value is degenerate (see
+// above), in increasing order.
+std::vector<int> DegenerateParameters();
+
+// A start for a descent: log-magnitudes of every parameter (fixed ones as
+// they are) and what it is, for the history.
+struct ContinuationStart {
+    std::string what;
+    ParamArray<double> ln;
+};
+
+// The starts the end point of the current fit (LnValue, Error, the
+// calculated rows) calls for, none when it is not suspect:
+//  - two arcs side by side that differ (a capacitor beside a constant-phase
+//    element, an arc beside one with a diffusion branch): their resistances
+//    and time constants exchanged, and the same with whatever else their
+//    groups hold at values whose impedance is that of the data;
+//  - two arcs within half a decade of one time constant: each in turn moved
+//    one or two decades above and below, with a tenth of their resistance;
+//  - a degenerate parameter or a missed feature: the run's start values
+//    `startValues`;
+//  - a degenerate parameter: the elements of every group holding one at
+//    values whose impedance is that of the data (ShapingValue);
+//  - a missed feature: the exchanged arcs, each in turn one or two decades
+//    faster and slower, and every element at values whose impedance is that
+//    of the data.
+std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues);
+
+// A value of parameter kind `kind` at which the element's impedance is that
+// of the data: a resistor at the middle of the spectrum (at the top level,
+// at its highest frequency), a capacitor and a constant-phase element at
+// the middle too (the exponent at 0.8), an inductor at the highest
+// frequency, the diffusion elements W, T, O and G at the lowest. Other kinds:
+// `startValue`.
+double ShapingValue(int kind, bool topLevel, double startValue);
+
+}  // namespace pellucor

@@ -1,0 +1,227 @@
+// Fits from the program's own automatic start values ("Auto Setup", and
+// every batch job) of spectra made by the very circuit fitted must end at the
+// least-squares minimum, not in the wrong basin (two arcs that took each
+// other's time constant) nor in a degenerate corner (an element collapsed or
+// run away, an exponent at 0). The minimum is the lowest a Levenberg-
+// Marquardt descent on closed-form impedances reaches from many starts
+// (automatic_start_cases.h); the spectra are drawn by seed, eleven kinds of cell
+// under unity and modulus weighting.
+#include <cctype>
+#include <fstream>
+#include <string>
+
+#include "automatic_start_cases.h"
+#include "core/FitContinuation.h"
+#include "core/FitRoad.h"
+#include "core/ResultFiles.h"
+#include "core/TextHelpers.h"
+#include "fit_test_support.h"
+
+namespace pellucor::fittest {
+namespace {
+
+using automatic::Case;
+using automatic::Circuits;
+
+// Within this share above the least-squares minimum a fit has reached it.
+constexpr double kWithin = 0.02;
+
+struct Outcome {
+    double engine;   // chi-squared at the fit's values, from the closed form
+    double minimum;  // the least-squares minimum
+    std::vector<double> end;
+};
+
+// Spectrum `seed` of circuit c fitted with automatic start values, as the
+// model dialog's Auto Setup starts it.
+Outcome FitFromAutomaticStarts(size_t c, int seed, int weighting) {
+    FreshFitState();
+    const Case k = automatic::LoadCase(c, seed);
+    State().Options.Weighting = weighting;
+    SelectModel(k.circuit->code, std::vector<double>(k.truth.size(), 1.0));
+    State().Run.StartValuesApplied = false;
+    EXPECT_EQ(RunFullFit(), RunOutcome::Finished);
+    Outcome o;
+    for (size_t j = 1; j <= k.truth.size(); ++j) o.end.push_back(std::fabs(Fitted(static_cast<int>(j))));
+    o.engine = ClosedFormChiSquare(k.circuit->z, weighting, o.end);
+    // The chi-squared the program reports is that of the values it reports.
+    EXPECT_NEAR(State().Fit.ChiSq, o.engine, 1e-3 * o.engine);
+    o.minimum = automatic::ReferenceMinimum(k, weighting, o.end);
+    return o;
+}
+
+std::string Values(const std::vector<double>& v) {
+    std::string text;
+    for (double e : v) text += " " + FormatGeneral(e, 4);
+    return text;
+}
+
+void ExpectFitAtTheMinimum(size_t c, int seed, int weighting) {
+    SCOPED_TRACE(std::string(Circuits()[c].code) + " " + Circuits()[c].kind + ", seed " + std::to_string(seed) +
+                 (weighting ? ", modulus weighting" : ", unity weighting"));
+    const Outcome o = FitFromAutomaticStarts(c, seed, weighting);
+    EXPECT_LE(o.engine, (1.0 + kWithin) * o.minimum)
+        << "ended " << FormatGeneral(100.0 * (o.engine / o.minimum - 1.0), 3) << " % above the minimum at"
+        << Values(o.end);
+}
+
+void ExpectEveryFitAtTheMinimum(size_t c, int firstSeed, int seeds) {
+    for (int seed = firstSeed; seed < firstSeed + seeds; ++seed)
+        for (int weighting : {0, 1}) ExpectFitAtTheMinimum(c, seed, weighting);
+}
+
+class AutomaticStarts : public FitTest, public ::testing::WithParamInterface<size_t> {};
+
+// Six spectra of each kind; before, 5 of these 132 fits ended 40 % to 267
+// times above the minimum: R(Q(RW)) seed 3 under both weightings (the
+// Warburg element run away to 1e20), LR(QR)(QR) seeds 4 and 6 and
+// R(RC)(C(RO)) seed 6 (the two arcs' capacitors exchanged) under unity
+// weighting.
+TEST_P(AutomaticStarts, EveryFitEndsAtTheLeastSquaresMinimum) { ExpectEveryFitAtTheMinimum(GetParam(), 1, 6); }
+
+// Spectra drawn from seeds the checks and continuations were never tried on;
+// before, R(CR)(QR) seed 902 ended 25 times above the minimum, R(Q(RW)) seed
+// 903 127 times.
+TEST_P(AutomaticStarts, SoDoFitsOfSpectraNotTriedBefore) { ExpectEveryFitAtTheMinimum(GetParam(), 901, 3); }
+
+INSTANTIATE_TEST_SUITE_P(Circuits, AutomaticStarts, ::testing::Range<size_t>(0, Circuits().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             const automatic::Circuit& c = Circuits()[info.param];
+                             std::string name = std::string(c.code) + (*c.kind ? std::string(" ") + c.kind : "");
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace pellucor::fittest
+
+namespace pellucor::fittest {
+namespace {
+
+class FitContinuations : public FitTest {};
+
+// The arcs the wrong-basin checks work on, found in the code as written:
+// a parallel group with one capacitor or constant-phase element and a
+// resistor beside it, or first in a series branch beside it.
+TEST_F(FitContinuations, ArcsOfACode) {
+    struct Arc {
+        int capacitive, exponent, resistor;
+    };
+    struct Case {
+        const char* code;
+        std::vector<Arc> arcs;
+        bool sideBySide;  // the first two share the group that holds them
+    };
+    const Case cases[] = {
+        {"R(CR)(QR)", {{2, 0, 3}, {4, 5, 6}}, true},
+        {"R(RC)(C(RO))", {{3, 0, 2}, {4, 0, 5}}, true},
+        {"LR(QR)(QR)", {{3, 4, 5}, {6, 7, 8}}, true},
+        {"R(C(R(QR)))", {{2, 0, 3}, {4, 5, 6}}, false},
+        {"R(Q(RW))", {{2, 3, 4}}, false},
+        {"(CR)", {{1, 0, 2}}, false},
+        {"R(RW)", {}, false},   // nothing capacitive
+        {"R(CQR)", {}, false},  // two capacitive elements in one group
+        {"RC", {}, false},      // a series connection only
+        {"R(CL)", {}, false},   // no resistor
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::vector<CodeArc> arcs = ArcsOfCode(c.code);
+        ASSERT_EQ(arcs.size(), c.arcs.size());
+        for (size_t a = 0; a < arcs.size(); ++a) {
+            EXPECT_EQ(arcs[a].capacitive, c.arcs[a].capacitive) << a;
+            EXPECT_EQ(arcs[a].exponent, c.arcs[a].exponent) << a;
+            EXPECT_EQ(arcs[a].resistor, c.arcs[a].resistor) << a;
+        }
+        if (arcs.size() >= 2) {
+            EXPECT_EQ(arcs[0].parent == arcs[1].parent, c.sideBySide);
+        }
+    }
+    EXPECT_NE(ArcsOfCode("R(RC)(C(RO))")[0].letters, ArcsOfCode("R(RC)(C(RO))")[1].letters);
+    EXPECT_EQ(ArcsOfCode("LR(QR)(QR)")[0].letters, ArcsOfCode("LR(QR)(QR)")[1].letters);
+}
+
+// A fit whose end is not suspect (no degenerate element, no two unlike arcs
+// side by side, no two arcs at one time constant) calls for no continuation
+// and costs nothing more.
+TEST_F(FitContinuations, AnEndThatIsNotSuspectCallsForNoContinuation) {
+    for (const char* code : {"R(CR)", "R(QR)", "R(CR)(CR)", "R(C(RW))"}) {
+        SCOPED_TRACE(code);
+        size_t c = 0;
+        while (std::string(Circuits()[c].code) != code) ++c;
+        FitFromAutomaticStarts(c, 1, 1);
+        ASSERT_TRUE(DegenerateParameters().empty());
+        EXPECT_TRUE(ContinuationStarts(State().Params.Value).empty());
+        EXPECT_TRUE(State().History.Continuation.empty());
+    }
+}
+
+// A run that went on from a better start says so in its history file, below
+// the table: which continuation, and where the iterations had ended. Here an
+// R(Q(RW)) whose Warburg element had run away to 1e20 (no impedance at all)
+// under unity weighting, 267 times above the minimum.
+TEST_F(FitContinuations, TheHistoryFileNamesTheContinuationTheEndCameFrom) {
+    const Outcome o = FitFromAutomaticStarts(1, 3, 0);
+    ASSERT_LE(o.engine, (1.0 + kWithin) * o.minimum);
+    const IterationHistory& h = State().History;
+    ASSERT_FALSE(h.Continuation.empty());
+    EXPECT_GT(h.ContinuedFrom, 100.0 * h.ChiSqPerDof[h.IterationCount]);
+    const std::string par = State().Folders.ParFolder + "continued.par";
+    ASSERT_TRUE(WriteHistoryFile(par));
+    std::ifstream in(HistoryFilePath(par));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[lines.size() - 2].find("Execution time"), std::string::npos) << lines[lines.size() - 2];
+    const std::string said = " Continued from " + h.Continuation + "; the iterations had ended at chi_squared ";
+    ASSERT_EQ(lines.back().substr(0, said.size()), said);
+    EXPECT_NEAR(std::stod(lines.back().substr(said.size())), h.ContinuedFrom, 1e-6 * h.ContinuedFrom);
+
+    // A run that needed no continuation ends with its execution time.
+    FitFromAutomaticStarts(4, 1, 0);
+    ASSERT_TRUE(WriteHistoryFile(par));
+    std::ifstream plain(HistoryFilePath(par));
+    std::string last;
+    for (std::string line; std::getline(plain, line);) last = line;
+    EXPECT_NE(last.find("Execution time"), std::string::npos) << last;
+}
+
+// A lithium-ion cell whose diffusion time lies far below the lowest
+// frequency, where B is nearly free: before, these four ended 10 % to 15
+// times above the minimum under modulus weighting (an arc standing in for
+// the diffusion, the diffusion for a resistance).
+TEST_F(FitContinuations, ALongDiffusionEndsAtTheMinimum) {
+    size_t c = 0;
+    while (std::string(Circuits()[c].kind) != "long diffusion") ++c;
+    for (int seed : {15, 33, 37, 39}) ExpectFitAtTheMinimum(c, seed, 1);
+}
+
+// The batch takes the same road from a data file of its own (read afresh,
+// every parameter free, automatic start values): the same spectrum, written
+// as a file, ends at the minimum too.
+TEST_F(FitContinuations, TheBatchRoadFromADataFileEndsAtTheMinimum) {
+    const Case k = automatic::LoadCase(1, 3);
+    const std::string file = State().Folders.DataFolder + "rqrw.txt";
+    {
+        std::ofstream out(file);
+        out.precision(15);
+        const SpectrumBlock& sp = State().Spectrum;
+        for (int i = 1; i <= sp.PointCount; ++i)
+            out << std::scientific << sp.Frequency[i] << ' ' << sp.ZReal[i] << ' ' << -sp.ZImag[i] << "\n";
+    }
+    FreshFitState();
+    State().Options.Weighting = 0;
+    SelectModel(k.circuit->code, std::vector<double>(k.truth.size(), 1.0));
+    State().Run.BatchMode = true;
+    State().Run.IterateMode = false;
+    ASSERT_EQ(FitDataFile(file, {}).end, DataFitEnd::Fitted);
+    ASSERT_EQ(State().Spectrum.PointCount, automatic::Points);
+    std::vector<double> end;
+    for (size_t j = 1; j <= k.truth.size(); ++j) end.push_back(std::fabs(Fitted(static_cast<int>(j))));
+    const double engine = ClosedFormChiSquare(k.circuit->z, 0, end);
+    EXPECT_LE(engine, (1.0 + kWithin) * automatic::ReferenceMinimum(k, 0, end)) << Values(end);
+}
+
+}  // namespace
+}  // namespace pellucor::fittest
