@@ -57,6 +57,7 @@
 #include "kinetics/models/KineticSpectrum.h"
 #include "platform/qt/ModalDialogs.h"
 #include "platform/qt/WidgetKit.h"
+#include "platform/qt/WindowPlacement.h"
 
 class QScrollArea;
 class QShowEvent;
@@ -64,7 +65,11 @@ class QWidget;
 
 namespace pellucor::kinwin {
 
-// The windows make their named controls with the platform's widget kit.
+// The windows make their named controls with the platform's widget kit and
+// find their place by its placement rules.
+using platform::qt::ModelPlacement;
+using platform::qt::PlaceBeside;
+using platform::qt::PlaceModelWindow;
 using platform::qt::MakeButton;
 using platform::qt::MakeCheck;
 using platform::qt::MakeEdit;
@@ -285,26 +290,6 @@ QString ShowValue(double value);
 double ReadValue(const QLineEdit* edit);
 void SetValue(QLineEdit* edit, double value);
 
-// Where a window of `size` (its frame) goes beside `owner` (the owner's
-// frame) on `screen` (the screen's available area): to the right of the
-// owner, else to its left, below or above it; when none of these fits, the
-// place on the screen that covers the least of the owner.
-QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen);
-
-// Where a model window goes at its first showing so that the owner's plot
-// stays in view. `owner` and `size` are frames (the window's frame size at
-// its full size), `smallest` the least frame size it may take (it then
-// scrolls). In turn: beside the owner where it is, at its full size
-// (PlaceBeside's four sides); else the owner moves to a corner of the
-// screen and the window takes the strip beside or below it that shows the
-// most of it (the first corner, top left, where it fits whole), no smaller
-// than `smallest`; else, as PlaceBeside, the place that covers the least of
-// the owner where it is.
-struct ModelPlacement {
-    QPoint ownerAt;  // the owner's frame
-    QRect frame;     // the window's frame
-};
-ModelPlacement PlaceModelWindow(const QRect& owner, const QSize& size, const QSize& smallest, const QRect& screen);
 
 // BmpFolder + name when that file exists, else BmpFolder + "NONE.BMP".
 std::string ModelPicturePath(const std::string& fileName);

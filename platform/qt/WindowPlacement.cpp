@@ -71,4 +71,80 @@ void MoveClearOf(QWidget& window, const QWidget& keepInView) {
     window.move(at);
 }
 
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
+    const QPoint candidates[] = {
+        {owner.right() + 1, owner.top()},          // right of the owner
+        {owner.left() - size.width(), owner.top()},  // left
+        {owner.left(), owner.bottom() + 1},        // below
+        {owner.left(), owner.top() - size.height()},  // above
+        // the screen's corners, farthest from the owner's chart first
+        {screen.right() + 1 - size.width(), screen.bottom() + 1 - size.height()},
+        {screen.right() + 1 - size.width(), screen.top()},
+        {screen.left(), screen.bottom() + 1 - size.height()},
+        {screen.left(), screen.top()},
+    };
+    QPoint best = candidates[4];
+    long long bestCover = -1;
+    for (const QPoint& at : candidates) {
+        const QRect r(at, size);
+        if (!screen.contains(r)) continue;
+        const QRect cover = r.intersected(owner);
+        const long long area = cover.isEmpty() ? 0 : 1LL * cover.width() * cover.height();
+        if (bestCover < 0 || area < bestCover) {
+            best = at;
+            bestCover = area;
+        }
+        if (area == 0) break;
+    }
+    if (bestCover < 0) {
+        // Larger than the screen: its top left corner stays on the screen.
+        best = QPoint(std::max(screen.left(), std::min(best.x(), screen.right() + 1 - size.width())),
+                      std::max(screen.top(), std::min(best.y(), screen.bottom() + 1 - size.height())));
+    }
+    return best;
+}
+
+ModelPlacement PlaceModelWindow(const QRect& owner, const QSize& size, const QSize& smallest, const QRect& screen) {
+    // Beside the owner where it is, whole and covering none of it.
+    const QPoint beside = PlaceBeside(owner, size, screen);
+    if (screen.contains(QRect(beside, size)) && !QRect(beside, size).intersects(owner))
+        return {owner.topLeft(), QRect(beside, size)};
+    // The owner in a corner, the window in the strip beside or below it.
+    const QSize o = owner.size();
+    const QPoint corners[] = {screen.topLeft(), {screen.right() + 1 - o.width(), screen.top()},
+                              {screen.left(), screen.bottom() + 1 - o.height()},
+                              {screen.right() + 1 - o.width(), screen.bottom() + 1 - o.height()}};
+    ModelPlacement best{owner.topLeft(), QRect()};
+    double bestShown = -1;
+    for (const QPoint& at : corners) {
+        const QRect moved(at, o);
+        if (!screen.contains(moved)) continue;
+        // The free strips: the columns right and left of it, the rows below
+        // and above it; the window goes to the side that touches the owner,
+        // level with it.
+        const QRect strips[] = {QRect(QPoint(moved.right() + 1, screen.top()), screen.bottomRight()),
+                                QRect(screen.topLeft(), QPoint(moved.left() - 1, screen.bottom())),
+                                QRect(QPoint(screen.left(), moved.bottom() + 1), screen.bottomRight()),
+                                QRect(screen.topLeft(), QPoint(screen.right(), moved.top() - 1))};
+        for (int side = 0; side < 4; ++side) {
+            const QRect& strip = strips[side];
+            if (strip.width() < smallest.width() || strip.height() < smallest.height()) continue;
+            const QSize fitted = size.boundedTo(strip.size());
+            const double shown = double(fitted.width()) * fitted.height() / (double(size.width()) * size.height());
+            if (shown <= bestShown) continue;
+            const int levelX = std::clamp(moved.left(), strip.left(), strip.right() + 1 - fitted.width());
+            const int levelY = std::clamp(moved.top(), strip.top(), strip.bottom() + 1 - fitted.height());
+            const QPoint topLeft = side == 0   ? QPoint(strip.left(), levelY)
+                                   : side == 1 ? QPoint(strip.right() + 1 - fitted.width(), levelY)
+                                   : side == 2 ? QPoint(levelX, strip.top())
+                                               : QPoint(levelX, strip.bottom() + 1 - fitted.height());
+            best = {at, QRect(topLeft, fitted)};
+            bestShown = shown;
+        }
+        if (bestShown >= 1) break;
+    }
+    if (bestShown > 0) return best;
+    return {owner.topLeft(), QRect(PlaceBeside(owner, size, screen), size)};
+}
+
 }  // namespace pellucor::platform::qt

@@ -1,7 +1,8 @@
 #pragma once
 // Where a window goes so that it leaves another window's contents in view:
 // a tool window that works on a chart (the quick simulator) opened over the
-// middle of that chart hides what it draws.
+// middle of that chart hides what it draws; a model window beside the main
+// window whose chart plots the spectrum it computes.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -26,5 +27,26 @@ QPoint PlaceClearOf(const QRect& keepInView, const QRect& holder, const QSize& s
 // place the person chose is kept. A frame the window system has not drawn
 // yet is taken to be as wide as the holder's.
 void MoveClearOf(QWidget& window, const QWidget& keepInView);
+
+// Where a window of `size` (its frame) goes beside `owner` (the owner's
+// frame) on `screen` (the screen's available area): to the right of the
+// owner, else to its left, below or above it; when none of these fits, the
+// place on the screen that covers the least of the owner.
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen);
+
+// Where a model window goes at its first showing so that the owner's plot
+// stays in view. `owner` and `size` are frames (the window's frame size at
+// its full size), `smallest` the least frame size it may take (it then
+// scrolls). In turn: beside the owner where it is, at its full size
+// (PlaceBeside's four sides); else the owner moves to a corner of the
+// screen and the window takes the strip beside or below it that shows the
+// most of it (the first corner, top left, where it fits whole), no smaller
+// than `smallest`; else, as PlaceBeside, the place that covers the least of
+// the owner where it is.
+struct ModelPlacement {
+    QPoint ownerAt;  // the owner's frame
+    QRect frame;     // the window's frame
+};
+ModelPlacement PlaceModelWindow(const QRect& owner, const QSize& size, const QSize& smallest, const QRect& screen);
 
 }  // namespace pellucor::platform::qt
