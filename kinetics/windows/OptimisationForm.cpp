@@ -214,11 +214,10 @@ std::vector<QRadioButton*> TOptimisationForm::AddStyleRadios(const std::vector<S
 
 void TOptimisationForm::PlotCoverages(const std::vector<std::string>& titleLines, const char* bottomTitle,
                                       const char* leftTitle, const std::vector<std::string>& seriesTitles) {
-    StartCurves(titleLines);
-    SetAxis(Chart1->BottomAxis, false, bottomTitle);
-    SetAxis(Chart1->LeftAxis, false, leftTitle);
+    std::vector<Curve> shown;
     for (size_t k = 0; k < seriesTitles.size() && k < curveTheta.size(); ++k)
-        AddCurve(static_cast<int>(k) + 1, seriesTitles[k], curveE, curveTheta[k]);
+        shown.push_back({seriesTitles[k], curveE, curveTheta[k]});
+    PlotStyle(titleLines, {false, bottomTitle}, {false, leftTitle}, shown);
 }
 
 std::string TOptimisationForm::CircuitCode() const { return BranchCircuitCode(spec.species, crBased); }

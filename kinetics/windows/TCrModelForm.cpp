@@ -138,13 +138,10 @@ void TCrModelForm::RunPatternSearch(bool withCurve) {
 }
 
 void TCrModelForm::PlotCurves(int) {
-    StartCurves({"Passivation of Chromium",
-                 optimize ? "Optimum values of kinetic parameters" : "Initial values of kinetic parameters"});
-    SetAxis(Chart1->BottomAxis, false, "POTENTIAL (V)");
-    SetAxis(Chart1->LeftAxis, false, "CURRENT DENSITY (MA/SQCM)");
-    std::vector<double> mA;
-    for (double q : curve.current) mA.push_back(1000 * q);
-    AddCurve(1, "", curve.potential, mA);
+    PlotStyle({"Passivation of Chromium",
+               optimize ? "Optimum values of kinetic parameters" : "Initial values of kinetic parameters"},
+              {false, "POTENTIAL (V)"}, {false, "CURRENT DENSITY (MA/SQCM)"},
+              {{"", curve.potential, Scaled(curve.current, 1000)}});
 }
 
 void TCrModelForm::ShowInitialParameters() { ShowParameterValues(initial); }
@@ -188,10 +185,7 @@ void TCrModelForm::IvsEplotClick() {
     if (optimize && !searchDone) lastEnd = {kinfit::SearchEnd::Kind::NotAtMinimum, "Not computed...", ""};
     RunPatternSearch(true);
     PlotCurves(2);
-    if (optimize)
-        ShowOptimumParameters();
-    else
-        ShowInitialParameters();
+    ShowParameterValues(optimize ? optimum : initial);
     SetValue(Edit[14], State().Model.Potential);
     // "Done!" only where the search ended at a fit.
     if (optimize) Label2->setText(QString::fromStdString(lastEnd.label));

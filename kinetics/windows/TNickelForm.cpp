@@ -101,9 +101,7 @@ void TNickelForm::FormActivate() {
     Label29->setToolTip(shown);
     LoadCase();
     plotStyle = 2;
-    ComputePolarizationCurve();
-    SteadyState(E);
-    ShowParameters(E);
+    ShowCase();
     if (point.status == KineticStatus::Ok) ComputeOwnSpectrum(Admittance(), 1.0, false);
     caseLoaded = true;
 }
@@ -169,10 +167,14 @@ bool TNickelForm::ComputeKineticSpectrum(double potential) {
                               {ShowValue(re), ShowValue(cdl), ShowValue(point.Rt), ShowValue(point.L), ShowValue(point.R)});
 }
 
-bool TNickelForm::Recompute() {
+void TNickelForm::ShowCase() {
     ComputePolarizationCurve();
     SteadyState(E);
     ShowParameters(E);
+}
+
+bool TNickelForm::Recompute() {
+    ShowCase();
     return ComputeKineticSpectrum(E);
 }
 
@@ -230,9 +232,7 @@ void TNickelForm::ProceedBtnClick() {
         // E as its edit shows it.
         SetValue(Edit[10], E);
         E = ReadValue(Edit[10]);
-        ComputePolarizationCurve();
-        SteadyState(E);
-        ShowParameters(E);
+        ShowCase();
         // "Done!" only where the search ended at a fit.
         const kinfit::SearchEnd end =
             kinfit::JudgeSearchEnd(lastSearch.search, lastSearch.resolutionMisfit, lastSearch.oppositeSigns);

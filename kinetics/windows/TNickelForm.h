@@ -35,6 +35,9 @@ public:
     // The spectrum of the steady state at `potential` with Cdl and Re, its
     // "R(CR(LR))" and element values.
     bool ComputeKineticSpectrum(double potential);
+    // The curve, the steady state at E and the parameters shown; then
+    // (Recompute) the spectrum.
+    void ShowCase();
     bool Recompute();
     void ShowMeasuredElements();
     void SendElements();
