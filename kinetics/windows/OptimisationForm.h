@@ -177,6 +177,11 @@ protected:
     std::string CircuitCode() const;
 
 private:
+    // The frame's life-cycle steps of these names; the window has its own
+    // (above), with the arguments its family takes.
+    using TReactionModelForm::LoadCase;
+    using TReactionModelForm::ReadModelData;
+    using TReactionModelForm::ShowParameters;
     std::vector<std::pair<QRadioButton*, int>> styleRadios_;
     void SetCircuitLabels();
     bool RunFit();
