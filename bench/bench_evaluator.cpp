@@ -61,7 +61,7 @@ ParamArray<double> Install(const Setup& s) {
     st.Run.SimulateMode = true;
     st.Options.NoiseType = -1;
     double chi = 0;
-    EvaluateCircuit(ln, chi);
+    EvaluateCircuit(ln, chi, State().Options.Weighting);
     for (int i = 1; i <= n; ++i) {
         st.Spectrum.ZReal[i] = 1.01 * st.Spectrum.ZRealCalc[i];
         st.Spectrum.ZImag[i] = 0.99 * st.Spectrum.ZImagCalc[i];
@@ -90,7 +90,7 @@ void BM_Evaluator_RCRQR(benchmark::State& state) {
     ParamArray<double> ln = Install(kQ);
     for (auto _ : state) {
         double chi = 0;
-        EvaluateCircuit(ln, chi);
+        EvaluateCircuit(ln, chi, State().Options.Weighting);
         benchmark::DoNotOptimize(chi);
     }
     PerPoint(state);
@@ -104,7 +104,7 @@ void BM_Evaluator_RCRQR_Points(benchmark::State& state) {
     ParamArray<double> ln = Install(kQ);
     for (auto _ : state) {
         double chi = 0;
-        EvaluateCircuit(ln, chi);
+        EvaluateCircuit(ln, chi, State().Options.Weighting);
         benchmark::DoNotOptimize(chi);
     }
     PerPoint(state, g_points);
@@ -201,7 +201,7 @@ void BM_Fused_RCRQR_Points(benchmark::State& state) {
     }
     // The same chi-squared as the evaluator's, or the floor measures other work.
     double expected = 0;
-    EvaluateCircuit(ln, expected);
+    EvaluateCircuit(ln, expected, State().Options.Weighting);
     double lnv[6];
     for (int k = 0; k < 6; ++k) lnv[k] = ln[k + 1];
     const double got = Fused(lnv, f);
@@ -262,7 +262,7 @@ void BM_Evaluator_RDR(benchmark::State& state) {
     ParamArray<double> ln = Install(kD);
     for (auto _ : state) {
         double chi = 0;
-        EvaluateCircuit(ln, chi);
+        EvaluateCircuit(ln, chi, State().Options.Weighting);
         benchmark::DoNotOptimize(chi);
     }
     PerPoint(state);

@@ -101,7 +101,7 @@ double ModulusChiSquare(const std::vector<double>& lnv) {
     for (size_t j = 0; j < lnv.size(); ++j) ln[static_cast<int>(j) + 1] = lnv[j];
     double chi = 0;
     State().Run.SimulateMode = false;
-    EvaluateCircuit(ln, chi);
+    EvaluateCircuit(ln, chi, State().Options.Weighting);
     return chi;
 }
 
@@ -179,8 +179,8 @@ void BM_FullFit(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         pump.Start();
         StartRunClock();
-        InitialEvaluation(State().Files.DataFileName);
-        RunIterations(State().Files.DataFileName);
+        InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
+        RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options));
         pump.Mark();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();

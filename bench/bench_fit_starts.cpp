@@ -88,8 +88,8 @@ void BM_AutomaticStartSet(benchmark::State& state) {
                     state.ResumeTiming();
                     const auto t0 = std::chrono::steady_clock::now();
                     StartRunClock();
-                    InitialEvaluation(State().Files.DataFileName);
-                    RunIterations(State().Files.DataFileName);
+                    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
+                    RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options));
                     const double ms =
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3;
                     state.PauseTiming();

@@ -20,8 +20,7 @@ double g_lastChi2dof = 0.0;
 
 bool BuildCurvatureMatrix(const PointRow& frequency, const PointRow& zReal, double& chiSq,
                           DVector& gradient, DMatrix& alpha, int mfit, const IntVector& lista, int P,
-                          const ParamArray<double>& values, int n, const PointRow& zImag) {
-    ProgramState& s = State();
+                          const ParamArray<double>& values, int n, const PointRow& zImag, int weighting) {
     for (int l = 1; l <= mfit; ++l) {
         for (int m = 1; m <= l; ++m) alpha[l][m] = 0.0;
         gradient[l] = 0.0;
@@ -29,7 +28,6 @@ bool BuildCurvatureMatrix(const PointRow& frequency, const PointRow& zReal, doub
     chiSq = 0.0;
     (void)P;
     bool usable = true;
-    const int weighting = s.Options.Weighting;
     static DerivativeRows rows;
     const int points = std::max(0, std::min(n, MaxPoints - 1));
     CdcImpedanceDerivativeRows(values, frequency.begin() + 1, points, rows);
@@ -43,9 +41,9 @@ bool BuildCurvatureMatrix(const PointRow& frequency, const PointRow& zReal, doub
         const double dy1 = zReal[i] - zr;
         const double dy2 = zImag[i] - zi;
         double w1 = 1.0, w2 = 1.0;
-        if (weighting == 1) {
+        if (weighting == ModulusWeighting) {
             w1 = w2 = 1.0 / (zr * zr + zi * zi);
-        } else if (weighting == 2) {
+        } else if (weighting == StatisticalWeighting) {
             double sigma = 0.0, unused = 0.0;
             StatisticalNoise(n, i, sigma, unused);
             if (sigma < MinimumNoise) sigma = MinimumNoise;
@@ -110,7 +108,7 @@ void StatisticalNoise(int n, int i, double& noise1, double& noise2, int basisCou
     noise1 = noise2 = std::sqrt(sum);
 }
 
-void EstimateCovariance(DVector& scale) {
+void EstimateCovariance(DVector& scale, const FitOptions& fit) {
     ProgramState& s = State();
     ParamSet& par = s.Params;
     const int P = par.ParamCount;
@@ -131,7 +129,7 @@ void EstimateCovariance(DVector& scale) {
     DMatrix engineAlpha;
     double sum = 0.0;
     bool defined = BuildCurvatureMatrix(s.Spectrum.Frequency, s.Spectrum.ZReal, sum, gradient, alpha, mfit,
-                                        lista, P, magnitudes, s.Spectrum.PointCount, s.Spectrum.ZImag);
+                                        lista, P, magnitudes, s.Spectrum.PointCount, s.Spectrum.ZImag, fit.weighting);
     if (mfit > 0) {
         DMatrix b = AllocMatrix(1, mfit, 1, 1);
         for (int l = 1; l <= mfit; ++l) b[l][1] = gradient[l];
@@ -167,7 +165,7 @@ void EstimateCovariance(DVector& scale) {
     auto errorOf = [&](int k, double diagonal) {
         double e = std::sqrt(std::fabs(diagonal * chi2dof));
         if (par.Reciprocal[k]) e = scale[k] * scale[k] * e;
-        if (!s.Options.ErrorAsStdDev) {
+        if (!fit.errorAsStdDev) {
             if (std::fabs(scale[k]) < 1e-32) scale[k] = 1e-32;
             if (std::fabs(scale[k]) > 1e32) scale[k] = 1e32;
             e = 100.0 / scale[k] * e;

@@ -773,7 +773,7 @@ void CalculatedRows(const double* __restrict zre, const double* __restrict zim, 
         }
         return;
     }
-    if (weighting != 1) {
+    if (weighting != ModulusWeighting) {
         for (int i = 0; i < n; ++i) {
             const double cr = zre[i], ci = -zim[i];
             calcRe[i] = cr;
@@ -942,7 +942,7 @@ PELLUCOR_POINT_LOOPS
 bool ResidualSum(const double* __restrict zre, const double* __restrict zim, double* __restrict calcRe,
                  double* __restrict calcIm, const double* __restrict measRe, const double* __restrict measIm,
                  int weighting, int real, double& chiSq) {
-    if (weighting == 1) return ResidualSumOf<true>(zre, zim, calcRe, calcIm, measRe, measIm, real, chiSq);
+    if (weighting == ModulusWeighting) return ResidualSumOf<true>(zre, zim, calcRe, calcIm, measRe, measIm, real, chiSq);
     return ResidualSumOf<false>(zre, zim, calcRe, calcIm, measRe, measIm, real, chiSq);
 }
 
@@ -980,7 +980,7 @@ void ApplyCompiledState(const CompiledCode& cc, ProgramState& st) {
 
 }  // namespace
 
-bool EvaluateCircuit(ParamArray<double>& ln, double& chiSq) {
+bool EvaluateCircuit(ParamArray<double>& ln, double& chiSq, int weighting) {
     ProgramState& st = State();
     chiSq = 0.0;
     const CompiledCode& cc = CompiledFor(st.Circuit.Code);
@@ -1042,10 +1042,10 @@ bool EvaluateCircuit(ParamArray<double>& ln, double& chiSq) {
         // Without penalties the rows and chi-squared take one pass; where that
         // pass declines (modulus weighting beyond its range), CalculatedRows.
         const bool summed = penaltyCount == 0 && ResidualSum(ls.re[1], ls.im[1], calcRe, calcIm, measRe, measIm,
-                                                             opt.Weighting, n, chiSq);
+                                                             weighting, n, chiSq);
         if (!summed) {
             double terms[MaxPoints];
-            CalculatedRows(ls.re[1], ls.im[1], calcRe, calcIm, measRe, measIm, opt.Weighting, n, terms);
+            CalculatedRows(ls.re[1], ls.im[1], calcRe, calcIm, measRe, measIm, weighting, n, terms);
             double sum = 0.0;
             if (penaltyCount == 0) {
                 // Zeros up to a whole number of partial sums: every term meets

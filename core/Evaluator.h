@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Complex.h"
+#include "core/FitOptions.h"
 #include "core/ProgramState.h"
 
 namespace pellucor {
@@ -26,8 +27,8 @@ inline constexpr int NoiseSeed = -911;
 //    Reciprocal is set); ZRealCalc/ZImagCalc := the calculated spectrum
 //    (Z'' with reversed sign, positive when capacitive);
 //  - fit mode: chiSq := sum of squared residuals (divided by the calculated
-//    modulus with Weighting 1) plus 10000 * p^2 per point for every exponent
-//    parameter above 1;
+//    modulus with `weighting` ModulusWeighting, as they are otherwise) plus
+//    10000 * p^2 per point for every exponent parameter above 1;
 //  - simulate mode: noise by NoiseType (-1 none, 0 constant NoiseLevelUnity,
 //    1 NoiseLevelModulus times |Z|) with a uniformly random phase;
 //    chiSq := sum of the squared drawn magnitudes, also kept per point in
@@ -36,7 +37,7 @@ inline constexpr int NoiseSeed = -911;
 // DistributedElement and CpeExponentClamped, and relabels the parameter
 // window. Returns false (chiSq := 0, spectrum untouched) when the code is
 // beyond the limits of CdcWithinLimits; true otherwise.
-bool EvaluateCircuit(ParamArray<double>& ln, double& chiSq);
+bool EvaluateCircuit(ParamArray<double>& ln, double& chiSq, int weighting);
 
 // The impedance of `code` at angular frequency omega for the signed
 // parameter values[1..P] in code order (not inverted), by the evaluator's own

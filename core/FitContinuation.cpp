@@ -79,10 +79,10 @@ int FirstResistor(const Group& g) {
 }
 
 // The relative error of parameter j in percent, as the search choice takes it.
-double RelativeErrorPercent(int j) {
+double RelativeErrorPercent(int j, const FitOptions& fit) {
     const ProgramState& s = State();
     const double e = DecisionError(s.Params, j);
-    if (!s.Options.ErrorAsStdDev) return e;
+    if (!fit.errorAsStdDev) return e;
     const double scale = s.Fit.ScaleVector.empty() ? 0.0 : std::fabs(s.Fit.ScaleVector[j]);
     return scale > 0.0 ? e * 100.0 / scale : std::numeric_limits<double>::quiet_NaN();
 }
@@ -230,13 +230,13 @@ std::vector<CodeArc> ArcsOfCode(const std::string& code) {
     return arcs;
 }
 
-std::vector<int> DegenerateParameters() {
+std::vector<int> DegenerateParameters(const FitOptions& fit) {
     const ParamSet& par = State().Params;
     std::vector<int> out;
     for (int k = 1; k <= par.FreeCount; ++k) {
         const int j = par.FreeIndex[k];
         const double v = std::exp(par.LnValue[j]);
-        bool degenerate = !(RelativeErrorPercent(j) <= kMeaninglessErrorPercent);
+        bool degenerate = !(RelativeErrorPercent(j, fit) <= kMeaninglessErrorPercent);
         if (IsExponentKind(par.Kind[j]))
             degenerate = degenerate || v >= kExponentAtLimit || v < kExponentNearZero;
         else
@@ -270,7 +270,7 @@ double ShapingValue(int kind, bool topLevel, double startValue) {
     }
 }
 
-std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues) {
+std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues, const FitOptions& fit) {
     const ProgramState& s = State();
     const ParamSet& par = s.Params;
     const ParamArray<double>& end = par.LnValue;
@@ -306,7 +306,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         }
     }
 
-    const std::vector<int> degenerate = DegenerateParameters();
+    const std::vector<int> degenerate = DegenerateParameters(fit);
     const bool misfit = ResidualRunsScore() < kMissedFeatureScore;
     if (degenerate.empty() && !misfit) return starts;
     ContinuationStart fromStart{"the start values", end};

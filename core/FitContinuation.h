@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FitOptions.h"
 #include "core/ProgramState.h"
 
 namespace pellucor {
@@ -38,9 +39,9 @@ struct CodeArc {
 // The arcs of `code`, in the order their groups open.
 std::vector<CodeArc> ArcsOfCode(const std::string& code);
 
-// Free parameters of the current fit whose end value is degenerate (see
-// above), in increasing order.
-std::vector<int> DegenerateParameters();
+// Free parameters of the current fit (run with the settings `fit`) whose end
+// value is degenerate (see above), in increasing order.
+std::vector<int> DegenerateParameters(const FitOptions& fit);
 
 // A start for a descent: log-magnitudes of every parameter (fixed ones as
 // they are) and what it is, for the history.
@@ -50,7 +51,8 @@ struct ContinuationStart {
 };
 
 // The starts the end point of the current fit (LnValue, Error, the
-// calculated rows) calls for, none when it is not suspect:
+// calculated rows; run with the settings `fit`) calls for, none when it is
+// not suspect:
 //  - two arcs side by side that differ (a capacitor beside a constant-phase
 //    element, an arc beside one with a diffusion branch): their resistances
 //    and time constants exchanged, and the same with whatever else their
@@ -64,7 +66,7 @@ struct ContinuationStart {
 //  - a missed feature: the exchanged arcs, each in turn one or two decades
 //    faster and slower, and every element at values whose impedance is that
 //    of the data.
-std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues);
+std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues, const FitOptions& fit);
 
 // A value of parameter kind `kind` at which the element's impedance is that
 // of the data: a resistor at the middle of the spectrum (at the top level,

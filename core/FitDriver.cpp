@@ -117,9 +117,8 @@ bool CalculatedRowsFinite() {
     return true;
 }
 
-bool ExceedsMaxIterations(int iteration) {
-    const ProgramState& s = State();
-    return iteration >= s.Options.MaxIterations || iteration >= MaxHistory - 1;
+bool ExceedsMaxIterations(int iteration, const FitOptions& fit) {
+    return iteration >= fit.maxIterations || iteration >= MaxHistory - 1;
 }
 
 void RecordMatrices(int slot, bool withStart = true) {
@@ -143,13 +142,13 @@ constexpr double kRoundingShare = 1e-12;
 
 // The fit's residuals are at the level of rounding (a spectrum computed
 // without noise): nothing is left to descend.
-bool FitsToRounding() {
+bool FitsToRounding(int weighting) {
     const ProgramState& s = State();
     const SpectrumBlock& sp = s.Spectrum;
     double scale = 0.0;
     for (int i = 1; i <= sp.PointCount && i < MaxPoints; ++i) {
         const double m2 = sp.ZReal[i] * sp.ZReal[i] + sp.ZImag[i] * sp.ZImag[i];
-        scale += s.Options.Weighting == 1 ? 1.0 : m2;
+        scale += weighting == ModulusWeighting ? 1.0 : m2;
     }
     return !(s.Fit.ChiSq > kRoundingShare * scale);
 }
@@ -176,7 +175,7 @@ private:
 
 // One more minimisation within the last iteration, from `ln`: its history
 // row then shows where it ended. Finished, or how the run ends.
-RunOutcome MinimiseAgainFrom(const std::string& dataFile, const ParamArray<double>& ln) {
+RunOutcome MinimiseAgainFrom(const std::string& dataFile, const FitOptions& fit, const ParamArray<double>& ln) {
     ProgramState& s = State();
     ParamSet& par = s.Params;
     IterationHistory& h = s.History;
@@ -185,7 +184,7 @@ RunOutcome MinimiseAgainFrom(const std::string& dataFile, const ParamArray<doubl
         par.Value[j] = std::exp(ln[j]) * par.Sign[j];
     }
     Windows().Par->ShowStartValues(false);
-    const int r = ComputeAndShow(dataFile, false);
+    const int r = ComputeAndShow(dataFile, fit, false);
     PumpMessage();
     if (s.Run.StopRequested) return RunOutcome::Stopped;
     if (r != ComputeDone) {
@@ -206,17 +205,17 @@ RunOutcome MinimiseAgainFrom(const std::string& dataFile, const ParamArray<doubl
 // tolerance, the fit goes on from there with a full-size simplex (part of the
 // last iteration, whose history row then shows where it ended), as long as
 // each round gains that much. A fit at its minimum is left exactly as it is.
-RunOutcome ContinueDownhillFromEnd(const std::string& dataFile) {
+RunOutcome ContinueDownhillFromEnd(const std::string& dataFile, const FitOptions& fit) {
     ProgramState& s = State();
     ParamSet& par = s.Params;
-    for (int round = 0; round < kMaxEndRounds && !FitsToRounding(); ++round) {
+    for (int round = 0; round < kMaxEndRounds && !FitsToRounding(fit.weighting); ++round) {
         const KeptFitPoint kept;
         ParamArray<double> ln = par.LnValue;
-        const double reached = LocalDescent(ln);
+        const double reached = LocalDescent(ln, fit.weighting);
         kept.Restore();
         if (s.Run.StopRequested) return RunOutcome::Stopped;
         if (!(reached < s.Fit.ChiSq * (1.0 - s.Fit.ChiSqTolerance))) break;
-        const RunOutcome r = MinimiseAgainFrom(dataFile, ln);
+        const RunOutcome r = MinimiseAgainFrom(dataFile, fit, ln);
         if (r != RunOutcome::Finished) return r;
     }
     return RunOutcome::Finished;
@@ -232,20 +231,21 @@ constexpr int kMaxContinuationRounds = 3;
 // starts it calls for; the lowest chi-squared they reach, where it is lower
 // than the fit's by more than the tolerance, starts one more minimisation
 // and the history names the continuation that gave it.
-RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const ParamArray<double>& runStart) {
+RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOptions& fit,
+                                    const ParamArray<double>& runStart) {
     ProgramState& s = State();
     IterationHistory& h = s.History;
     const double ended = h.ChiSqPerDof[h.Iteration];
     std::string taken;
-    for (int round = 0; round < kMaxContinuationRounds && !FitsToRounding(); ++round) {
-        const std::vector<ContinuationStart> starts = ContinuationStarts(runStart);
+    for (int round = 0; round < kMaxContinuationRounds && !FitsToRounding(fit.weighting); ++round) {
+        const std::vector<ContinuationStart> starts = ContinuationStarts(runStart, fit);
         const KeptFitPoint kept;
         double best = s.Fit.ChiSq * (1.0 - s.Fit.ChiSqTolerance);
         const ContinuationStart* chosen = nullptr;
         ParamArray<double> bestLn;
         for (const ContinuationStart& c : starts) {
             ParamArray<double> ln = c.ln;
-            const double reached = LocalDescent(ln, kContinuationEvaluations);
+            const double reached = LocalDescent(ln, fit.weighting, kContinuationEvaluations);
             if (s.Run.StopRequested) {
                 kept.Restore();
                 return RunOutcome::Stopped;
@@ -259,8 +259,8 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const ParamArra
         kept.Restore();
         if (!chosen) break;
         taken += (taken.empty() ? "" : ", then from ") + chosen->what;
-        RunOutcome r = MinimiseAgainFrom(dataFile, bestLn);
-        if (r == RunOutcome::Finished) r = ContinueDownhillFromEnd(dataFile);
+        RunOutcome r = MinimiseAgainFrom(dataFile, fit, bestLn);
+        if (r == RunOutcome::Finished) r = ContinueDownhillFromEnd(dataFile, fit);
         if (r != RunOutcome::Finished) return r;
     }
     if (!taken.empty()) {
@@ -274,11 +274,11 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const ParamArra
 
 // ---- helpers ----
 
-double EvaluateChiSquare(ParamArray<double>& ln) {
+double EvaluateChiSquare(ParamArray<double>& ln, int weighting) {
     FitSettings& fit = State().Fit;
     const bool flagged = fit.CpeExponentClamped;
     double chi = 0.0;
-    EvaluateCircuit(ln, chi);
+    EvaluateCircuit(ln, chi, weighting);
     ++g_evaluations;
     // Trial points of the minimiser and the rough search may step past an
     // exponent of 1 on their way; only the results of a run decide whether
@@ -340,6 +340,11 @@ void TakeCdcFromParForm() {
     // A window that never showed a code has nothing to give.
     if (!shown.empty()) s.Circuit.Code = shown.substr(0, MaxCodeLength);
     Windows().Opt->ReadOptions();
+}
+
+FitOptions ReadFitOptions() {
+    Windows().Opt->ReadOptions();
+    return FitOptionsOf(State().Options);
 }
 
 int PackOptionFlags() {
@@ -405,7 +410,7 @@ int ValidateParameters(ParamArray<double>& values, int n) {
 
 // ---- computation ----
 
-int Compute(const std::string& dataFile, double& chiOut, bool validate) {
+int Compute(const std::string& dataFile, const FitOptions& fit, double& chiOut, bool validate) {
     ProgramState& s = State();
     ParamSet& par = s.Params;
     s.Run.ResultsComputed = false;
@@ -436,12 +441,12 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
         const bool keptUndefined = s.Fit.ErrorsUndefined;
         const PointRow keptReal = s.Spectrum.ZRealCalc, keptImag = s.Spectrum.ZImagCalc;
         if (par.FreeCount > 0) {
-            SetupSimplex(par.FreeCount);
+            SetupSimplex(par.FreeCount, fit.weighting);
             s.Fit.ChiSqDivisor = n - par.FreeCount;
-            MinimiseChiSquare(par.FreeCount, chiOut);
+            MinimiseChiSquare(par.FreeCount, fit, chiOut);
         } else {
             for (int j = 1; j <= par.ParamCount; ++j) par.LnValue[j] = ClampedLog(par.Value[j]);
-            chiOut = EvaluateChiSquare(par.LnValue);
+            chiOut = EvaluateChiSquare(par.LnValue, fit.weighting);
             // Nothing was fitted: the degrees of freedom of the code.
             s.Fit.ChiSqDof = n - (par.ParamCount + 1);
         }
@@ -458,7 +463,7 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
             return ComputeNotFinite;
         }
         s.Run.ResultsComputed = true;
-        SelectSearchParameters();
+        SelectSearchParameters(fit);
         return ComputeDone;
     }
 
@@ -492,7 +497,7 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
     sp.PointCount = count;
     NoteSimulatedFrequencies();
     for (int j = 1; j <= par.ParamCount; ++j) par.LnValue[j] = ClampedLog(par.Value[j]);
-    const double noise = EvaluateChiSquare(par.LnValue);
+    const double noise = EvaluateChiSquare(par.LnValue, fit.weighting);
     // A noise level far above the impedances (1E300 times |Z|) overflows the
     // rows. Such rows would be drawn as nothing, saved as "inf" and read back
     // as no data: nothing is simulated. Rows that are finite but whose squared
@@ -520,10 +525,10 @@ int Compute(const std::string& dataFile, double& chiOut, bool validate) {
     return ComputeDone;
 }
 
-int ComputeAndShow(const std::string& dataFile, bool validate) {
+int ComputeAndShow(const std::string& dataFile, const FitOptions& fit, bool validate) {
     const HoldFileWrites holdFitFiles;
     ProgramState& s = State();
-    const int r = Compute(dataFile, s.Fit.ChiSq, validate);
+    const int r = Compute(dataFile, fit, s.Fit.ChiSq, validate);
     s.Run.ResultsComputed = r == ComputeDone;
     // Once a result of the run needed a clamped constant-phase exponent the
     // run reports it, whatever later results or other elements show.
@@ -537,7 +542,7 @@ int ComputeAndShow(const std::string& dataFile, bool validate) {
     if (s.Run.StopRequested) return r;
     if (s.Run.ResultsComputed) {
         Windows().Main->Replot();
-        ShowFitQuality(s.Fit.ChiSq);
+        ShowFitQuality(s.Fit.ChiSq, fit.weighting);
         if (!s.Run.IterateMode) {
             TakeCdcFromParForm();
             s.Folders.ParFolder = WithTrailingBackslash(s.Folders.ParFolder);
@@ -547,11 +552,9 @@ int ComputeAndShow(const std::string& dataFile, bool validate) {
     return r;
 }
 
-int InitialEvaluation(const std::string& dataFile) {
+int InitialEvaluation(const std::string& dataFile, const FitOptions& fit) {
     const HoldFileWrites holdFitFiles;
     ProgramState& s = State();
-    const int weighting = s.Options.Weighting;
-    s.Options.Weighting = 1;
     s.History.Iteration = 0;
     // A run starts here: a clamp flagged by an earlier run no longer counts.
     s.Fit.CpeExponentClamped = false;
@@ -562,14 +565,13 @@ int InitialEvaluation(const std::string& dataFile) {
     s.Run.ReadyToRun = s.Run.DataLoaded && s.Run.ModelValid;
     int r = ComputeDone;
     if (s.Run.ReadyToRun)
-        r = ComputeAndShow(dataFile);
+        r = ComputeAndShow(dataFile, WithWeighting(fit, ModulusWeighting));
     else
         s.Run.SimulateMode = true;
-    s.Options.Weighting = weighting;
     return r;
 }
 
-int RunOneIteration(const std::string& dataFile) {
+int RunOneIteration(const std::string& dataFile, const FitOptions& fit) {
     const HoldFileWrites holdFitFiles;
     ProgramState& s = State();
     ParamSet& par = s.Params;
@@ -577,14 +579,14 @@ int RunOneIteration(const std::string& dataFile) {
     Windows().Par->ReadStartValues();
     ValidateParameters(par.Value, par.ParamCount);
     if (CountSearchParameters() > 0) {
-        const int searched = RoughInitialGuess(dataFile, s.History.Iteration > 3);
+        const int searched = RoughInitialGuess(dataFile, fit, s.History.Iteration > 3);
         PumpMessage();
         if (s.Run.StopRequested) return ComputeDone;
         // A refused trial fit has said why; the same fit again would say it twice.
         if (searched != ComputeDone) return searched;
     }
     s.Run.ReadyToRun = true;
-    const int r = ComputeAndShow(dataFile);
+    const int r = ComputeAndShow(dataFile, fit);
     PumpMessage();
     return r;
 }
@@ -595,7 +597,7 @@ bool ChiSquareConverged(double previous, double current) {
     return std::fabs(current - previous) < State().Fit.ChiSqTolerance * current;
 }
 
-bool ParametersConverged(const ParamArray<double>& oldLnValue) {
+bool ParametersConverged(const ParamArray<double>& oldLnValue, const FitOptions& fit) {
     const ProgramState& s = State();
     const ParamSet& par = s.Params;
     const double tolerance = s.Fit.ParamTolerance;
@@ -604,7 +606,7 @@ bool ParametersConverged(const ParamArray<double>& oldLnValue) {
         if (IsExponentKind(par.Kind[j])) continue;
         const double now = std::exp(par.LnValue[j]);
         double scale = 1.0;
-        if (s.Options.ErrorAsStdDev) {
+        if (fit.errorAsStdDev) {
             double m = s.Fit.ScaleVector.empty() ? 0.0 : std::fabs(s.Fit.ScaleVector[j]);
             if (!(m > 0.0)) m = now;
             scale = m > 0.0 ? 100.0 / m : 0.0;
@@ -635,7 +637,7 @@ bool IterationConverged(int iteration, int maxIterations, bool chiOk, bool param
     return converged;
 }
 
-RunOutcome RunIterations(const std::string& dataFile) {
+RunOutcome RunIterations(const std::string& dataFile, const FitOptions& fit) {
     // The files the run renews are written once, when it ends (however it
     // ends), not after every minimisation.
     const HoldFileWrites holdFitFiles;
@@ -655,7 +657,6 @@ RunOutcome RunIterations(const std::string& dataFile) {
     s.Fit.CpeExponentClamped = false;
     s.Run.SearchRequested = false;
     bool converged = false;
-    Windows().Opt->ReadOptions();
     Windows().Par->ShowModelInfo(dataFile);
 
     h.Ndir[0] = CountSearchParameters();
@@ -668,7 +669,7 @@ RunOutcome RunIterations(const std::string& dataFile) {
         ++h.Iteration;
         s.Run.ResultsComputed = false;
         const ParamArray<double> old = par.LnValue;
-        const int r = RunOneIteration(dataFile);
+        const int r = RunOneIteration(dataFile, fit);
         if (r != ComputeDone && !s.Run.StopRequested) {
             s.Run.ResultsComputed = false;
             return RunOutcome::Failed;
@@ -677,10 +678,10 @@ RunOutcome RunIterations(const std::string& dataFile) {
         PumpMessage();
         if (s.Run.StopRequested) return RunOutcome::Stopped;
 
-        const bool ok = ParametersConverged(old);
+        const bool ok = ParametersConverged(old, fit);
         const bool chiok = ChiSquareConverged(prev, s.Fit.PreviousChiSq);
-        converged = IterationConverged(h.Iteration, s.Options.MaxIterations, chiok, ok) ||
-                    ExceedsMaxIterations(h.Iteration);
+        converged = IterationConverged(h.Iteration, fit.maxIterations, chiok, ok) ||
+                    ExceedsMaxIterations(h.Iteration, fit);
         if (s.Run.IterateMode) RecordMatrices(h.Iteration);
         h.Ndir[h.Iteration] = CountSearchParameters();
         h.ChiSqPerDof[h.Iteration] = ChiSqPerDegreeOfFreedom(s.Fit.ChiSq);
@@ -694,8 +695,8 @@ RunOutcome RunIterations(const std::string& dataFile) {
         // start point it had: the Start column and the start-point matrix
         // show where the iteration started.
         const ParamArray<double> iterationStart = par.Value;
-        RunOutcome end = ContinueDownhillFromEnd(dataFile);
-        if (end == RunOutcome::Finished) end = ContinueFromBetterStarts(dataFile, runStart);
+        RunOutcome end = ContinueDownhillFromEnd(dataFile, fit);
+        if (end == RunOutcome::Finished) end = ContinueFromBetterStarts(dataFile, fit, runStart);
         par.Value = iterationStart;
         Windows().Par->ShowStartValues(false);
         if (end != RunOutcome::Finished) return end;
@@ -717,20 +718,20 @@ RunOutcome RunIterations(const std::string& dataFile) {
 
 // ---- display ----
 
-void ShowFitQuality(double& chi) {
+void ShowFitQuality(double& chi, int weighting) {
     ProgramState& s = State();
     // A simulation shows the noise it added where the program keeps it as its
     // chi-squared; otherwise a simulation or a result without free
     // parameters has no fit quality.
     if (s.Run.SimulateMode ? !s.Fit.SimulationChiSqFromNoise : s.Params.FreeCount == 0) chi = 0.0;
     ParamWindow& w = *Windows().Par;
-    ShowFitQualityTexts(w, chi);
+    ShowFitQualityTexts(w, chi, weighting);
     w.ShowEndValues(false);
     w.ShowParameterErrors(false);
     ShowSearchFlags(false);
 }
 
-void ShowFitQualityTexts(ParamWindow& w, double chi) {
+void ShowFitQualityTexts(ParamWindow& w, double chi, int weighting) {
     const ProgramState& s = State();
     const double perDof = ChiSqPerDegreeOfFreedom(chi);
     w.SetChiSqText(FormatGeneral(perDof, 4));
@@ -739,9 +740,9 @@ void ShowFitQualityTexts(ParamWindow& w, double chi) {
         return;
     }
     double e = std::sqrt(perDof);
-    if (s.Options.Weighting == 1) e *= 100.0;
+    if (weighting == ModulusWeighting) e *= 100.0;
     const std::string text = FormatGeneral(e, 4);
-    if (s.Options.Weighting == 1)
+    if (weighting == ModulusWeighting)
         w.SetErrorEstimateText("< " + text + " pct.");
     else
         w.SetErrorEstimateText("< " + text + " ohms" + (s.Run.PerAreaUnits ? "-cm2" : ""));

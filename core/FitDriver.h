@@ -7,6 +7,7 @@
 // progress window (StopRequested) ends a run after the current step.
 #include <string>
 
+#include "core/FitOptions.h"
 #include "core/ProgramState.h"
 
 namespace pellucor {
@@ -52,27 +53,29 @@ enum class RunOutcome {
     Failed,    // a computation was refused; results are not valid
 };
 
-// One computation. Fit mode: validation (when `validate`), then a simplex fit
-// of the free parameters (or one evaluation when none is free) and the new
-// search choice; simulate mode: the frequency list from 10^MaxFreqExponent
-// down by factors of 0.8 to 10^MinFreqExponent and the simulated spectrum.
-// chiOut receives the chi-squared (0 in simulate mode). Results: Compute*.
-int Compute(const std::string& dataFile, double& chiOut, bool validate);
+// One computation with the settings `fit`. Fit mode: validation (when
+// `validate`), then a simplex fit of the free parameters (or one evaluation
+// when none is free) and the new search choice; simulate mode: the frequency
+// list from 10^MaxFreqExponent down by factors of 0.8 to 10^MinFreqExponent
+// and the simulated spectrum. chiOut receives the chi-squared (0 in simulate
+// mode). Results: Compute*.
+int Compute(const std::string& dataFile, const FitOptions& fit, double& chiOut, bool validate);
 
 // Compute, then (unless a stop is requested after it) replot and show the fit
 // quality, end values, errors and search choice. Returns Compute's result.
 // Without `validate` the values, signs and free list are taken as they are.
-int ComputeAndShow(const std::string& dataFile, bool validate = true);
+int ComputeAndShow(const std::string& dataFile, const FitOptions& fit, bool validate = true);
 
 // Automatic start values once per run (unless StartValuesApplied), then one
-// computation with modulus weighting. Returns Compute's result, or
-// ComputeDone when nothing could be computed yet (SimulateMode is then set).
-int InitialEvaluation(const std::string& dataFile);
+// computation with the settings `fit` but modulus weighting. Returns
+// Compute's result, or ComputeDone when nothing could be computed yet
+// (SimulateMode is then set).
+int InitialEvaluation(const std::string& dataFile, const FitOptions& fit);
 
 // One iteration: end values become start values, rough search when any
 // parameter is selected for it, compute and show. Returns Compute's result
 // (ComputeDone also after a stop request).
-int RunOneIteration(const std::string& dataFile);
+int RunOneIteration(const std::string& dataFile, const FitOptions& fit);
 
 // Iterations until the convergence tests hold, the iteration limit is reached
 // or a stop is requested; then, while a local descent from the end point
@@ -81,7 +84,9 @@ int RunOneIteration(const std::string& dataFile);
 // from better starts and a simplex from the lowest, named in the history.
 // All within the last iteration, which keeps its start point. Records the
 // history and, in iterate or batch mode, writes the iteration-matrix files.
-RunOutcome RunIterations(const std::string& dataFile);
+// Every step runs with the settings `fit` (whoever starts the run reads the
+// options window first: ReadFitOptions).
+RunOutcome RunIterations(const std::string& dataFile, const FitOptions& fit);
 
 // Signs from the values, neutral slots above n, fixed and search flags from
 // the parameter window, the free list, the start values read again from the
@@ -92,6 +97,9 @@ int ValidateParameters(ParamArray<double>& values, int n);
 // Code := the code shown in the parameter window; then the options dialog's
 // controls into ProgramOptions.
 void TakeCdcFromParForm();
+// The options dialog's controls into ProgramOptions, as before every run, and
+// the fit's part of them: the settings a run is given.
+FitOptions ReadFitOptions();
 // 64 Weighting + 16 (not ErrorAsStdDev) + 8 AutoSignZImag + 4 ReverseZImag
 // + 2 ConductiveSystem.
 int PackOptionFlags();
@@ -107,14 +115,15 @@ void RefreshAfterParametersLoaded();
 // Chi-squared per degree of freedom and the error estimate ("< x pct." with
 // modulus weighting, "< x ohms" otherwise, "-cm2" added per area) in the
 // parameter window, then end values, errors and search boxes. `chi` is set
-// to 0 when nothing is free or in simulate mode.
-void ShowFitQuality(double& chi);
+// to 0 when nothing is free or in simulate mode. `weighting`: the one `chi`
+// was computed with.
+void ShowFitQuality(double& chi, int weighting);
 // The two texts alone, for `chi` as it is: chi-squared per degree of freedom
 // (ChiSqDof) and the error estimate, which is empty when nothing was fitted
 // (nothing free) or simulated with noise (a simulation's chi-squared 0).
 // The parameter window shows them whenever it shows the fit quality, so
 // its labels read the same whichever showed them last.
-void ShowFitQualityTexts(ParamWindow& w, double chi);
+void ShowFitQualityTexts(ParamWindow& w, double chi, int weighting);
 
 // ---- convergence tests ----
 
@@ -122,8 +131,9 @@ void ShowFitQualityTexts(ParamWindow& w, double chi);
 // kind moved by less than 5 in its logarithm and by less than ParamTolerance
 // times its error (both in percent of its value, compared by magnitude). A
 // parameter without a usable error estimate (0, or undefined) passes only
-// when its relative change is below ParamTolerance percent.
-bool ParametersConverged(const ParamArray<double>& oldLnValue);
+// when its relative change is below ParamTolerance percent. The errors are
+// in the form `fit` says (errorAsStdDev).
+bool ParametersConverged(const ParamArray<double>& oldLnValue, const FitOptions& fit);
 // |current - previous| < ChiSqTolerance * current.
 bool ChiSquareConverged(double previous, double current);
 // Iterations 1 to 3 need both tests, later ones either; the iteration limit
@@ -133,8 +143,9 @@ bool IterationConverged(int iteration, int maxIterations, bool chiOk, bool param
 // ---- helpers shared by the fitting engine ----
 
 // The circuit's chi-squared for the log-magnitudes ln[1..P] (clamped in
-// place). Leaves CpeExponentClamped as it was: trial points do not decide it.
-double EvaluateChiSquare(ParamArray<double>& ln);
+// place) with `weighting`. Leaves CpeExponentClamped as it was: trial points
+// do not decide it.
+double EvaluateChiSquare(ParamArray<double>& ln, int weighting);
 // A constant-phase exponent of the current LnValue exceeds 1 in magnitude,
 // so the evaluator computed the result with 0.99 in its place. A computation
 // whose result has such an exponent sets CpeExponentClamped, and it stays set

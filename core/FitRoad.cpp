@@ -7,9 +7,9 @@
 
 namespace pellucor {
 
-int EvaluateStartValues(const std::string& dataFile) {
+int EvaluateStartValues(const std::string& dataFile, const FitOptions& fit) {
     StartRunClock();
-    const int r = InitialEvaluation(dataFile);
+    const int r = InitialEvaluation(dataFile, fit);
     Windows().Par->ShowStartValues(false);
     CountSearchParameters();
     return r;
@@ -47,6 +47,7 @@ DataFitResult FitDataFile(const std::string& dataFile, const FitRoadOptions& o) 
     if (o.readFile) {
         ForgetPreviousFit();
         r.ResultsComputed = false;
+        r.ResultsFileSet = false;
         r.ParamsValid = true;
         result.read = ReadImpedanceData(dataFile);
         if (!result.read) {
@@ -64,7 +65,7 @@ DataFitResult FitDataFile(const std::string& dataFile, const FitRoadOptions& o) 
     }
     if (o.evaluateStartValues) {
         result.evaluation = ComputeDataUnavailable;
-        step([&] { result.evaluation = EvaluateStartValues(dataFile); });
+        step([&] { result.evaluation = EvaluateStartValues(dataFile, o.fit); });
     } else {
         StartRunClock();  // the run's history times it from here, not from an earlier run
     }
@@ -74,15 +75,23 @@ DataFitResult FitDataFile(const std::string& dataFile, const FitRoadOptions& o) 
         return result;
     }
     RunOutcome run = RunOutcome::Failed;
-    auto iterations = [&] { return RunIterations(dataFile); };
+    auto iterations = [&] { return RunIterations(dataFile, o.fit); };
     if (!step([&] { run = o.runner ? o.runner(iterations) : iterations(); })) {
         result.end = DataFitEnd::Refused;
         return result;
     }
+    r.ResultsFileSet = false;
     result.end = r.StopRequested             ? DataFitEnd::Stopped
                  : run == RunOutcome::Failed ? DataFitEnd::Failed
                                              : DataFitEnd::Fitted;
     return result;
+}
+
+void KeepFitResults(const std::string& resultsFile, bool computed) {
+    ProgramState& s = State();
+    s.Run.ResultsComputed = computed;
+    s.Files.ResultsFileName = resultsFile;
+    s.Run.SearchRequested = false;
 }
 
 }  // namespace pellucor

@@ -20,11 +20,11 @@ namespace pellucor {
 // window). Empty: they run as they are.
 using IterationsRunner = std::function<RunOutcome(const std::function<RunOutcome()>& iterations)>;
 
-// The start-value evaluation of a run: its clock started, automatic start
-// values unless StartValuesApplied, one computation with modulus weighting,
-// the start values shown and the search choice counted. Returns the
-// computation's result (InitialEvaluation).
-int EvaluateStartValues(const std::string& dataFile);
+// The start-value evaluation of a run with the settings `fit`: its clock
+// started, automatic start values unless StartValuesApplied, one computation
+// with modulus weighting, the start values shown and the search choice
+// counted. Returns the computation's result (InitialEvaluation).
+int EvaluateStartValues(const std::string& dataFile, const FitOptions& fit);
 
 // How a fit of a data file ended.
 enum class DataFitEnd {
@@ -49,6 +49,10 @@ struct DataFitResult {
 
 // What the roads that take a fit choose.
 struct FitRoadOptions {
+    // The settings every step of the fit runs with (the start-value
+    // evaluation with modulus weighting in their place): ReadFitOptions, as
+    // the person chose them.
+    FitOptions fit;
     // The fit of a data file of its own (the batch): the previous fit
     // forgotten, the file read as the current data, every parameter free.
     // Otherwise the fit goes on from the data, the parameter window and the
@@ -79,7 +83,13 @@ void ForgetPreviousFit();
 // The fit of `dataFile` with the current code: (with readFile) the previous
 // fit forgotten, the file read as the current data and every parameter free;
 // then, when `mayFit` says yes, the start values, `afterStartValues` asked,
-// and the iterations through `runner`.
+// and the iterations through `runner`. Once the iterations ran (however they
+// ended), the results in memory are no longer those of a file read.
 DataFitResult FitDataFile(const std::string& dataFile, const FitRoadOptions& options);
+
+// What a fit of a data file leaves for the commands after it, the same on
+// both roads: the results in memory computed or not, saved (or to be saved)
+// as `resultsFile`, and a search asked for during the run answered.
+void KeepFitResults(const std::string& resultsFile, bool computed);
 
 }  // namespace pellucor

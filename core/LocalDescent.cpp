@@ -25,11 +25,10 @@ constexpr double kGainToGoOn = 1e-13;
 
 // The chi-squared at `ln` and the weighted residuals of both parts of every
 // point (their squares sum to it).
-double Residuals(ParamArray<double>& ln, std::vector<double>& r) {
-    const double chi = EvaluateChiSquare(ln);
-    const ProgramState& s = State();
-    const SpectrumBlock& sp = s.Spectrum;
-    const bool modulus = s.Options.Weighting == 1;
+double Residuals(ParamArray<double>& ln, int weighting, std::vector<double>& r) {
+    const double chi = EvaluateChiSquare(ln, weighting);
+    const SpectrumBlock& sp = State().Spectrum;
+    const bool modulus = weighting == ModulusWeighting;
     r.clear();
     for (int i = 1; i <= sp.PointCount && i < MaxPoints; ++i) {
         const double cr = sp.ZRealCalc[i], ci = sp.ZImagCalc[i];
@@ -47,7 +46,7 @@ bool AtExponentLimit(int j, double lnValue) {
 
 }  // namespace
 
-double LocalDescent(ParamArray<double>& ln, long long maxEvaluations) {
+double LocalDescent(ParamArray<double>& ln, int weighting, long long maxEvaluations) {
     const ParamSet& par = State().Params;
     const long long first = CircuitEvaluationCount();
     // A stop request (seen in the messages the evaluations handle) ends the
@@ -57,7 +56,7 @@ double LocalDescent(ParamArray<double>& ln, long long maxEvaluations) {
     };
     const int n = par.FreeCount;
     std::vector<double> r, rh;
-    double chi = Residuals(ln, r);
+    double chi = Residuals(ln, weighting, r);
     if (n < 1 || !std::isfinite(chi)) return chi;
     const size_t m = r.size();
     std::vector<std::vector<double>> jac(static_cast<size_t>(n) + 1, std::vector<double>(m));
@@ -76,7 +75,7 @@ double LocalDescent(ParamArray<double>& ln, long long maxEvaluations) {
                 const double h = AtExponentLimit(j, ln[j] + step) ? -step : step;
                 ParamArray<double> lh = ln;
                 lh[j] += h;
-                Residuals(lh, rh);
+                Residuals(lh, weighting, rh);
                 if (rh.size() != m) return chi;
                 double moved = 0.0;
                 for (size_t i = 0; i < m; ++i) {
@@ -132,7 +131,7 @@ double LocalDescent(ParamArray<double>& ln, long long maxEvaluations) {
                 lambda *= 10.0;
                 continue;
             }
-            const double next = Residuals(trial, rh);
+            const double next = Residuals(trial, weighting, rh);
             if (std::isfinite(next) && next < chi && rh.size() == m) {
                 const double gain = (chi - next) / chi;
                 ln = trial;

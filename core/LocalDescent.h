@@ -6,18 +6,19 @@
 // alike and it stops, although the slope still leads down. The descent
 // follows that slope from the end of a fit; the fit driver goes on from where
 // it leads when chi-squared falls there by more than the fit's tolerance.
+#include "core/FitOptions.h"
 #include "core/ProgramState.h"
 
 namespace pellucor {
 
 // Descends from the free parameters' logarithms in `ln` (LnValue at
 // FreeIndex[1..FreeCount]; the others stay) and leaves the lowest point found
-// in `ln`. Returns its chi-squared, as the evaluator computes it for the
-// fit. Never moves a constant-phase exponent above 1, which the evaluator
+// in `ln`. Returns its chi-squared, as the evaluator computes it with
+// `weighting` (the fit's). Never moves a constant-phase exponent above 1, which the evaluator
 // would only limit. Leaves LnValue and the calculated rows of some trial
 // point: the caller computes again from `ln`.
 // With maxEvaluations > 0 it ends after about that many evaluations; a stop
 // request ends it after its current trial point.
-double LocalDescent(ParamArray<double>& ln, long long maxEvaluations = 0);
+double LocalDescent(ParamArray<double>& ln, int weighting, long long maxEvaluations = 0);
 
 }  // namespace pellucor

@@ -27,7 +27,7 @@ void ParamWindow::ShowModelInfo(const std::string& dataFileName) {
         // Per degree of freedom, as after the computation that left it: a
         // simulation's noise sum reads the same before and after the window
         // is opened again, and a retrieved file's value as the file states it.
-        ShowFitQualityTexts(*this, s.Fit.ChiSq);
+        ShowFitQualityTexts(*this, s.Fit.ChiSq, s.Options.Weighting);
     }
 }
 

@@ -105,7 +105,7 @@ void AutoStartValues() {
     if (kineticSigns) Windows().Par->ShowSignBoxes();
 }
 
-int RoughInitialGuess(const std::string& dataFile, bool afterThird) {
+int RoughInitialGuess(const std::string& dataFile, const FitOptions& fit, bool afterThird) {
     ProgramState& s = State();
     ParamSet& par = s.Params;
     par.ParamCount = ParseCircuitCode(s.Circuit.Code);
@@ -157,7 +157,7 @@ int RoughInitialGuess(const std::string& dataFile, bool afterThird) {
                 e = 2.0 * n;
             par.Value[i] = std::pow(10.0, e) * base;
             prev = s.Fit.PreviousChiSq;
-            const int r = Compute(dataFile, s.Fit.PreviousChiSq, false);
+            const int r = Compute(dataFile, fit, s.Fit.PreviousChiSq, false);
             if (n == 0) chi0 = s.Fit.PreviousChiSq;
             platform::PumpOneMessage();
             if (s.Run.StopRequested) return false;
@@ -192,7 +192,7 @@ int RoughInitialGuess(const std::string& dataFile, bool afterThird) {
     return ComputeDone;
 }
 
-void SelectSearchParameters() {
+void SelectSearchParameters(const FitOptions& fit) {
     ProgramState& s = State();
     ParamSet& par = s.Params;
     EnsureFitWorkArrays();
@@ -210,7 +210,7 @@ void SelectSearchParameters() {
         for (int j = 1; j <= P; ++j) {
             if (std::fabs(scale[j]) < 1e-32) scale[j] = 1e-32;
             if (std::fabs(scale[j]) > 1e32) scale[j] = 1e32;
-            const double e = s.Options.ErrorAsStdDev ? DecisionError(par, j) * 100.0 / scale[j] : DecisionError(par, j);
+            const double e = fit.errorAsStdDev ? DecisionError(par, j) * 100.0 / scale[j] : DecisionError(par, j);
             const double f = std::exp(par.LnValue[j]);
             // An undefined error (not a number) counts as a large one.
             bool sel = f < 1e-15 || f > 1e15 || !(e <= thr);

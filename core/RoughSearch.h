@@ -5,6 +5,8 @@
 // the next search tries (shown in the search boxes of the parameter window).
 #include <string>
 
+#include "core/FitOptions.h"
+
 namespace pellucor {
 
 // Passes of the search-parameter choice at most: the threshold halves with
@@ -26,13 +28,15 @@ void AutoStartValues();
 // parameters survives. Handles one window message after each trial and
 // returns at once on a stop request. Returns ComputeDone, or the result of
 // a trial fit that was refused (its message is shown then), after which the
-// iteration must not fit again only to say the same once more.
-int RoughInitialGuess(const std::string& dataFile, bool afterThird);
+// iteration must not fit again only to say the same once more. The trials
+// run with the settings `fit`.
+int RoughInitialGuess(const std::string& dataFile, const FitOptions& fit, bool afterThird);
 
 // SearchSelect for the next search, from the relative errors (threshold
 // SkipThreshold, halved until two parameters are chosen or no further pass
-// could add one), value ranges and kinds.
-void SelectSearchParameters();
+// could add one), value ranges and kinds. The errors are in the form `fit`
+// gives them (errorAsStdDev).
+void SelectSearchParameters(const FitOptions& fit);
 
 // SearchSelect := false when `clear`, FreeCount is 0 or in simulate mode;
 // then the search boxes of the parameter window show SearchSelect.

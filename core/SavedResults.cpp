@@ -21,13 +21,14 @@ double HalfUnitOfFourDigits(double v) {
     return 0.5e-3 * std::pow(10.0, std::floor(std::log10(a)));
 }
 
-// The chi-squared sum of the values in memory with the data in memory; the
-// calculated rows become those of the values. The fit settings an
+// The chi-squared sum of the values in memory with the data in memory, with
+// the weighting the file was saved with (read into the program's options);
+// the calculated rows become those of the values. The fit settings an
 // evaluation touches stay as they were.
 double EvaluateValuesInMemory(ParamArray<double>& ln) {
     ProgramState& s = State();
     const FitSettings kept = s.Fit;
-    const double chi = EvaluateChiSquare(ln);
+    const double chi = EvaluateChiSquare(ln, s.Options.Weighting);
     s.Fit = kept;
     return chi;
 }
@@ -96,7 +97,7 @@ void SavedResultsCheck::ShowAsSaved() {
     ParamArray<double> ln = s.Params.LnValue;
     EvaluateValuesInMemory(ln);
     s.Run.ResultsComputed = true;
-    ShowFitQualityTexts(*Windows().Par, s.Fit.ChiSq);
+    ShowFitQualityTexts(*Windows().Par, s.Fit.ChiSq, s.Options.Weighting);
     Windows().Main->Replot();
 }
 

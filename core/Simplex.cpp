@@ -155,13 +155,13 @@ void DownhillSimplex(DMatrix& p, DVector& y, int n, int& evaluations, double tol
 
 // ---- the circuit fit ----
 
-double FreeParameterChiSquare(const DVector& x) {
+double FreeParameterChiSquare(const DVector& x, int weighting) {
     ParamSet& par = State().Params;
     for (int k = 1; k <= par.FreeCount; ++k) par.LnValue[par.FreeIndex[k]] = x[k];
-    return EvaluateChiSquare(par.LnValue);
+    return EvaluateChiSquare(par.LnValue, weighting);
 }
 
-void SetupSimplex(int n) {
+void SetupSimplex(int n, int weighting) {
     ProgramState& s = State();
     g_stopBeforeSetup = s.Run.StopRequested;
     ParamSet& par = s.Params;
@@ -178,28 +178,30 @@ void SetupSimplex(int n) {
     DVector vertex = AllocVector(1, n);
     for (int j = 1; j <= n + 1; ++j) {
         for (int k = 1; k <= n; ++k) vertex[k] = p[j][k];
-        s.Fit.SimplexValues[j] = WorstWhenNoValue(FreeParameterChiSquare(vertex));
+        s.Fit.SimplexValues[j] = WorstWhenNoValue(FreeParameterChiSquare(vertex, weighting));
     }
 }
 
-void DownhillSimplex(DMatrix& p, DVector& y, int n, int& evaluations, double tolerance) {
+void DownhillSimplex(DMatrix& p, DVector& y, int n, int& evaluations, double tolerance, int weighting) {
     // The windows are served during the minimisation (see EvaluateChiSquare);
     // a stop asked for since the simplex was set up ends it after the current
     // pass, and the run then ends as after any step on a stop request.
-    DownhillSimplex(p, y, n, evaluations, tolerance, State().Fit.MaxEvaluations, FreeParameterChiSquare,
-                    [] { return !g_stopBeforeSetup && State().Run.StopRequested; });
+    DownhillSimplex(
+        p, y, n, evaluations, tolerance, State().Fit.MaxEvaluations,
+        [weighting](const DVector& x) { return FreeParameterChiSquare(x, weighting); },
+        [] { return !g_stopBeforeSetup && State().Run.StopRequested; });
 }
 
-int MinimiseChiSquare(int n, double& chiOut) {
+int MinimiseChiSquare(int n, const FitOptions& fit, double& chiOut) {
     ProgramState& s = State();
     ParamSet& par = s.Params;
     EnsureFitWorkArrays();
     s.Fit.ChiSqDivisor = s.Spectrum.PointCount - n;
     int evaluations = 0;
-    DownhillSimplex(s.Fit.SimplexMatrix, s.Fit.SimplexValues, n, evaluations, s.Fit.SimplexTolerance);
+    DownhillSimplex(s.Fit.SimplexMatrix, s.Fit.SimplexValues, n, evaluations, s.Fit.SimplexTolerance, fit.weighting);
     const int b = BestVertex(s.Fit.SimplexValues, n);
     for (int k = 1; k <= n; ++k) par.LnValue[par.FreeIndex[k]] = s.Fit.SimplexMatrix[b][k];
-    chiOut = EvaluateChiSquare(par.LnValue);
+    chiOut = EvaluateChiSquare(par.LnValue, fit.weighting);
     // Every evaluation re-parses the code, which leaves the divisor of a
     // parsed code (points - parameters - 1); the errors and the fit quality
     // of a fit are per degree of freedom of the free parameters.
@@ -207,7 +209,7 @@ int MinimiseChiSquare(int n, double& chiOut) {
     // A chi-squared that is no finite number leaves nothing to estimate; the
     // fit driver gives the previous results back.
     if (!std::isfinite(chiOut)) return evaluations;
-    EstimateCovariance(s.Fit.ScaleVector);
+    EstimateCovariance(s.Fit.ScaleVector, fit);
     s.Fit.ChiSq = chiOut;
     s.Fit.ChiSqDof = s.Spectrum.PointCount - n;
     return evaluations;

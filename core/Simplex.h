@@ -6,6 +6,7 @@
 // other function of n variables.
 #include <functional>
 
+#include "core/FitOptions.h"
 #include "core/NumericLib.h"
 
 namespace pellucor {
@@ -42,22 +43,23 @@ int BestVertex(const DVector& y, int n);
 
 // ---- the circuit fit ----
 
-// The chi-squared of the current circuit with the free parameters' logarithms
-// x[1..n] put into LnValue at FreeIndex[1..n].
-double FreeParameterChiSquare(const DVector& x);
+// The chi-squared of the current circuit, with `weighting`, with the free
+// parameters' logarithms x[1..n] put into LnValue at FreeIndex[1..n].
+double FreeParameterChiSquare(const DVector& x, int weighting);
 
 // Signs and logarithms of all parameters, the start simplex over the FreeCount
-// = n free parameters in SimplexMatrix, and the chi-squared of every vertex.
-void SetupSimplex(int n);
+// = n free parameters in SimplexMatrix, and the chi-squared (with
+// `weighting`) of every vertex.
+void SetupSimplex(int n, int weighting);
 
 // Runs the minimisation from the simplex that SetupSimplex built, leaves the
 // best vertex in LnValue, its chi-squared in chiOut and ChiSq, and estimates
-// the covariance and the parameter errors. Returns the number of evaluations
-// the minimisation counted.
-int MinimiseChiSquare(int n, double& chiOut);
+// the covariance and the parameter errors, all with the settings `fit`.
+// Returns the number of evaluations the minimisation counted.
+int MinimiseChiSquare(int n, const FitOptions& fit, double& chiOut);
 
 // The same loop as DownhillSimplex on SimplexMatrix with the circuit's
-// chi-squared and the evaluation limit MaxEvaluations.
-void DownhillSimplex(DMatrix& p, DVector& y, int n, int& evaluations, double tolerance);
+// chi-squared (with `weighting`) and the evaluation limit MaxEvaluations.
+void DownhillSimplex(DMatrix& p, DVector& y, int n, int& evaluations, double tolerance, int weighting);
 
 }  // namespace pellucor

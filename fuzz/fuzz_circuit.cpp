@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.Run.SimulateMode = mode & 4;
     st.Options.NoiseType = (mode >> 3) % 3 - 1;
     double chi = 0.0;
-    EvaluateCircuit(ln, chi);
+    EvaluateCircuit(ln, chi, State().Options.Weighting);
     // A sum of squares, plus penalties and drawn noise: never below zero.
     PELLUCOR_FUZZ_CHECK(!(chi < 0.0), "chi-squared is not negative");
     for (int k = 1; k <= P; ++k) {

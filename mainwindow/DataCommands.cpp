@@ -352,7 +352,7 @@ bool TMainForm::RetrieveParameters() {
         }
         s.Files.ResultsFileName = ResultFileName(r.ModelValid, s.Folders.AppFolder, s.Files.DataFileName, s.Circuit.Code);
         s.History.Iteration = 3;
-        SelectSearchParameters();
+        SelectSearchParameters(FitOptionsOf(s.Options));
         ShowSearchFlags(false);
         s.History.Iteration = 1;
         if (r.SimulateMode) ShowProsim();

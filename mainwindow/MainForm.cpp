@@ -833,7 +833,7 @@ int TMainForm::ComputeLocked(const std::string& dataFile) {
 
 int TMainForm::ComputeNoted(const std::string& dataFile) {
     const bool simulating = State().Run.SimulateMode;
-    const int r = ComputeAndShow(dataFile);
+    const int r = ComputeAndShow(dataFile, FitOptionsOf(State().Options));
     if (simulating && r == ComputeNotFinite) ++simulationsRefused_;
     return r;
 }

@@ -85,7 +85,7 @@ void ForgetStopRequest() { State().Run.StopRequested = false; }
 void ShowStoppedRunResults(TMainForm& main) {
     ProgramState& s = State();
     if (!s.Run.ResultsComputed) return;
-    ShowFitQuality(s.Fit.ChiSq);
+    ShowFitQuality(s.Fit.ChiSq, s.Options.Weighting);
     main.Replot(s.Run.PlotKind);
 }
 
@@ -105,7 +105,7 @@ int TMainForm::StartValueEvaluation(const std::string& dataFile) {
     // so the parameter count, under the minimisation. Refused (said by the
     // lock) nothing is evaluated, as for data that cannot be used.
     int r = ComputeDataUnavailable;
-    RunLocked([&] { r = EvaluateStartValues(dataFile); });
+    RunLocked([&] { r = EvaluateStartValues(dataFile, FitOptionsOf(State().Options)); });
     return r;
 }
 
@@ -133,6 +133,7 @@ void TMainForm::FitRun(const std::string& dataFile, bool evaluate, const std::fu
     ProgramState& s = State();
     RunState& r = s.Run;
     FitRoadOptions road;
+    road.fit = ReadFitOptions();
     road.readFile = false;
     road.evaluateStartValues = evaluate;
     // Each step holds the run lock on its own: what is said between them
@@ -151,9 +152,8 @@ void TMainForm::FitRun(const std::string& dataFile, bool evaluate, const std::fu
         r.ResetParamWindow = false;
         return true;
     };
-    road.runner = [this, &r](const std::function<RunOutcome()>& iterations) {
+    road.runner = [this](const std::function<RunOutcome()>& iterations) {
         const RunOutcome outcome = InProgressWindow()(iterations);
-        r.ResultsFileSet = false;
         HideProsim();
         return outcome;
     };
@@ -170,11 +170,12 @@ void TMainForm::FitRun(const std::string& dataFile, bool evaluate, const std::fu
         return;
     }
     if (s.Params.FreeCount != 0 && !r.SimulateMode) {
-        r.ResultsComputed = true;
         TakeCdcFromParForm();
-        s.Files.ResultsFileName = RunResultFileName();
-        if (!r.SearchRequested) EndQuestion();
-        r.SearchRequested = false;
+        // A search asked for during the run is answered by the run that
+        // follows it, not by the question at the end of this one.
+        const bool searchAsked = r.SearchRequested;
+        KeepFitResults(RunResultFileName(), true);
+        if (!searchAsked) EndQuestion();
         r.ResetParamWindow = false;
     }
 }
@@ -197,7 +198,7 @@ bool TMainForm::MonitorStep() {
             const double previous = s.Fit.PreviousChiSq;
             std::vector<double> before(static_cast<size_t>(p.ParamCount) + 1);
             for (int i = 1; i <= p.ParamCount; ++i) before[static_cast<size_t>(i)] = p.LnValue[i];
-            const int computed = RunOneIteration(s.Files.DataFileName);
+            const int computed = RunOneIteration(s.Files.DataFileName, FitOptionsOf(s.Options));
             if (r.StopRequested) return;
             // A refused computation (said by the engine) changed nothing: it
             // did not converge, and it ends no run at the iteration limit.
@@ -253,9 +254,8 @@ void TMainForm::MonitorEnding(bool finished, bool backToIterate) {
     ProgramState& s = State();
     RunState& r = s.Run;
     if (!(r.DataLoaded && r.MonitorMode && finished)) return;
-    r.SearchRequested = false;
     TakeCdcFromParForm();
-    s.Files.ResultsFileName = RunResultFileName();
+    KeepFitResults(RunResultFileName(), r.ResultsComputed);
     if (backToIterate) {
         r.IterateMode = true;
         r.MonitorMode = false;

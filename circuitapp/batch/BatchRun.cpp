@@ -141,10 +141,10 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
                 platform::HeldMessages jobMessages;
                 // The fit needs the output folder; a job without one is not fitted.
                 FitRoadOptions road;
+                road.fit = ReadFitOptions();
                 road.mayFit = [&] { return std::filesystem::is_directory(output, ec); };
                 road.runner = links.runFit;
                 fit = FitDataFile(dataFile, road);
-                r.ResultsFileSet = false;
                 if (fit.end != DataFitEnd::DataRefused && !r.StopRequested)
                     ok = fit.end == DataFitEnd::Fitted && SaveResultsWithoutAsking(dataFile, output + name);
                 end = platform::Now();
@@ -162,9 +162,7 @@ BatchEnd RunBatchJobs(const BatchJobs& b, std::vector<JobRow>& rows, const Batch
                 platform::ShowMessage(ForcedTerminationText, ForcedTerminationCaption);
                 return BatchEnd::Stopped;
             }
-            s.Files.ResultsFileName = output + name;
-            r.SearchRequested = false;
-            r.ResultsComputed = ok;
+            KeepFitResults(output + name, ok);
             row.failed = !ok;
             row.completed = ok ? DateAndTime(end)
                                : (std::filesystem::is_directory(output, ec) ? "Failed: no results saved"
@@ -249,7 +247,7 @@ PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& res
     par.ReadStartValues();
     SavedResultsCheck check(saved);
     // A refused recomputation (said by the engine) left no results of these values.
-    r.ResultsComputed = ComputeAndShow(dataFile) == ComputeDone;
+    r.ResultsComputed = ComputeAndShow(dataFile, FitOptionsOf(s.Options)) == ComputeDone;
     const SavedResultsOutcome outcome = r.ResultsComputed ? check.Outcome() : SavedResultsOutcome::Recomputed;
     if (outcome == SavedResultsOutcome::AsSaved) check.ShowAsSaved();
     if (outcome == SavedResultsOutcome::OtherData) {

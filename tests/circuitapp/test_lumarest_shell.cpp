@@ -468,7 +468,7 @@ TEST_F(LumarestShellTest, ParameterToleranceOfTheConvergenceTest) {
         ParamArray<double> before = p.LnValue;
         before[1] = std::log(100.0);
         p.LnValue[1] = std::log(100.05);
-        EXPECT_EQ(ParametersConverged(before), c.converged) << c.tolerance;
+        EXPECT_EQ(ParametersConverged(before, FitOptionsOf(State().Options)), c.converged) << c.tolerance;
         form.reset();
         ResetProgramState();
     }

@@ -63,8 +63,8 @@ inline void SelectModel(const std::string& code, const std::vector<double>& star
 // evaluation, then the run of iterations.
 inline RunOutcome RunFullFit() {
     StartRunClock();
-    InitialEvaluation(State().Files.DataFileName);
-    return RunIterations(State().Files.DataFileName);
+    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
+    return RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options));
 }
 
 inline double Fitted(int j) {

@@ -163,7 +163,7 @@ TEST_F(CircuitElementsTest, ValuesAndDerivativesOfEveryElementAreTheStoredOnes) 
                 ln[k] = std::log(std::fabs(values[k]));
             }
             double chi = 0;
-            ASSERT_TRUE(EvaluateCircuit(ln, chi)) << code;
+            ASSERT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting)) << code;
             listing += code + " set " + std::to_string(set) + "\n";
             DerivativeRows rows;
             ParamArray<double> magnitudes;

@@ -45,7 +45,7 @@ protected:
         State().Run.SimulateMode = true;
         State().Options.NoiseType = -1;
         double chi = -1.0;
-        EXPECT_TRUE(EvaluateCircuit(ln, chi)) << code;
+        EXPECT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting)) << code;
         EXPECT_EQ(chi, 0.0);
         std::vector<C> z;
         for (size_t i = 1; i <= freqs.size(); ++i)
@@ -316,7 +316,7 @@ TEST_F(EvaluatorTest, ValuesAsEvaluatedAndLogClamp) {
     double chi = 0;
     State().Run.SimulateMode = true;
     State().Options.NoiseType = -1;
-    ASSERT_TRUE(EvaluateCircuit(ln, chi));
+    ASSERT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting));
     EXPECT_DOUBLE_EQ(ln[2], 73.696);  // clamped in the caller's vector
     const Vector<double>& sv = State().Fit.ScaleVector;
     EXPECT_DOUBLE_EQ(sv[1], -100.0);
@@ -345,7 +345,7 @@ TEST_F(EvaluatorTest, ValuesOfElevenParametersAcrossTwoGroups) {
     State().Run.SimulateMode = true;
     State().Options.NoiseType = -1;
     double chi = 0;
-    ASSERT_TRUE(EvaluateCircuit(ln, chi));
+    ASSERT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting));
     ASSERT_EQ(State().Params.ParamCount, 11);
     const Vector<double>& sv = State().Fit.ScaleVector;
     int reciprocals = 0;
@@ -393,7 +393,7 @@ TEST_F(EvaluatorTest, ChiSquaredUnderEachWeighting) {
     for (const auto& w : cases) {
         State().Options.Weighting = w.weighting;
         double chi = -1;
-        ASSERT_TRUE(EvaluateCircuit(ln, chi));
+        ASSERT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting));
         EXPECT_NEAR(chi, w.want, 1e-9 * w.want) << w.weighting;
     }
 }
@@ -411,7 +411,7 @@ TEST_F(EvaluatorTest, ExponentAboveOneIsPenalisedAtEveryPoint) {
         State().Run.SimulateMode = false;
         State().Options.Weighting = 0;
         double chi = -1;
-        ASSERT_TRUE(EvaluateCircuit(ln, chi));
+        ASSERT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting));
         EXPECT_NEAR(chi, n > 1.0 ? 3 * 10000.0 * n * n : 0.0, 1e-6) << n;
     }
 }
@@ -434,7 +434,7 @@ TEST_F(EvaluatorTest, NoiseIsRepeatableAndOfTheSizeAsked) {
             ParamArray<double> ln = Load("R(CR)", v, f);
             State().Run.SimulateMode = true;
             double chi = -1;
-            ASSERT_TRUE(EvaluateCircuit(ln, chi));
+            ASSERT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting));
             double sumA0 = 0, sumSq = 0;
             int positive = 0;
             std::vector<C> got;
@@ -483,7 +483,7 @@ TEST_F(EvaluatorTest, NoiseDrawsFromTheFixedSeedInOrder) {
         State().Options.NoiseLevelModulus = 0.02;
         ResetRandomGenerators();
         double chi = -1;
-        ASSERT_TRUE(EvaluateCircuit(ln, chi));
+        ASSERT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting));
 
         ResetRandomGenerators();
         int seed = -911;
@@ -512,7 +512,7 @@ TEST_F(EvaluatorTest, EdgeCodesAndCounts) {
     // No points: set-up only.
     ParamArray<double> ln = Load("R(CR)", {1.0, 1.0, 1.0}, {});
     double chi = -1;
-    ASSERT_TRUE(EvaluateCircuit(ln, chi));
+    ASSERT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting));
     EXPECT_EQ(chi, 0.0);
     EXPECT_EQ(State().Params.Kind[2], 2);
 
@@ -527,7 +527,7 @@ TEST_F(EvaluatorTest, EdgeCodesAndCounts) {
         ParamArray<double> l2 = Load(code, {1.0}, {1.0});
         State().Spectrum.ZRealCalc[1] = 123.0;
         chi = -1;
-        EXPECT_FALSE(EvaluateCircuit(l2, chi)) << code;
+        EXPECT_FALSE(EvaluateCircuit(l2, chi, State().Options.Weighting)) << code;
         EXPECT_EQ(chi, 0.0);
         EXPECT_EQ(State().Spectrum.ZRealCalc[1], 123.0);
         EXPECT_EQ(State().Params.ParamCount, 0);
@@ -707,7 +707,7 @@ TEST_F(EvaluatorTest, FitResidualsMatchTheSimulatedRowsBitForBit) {
                 for (int i = 1; i <= n; ++i) sp.ZRealCalc[i] = sp.ZImagCalc[i] = -7.0;
                 for (int i = n + 1; i < MaxPoints; ++i) sp.ZRealCalc[i] = sp.ZImagCalc[i] = 123.0;
                 double chi = -1.0;
-                ASSERT_TRUE(EvaluateCircuit(ln, chi)) << what;
+                ASSERT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting)) << what;
                 for (int i = 1; i <= n; ++i) {
                     const C zi = z[static_cast<size_t>(i - 1)];
                     ASSERT_TRUE(SameBits(sp.ZRealCalc[i], zi.real()) && SameBits(sp.ZImagCalc[i], -zi.imag()))
@@ -741,7 +741,7 @@ TEST_F(EvaluatorTest, ModulusWeightedResidualsBeyondRangeTakeTheLongWay) {
         State().Run.SimulateMode = false;
         State().Options.Weighting = 1;
         double chi = -1.0;
-        ASSERT_TRUE(EvaluateCircuit(ln, chi));
+        ASSERT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting));
         EXPECT_TRUE(SameBits(chi, EightPartialSums(sp, n, 1))) << n;
         // The huge point dominates: (1e150 / |Z|)^2.
         const double m = std::abs(z[static_cast<size_t>(n - 1)]);
@@ -840,7 +840,7 @@ TEST_F(EvaluatorTest, SmallLevelsFollowTheStepByStepArithmetic) {
             State().Run.SimulateMode = true;
             State().Options.NoiseType = -1;
             double chi = 0;
-            ASSERT_TRUE(EvaluateCircuit(ln, chi)) << c.code;
+            ASSERT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting)) << c.code;
             const Vector<double>& v = State().Fit.ScaleVector;
             const SpectrumBlock& sp = State().Spectrum;
             for (size_t i = 0; i < n; ++i) {

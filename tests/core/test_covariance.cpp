@@ -73,7 +73,7 @@ bool CurvatureOfRCR(int n, DMatrix& alpha, double& chi) {
     mags[1] = kR0;
     mags[2] = kC;
     mags[3] = kR1;
-    return BuildCurvatureMatrix(sp.Frequency, sp.ZReal, chi, grad, alpha, 3, list, 3, mags, n, sp.ZImag);
+    return BuildCurvatureMatrix(sp.Frequency, sp.ZReal, chi, grad, alpha, 3, list, 3, mags, n, sp.ZImag, State().Options.Weighting);
 }
 
 void PrepareRCR(const std::vector<int>& fixed = {}) {
@@ -164,7 +164,7 @@ TEST_F(Covariance, ErrorsComeFromTheInverseOverTheFreeParameters) {
     const double sdR1 = std::sqrt(c33 * chi2dof) * kR1 * kR1;  // from the conductance's error
 
     State().Options.ErrorAsStdDev = true;
-    EstimateCovariance(State().Fit.ScaleVector);
+    EstimateCovariance(State().Fit.ScaleVector, FitOptionsOf(State().Options));
     const ParamSet& p = State().Params;
     EXPECT_NEAR(p.Error[1] / sdR0, 1.0, 1e-6);
     EXPECT_EQ(p.Error[2], 0.0);
@@ -183,7 +183,7 @@ TEST_F(Covariance, ErrorsComeFromTheInverseOverTheFreeParameters) {
 
     // In percent of the magnitude.
     State().Options.ErrorAsStdDev = false;
-    EstimateCovariance(State().Fit.ScaleVector);
+    EstimateCovariance(State().Fit.ScaleVector, FitOptionsOf(State().Options));
     EXPECT_NEAR(p.Error[1] / (100 * sdR0 / kR0), 1.0, 1e-6);
     EXPECT_NEAR(p.Error[3] / (100 * sdR1 / kR1), 1.0, 1e-6);
 
@@ -202,7 +202,7 @@ TEST_F(Covariance, SingularCurvatureGivesUndefinedErrors) {
     p.Fixed[1] = p.Fixed[2] = false;
     p.FreeCount = 2;
     State().Fit.ChiSqDivisor = 18;
-    EstimateCovariance(State().Fit.ScaleVector);
+    EstimateCovariance(State().Fit.ScaleVector, FitOptionsOf(State().Options));
     EXPECT_TRUE(State().Fit.ErrorsUndefined);
     EXPECT_TRUE(std::isnan(p.Error[1]));
     EXPECT_TRUE(std::isnan(p.Error[2]));
@@ -213,7 +213,7 @@ TEST_F(Covariance, SingularCurvatureGivesUndefinedErrors) {
 
     // With one of them fixed the other is well defined.
     p.Fixed[2] = true;
-    EstimateCovariance(State().Fit.ScaleVector);
+    EstimateCovariance(State().Fit.ScaleVector, FitOptionsOf(State().Options));
     EXPECT_FALSE(State().Fit.ErrorsUndefined);
     EXPECT_TRUE(std::isfinite(p.Error[1]));
     EXPECT_EQ(p.Error[2], 0.0);
@@ -236,13 +236,13 @@ TEST_F(Covariance, CapacitorsInSeriesGiveUndefinedErrors) {
         p.FreeCount = 3;
         State().Fit.ChiSqDivisor = 17;
         State().Options.ErrorAsStdDev = false;
-        EstimateCovariance(State().Fit.ScaleVector);
+        EstimateCovariance(State().Fit.ScaleVector, FitOptionsOf(State().Options));
         EXPECT_TRUE(State().Fit.ErrorsUndefined) << c[0] << " " << c[1];
         EXPECT_TRUE(std::isnan(p.Error[2]) && std::isnan(p.Error[3])) << p.Error[2] << " " << p.Error[3];
 
         // With one capacitor fixed the other is determined.
         p.Fixed[3] = true;
-        EstimateCovariance(State().Fit.ScaleVector);
+        EstimateCovariance(State().Fit.ScaleVector, FitOptionsOf(State().Options));
         EXPECT_FALSE(State().Fit.ErrorsUndefined);
         EXPECT_TRUE(std::isfinite(p.Error[2]) && p.Error[2] < 100.0) << p.Error[2];
     }
@@ -266,7 +266,7 @@ TEST_F(Covariance, ResidueSingularErrorsStillSteerTheFit) {
     p.FreeCount = 3;
     s.Fit.ChiSqDivisor = 17;
     s.Options.ErrorAsStdDev = false;
-    EstimateCovariance(s.Fit.ScaleVector);
+    EstimateCovariance(s.Fit.ScaleVector, FitOptionsOf(State().Options));
     ASSERT_TRUE(s.Fit.ErrorsUndefined);
     ASSERT_TRUE(std::isnan(p.Error[1]));
     // R's error in percent from the data: 0.1 % noise on |Z| of 20 points
@@ -279,9 +279,9 @@ TEST_F(Covariance, ResidueSingularErrorsStillSteerTheFit) {
     s.Fit.ParamTolerance = 0.1;
     ParamArray<double> old = p.LnValue;
     old[1] = std::log(10.0 / 1.0005);
-    EXPECT_FALSE(ParametersConverged(old));
+    EXPECT_FALSE(ParametersConverged(old, FitOptionsOf(State().Options)));
     old = p.LnValue;
-    EXPECT_TRUE(ParametersConverged(old));
+    EXPECT_TRUE(ParametersConverged(old, FitOptionsOf(State().Options)));
 
     // The rough search's choice goes by the same figures (five or more
     // parameters): the resistor's small error leaves it out, the
@@ -294,7 +294,7 @@ TEST_F(Covariance, ResidueSingularErrorsStillSteerTheFit) {
         p.Error[j] = std::numeric_limits<double>::quiet_NaN();
         p.ResidueError[j] = residue[j - 1];
     }
-    SelectSearchParameters();
+    SelectSearchParameters(FitOptionsOf(State().Options));
     EXPECT_FALSE(p.SearchSelect[1]);
     EXPECT_TRUE(p.SearchSelect[2]);
     EXPECT_TRUE(p.SearchSelect[3]);

@@ -489,7 +489,7 @@ protected:
         s.Run.SimulateMode = true;
         s.Options.NoiseType = -1;
         double chi = -1.0;
-        EXPECT_TRUE(EvaluateCircuit(ln, chi)) << code;
+        EXPECT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting)) << code;
         std::vector<C> z;
         for (size_t i = 1; i <= omegas.size(); ++i)
             z.emplace_back(s.Spectrum.ZRealCalc[static_cast<int>(i)], -s.Spectrum.ZImagCalc[static_cast<int>(i)]);

@@ -39,7 +39,7 @@ protected:
         s.Run.SimulateMode = true;
         s.Options.NoiseType = -1;
         double chi = -1.0;
-        EXPECT_TRUE(EvaluateCircuit(ln, chi)) << code;
+        EXPECT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting)) << code;
         std::vector<C> z;
         for (int i = 1; i <= s.Spectrum.PointCount; ++i) z.emplace_back(s.Spectrum.ZRealCalc[i], -s.Spectrum.ZImagCalc[i]);
         return z;
@@ -238,7 +238,7 @@ TEST_F(EvaluatorReuseTest, ModulusWeightedSumOverManyPoints) {
             State().Params.Sign[k] = 1.0;
         }
         double chi = -1.0;
-        ASSERT_TRUE(EvaluateCircuit(ln, chi));
+        ASSERT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting));
         EXPECT_NEAR(chi, want, 1e-12 * want) << n;
     }
 }

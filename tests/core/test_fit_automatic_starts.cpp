@@ -151,8 +151,8 @@ TEST_F(FitContinuations, AnEndThatIsNotSuspectCallsForNoContinuation) {
         size_t c = 0;
         while (std::string(Circuits()[c].code) != code) ++c;
         FitFromAutomaticStarts(c, 1, 1);
-        ASSERT_TRUE(DegenerateParameters().empty());
-        EXPECT_TRUE(ContinuationStarts(State().Params.Value).empty());
+        ASSERT_TRUE(DegenerateParameters(FitOptionsOf(State().Options)).empty());
+        EXPECT_TRUE(ContinuationStarts(State().Params.Value, FitOptionsOf(State().Options)).empty());
         EXPECT_TRUE(State().History.Continuation.empty());
     }
 }

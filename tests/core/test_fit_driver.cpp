@@ -47,7 +47,7 @@ TEST_F(FitDriver, SimulateBuildsTheFrequencyListAndTheSpectrum) {
     State().Run.SimulateMode = true;
     State().Options.NoiseType = -1;
     double chi = 99;
-    ASSERT_EQ(Compute(State().Files.DataFileName, chi, true), ComputeDone);
+    ASSERT_EQ(Compute(State().Files.DataFileName, FitOptionsOf(State().Options), chi, true), ComputeDone);
     const SpectrumBlock& sp = State().Spectrum;
     EXPECT_EQ(sp.PointCount, 83);  // 10^6 down by factors of 0.8 while above 10^-2
     EXPECT_EQ(sp.Frequency[1], 1e6);
@@ -67,7 +67,7 @@ TEST_F(FitDriver, SimulateBuildsTheFrequencyListAndTheSpectrum) {
     // A start value of 0 is refused before anything is computed.
     State().Run.SimulatedResults = State().Run.ResultsComputed = false;
     Windows().Par->SetStartText(2, "0");
-    EXPECT_EQ(Compute(State().Files.DataFileName, chi, true), ComputeInvalidParameters);
+    EXPECT_EQ(Compute(State().Files.DataFileName, FitOptionsOf(State().Options), chi, true), ComputeInvalidParameters);
     EXPECT_FALSE(State().Run.ResultsComputed);
 }
 
@@ -108,7 +108,7 @@ TEST_F(FitDriver, AStopRequestAfterAnyStepEndsTheRunWithoutItsEndBlock) {
         FreshFitState();
         LoadRCR();
         StartRunClock();
-        InitialEvaluation(State().Files.DataFileName);
+        InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
         const std::string mat = MinimaMatrixPath(State().Files.DataFileName, "R(CR)");
         std::filesystem::remove(mat);
         services.pump.calls = 0;
@@ -118,7 +118,7 @@ TEST_F(FitDriver, AStopRequestAfterAnyStepEndsTheRunWithoutItsEndBlock) {
             State().Run.StopRequested = true;
             evaluationsAtStop = CircuitEvaluationCount();
         };
-        EXPECT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Stopped);
+        EXPECT_EQ(RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options)), RunOutcome::Stopped);
         // Nothing was computed after the step that saw the request (the
         // enclosing levels only handle their own pending message on the way out).
         EXPECT_EQ(CircuitEvaluationCount(), evaluationsAtStop);
@@ -141,15 +141,15 @@ TEST_F(FitDriver, AStoppedRunLeavesNoHistoryOfTheRunBeforeIt) {
     State().Fit.ParamTolerance = 0;
     services.clock.now = platform::DateTime::FromSerial(46000.0);  // midnight
     StartRunClock();
-    InitialEvaluation(State().Files.DataFileName);
+    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
     services.clock.now = platform::DateTime::FromSerial(46000.0 + 75.0 / 86400.0);  // 1 min 15 s later
-    ASSERT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Finished);
+    ASSERT_EQ(RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options)), RunOutcome::Finished);
     ASSERT_EQ(State().History.IterationCount, 5);
     ASSERT_EQ(State().History.ElapsedText, "   01:15:000");
 
     // The second run is stopped during its second iteration.
     StartRunClock();
-    InitialEvaluation(State().Files.DataFileName);
+    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
     services.pump.calls = 0;
     int iterationAtStop = 0;
     services.pump.onStop = [&] {
@@ -161,7 +161,7 @@ TEST_F(FitDriver, AStoppedRunLeavesNoHistoryOfTheRunBeforeIt) {
         State().Run.StopRequested = true;
     };
     services.pump.stopAfter = 1;
-    ASSERT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Stopped);
+    ASSERT_EQ(RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options)), RunOutcome::Stopped);
     services.pump.onStop = nullptr;
     ASSERT_EQ(iterationAtStop, 2);
     EXPECT_EQ(State().History.IterationCount, 0);
@@ -212,7 +212,7 @@ TEST_F(FitDriver, ConvergenceTestsAsATable) {
         old[1] = std::log(c.oldValue);
         s.Params.LnValue[1] = std::log(c.newValue);
         s.Params.Error[1] = c.errorPct;
-        EXPECT_EQ(ParametersConverged(old), c.expect) << c.oldValue << " -> " << c.newValue << " err " << c.errorPct;
+        EXPECT_EQ(ParametersConverged(old, FitOptionsOf(State().Options)), c.expect) << c.oldValue << " -> " << c.newValue << " err " << c.errorPct;
     }
     // Standard deviations are compared in percent of the value.
     s.Options.ErrorAsStdDev = true;
@@ -222,9 +222,9 @@ TEST_F(FitDriver, ConvergenceTestsAsATable) {
     s.Params.LnValue[1] = std::log(100.05);
     s.Fit.ScaleVector[1] = 100.05;
     s.Params.Error[1] = 1.0;  // 1 ohm of 100: about 1 %
-    EXPECT_TRUE(ParametersConverged(old));
+    EXPECT_TRUE(ParametersConverged(old, FitOptionsOf(State().Options)));
     s.Params.Error[1] = 0.1;  // 0.1 %: 0.05 / 0.1 = 0.5
-    EXPECT_FALSE(ParametersConverged(old));
+    EXPECT_FALSE(ParametersConverged(old, FitOptionsOf(State().Options)));
 
     s.Fit.ChiSqTolerance = 1e-5;
     EXPECT_TRUE(ChiSquareConverged(1.0, 1.000005));
@@ -249,17 +249,17 @@ TEST_F(FitDriver, FitQualityTexts) {
     s.Fit.ChiSqDof = 4;
     double chi = 0.04;
     s.Options.Weighting = 1;
-    ShowFitQuality(chi);
+    ShowFitQuality(chi, State().Options.Weighting);
     EXPECT_EQ(DefaultParamWindow().chiSqText, "0.01");
     EXPECT_EQ(DefaultParamWindow().errorEstimateText, "< 10 pct.");
     s.Options.Weighting = 0;
-    ShowFitQuality(chi);
+    ShowFitQuality(chi, State().Options.Weighting);
     EXPECT_EQ(DefaultParamWindow().errorEstimateText, "< 0.1 ohms");
     s.Run.PerAreaUnits = true;
-    ShowFitQuality(chi);
+    ShowFitQuality(chi, State().Options.Weighting);
     EXPECT_EQ(DefaultParamWindow().errorEstimateText, "< 0.1 ohms-cm2");
     s.Run.SimulateMode = true;
-    ShowFitQuality(chi);
+    ShowFitQuality(chi, State().Options.Weighting);
     EXPECT_EQ(chi, 0.0);
     EXPECT_EQ(DefaultParamWindow().chiSqText, "0");
 }
@@ -267,7 +267,7 @@ TEST_F(FitDriver, FitQualityTexts) {
 TEST_F(FitDriver, BetweenIterationsValuesPassAsFourDigitTexts) {
     LoadRCR();
     StartRunClock();
-    InitialEvaluation(State().Files.DataFileName);
+    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
     double expect[4];
     for (int j = 1; j <= 3; ++j) {
         const std::string text = FormatGeneral(Fitted(j), 4);
@@ -276,7 +276,7 @@ TEST_F(FitDriver, BetweenIterationsValuesPassAsFourDigitTexts) {
         Windows().Par->SetSearchBox(j, false);  // no rough search in this iteration
     }
     State().History.Iteration = 1;
-    ASSERT_EQ(RunOneIteration(State().Files.DataFileName), ComputeDone);
+    ASSERT_EQ(RunOneIteration(State().Files.DataFileName, FitOptionsOf(State().Options)), ComputeDone);
     for (int j = 1; j <= 3; ++j) EXPECT_EQ(State().Params.Value[j], expect[j]) << j;
 }
 
@@ -304,11 +304,11 @@ TEST_F(FitDriver, TooFewPointsForTheFreeParametersAreRefused) {
     LoadSpectrum(RCR, 3, 1e3, 1);
     SelectModel("R(CR)", {50, 2e-5, 800});
     double chi = 0;
-    EXPECT_EQ(Compute(State().Files.DataFileName, chi, true), ComputeTooFewPoints);
+    EXPECT_EQ(Compute(State().Files.DataFileName, FitOptionsOf(State().Options), chi, true), ComputeTooFewPoints);
     EXPECT_FALSE(State().Run.ResultsComputed);
     ASSERT_FALSE(services.messages.transcript().empty());
     EXPECT_EQ(services.messages.transcript().back().text, FitRefusedText);
-    EXPECT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Failed);
+    EXPECT_EQ(RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options)), RunOutcome::Failed);
     EXPECT_FALSE(State().Run.ResultsComputed);
     // A fit needs a degree of freedom per free parameter and per parameter
     // of the code (the divisor of the saved chi-squared, points - P - 1).
@@ -328,15 +328,15 @@ TEST_F(FitDriver, TooFewPointsForTheFreeParametersAreRefused) {
         services.messages.clear();
         LoadSpectrum(RCR, c.points, 1e3, 1);
         SelectModel("R(CR)", {50, 2e-5, 800}, c.fixed);
-        EXPECT_EQ(Compute(State().Files.DataFileName, chi, true), c.result);
+        EXPECT_EQ(Compute(State().Files.DataFileName, FitOptionsOf(State().Options), chi, true), c.result);
         EXPECT_EQ(services.messages.transcript().size(), c.result == ComputeDone ? 0u : 1u);
     }
     // 15 points and 14 free parameters leave the saved chi-squared no divisor.
     FreshFitState();
     LoadSpectrum(RCR, 15, 1e5, 0.1);
     SelectModel("R(CR)(CR)(CR)(CR)(CR)(CR)R", {50, 2e-5, 800, 1e-6, 10, 1e-7, 5, 1e-8, 3, 1e-4, 7, 1e-3, 9, 2});
-    EXPECT_EQ(Compute(State().Files.DataFileName, chi, true), ComputeTooFewPoints);
-    EXPECT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Failed);
+    EXPECT_EQ(Compute(State().Files.DataFileName, FitOptionsOf(State().Options), chi, true), ComputeTooFewPoints);
+    EXPECT_EQ(RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options)), RunOutcome::Failed);
 }
 
 TEST_F(FitDriver, AFitWithoutAFiniteChiSquaredFailsAndKeepsThePreviousResults) {
@@ -354,7 +354,7 @@ TEST_F(FitDriver, AFitWithoutAFiniteChiSquaredFailsAndKeepsThePreviousResults) {
         sp.ZImag[i] *= 1e297;
     }
     services.messages.clear();
-    EXPECT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Failed);
+    EXPECT_EQ(RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options)), RunOutcome::Failed);
     EXPECT_FALSE(State().Run.ResultsComputed);
     // Said once, by the rough search's trial fit; the iteration does not fit
     // again only to say it a second time.
@@ -387,7 +387,7 @@ TEST_F(FitDriver, AnEvaluationWithoutAFiniteChiSquaredIsNoResult) {
     }
     Windows().Par->LockAllParameters();
     services.messages.clear();
-    EXPECT_EQ(ComputeAndShow(State().Files.DataFileName), ComputeNotFinite);
+    EXPECT_EQ(ComputeAndShow(State().Files.DataFileName, FitOptionsOf(State().Options)), ComputeNotFinite);
     EXPECT_EQ(State().Params.FreeCount, 0);
     EXPECT_FALSE(State().Run.ResultsComputed);
     ASSERT_EQ(services.messages.transcript().size(), 1u);
@@ -422,7 +422,7 @@ TEST_F(FitDriver, ChiSquaredPerDegreeOfFreedomIsUndefinedWithoutOne) {
     ProgramState& s = State();
     ASSERT_EQ(s.Fit.ChiSqDivisor, 0);
     // Evaluated only, and shown.
-    ASSERT_EQ(ComputeAndShow(s.Files.DataFileName), ComputeDone);
+    ASSERT_EQ(ComputeAndShow(s.Files.DataFileName, FitOptionsOf(State().Options)), ComputeDone);
     ASSERT_EQ(s.Params.FreeCount, 0);
     EXPECT_EQ(DefaultParamWindow().chiSqText, FormatGeneral(std::nan(""), 4));
     EXPECT_NE(DefaultParamWindow().chiSqText, "0");
@@ -456,7 +456,7 @@ TEST_F(FitDriver, WhatFollowsAFitLeavesItsChiSquaredPerDegreeOfFreedom) {
         st.run();
         EXPECT_NEAR(ChiSqPerDegreeOfFreedom(s.Fit.ChiSq), chi / (30 - 2), 1e-9 * chi) << st.name;
         double shown = s.Fit.ChiSq;
-        ShowFitQuality(shown);
+        ShowFitQuality(shown, State().Options.Weighting);
         EXPECT_EQ(DefaultParamWindow().chiSqText, FormatGeneral(chi / (30 - 2), 4)) << st.name;
     }
     // The file's line, over 30 - 3 - 1, and the divisor of the parse as stated.
@@ -477,7 +477,7 @@ TEST_F(FitDriver, ARefitAfterASaveStartsItsHistoryOverTheFitsDegreesOfFreedom) {
     const double chi = FittedRcrChiSquare();
     ASSERT_TRUE(WriteParameterFile(State().Files.DataFileName, State().Folders.ParFolder + "synthetic, R(CR).par"));
     StartRunClock();
-    ASSERT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Finished);
+    ASSERT_EQ(RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options)), RunOutcome::Finished);
     const IterationHistory& h = State().History;
     EXPECT_NEAR(h.ChiSqPerDof[0], chi / (30 - 2), 1e-9 * chi);
     EXPECT_NEAR(h.ChiSqPerDof[h.IterationCount], FittedRcrChiSquare() / (30 - 2), 1e-9 * chi);
@@ -502,11 +502,11 @@ TEST_F(FitDriver, MeasuredDataOfAnyOriginSurviveASimulation) {
     const double f7 = State().Spectrum.Frequency[7], z7 = State().Spectrum.ZReal[7];
     State().Run.SimulateMode = true;
     double chi = 0;
-    ASSERT_EQ(Compute(State().Files.DataFileName, chi, true), ComputeDone);
+    ASSERT_EQ(Compute(State().Files.DataFileName, FitOptionsOf(State().Options), chi, true), ComputeDone);
     ASSERT_EQ(State().Spectrum.PointCount, 83);
     State().Run.SimulateMode = false;
     Windows().Par->FreeAllParameters();
-    ASSERT_EQ(Compute(State().Files.DataFileName, chi, true), ComputeDone);
+    ASSERT_EQ(Compute(State().Files.DataFileName, FitOptionsOf(State().Options), chi, true), ComputeDone);
     EXPECT_EQ(State().Spectrum.PointCount, 30);
     EXPECT_EQ(State().Spectrum.Frequency[7], f7);
     EXPECT_EQ(State().Spectrum.ZReal[7], z7);
@@ -518,12 +518,12 @@ TEST_F(FitDriver, DataWrittenAfterTheSimulationAreTheOnesFitted) {
     LoadRCR(30);
     State().Run.SimulateMode = true;
     double chi = 0;
-    ASSERT_EQ(Compute(State().Files.DataFileName, chi, true), ComputeDone);
+    ASSERT_EQ(Compute(State().Files.DataFileName, FitOptionsOf(State().Options), chi, true), ComputeDone);
     // A model window writes a new spectrum of 25 points.
     LoadSpectrum(RCR, 25, 1e4, 1);
     State().Run.SimulateMode = false;
     Windows().Par->FreeAllParameters();
-    ASSERT_EQ(Compute(State().Files.DataFileName, chi, true), ComputeDone);
+    ASSERT_EQ(Compute(State().Files.DataFileName, FitOptionsOf(State().Options), chi, true), ComputeDone);
     EXPECT_EQ(State().Spectrum.PointCount, 25);
     EXPECT_EQ(State().Spectrum.Frequency[1], 1e4);
 }
@@ -534,21 +534,21 @@ TEST_F(FitDriver, UnreadableDataAfterASimulationFailTheRun) {
     SelectModel("R(CR)", {50, 2e-5, 800});
     State().Run.SimulateMode = true;
     double chi = 0;
-    ASSERT_EQ(Compute(State().Files.DataFileName, chi, true), ComputeDone);
+    ASSERT_EQ(Compute(State().Files.DataFileName, FitOptionsOf(State().Options), chi, true), ComputeDone);
     State().Files.DataFileName = State().Folders.DataFolder + "missing-file.txt";
     std::filesystem::remove(State().Files.DataFileName);
     State().Run.SimulateMode = false;
     State().Run.DataLoaded = State().Run.ModelValid = true;
     Windows().Par->FreeAllParameters();
     services.messages.clear();
-    EXPECT_EQ(Compute(State().Files.DataFileName, chi, true), ComputeDataUnavailable);
+    EXPECT_EQ(Compute(State().Files.DataFileName, FitOptionsOf(State().Options), chi, true), ComputeDataUnavailable);
     EXPECT_FALSE(State().Run.ResultsComputed);
     EXPECT_EQ(State().Spectrum.PointCount, 83);
     bool sawMessage2 = false;
     for (const auto& m : services.messages.transcript())
         if (m.text == FindMessage(2)->text && m.caption == FindMessage(2)->caption) sawMessage2 = true;
     EXPECT_TRUE(sawMessage2);
-    EXPECT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Failed);
+    EXPECT_EQ(RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options)), RunOutcome::Failed);
     EXPECT_FALSE(State().Run.ResultsComputed);
 }
 
@@ -595,7 +595,7 @@ TEST_F(FitDriver, TheStartSlotHoldsTheStateBeforeTheFirstIteration) {
     SelectModel("R(CR)", {150, 2e-5, 3200}, {2});
     State().Options.MaxIterations = 5;
     StartRunClock();
-    InitialEvaluation(State().Files.DataFileName);
+    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
     const ProgramState& s = State();
     double start[4], atStart[4];
     for (int j = 1; j <= 3; ++j) {
@@ -603,7 +603,7 @@ TEST_F(FitDriver, TheStartSlotHoldsTheStateBeforeTheFirstIteration) {
         atStart[j] = Fitted(j);
     }
     const double chiPerDof = s.Fit.ChiSq / (30 - 2);
-    ASSERT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Finished);
+    ASSERT_EQ(RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options)), RunOutcome::Finished);
     const IterationHistory& h = s.History;
     ASSERT_GE(h.IterationCount, 1);
     EXPECT_EQ(h.Ndir[0], 2);
@@ -779,5 +779,112 @@ TEST_F(FitDriver, TheFitRoadRunsEachStepThroughTheCallersRunnerAndAsksBetweenThe
             EXPECT_NEAR(startR, 50.0, 1e-12);
             EXPECT_EQ(startC, leftC);
         }
+    }
+}
+
+namespace {
+
+Cplx RcrOf(const std::vector<double>& p, double w) { return p[0] + 1.0 / (1.0 / p[2] + J * w * p[1]); }
+
+std::vector<double> FittedRcr() { return {Fitted(1), Fitted(2), Fitted(3)}; }
+
+}  // namespace
+
+// The start values are evaluated with modulus weighting whatever weighting
+// the person chose, and the program's options stay as chosen meanwhile: a
+// window that shows them or a file that records them during the evaluation
+// (each pumped message may do either) must not see another weighting.
+TEST_F(FitDriver, TheStartValuesAreWeightedByModulusAndTheChosenWeightingStaysMeanwhile) {
+    LoadSpectrum(RCR, 30, 1e5, 0.1, 0.01);
+    SelectModel("R(CR)", {40, 3e-5, 900});
+    State().Options.Weighting = UnityWeighting;
+    std::vector<int> seen;
+    services.pump.stopAfter = 1;
+    services.pump.onStop = [&] {
+        seen.push_back(State().Options.Weighting);
+        services.pump.stopAfter = services.pump.calls + 1;
+    };
+    StartRunClock();
+    ASSERT_EQ(InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options)), ComputeDone);
+    services.pump.onStop = nullptr;
+
+    // The evaluation's chi-squared is the modulus-weighted one of its values
+    // (the unity-weighted sum is about |Z|^2, 1e4 to 1e6 times larger here),
+    // at the closed-form minimum of that weighting.
+    const double chi = State().Fit.ChiSq;
+    EXPECT_NEAR(chi, ClosedFormChiSquare(RcrOf, ModulusWeighting, FittedRcr()), 1e-9 * chi);
+    std::vector<double> best{40, 3e-5, 900};
+    const double minimum = ClosedFormLeastSquares(RcrOf, ModulusWeighting, best);
+    EXPECT_NEAR(chi, minimum, 1e-3 * minimum);
+    ASSERT_FALSE(seen.empty());
+    for (int w : seen) EXPECT_EQ(w, UnityWeighting);
+    EXPECT_EQ(State().Options.Weighting, UnityWeighting);
+}
+
+// Every step of a run (the evaluations, the errors, the search choice, the
+// convergence tests and the iteration limit, the descents after the
+// iterations) takes the settings the fit road is given: a fit given settings
+// other than the program's options ends bit for bit where a fit under those
+// options ends, and the options stay as they were.
+TEST_F(FitDriver, AFitTakesTheSettingsItIsGivenNotTheProgramsOptions) {
+    struct Case {
+        const char* name;
+        FitOptions settings;
+    };
+    const Case cases[] = {
+        {"unity", {UnityWeighting, false, 10}},
+        {"modulus", {ModulusWeighting, false, 10}},
+        {"unity, errors as standard deviations", {UnityWeighting, true, 10}},
+        {"modulus, two iterations", {ModulusWeighting, false, 2}},
+    };
+    struct End {
+        ParamSet params;
+        double chi = 0;
+        int iterations = 0;
+    };
+    auto fit = [&](const FitOptions& options, const FitOptions& given) {
+        FreshFitState();
+        LoadSpectrum(RCR, 30, 1e5, 0.1, 0.01);
+        SelectModel("R(CR)", {40, 3e-5, 900});
+        ProgramState& s = State();
+        s.Fit.ChiSqTolerance = 0;  // every run goes to its iteration limit
+        s.Fit.ParamTolerance = 0;
+        s.Options.Weighting = options.weighting;
+        s.Options.ErrorAsStdDev = options.errorAsStdDev;
+        s.Options.MaxIterations = options.maxIterations;
+        FitRoadOptions road;
+        road.readFile = false;
+        road.fit = given;
+        EXPECT_EQ(FitDataFile(s.Files.DataFileName, road).end, DataFitEnd::Fitted);
+        EXPECT_EQ(s.Options.Weighting, options.weighting);
+        EXPECT_EQ(s.Options.ErrorAsStdDev, options.errorAsStdDev);
+        EXPECT_EQ(s.Options.MaxIterations, options.maxIterations);
+        return End{s.Params, s.Fit.ChiSq, s.History.IterationCount};
+    };
+    std::vector<End> ends;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FitOptions& mine = c.settings;
+        const FitOptions other{1 - mine.weighting, !mine.errorAsStdDev, mine.maxIterations == 2 ? 10 : 2};
+        const End asOptions = fit(mine, mine);
+        // Checked against the closed form: the chi-squared of the fitted
+        // values in the case's weighting, and the iteration limit.
+        EXPECT_NEAR(asOptions.chi, ClosedFormChiSquare(RcrOf, mine.weighting, FittedRcr()), 1e-9 * asOptions.chi);
+        EXPECT_EQ(asOptions.iterations, mine.maxIterations);
+        const End given = fit(other, mine);
+        EXPECT_EQ(given.chi, asOptions.chi);
+        EXPECT_EQ(given.iterations, asOptions.iterations);
+        for (int j = 1; j <= 3; ++j) {
+            EXPECT_EQ(given.params.LnValue[j], asOptions.params.LnValue[j]) << j;
+            EXPECT_EQ(given.params.Error[j], asOptions.params.Error[j]) << j;
+        }
+        ends.push_back(asOptions);
+    }
+    // The errors follow the form given: a standard deviation is the percent
+    // error times the value over 100 (same weighting, same fit).
+    for (int j = 1; j <= 3; ++j) {
+        const double value = std::exp(ends[0].params.LnValue[j]);
+        EXPECT_NEAR(ends[2].params.Error[j], ends[0].params.Error[j] * value / 100.0, 1e-6 * ends[2].params.Error[j])
+            << j;
     }
 }

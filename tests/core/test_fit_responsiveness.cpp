@@ -128,7 +128,7 @@ TEST_F(FitResponsiveness, TheCovarianceFileIsWrittenWhenTheRunEndsOrIsRead) {
         FreshFitState();
         LoadRCRQR();
         StartRunClock();
-        InitialEvaluation(State().Files.DataFileName);
+        InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
         const std::string cov = CovarianceFilePath();
         ASSERT_TRUE(fs::exists(cov));  // the start-value evaluation ended: written
         fs::remove(cov);
@@ -138,7 +138,7 @@ TEST_F(FitResponsiveness, TheCovarianceFileIsWrittenWhenTheRunEndsOrIsRead) {
             if (fs::exists(cov)) ++existed;
             if (pumps == stopAt) State().Run.StopRequested = true;
         };
-        const RunOutcome r = RunIterations(State().Files.DataFileName);
+        const RunOutcome r = RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options));
         EXPECT_EQ(r, stopAt < 0 ? RunOutcome::Finished : RunOutcome::Stopped);
         EXPECT_GE(pumps, 2);
         EXPECT_EQ(existed, 0);
@@ -152,7 +152,7 @@ TEST_F(FitResponsiveness, TheCovarianceFileIsWrittenWhenTheRunEndsOrIsRead) {
     FreshFitState();
     LoadRCRQR();
     StartRunClock();
-    InitialEvaluation(State().Files.DataFileName);
+    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
     int reads = 0;
     pump.onPump = [&] {
         std::string text;
@@ -160,7 +160,7 @@ TEST_F(FitResponsiveness, TheCovarianceFileIsWrittenWhenTheRunEndsOrIsRead) {
         EXPECT_EQ(FirstCovarianceRow(text), FirstRowOfLastEstimate());
         ++reads;
     };
-    EXPECT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Finished);
+    EXPECT_EQ(RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options)), RunOutcome::Finished);
     EXPECT_GE(reads, 2);
     pump.onPump = nullptr;
 }
@@ -193,7 +193,7 @@ TEST_F(FitResponsiveness, AStopWithinAMinimisationEndsTheRunPromptly) {
     LoadRCRQR();
     services.clock.monotonicSource = [] { return 1e-3 * static_cast<double>(CircuitEvaluationCount()); };
     StartRunClock();
-    InitialEvaluation(State().Files.DataFileName);
+    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
     const std::string mat = MinimaMatrixPath(State().Files.DataFileName, "R(CR)(QR)");
     fs::remove(mat);
     const long long before = CircuitEvaluationCount();
@@ -206,7 +206,7 @@ TEST_F(FitResponsiveness, AStopWithinAMinimisationEndsTheRunPromptly) {
             State().Run.StopRequested = true;
         }
     };
-    EXPECT_EQ(RunIterations(State().Files.DataFileName), RunOutcome::Stopped);
+    EXPECT_EQ(RunIterations(State().Files.DataFileName, FitOptionsOf(State().Options)), RunOutcome::Stopped);
     ASSERT_GT(atStop, before);
     // About 50 ms of the test clock after the last message of the start-value
     // evaluation, well before the first minimisation of the iteration ends.

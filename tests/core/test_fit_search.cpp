@@ -105,7 +105,7 @@ TEST_F(FitSearch, SearchChoiceByErrorsRangesAndKinds) {
     // Four or fewer parameters: all of them, whatever their errors.
     s.Circuit.Code = "R(CR)";
     p.ParamCount = 3;
-    SelectSearchParameters();
+    SelectSearchParameters(FitOptionsOf(State().Options));
     EXPECT_EQ(CountSearchParameters(), 3);
 
     p.ParamCount = 5;
@@ -113,13 +113,13 @@ TEST_F(FitSearch, SearchChoiceByErrorsRangesAndKinds) {
     // Iteration 0: every C is searched; resistances only when below 0.001 or
     // with an error above 1e10 percent.
     s.History.Iteration = 0;
-    SelectSearchParameters();
+    SelectSearchParameters(FitOptionsOf(State().Options));
     EXPECT_FALSE(p.SearchSelect[1]);
     EXPECT_TRUE(p.SearchSelect[2]);
     EXPECT_FALSE(p.SearchSelect[3]);
     EXPECT_TRUE(p.SearchSelect[4]);
     p.LnValue[3] = std::log(1e-4);
-    SelectSearchParameters();
+    SelectSearchParameters(FitOptionsOf(State().Options));
     EXPECT_TRUE(p.SearchSelect[3]);
     p.LnValue[3] = std::log(10.0);
 
@@ -127,13 +127,13 @@ TEST_F(FitSearch, SearchChoiceByErrorsRangesAndKinds) {
     s.History.Iteration = 3;
     p.Error[2] = 30;  // above 50 / 2
     p.Error[5] = 20;  // above 50 / 4
-    SelectSearchParameters();
+    SelectSearchParameters(FitOptionsOf(State().Options));
     EXPECT_EQ(CountSearchParameters(), 2);
     EXPECT_TRUE(p.SearchSelect[2]);
     EXPECT_TRUE(p.SearchSelect[5]);
     // An undefined error counts as a large one.
     p.Error[1] = NAN;
-    SelectSearchParameters();
+    SelectSearchParameters(FitOptionsOf(State().Options));
     EXPECT_TRUE(p.SearchSelect[1]);
 }
 
@@ -149,10 +149,10 @@ TEST_F(FitSearch, SearchChoiceEndsWhenFewerThanTwoCanQualify) {
         p.Fixed[j] = j != 2;
     }
     p.Error[2] = 3.0;
-    SelectSearchParameters();  // must return
+    SelectSearchParameters(FitOptionsOf(State().Options));  // must return
     EXPECT_EQ(CountSearchParameters(), 1);
     p.Error[2] = 0.0;
-    SelectSearchParameters();
+    SelectSearchParameters(FitOptionsOf(State().Options));
     EXPECT_EQ(CountSearchParameters(), 0);
 }
 
@@ -196,7 +196,7 @@ TEST_F(FitSearch, RoughSearchFollowsItsSequencesAndKeepsOnlyTheBestTrial) {
     platform::Services sv = platform::services();
     sv.pump = &recorder;
     platform::InstallServices(sv);
-    RoughInitialGuess(State().Files.DataFileName, false);
+    RoughInitialGuess(State().Files.DataFileName, FitOptionsOf(State().Options), false);
     platform::InstallServices(platform::Services{&services.messages, &services.fileDialogs, &services.settings,
                                                  &services.clock, &services.pump, &services.errors});
 
@@ -244,7 +244,7 @@ TEST_F(FitSearch, ExponentAndSpecialParametersAreResetWithoutTrials) {
     for (int j = 1; j <= 4; ++j) p.LnValue[j] = std::log(p.Value[j]);
     p.SearchSelect[3] = true;
     services.pump.calls = 0;
-    RoughInitialGuess(State().Files.DataFileName, true);
+    RoughInitialGuess(State().Files.DataFileName, FitOptionsOf(State().Options), true);
     EXPECT_EQ(p.Value[3], 0.8);  // ln 1e-3 < -4.6
     EXPECT_EQ(services.pump.calls, 0);
 }
@@ -258,11 +258,11 @@ TEST_F(FitSearch, ADistributedElementLimitsTheTrials) {
     ASSERT_EQ(ValidateParameters(p.Value, p.ParamCount), 0);
     for (int j = 1; j <= 8; ++j) p.LnValue[j] = std::log(p.Value[j]);
     double chi = 0;
-    ASSERT_EQ(Compute(State().Files.DataFileName, chi, false), ComputeDone);
+    ASSERT_EQ(Compute(State().Files.DataFileName, FitOptionsOf(State().Options), chi, false), ComputeDone);
     ASSERT_TRUE(State().Run.DistributedElement);
     for (int j = 1; j <= 8; ++j) p.SearchSelect[j] = j == 4;
     services.pump.calls = 0;
-    RoughInitialGuess(State().Files.DataFileName, true);
+    RoughInitialGuess(State().Files.DataFileName, FitOptionsOf(State().Options), true);
     EXPECT_GE(services.pump.calls, 2);
     EXPECT_LE(services.pump.calls, 3);
 }

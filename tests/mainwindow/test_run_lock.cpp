@@ -203,8 +203,8 @@ TEST_F(RunLockRoadTest, ARefusedQuickSimulatorUpdateChangesNothing) {
     services.pump.onStop = [&] { prosim->RefreshBitBtn->click(); };
     // As the recomputation after a retrieve: evaluated twice, locked.
     f.RunLocked([&] {
-        ComputeAndShow(data.string());
-        ComputeAndShow(data.string());
+        ComputeAndShow(data.string(), FitOptionsOf(State().Options));
+        ComputeAndShow(data.string(), FitOptionsOf(State().Options));
     });
     services.pump.onStop = nullptr;
 

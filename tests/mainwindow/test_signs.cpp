@@ -192,7 +192,7 @@ TEST_F(SignsTest, AnOkThatComputesNothingKeepsTheSignsOfTheResults) {
         EXPECT_TRUE(State().Run.MonitorMode);
         EXPECT_EQ(State().Params.Sign[1], -1.0);
         ExpectCalculatedRcr(truth, "after OK");
-        ShowFitQuality(State().Fit.ChiSq);  // the End column shown again, as a step shows it
+        ShowFitQuality(State().Fit.ChiSq, State().Options.Weighting);  // the End column shown again, as a step shows it
         EXPECT_EQ(ParWindow(f).EndText(1), "-10");
         const std::vector<double> saved = SavedEndValues(f);
         ASSERT_EQ(saved.size(), 3u);
@@ -245,7 +245,7 @@ TEST_F(SignsTest, ASavedSimulationKeepsItsSignsThroughAnOkThatComputesNothing) {
         for (const auto& m : services.messages.transcript()) texts.push_back(m.text);
         EXPECT_EQ(texts, c.messages);
         ExpectCalculatedRcr(loop, "the simulation's rows");
-        ShowFitQuality(State().Fit.ChiSq);  // the End column shown again, as a step shows it
+        ShowFitQuality(State().Fit.ChiSq, State().Options.Weighting);  // the End column shown again, as a step shows it
         EXPECT_EQ(par.EndText(1), "-10");
         EXPECT_EQ(par.EndText(3), "-100");
         saved = SavedEndValues(f);

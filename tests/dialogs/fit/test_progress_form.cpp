@@ -107,8 +107,8 @@ TEST_F(ProgressForm, ClosingDuringAPumpedFitEndsItCleanly) {
     RunOutcome outcome = RunOutcome::Finished;
     const bool finished = RunInsideProgressWindow(nullptr, [&] {
         StartRunClock();
-        InitialEvaluation(s.Files.DataFileName);
-        outcome = RunIterations(s.Files.DataFileName);
+        InitialEvaluation(s.Files.DataFileName, FitOptionsOf(State().Options));
+        outcome = RunIterations(s.Files.DataFileName, FitOptionsOf(State().Options));
     });
     EXPECT_TRUE(windowWasOpen);
     EXPECT_FALSE(finished);
