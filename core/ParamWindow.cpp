@@ -20,7 +20,7 @@ void ParamWindow::ShowModelInfo(const std::string& dataFileName) {
     SetCdcLabel(s.Circuit.Code);
     ShowParameterLabels(s.Params.ParamCount);
     SetRunModeRadios(s.Run.IterateMode, s.Run.MonitorMode, s.Run.SimulateMode, s.Run.BatchMode);
-    SetInfoTexts(ShortDisplayPath(s.Folders.AppFolder, dataFileName), WeightingName(s.Options.Weighting),
+    SetInfoTexts(StoredPath(s.Folders.AppFolder, dataFileName), WeightingName(s.Options.Weighting),
                  s.Options.ErrorAsStdDev ? "Std. error" : "Pct. error");
     if (s.Params.FreeCount == 0 || s.Run.SimulateMode) {
         s.Fit.PreviousChiSq = 0;

@@ -228,7 +228,7 @@ std::string SummaryFileText(const OrderScanEntry* entries, int count) {
     ScopedCNumericLocale cLocale;
     std::string t = platform::FormatDate(now, st.Options.PeriodDecimal) + ", " +
                     platform::FormatTime(now) + "\n";
-    t += ShortDisplayPath(st.Folders.AppFolder, st.Files.SummaryFileName) + "\n";
+    t += StoredPath(st.Folders.AppFolder, st.Files.SummaryFileName) + "\n";
     t += "\n";
     t += " order   selection       Zr_inf+corr.   continuities   deviations       product \n";
     t += " -------   ------------         ---------------          ---------------      "
@@ -338,7 +338,7 @@ void SaveExtrapolatedData(const SaveExtrapolatedHooks& hooks) {
     st.Files.SelectedSpecName = ExtrapolationOrderLabel(st.Extrap.ExtrapolationOrder);
     const std::string proposed =
         StripExtension(st.Files.DataFileName) + ", " + st.Files.SelectedSpecName + ".ext";
-    const std::string shortName = ShortDisplayPath(st.Folders.AppFolder, proposed);
+    const std::string shortName = StoredPath(st.Folders.AppFolder, proposed);
     bool named = false;
     if (platform::ShowMessage("Save with this filename?", shortName,
                               platform::MsgButtons::YesNo) == platform::MsgResult::Yes) {

@@ -46,7 +46,7 @@ bool AskYesNo(const std::string& text, const std::string& caption) {
            platform::MsgResult::Yes;
 }
 
-std::string Short(const std::string& path) { return ShortDisplayPath(State().Folders.AppFolder, path); }
+std::string Short(const std::string& path) { return StoredPath(State().Folders.AppFolder, path); }
 
 // The rows in memory are the current data only while data are loaded or
 // results computed. After a file the reader refused, or once simulate mode

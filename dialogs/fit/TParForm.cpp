@@ -185,7 +185,7 @@ void TParForm::SetRunModeRadios(bool iterate, bool monitor, bool simulate, bool 
 
 void TParForm::SetInfoTexts(const std::string& dataFile, const std::string& weighting,
                             const std::string& errorCaption) {
-    FnameLabel->setText(Q(dataFile));
+    platform::qt::ShowPathIn(*FnameLabel, Q(dataFile));
     WgtLabel->setText(Q(weighting));
     ErrorLabel->setText(Q(errorCaption));
 }

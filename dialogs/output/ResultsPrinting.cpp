@@ -108,7 +108,7 @@ bool Prepare(Routine r, const std::string& parFile, int plots, PrintedChart& c, 
 
 void DateAndPath(PageWriter& w, const std::string& parFile) {
     w.Line(PrintedDateTime());
-    w.Line(ShortDisplayPath(State().Folders.AppFolder, parFile));
+    w.Line(StoredPath(State().Folders.AppFolder, parFile));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "kinetics/models/OptimDMechanism.h"
 #include "core/TextHelpers.h"
 #include "platform/Services.h"
+#include "platform/qt/WidgetKit.h"
 
 namespace pellucor::kinwin {
 
@@ -251,10 +252,8 @@ void TOptimisationForm::SelectDataSet(int index) {
     crBased = d.crBased;
     fitDone = false;
     dataPath = WithTrailingBackslash(State().Folders.KineticsFolder) + d.file;
-    if (FileLabel) {
-        FileLabel->setText(QString::fromStdString(ShortDisplayPath(State().Folders.AppFolder, dataPath)));
-        FileLabel->setToolTip(QString::fromStdString(dataPath));
-    }
+    if (FileLabel)
+        platform::qt::ShowPathIn(*FileLabel, QString::fromStdString(StoredPath(State().Folders.AppFolder, dataPath)));
     SetCircuitLabels();
     LoadCircuitPicture();
     LoadCase(!first);

@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "platform/Services.h"
+#include "platform/qt/WidgetKit.h"
 
 namespace pellucor::kinwin {
 
@@ -94,11 +95,7 @@ TNickelForm::TNickelForm(QWidget* owner) : TReactionModelForm(owner, "NickelForm
 void TNickelForm::FormActivate() {
     if (caseLoaded) return;
     const std::string path = WithTrailingBackslash(State().Folders.KineticsFolder) + "ni_dep.dat";
-    // A long path keeps its end (the file name) in view; the whole path is
-    // the tooltip.
-    const QString shown = QString::fromStdString(ShortDisplayPath(State().Folders.AppFolder, path));
-    Label29->setText(Label29->fontMetrics().elidedText(shown, Qt::ElideLeft, Label29->width()));
-    Label29->setToolTip(shown);
+    platform::qt::ShowPathIn(*Label29, QString::fromStdString(StoredPath(State().Folders.AppFolder, path)));
     LoadCase();
     plotStyle = 2;
     ShowCase();

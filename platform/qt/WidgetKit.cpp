@@ -87,6 +87,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
     return Placed(Named(new QLabel(text, parent), name), at);
 }
 
+void ShowPathIn(QLabel& label, const QString& path) {
+    label.setText(label.fontMetrics().elidedText(path, Qt::ElideLeft, label.width()));
+    label.setToolTip(path);
+}
+
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& at) {
     return ShowFromStartWhenLeft(Placed(Named(new QLineEdit(parent), name), at));
 }

@@ -27,6 +27,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption, const QRect& at);
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption, QBoxLayout* layout);
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& at);
+// A file's path in a label of fixed width: cut at the front where it is too
+// long, so its end (the file name) stays in view, and whole in the tooltip.
+void ShowPathIn(QLabel& label, const QString& path);
 // An edit that shows its text from the first character while the person is
 // not in it (ShowFromStartWhenLeft).
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& at);

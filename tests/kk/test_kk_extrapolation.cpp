@@ -285,6 +285,24 @@ TEST_F(KkExtrapolation, TheOrderScanRanksTheDegreesAndWritesTheSummary) {
     EXPECT_GE(main_.replots, 1);
 }
 
+// The summary names its own file as the windows do: from the program folder
+// when it lies inside, whole when not (cut at the folder's length it would
+// name no file).
+TEST_F(KkExtrapolation, TheSummaryNamesAFileOutsideTheProgramFolderWhole) {
+    const std::filesystem::path dir = std::filesystem::path(PELLUCOR_TEST_OUTPUT_DIR) / "kk_scan_elsewhere";
+    std::filesystem::create_directories(dir);
+    ProgramState& st = State();
+    st.Folders.TempFolder = dir.string() + "/";
+    st.Folders.AppFolder = "/opt/a program folder with a long name/";
+    ASSERT_TRUE(LoadRcr(0.01, 100));
+    ASSERT_TRUE(kk::ScanExtrapolationOrders("/data/run 6.dat"));
+    std::ifstream in(st.Files.SummaryFileName);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    EXPECT_EQ(line, (dir / "run 6.sum").string());
+}
+
 TEST_F(KkExtrapolation, AStoppedOrderScanLeavesAnEmptySummary) {
     const std::filesystem::path dir =
         std::filesystem::path(PELLUCOR_TEST_OUTPUT_DIR) / "kk_scan_stop";

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "apps/LumarestProfile.h"
 #include "core/ExportTables.h"
 #include "core/ProgramState.h"
+#include "core/TextHelpers.h"
 #include "platform/qt/QtServices.h"
 #include "mainwindow/MainRoadFixture.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -348,5 +350,39 @@ TEST_F(MainRoadTest, AFitEndingWithUndeterminedValuesSaysSoInsteadOfOfferingToSa
             for (const auto& m : services.messages.transcript()) EXPECT_NE(m.text, "Want to save results?");
         }
         EndCase();
+    }
+}
+
+// Where a data file is named to the person (the caption, the parameter
+// window), a file inside the program folder is named from there ("..." and
+// the rest) and any other file whole: cut at the program folder's length,
+// a file elsewhere would be named by letters of its path that name no file.
+TEST_F(MainRoadTest, AFileOutsideTheProgramFolderIsNamedWhole) {
+    fs::path data;
+    TMainForm& f = StartWithOpenedData("first_use_named_whole", Rcr{10, 1e-5, 100}, "cell.txt", data);
+    auto* par = dynamic_cast<fitwin::TParForm*>(Windows().Par);
+    ASSERT_NE(par, nullptr);
+    std::string folder = State().Folders.AppFolder;
+    if (folder.back() == '/') folder.pop_back();
+    struct Case {
+        std::string path, shown;
+    } cases[] = {
+        {folder + "/data/cell.txt", ".../data/cell.txt"},
+        // Beside the program folder under a longer name.
+        {folder + "-copy/data/cell.txt", folder + "-copy/data/cell.txt"},
+        {"/srv/measurements/2026/cell 7.txt", "/srv/measurements/2026/cell 7.txt"},
+        {"/d.txt", "/d.txt"},
+    };
+    for (const Case& c : cases) {
+        State().Files.DataFileName = c.path;
+        f.ShowDataFileCaption();
+        EXPECT_EQ(f.windowTitle().toStdString(), c.shown + " - Lumarest") << c.path;
+        // The label of fixed width keeps the end of a long name in view and
+        // names the file whole in its tooltip.
+        Windows().Par->ShowModelInfo(c.path);
+        EXPECT_EQ(par->FnameLabel->toolTip().toStdString(), c.shown) << c.path;
+        const QString text = par->FnameLabel->text();
+        EXPECT_TRUE(text.endsWith(QString::fromStdString(FileNameOfPath(c.path)))) << text.toStdString();
+        EXPECT_LE(par->FnameLabel->fontMetrics().horizontalAdvance(text), par->FnameLabel->width()) << c.path;
     }
 }
