@@ -440,6 +440,9 @@ void LumarestCommands::Extrapolate1Click() {
         ShowMessageCode(1);
         return;
     }
+    // The transforms are of the measured data: after a simulation they come
+    // back first, as for a fit (refused, message 2 said why).
+    if (!MeasuredDataBack(form_.OpenDialog1FileName)) return;
     // Data the transforms cannot take are refused once, here, before any
     // search could compute a figure or set a result flag.
     if (!kk::SpectrumAllowsExtrapolation()) return;

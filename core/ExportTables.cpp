@@ -25,7 +25,7 @@ enum class Content {
 };
 
 Content ContentOf(const RunState& run) {
-    if (!run.SimulateMode) return run.ResultsComputed ? Content::Both : Content::Measured;
+    if (!RowsAreSimulated(run)) return run.ResultsComputed ? Content::Both : Content::Measured;
     return run.ResultsComputed ? Content::Calculated : Content::Nothing;
 }
 
@@ -284,8 +284,8 @@ std::string FormatConvertedData() {
     std::string t;
     for (int i = 1; i <= sp.PointCount; ++i) {
         const double f = sp.Frequency[i];
-        const Complex source = st.Run.SimulateMode ? Complex{sp.ZRealCalc[i], sp.ZImagCalc[i]}
-                                                   : Complex{sp.ZReal[i], sp.ZImag[i]};
+        const Complex source = RowsAreSimulated(st.Run) ? Complex{sp.ZRealCalc[i], sp.ZImagCalc[i]}
+                                                        : Complex{sp.ZReal[i], sp.ZImag[i]};
         // Capacitance data are already held as impedances: write those back.
         const Complex p = st.Run.ReadCData ? source : Capacitance(source, TwoPi * f);
         std::string line = FormatText("%15.6le %15.6le  %15.6le \n", f, p.re, p.im);

@@ -410,6 +410,17 @@ int ValidateParameters(ParamArray<double>& values, int n) {
 
 // ---- computation ----
 
+bool MeasuredDataBack(const std::string& dataFile) {
+    RunState& r = State().Run;
+    if (!r.SimulatedResults) return true;
+    if (!RestoreMeasuredSpectrum(dataFile)) return false;
+    r.SimulateMode = false;
+    r.SimulatedResults = false;
+    // The calculated rows are the simulation's, of other frequencies.
+    r.ResultsComputed = false;
+    return true;
+}
+
 int Compute(const std::string& dataFile, const FitOptions& fit, double& chiOut, bool validate) {
     ProgramState& s = State();
     ParamSet& par = s.Params;
@@ -419,11 +430,7 @@ int Compute(const std::string& dataFile, const FitOptions& fit, double& chiOut, 
         if (validate && ValidateParameters(par.Value, par.ParamCount) == 1) return ComputeInvalidParameters;
         // The rows may hold a simulation: the fit needs the measured data
         // back before anything is evaluated against them.
-        if (s.Run.SimulatedResults) {
-            if (!RestoreMeasuredSpectrum(dataFile)) return ComputeDataUnavailable;
-            s.Run.SimulateMode = false;
-            s.Run.SimulatedResults = false;
-        }
+        if (!MeasuredDataBack(dataFile)) return ComputeDataUnavailable;
         const int n = s.Spectrum.PointCount;
         if (par.FreeCount > 0 && (n - par.FreeCount < 1 || n - par.ParamCount - 1 < 1)) {
             // The chi-squared in memory belongs to no fit of this model,

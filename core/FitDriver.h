@@ -88,6 +88,14 @@ int RunOneIteration(const std::string& dataFile, const FitOptions& fit);
 // options window first: ReadFitOptions).
 RunOutcome RunIterations(const std::string& dataFile, const FitOptions& fit);
 
+// What needs the measured data (a fit, the transforms) after a simulation:
+// the data come back into the rows (the spectrum kept at the simulation, or
+// the data file read again) and the rows are no simulation's any more, nor
+// are the calculated rows results.
+// False, after message 2, when the file cannot be read; the rows then stay
+// the simulation's.
+bool MeasuredDataBack(const std::string& dataFile);
+
 // Signs from the values, neutral slots above n, fixed and search flags from
 // the parameter window, the free list, the start values read again from the
 // window, and the first-iteration resets of exponent (0.8) and special (5.0)

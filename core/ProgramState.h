@@ -209,6 +209,13 @@ struct RunState {
     int SelectedPoint = 0;
 };
 
+// The spectrum's rows are a simulation's: its frequencies and calculated
+// rows. The measured rows it holds beside them are the data of before, at
+// other frequencies (the measured spectrum is kept aside until a fit or a
+// transform brings it back), so they are shown and saved as nothing, in
+// simulate mode or out of it.
+inline bool RowsAreSimulated(const RunState& r) { return r.SimulateMode || r.SimulatedResults; }
+
 struct IterationHistory {
     int Iteration = 0;
     int IterationCount = 0;

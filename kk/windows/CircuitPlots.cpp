@@ -174,7 +174,7 @@ bool CircuitPlotExtension::PlotKramersKronigKind(MainPlots& plots, int kind, int
 bool CircuitPlotExtension::DrawFitTexts(MainPlots&, chart::TCanvas3D& c, int x, int valueX, int y0) const {
     const ProgramState& s = State();
     const RunState& run = s.Run;
-    if (run.SimulateMode || !run.DataLoaded) return true;
+    if (RowsAreSimulated(run) || !run.DataLoaded) return true;
     auto number = [&](double v) {
         return std::isfinite(v) ? PointToComma(s.Options.PeriodDecimal, FormatExponentText(v, 3, 2))
                                 : std::string();

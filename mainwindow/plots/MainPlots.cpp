@@ -680,7 +680,7 @@ void MainPlots::PlotSingle(int kind, int n, const std::string& dataFile) {
         line1 = s.Files.ModelTitle;
         line2 = "E (V) = " + FormatGeneral(s.Model.Potential, 4);
         s.Model.ChartTitle1 = line1;
-    } else if (!run.DataLoaded || run.SimulateMode) {
+    } else if (!run.DataLoaded || RowsAreSimulated(run)) {
         line1 = "Simulation results";
         line2 = "Model : " + s.Circuit.Code;
         s.Model.ChartTitle1 = line1;
@@ -704,7 +704,7 @@ void MainPlots::PlotSingle(int kind, int n, const std::string& dataFile) {
         // simulation has not got (in simulate mode, or once simulate mode
         // made the data absent, the rows hold the data of before), and which
         // nothing was fitted to when every parameter was fixed.
-        if (!run.ResultsComputed || !run.DataLoaded || run.SimulateMode || s.Params.FreeCount == 0) {
+        if (!run.ResultsComputed || !run.DataLoaded || RowsAreSimulated(run) || s.Params.FreeCount == 0) {
             SetAxisTitlesOf(4);
             return;
         }
@@ -756,10 +756,11 @@ void MainPlots::PlotSingle(int kind, int n, const std::string& dataFile) {
     }
 
     const bool logLeft = SetUpAxes(chart_, kind, t, n >= 1);
-    // Without data loaded (simulate mode chosen, then left again) the
-    // measured rows hold the data of before, at frequencies a simulation
-    // may have replaced: not measured values of anything shown now.
-    const bool msd = !run.SimulateMode && run.DataLoaded, calc = run.ResultsComputed;
+    // Without data loaded (simulate mode chosen, then left again), or while
+    // the rows are a simulation's, the measured rows hold the data of
+    // before, at frequencies a simulation may have replaced: not measured
+    // values of anything shown now.
+    const bool msd = !RowsAreSimulated(run) && run.DataLoaded, calc = run.ResultsComputed;
     const TVertAxis second = (kind == 2 || kind == 7) ? aRightAxis : aLeftAxis;
     Bind(1, aLeftAxis, s1, msd);
     Bind(2, aLeftAxis, s2, calc);
@@ -1266,7 +1267,7 @@ void MainPlots::DrawFitTexts(int x, int y0) {
     int w = c.TextWidth("Chsq:  ");
     if (links_.LargeFontBox && links_.LargeFontBox()) w += 4;
     if (extension_ && extension_->DrawFitTexts(*this, c, x, x + w, y0)) return;
-    if (s.Run.SimulateMode || !s.Run.DataLoaded) return;
+    if (RowsAreSimulated(s.Run) || !s.Run.DataLoaded) return;
     auto number = [&](double v) {
         return Finite(v) ? PointToComma(s.Options.PeriodDecimal, FormatExponentText(v, 3, 2)) : std::string();
     };

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "apps/LumarestCommands.h"
+#include "core/ExportTables.h"
 #include "kk/windows/TPolyForm.h"
 #include "mainwindow/MainRoadFixture.h"
 
@@ -385,6 +386,85 @@ TEST_F(ExtrapolateTest, TheTransformsLieOnConsistentDataAndApartFromDriftingData
     EXPECT_LT(offset[0], 0.02);
     EXPECT_GT(offset[1], 5 * offset[0]);
     EXPECT_GT(residual[1], 10 * residual[0]);
+}
+
+// A simulation over opened data replaces the frequencies and keeps the data
+// aside; the rows beside its calculated ones are the data of before, at
+// other frequencies. Until something brings the data back, the chart and the
+// tables show and save the rows as the simulation they are, in simulate mode
+// or out of it, and the transforms take the data back before they use them:
+// never the data's values against the simulation's frequencies.
+TEST_F(ExtrapolateTest, RowsOfASimulationAreNeitherShownSavedNorTransformedAsTheData) {
+    // The transforms of the data alone, for comparison.
+    MakeProgramFolder("kk_after_simulation_alone");
+    double alone = 0;
+    {
+        TMainForm& f = StartLumarest();
+        services.fileDialogs.AnswerOpen(WriteRcrqr(root / "data" / "rcrqr.txt").string());
+        f.Open1Click();
+        Apply(f, 3, true, 6);
+        ASSERT_TRUE(State().Run.KKView);
+        alone = State().Extrap.KKResidual;
+        EndCase();
+    }
+    ASSERT_TRUE(std::isfinite(alone) && alone > 0);
+
+    MakeProgramFolder("kk_after_simulation");
+    TMainForm& f = StartLumarest();
+    services.fileDialogs.AnswerOpen(WriteRcrqr(root / "data" / "rcrqr.txt").string());
+    f.Open1Click();
+    ProgramState& s = State();
+    s.Circuit.Code = "R(CR)";
+    s.Params.ParamCount = 3;
+    s.Params.Value[1] = 12.0;
+    s.Params.Value[2] = 2e-5;
+    s.Params.Value[3] = 90.0;
+    s.Run.ParamsValid = true;
+    s.Options.NoiseType = -1;  // the simulated rows are the circuit's own
+    Windows().Par->ShowStartValues(false);
+    f.SimulateCurrentModel(false);
+    ASSERT_TRUE(s.Run.SimulatedResults);
+    ASSERT_TRUE(s.Run.DataLoaded);
+    const int simulated = s.Spectrum.PointCount;
+    ASSERT_NE(simulated, kRcrqrPoints);
+    // Simulate mode left without a fit (a model chosen and no run, the batch
+    // window closed, ...).
+    s.Run.SimulateMode = false;
+    f.Replot(1);
+
+    // The tables hold the simulation: its calculated columns only, every row.
+    for (int kind = 1; kind <= ExportKindCount; ++kind) {
+        const std::string table = FormatExportTable(kind);
+        EXPECT_EQ(table.find("msd"), std::string::npos) << kind << "\n" << table;
+        EXPECT_EQ(table.find("nan"), std::string::npos) << kind;
+        EXPECT_NE(table.find("cal"), std::string::npos) << kind;
+    }
+    const std::string converted = FormatConvertedData();
+    EXPECT_EQ(converted.find("nan"), std::string::npos);
+    // Its first row is the simulation's capacitance at the simulation's first frequency.
+    {
+        std::istringstream in(converted);
+        double f1 = 0, c1 = 0, c2 = 0;
+        in >> f1 >> c1 >> c2;
+        const std::complex<double> jw(0.0, 2 * M_PI * f1);
+        const std::complex<double> z = 12.0 + 1.0 / (jw * 2e-5 + 1.0 / 90.0);
+        const std::complex<double> c = 1.0 / (jw * z);
+        EXPECT_EQ(f1, s.Spectrum.Frequency[1]);
+        EXPECT_NEAR(c1, c.real(), 1e-5 * std::abs(c));
+    }
+    // The chart draws the simulation, and no measured points.
+    EXPECT_EQ(Chart().Plots().Series(1).Count(), 0);
+    EXPECT_EQ(Chart().Plots().Series(2).Count(), simulated);
+
+    // The transforms take the data back: the opened file's points, and the
+    // transforms of the data alone.
+    Apply(f, 3, true, 6);
+    ASSERT_TRUE(s.Run.KKView);
+    EXPECT_FALSE(s.Run.SimulatedResults);
+    EXPECT_EQ(s.Spectrum.FilePointCount, kRcrqrPoints);
+    EXPECT_DOUBLE_EQ(s.Spectrum.Frequency[1], RcrqrFrequency(0));
+    EXPECT_NEAR(s.Spectrum.ZReal[1], Rcrqr(RcrqrFrequency(0)).real(), 1e-9 * std::abs(Rcrqr(RcrqrFrequency(0))));
+    EXPECT_DOUBLE_EQ(s.Extrap.KKResidual, alone);
 }
 
 }  // namespace
