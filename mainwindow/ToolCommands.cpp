@@ -91,7 +91,6 @@ void TMainForm::ConvertCpesToCapacitors() {
     par.ShowStartValues(false);
     par.ShowSignBoxes();
     s.Run.ModelValid = s.Run.ParamsValid = true;
-    s.Run.SimulatedResults = false;
     SimulateCurrentModel(false);
     // Saved only when the simulation gave the converted circuit's spectrum.
     if (!s.Run.ResultsComputed) return;

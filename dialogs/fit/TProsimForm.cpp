@@ -94,7 +94,8 @@ void TProsimForm::UpdateSimulation() {
         for (int r = 1; r <= MaxParams; ++r) par.SetStartText(r, Edits[r]->text().toStdString());
         run.ModelValid = true;
         run.ParamsValid = true;
-        run.SimulatedResults = false;
+        // The rows may be the simulation before this one: they stay flagged
+        // so, or the simulation would keep them aside as the data.
         Windows().Main->SimulateCurrentModel(true);
     });
 }

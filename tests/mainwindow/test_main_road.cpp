@@ -390,6 +390,33 @@ TEST_F(MainRoadTest, TheQuickSimulatorSimulatesTheSignsItShows) {
     }
 }
 
+// The quick simulator over opened data: each "Update" simulates again, and
+// the data kept aside at the first simulation stay the data. A simulation
+// taken for the data would be what the next fit or transform brings back
+// (the rows of the simulation before, at its frequencies).
+TEST_F(MainRoadTest, TheDataStayKeptThroughEverySimulationOfTheQuickSimulator) {
+    fs::path data;
+    const Rcr measured{10, 1e-5, 100};
+    TMainForm& f = StartWithOpenedData("main_road_simulator_keeps_data", measured, "cell.txt", data);
+    ASSERT_EQ(State().Spectrum.PointCount, 40);
+    State().Circuit.Code = "R(CR)";
+    f.Simulator1Click();
+    auto* prosim = dynamic_cast<fitwin::TProsimForm*>(f.FindWindow("ProsimForm"));
+    ASSERT_NE(prosim, nullptr);
+    for (const char* rs : {"20", "30", "40"}) {
+        prosim->Edits[1]->setText(rs);
+        prosim->Edits[2]->setText("1E-4");
+        prosim->Edits[3]->setText("100");
+        prosim->RefreshBitBtnClick();
+        ASSERT_TRUE(State().Run.SimulatedResults) << rs;
+        ASSERT_NE(State().Spectrum.PointCount, 40) << rs;
+    }
+    ASSERT_TRUE(MeasuredDataBack(data.string()));
+    ExpectRowsOfRcr(measured, RowsOf::Measured, 1e-8, "data", 39);
+    EXPECT_EQ(State().Spectrum.PointCount, 40);
+    EXPECT_DOUBLE_EQ(State().Spectrum.Frequency[1], 1e5);
+}
+
 // The quick simulator's values go through the Start column, which reads the
 // longest leading decimal number of a text: "0x10" is the number 0 (not 16),
 // and "inf", "nan", "1e400" or "1e-400" hold no number a double holds. Each
