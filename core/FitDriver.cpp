@@ -426,6 +426,13 @@ int Compute(const std::string& dataFile, const FitOptions& fit, double& chiOut, 
     ParamSet& par = s.Params;
     s.Run.ResultsComputed = false;
     EnsureFitWorkArrays();
+    // A code that is no circuit (pasted data carry NoModelCode until a model
+    // is chosen) has no impedance: the evaluator leaves the rows as they
+    // were, which nothing may pass off as a fit or a simulation of it.
+    if (!CdcWithinLimits(s.Circuit.Code)) {
+        ShowMessageCode(3);
+        return ComputeNotFinite;
+    }
     if (!s.Run.SimulateMode) {
         if (validate && ValidateParameters(par.Value, par.ParamCount) == 1) return ComputeInvalidParameters;
         // The rows may hold a simulation: the fit needs the measured data

@@ -32,7 +32,9 @@ inline constexpr int ComputeDataUnavailable = 3;
 // or calculated rows that are no finite numbers (impedances so large that
 // their squares overflow): the results of the previous computation are kept,
 // ResultsComputed is false and a message box (FitFailedText /
-// FitRefusedCaption) said so. In simulate mode: the simulated rows, or
+// FitRefusedCaption) said so. Also, in either mode, when the code is no
+// circuit (beyond CdcWithinLimits, as NoModelCode): message 3 said so and
+// nothing was computed. In simulate mode: the simulated rows, or
 // their squared moduli, were no finite numbers (a noise level far too
 // large); the rows are as they were and a message box
 // (SimulationFailedText / SimulationFailedCaption) said so.

@@ -26,6 +26,7 @@
 #include "StoredFiles.h"
 #include "apps/LumarestProfile.h"
 #include "core/FileWriting.h"
+#include "core/CircuitCode.h"
 #include "core/FitDriver.h"
 #include "core/Messages.h"
 #include "core/StartUp.h"
@@ -814,6 +815,30 @@ TEST_F(MainRoadTest, IterateRefusesTypedStartValuesItCannotUse) {
                                 {"Invalid initial parameters.", "Error message"}}));
     EXPECT_FALSE(State().Run.ParamsValid);
     modal.runner.whileOpen = nullptr;
+}
+
+// Pasted data carry no model. The quick simulator, opened on them, has no
+// circuit to simulate: it says so and changes nothing (before, it "simulated"
+// rows the evaluator never wrote, and saved tables of them held "-nan").
+TEST_F(MainRoadTest, TheQuickSimulatorRefusesPastedDataWithoutAModel) {
+    MakeProgramFolder("main_road_paste_simulate");
+    TMainForm& f = StartLumarest();
+    PasteThroughWindow(f, ClipboardRcrText(Rcr{5, 1e-5, 50}));
+    ASSERT_EQ(State().Circuit.Code, NoModelCode);
+    const SpectrumBlock pasted = State().Spectrum;
+    f.Simulator1Click();
+    auto* prosim = dynamic_cast<fitwin::TProsimForm*>(f.FindWindow("ProsimForm"));
+    ASSERT_NE(prosim, nullptr);
+    services.messages.clear();
+    prosim->RefreshBitBtnClick();
+    EXPECT_EQ(Transcript(), (std::vector<std::pair<std::string, std::string>>{{"No model specified.", "Error message"}}));
+    EXPECT_FALSE(State().Run.SimulatedResults);
+    EXPECT_FALSE(State().Run.ResultsComputed);
+    ASSERT_EQ(State().Spectrum.PointCount, pasted.PointCount);
+    for (int k = 1; k <= pasted.PointCount; ++k) {
+        EXPECT_EQ(State().Spectrum.Frequency[k], pasted.Frequency[k]) << k;
+        EXPECT_EQ(State().Spectrum.ZReal[k], pasted.ZReal[k]) << k;
+    }
 }
 
 TEST_F(MainRoadTest, PasteLoadsTheDataAndSaveAsSavesWhatIsInMemory) {
