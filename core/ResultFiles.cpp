@@ -643,13 +643,14 @@ bool FittedFrequencies(const std::string& parFile, std::vector<double>& out) {
     if (next == lines.size()) return false;
     int count = 0;
     if (!LeadingInt(lines[next].substr(title.size()), count) || count < 0 || count >= MaxPoints) return false;
-    for (++next; next < lines.size() && static_cast<int>(out.size()) < count; ++next)
+    bool scanned = true;
+    for (++next; scanned && next < lines.size() && static_cast<int>(out.size()) < count; ++next)
         for (const std::string& w : Words(WithDecimalPoints(lines[next]))) {
             double f = 0;
-            if (!WordToDouble(w, f) || !std::isfinite(f)) return false;
+            scanned = scanned && WordToDouble(w, f) && std::isfinite(f) && f > 0;
             out.push_back(f);
         }
-    if (static_cast<int>(out.size()) == count) return true;
+    if (scanned && static_cast<int>(out.size()) == count) return true;
     out.clear();
     return false;
 }

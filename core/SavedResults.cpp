@@ -113,13 +113,14 @@ std::string SavedResultsCheck::DifferentDataText(const FittedPointsCheck& points
     ScopedCNumericLocale cLocale;
     const ProgramState& s = State();
     const std::string& app = s.Folders.AppFolder;
-    const std::string which =
-        points.relation == FittedPoints::LessDeleted
-            ? "were fitted to " + std::to_string(points.fitted) + " of the " + std::to_string(points.held) +
-                  " points of the data " + StoredPath(app, dataFile) + " (points deleted before the fit are here again)"
-            : "were computed from data that differ from " + StoredPath(app, dataFile);
-    return "The results in " + StoredPath(app, parFile) + " " + which + ": recomputed with these data, their " +
-           "chi-squared is " + SavedNumber(ChiSquareAsSaved()) + " where the file saved " + SavedNumber(saved_) +
+    const bool fewer = points.relation == FittedPoints::LessDeleted;
+    const std::string which = fewer ? "were fitted to " + std::to_string(points.fitted) + " of the " +
+                                          std::to_string(points.held) + " points of the data " +
+                                          StoredPath(app, dataFile) + ": recomputed with all of them"
+                                    : "were computed from data that differ from " + StoredPath(app, dataFile) +
+                                          ": recomputed with these data";
+    return "The results in " + StoredPath(app, parFile) + " " + which + ", their chi-squared is " +
+           SavedNumber(ChiSquareAsSaved()) + " where the file saved " + SavedNumber(saved_) +
            ". The recomputed results are shown.";
 }
 
