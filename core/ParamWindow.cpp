@@ -12,6 +12,15 @@ namespace {
 
 std::string ValueText(double v) { return FormatGeneral(v, 4); }
 
+// The logarithm of the bound `b`, moved towards `inward` until its
+// exponential lies within the bound: the value kept then passes every test of
+// the magnitudes a value may have.
+double LogWithin(double b, double inward) {
+    double l = std::log(b);
+    while (inward > 0 ? std::exp(l) < b : std::exp(l) > b) l = std::nextafter(l, inward * 1e300);
+    return l;
+}
+
 }  // namespace
 
 void ParamWindow::ShowModelInfo(const std::string& dataFileName) {
@@ -60,11 +69,18 @@ void ParamWindow::ShowEndValues(bool copy) {
         CopyStartToEnd();
         return;
     }
+    // A value the fit drove beyond the magnitudes a value may have is shown
+    // and kept at the nearest of them, 1e-32 or 1e32. The evaluator clamps it
+    // to about there anyway, so the rows and the chi-squared shown beside it
+    // are those of the value shown (e^-15, about 3e-7, was no such value: an
+    // inductance run to zero came back as 0.3 uH, which changes a spectrum at
+    // kilohertz), and the value is a valid start value for the next run.
+    static const double lnFloor = LogWithin(1e-32, +1.0), lnCeiling = LogWithin(1e32, -1.0);
     for (int r = 1; r <= MaxParams; ++r) {
         if (r <= p.ParamCount) {
             const double e = std::exp(p.LnValue[r]);
-            if (e < 1e-32) p.LnValue[r] = -15.0;
-            if (e > 1e32) p.LnValue[r] = 23.0;
+            if (e < 1e-32) p.LnValue[r] = lnFloor;
+            if (e > 1e32) p.LnValue[r] = lnCeiling;
         } else {
             p.LnValue[r] = 0.0;
         }

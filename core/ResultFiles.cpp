@@ -23,6 +23,10 @@
 namespace pellucor {
 namespace {
 
+// The last lines of a history file: the frequencies fitted.
+constexpr const char* FittedFrequenciesTitle = " Frequencies fitted (Hz):";
+constexpr int FrequenciesPerLine = 7;
+
 // The iteration-matrix readers take at most these iterations: their notation
 // line names iterations 0 to 10.
 constexpr int MaxMatrixIterationsRead = 10;
@@ -611,7 +615,44 @@ bool WriteHistoryFile(const std::string& parFile) {
     if (!h.Continuation.empty())
         text += " Continued from " + h.Continuation + "; the iterations had ended at chi_squared " +
                 WithDecimalSeparator(FormatText("%.6le", h.ContinuedFrom)) + "\n";
+    // The frequencies of the points the results were fitted to: whether data
+    // are the results' own (less points deleted before the fit, or saved
+    // again) or cannot be is told by them (FittedFrequencies).
+    const SpectrumBlock& sp = s.Spectrum;
+    const int points = std::clamp(sp.PointCount, 0, MaxPoints - 1);
+    text += FormatText("%s %d points\n", FittedFrequenciesTitle, points);
+    for (int i = 1; i <= points; i += FrequenciesPerLine) {
+        std::string row;
+        for (int k = i; k < i + FrequenciesPerLine && k <= points; ++k) row += FormatText("%15.6le", sp.Frequency[k]);
+        text += WithDecimalSeparator(row + "\n");
+    }
     return SaveReported(path, text);
+}
+
+bool FittedFrequencies(const std::string& parFile, std::vector<double>& out) {
+    out.clear();
+    const std::string path = HistoryFilePath(parFile);
+    std::error_code ec;
+    std::string text;
+    if (!std::filesystem::is_regular_file(path, ec) || !ReadWholeFile(path, ResultFileByteLimit, &text)) return false;
+    ScopedCNumericLocale cLocale;
+    const std::vector<std::string> lines = SplitTextLines(text);
+    const std::string title = FittedFrequenciesTitle;
+    size_t next = 0;
+    while (next < lines.size() && lines[next].compare(0, title.size(), title) != 0) ++next;
+    if (next == lines.size()) return false;
+    int count = 0;
+    if (!LeadingInt(lines[next].substr(title.size()), count) || count < 0 || count >= MaxPoints) return false;
+    bool scanned = true;
+    for (++next; scanned && next < lines.size() && static_cast<int>(out.size()) < count; ++next)
+        for (const std::string& w : Words(WithDecimalPoints(lines[next]))) {
+            double f = 0;
+            scanned = scanned && WordToDouble(w, f) && std::isfinite(f) && f > 0;
+            out.push_back(f);
+        }
+    if (scanned && static_cast<int>(out.size()) == count) return true;
+    out.clear();
+    return false;
 }
 
 // ---- covariance file -------------------------------------------------------

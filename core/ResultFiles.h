@@ -15,6 +15,7 @@
 // program state stays as it was.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "core/Bounded.h"
 #include "core/NumberText.h"
@@ -81,11 +82,18 @@ std::string ResultDataFile(const std::string& parFile);
 bool ResultsBelongToData(const std::string& parFile, const std::string& data);
 
 // Writes the history file of the last run beside the parameter file `parFile`
-// (in HistFolder, see HistoryFilePath), with a last line naming the
-// continuation the run's end point came from when it went on from a better
-// start (IterationHistory::Continuation). Returns false, after a message box
-// naming the file, when it cannot be written.
+// (in HistFolder, see HistoryFilePath), with a line naming the continuation
+// the run's end point came from when it went on from a better start
+// (IterationHistory::Continuation), and last the frequencies of the points
+// in memory, which the results were fitted to (" Frequencies fitted (Hz): n
+// points", then seven to a line). Returns false, after a message box naming
+// the file, when it cannot be written.
 bool WriteHistoryFile(const std::string& parFile);
+
+// The frequencies the results in parFile were fitted to, as the history file
+// saved with them lists them. False (out empty) without such a file or list
+// (history files written before the list was kept) or with a damaged one.
+bool FittedFrequencies(const std::string& parFile, std::vector<double>& out);
 
 // ---- Covariance file ------------------------------------------------------
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/FileWriting.h"
 #include "core/FitDriver.h"
 #include "core/ProgramState.h"
+#include "core/ResultFiles.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
 
@@ -67,6 +69,11 @@ bool SavedValuesGive(double savedSum, double savedRounding) {
     return std::isfinite(at) && std::fabs(savedSum - at) <= reach + savedRounding;
 }
 
+// A chi-squared in a message, in the decimal separator shown.
+std::string SavedNumber(double v) {
+    return PointToComma(State().Options.PeriodDecimal, FormatText("%.3le", v));
+}
+
 }  // namespace
 
 double ChiSquareAsSaved() {
@@ -101,15 +108,59 @@ void SavedResultsCheck::ShowAsSaved() {
     Windows().Main->Replot();
 }
 
-std::string SavedResultsCheck::OtherDataText(const std::string& parFile, const std::string& dataFile,
-                                             const std::string& outcome) const {
+std::string SavedResultsCheck::DifferentDataText(const FittedPointsCheck& points, const std::string& parFile,
+                                                 const std::string& dataFile) const {
     ScopedCNumericLocale cLocale;
     const ProgramState& s = State();
     const std::string& app = s.Folders.AppFolder;
-    auto number = [&](double v) { return PointToComma(s.Options.PeriodDecimal, FormatText("%.3le", v)); };
+    const bool fewer = points.relation == FittedPoints::LessDeleted;
+    const std::string which = fewer ? "were fitted to " + std::to_string(points.fitted) + " of the " +
+                                          std::to_string(points.held) + " points of the data " +
+                                          StoredPath(app, dataFile) + ": recomputed with all of them"
+                                    : "were computed from data that differ from " + StoredPath(app, dataFile) +
+                                          ": recomputed with these data";
+    return "The results in " + StoredPath(app, parFile) + " " + which + ", their chi-squared is " +
+           SavedNumber(ChiSquareAsSaved()) + " where the file saved " + SavedNumber(saved_) +
+           ". The recomputed results are shown.";
+}
+
+FittedPointsCheck CheckFittedPoints(const std::string& parFile) {
+    FittedPointsCheck c;
+    const SpectrumBlock& sp = State().Spectrum;
+    c.held = std::clamp(sp.PointCount, 0, MaxPoints - 1);
+    std::vector<double> fitted;
+    if (!FittedFrequencies(parFile, fitted)) return c;
+    c.fitted = static_cast<int>(fitted.size());
+    std::vector<double> held;
+    for (int i = 1; i <= c.held; ++i) held.push_back(sp.Frequency[i]);
+    std::sort(fitted.begin(), fitted.end());
+    std::sort(held.begin(), held.end());
+    // Each fitted frequency takes a point of its own among the data's: the
+    // list keeps seven digits, data saved again as many.
+    constexpr double rounding = 2e-6;
+    size_t j = 0;
+    int found = 0;
+    for (double f : fitted) {
+        while (j < held.size() && held[j] < f * (1.0 - rounding)) ++j;
+        if (j == held.size() || held[j] > f * (1.0 + rounding)) break;
+        ++j;
+        ++found;
+    }
+    c.relation = found < c.fitted ? FittedPoints::Other
+                 : c.held == c.fitted ? FittedPoints::Same
+                                      : FittedPoints::LessDeleted;
+    return c;
+}
+
+std::string NotTheirDataText(const FittedPointsCheck& c, const std::string& parFile, const std::string& dataFile,
+                             const std::string& outcome) {
+    const std::string& app = State().Folders.AppFolder;
+    const std::string why = c.held < c.fitted
+                                ? "they were fitted to " + std::to_string(c.fitted) + " points, these data hold " +
+                                      std::to_string(c.held)
+                                : "they were fitted at frequencies these data do not hold";
     return "The results in " + StoredPath(app, parFile) + " were not computed from the data " +
-           StoredPath(app, dataFile) + ": recomputed with these data, their chi-squared is " +
-           number(ChiSquareAsSaved()) + " where the file saved " + number(saved_) + ". " + outcome;
+           StoredPath(app, dataFile) + ": " + why + ". " + outcome;
 }
 
 }  // namespace pellucor

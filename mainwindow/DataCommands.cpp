@@ -303,6 +303,16 @@ bool TMainForm::RetrieveParameters() {
             Replot(r.PlotKind);
         }
     }
+    // Results are recomputed with data that hold every point they were
+    // fitted to; data that cannot be theirs are not refitted in their name.
+    const bool withData = retrieved && r.DataLoaded && !r.SimulateMode;
+    const FittedPointsCheck points = withData ? CheckFittedPoints(*chosen) : FittedPointsCheck{};
+    if (points.relation == FittedPoints::Other) {
+        platform::ShowMessage(NotTheirDataText(points, *chosen, OpenDialog1FileName, "Nothing was retrieved."),
+                              OtherDataCaption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        return false;
+    }
+    std::string note;
     if (r.ModelValid) {
         const int refusals = simulationsRefused_;
         int computed = ComputeDataUnavailable;
@@ -324,7 +334,7 @@ bool TMainForm::RetrieveParameters() {
             par.ReadStartValues();
             // Results recomputed with data are checked against the file's
             // chi-squared; without data only their values are shown.
-            if (retrieved && r.DataLoaded && !r.SimulateMode) check.emplace(saved);
+            if (withData) check.emplace(saved);
             computed = ComputeNoted(OpenDialog1FileName);
             // A refused simulation is said once: the second would only be
             // refused again; so is a refused recomputation.
@@ -332,22 +342,19 @@ bool TMainForm::RetrieveParameters() {
                 computed = ComputeNoted(OpenDialog1FileName);
         });
         if (simulationsRefused_ != refusals) return true;
-        // A refit of the saved model to data that are not the results' own
-        // (a file renamed and another saved under its name, results without
-        // a history file, files written before whole paths were kept) shows
-        // another chi-squared than the file saved: it is not shown as these
-        // results (see SavedResultsCheck).
         // A recomputation that was refused (said by the engine) left rows
         // that are no results of these values.
         r.ResultsComputed = computed == ComputeDone;
+        // The results' data with points deleted before the fit here again,
+        // or with other values: the recomputation is shown, and a note says
+        // that it is not the saved fit (see SavedResultsCheck).
         if (check && r.ResultsComputed) {
             switch (check->Outcome()) {
                 case SavedResultsOutcome::Recomputed: break;
                 case SavedResultsOutcome::AsSaved: check->ShowAsSaved(); break;
                 case SavedResultsOutcome::OtherData:
-                    platform::ShowMessage(check->OtherDataText(*chosen, OpenDialog1FileName, "Nothing was retrieved."),
-                                          OtherDataCaption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
-                    return false;
+                    note = check->DifferentDataText(points, *chosen, OpenDialog1FileName);
+                    break;
             }
         }
         s.Files.ResultsFileName = ResultFileName(r.ModelValid, s.Folders.AppFolder, s.Files.DataFileName, s.Circuit.Code);
@@ -358,6 +365,8 @@ bool TMainForm::RetrieveParameters() {
         if (r.SimulateMode) ShowProsim();
     }
     Replot(r.PlotKind);
+    if (!note.empty())
+        platform::ShowMessage(note, DifferentDataCaption, platform::MsgButtons::Ok, platform::MsgIcon::Information);
     return true;
 }
 
@@ -368,6 +377,11 @@ TMainForm::DataOfResults TMainForm::TakeDataOfResults(const std::string& parFile
     // to other data in their name.
     const std::string loaded = s.Run.DataLoaded ? OpenDialog1FileName : std::string();
     if (!loaded.empty() && ResultsBelongToData(parFile, loaded)) return DataOfResults::InMemory;
+    // Data loaded at exactly the frequencies the results were fitted to may
+    // be their data saved again under another name (after points were
+    // deleted, say): they stay, unless the file the results name holds
+    // exactly those frequencies as well.
+    const bool loadedFitted = !loaded.empty() && CheckFittedPoints(parFile).relation == FittedPoints::Same;
     std::error_code ec;
     const std::string own = ResultDataFile(parFile);
     if (!own.empty() && std::filesystem::is_regular_file(own, ec)) {
@@ -375,7 +389,9 @@ TMainForm::DataOfResults TMainForm::TakeDataOfResults(const std::string& parFile
         // again and says what the reader has to say once.
         const auto kept = std::make_unique<const ProgramState>(s);
         const ReadResult aside = ReadImpedanceData(own);
+        const bool ownFitted = aside && CheckFittedPoints(parFile).relation == FittedPoints::Same;
         s = *kept;
+        if (loadedFitted && !ownFitted) return DataOfResults::InMemory;
         if (aside) {
             OpenDataFile(own);
             s.Folders.DataFolder = WithTrailingBackslash(Dialogs.OpenDialog1.initialDir);
@@ -383,6 +399,7 @@ TMainForm::DataOfResults TMainForm::TakeDataOfResults(const std::string& parFile
         }
         ShowReadResult(aside);
     }
+    if (loadedFitted) return DataOfResults::InMemory;
     // Without data nothing is fitted: the values are shown as saved.
     if (loaded.empty()) return DataOfResults::InMemory;
     const std::string where = own.empty() ? std::string("is not known")

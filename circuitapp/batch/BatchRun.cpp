@@ -228,6 +228,18 @@ PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& res
         Windows().Main->Replot();
         return PairLoad::ResultsRefused;
     }
+    // Data that lack points the results were fitted to cannot be theirs:
+    // the results are not refitted to them in their name.
+    const FittedPointsCheck points = CheckFittedPoints(resultFile);
+    if (points.relation == FittedPoints::Other) {
+        const std::string text =
+            NotTheirDataText(points, resultFile, dataFile, "The data are shown without these results.");
+        dataAlone.Restore();
+        Windows().Main->SetModelComboText(s.Circuit.Code);
+        platform::ShowMessage(text, OtherDataCaption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        Windows().Main->Replot();
+        return PairLoad::OtherData;
+    }
     s.Files.LastParFileName = resultFile;
     r.ResultsFileSet = true;
     Windows().Main->SetModelComboText(s.Circuit.Code);
@@ -251,15 +263,13 @@ PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& res
     const SavedResultsOutcome outcome = r.ResultsComputed ? check.Outcome() : SavedResultsOutcome::Recomputed;
     if (outcome == SavedResultsOutcome::AsSaved) check.ShowAsSaved();
     if (outcome == SavedResultsOutcome::OtherData) {
-        // A data file replaced since the results were saved, or a member's
-        // data found under another extension: the saved model refitted to
-        // them is not these results.
-        const std::string text = check.OtherDataText(resultFile, dataFile, "The data are shown without these results.");
-        dataAlone.Restore();
-        Windows().Main->SetModelComboText(s.Circuit.Code);
-        platform::ShowMessage(text, OtherDataCaption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        // The results' data with points deleted before the fit here again,
+        // or a data file whose values changed since: the recomputation is
+        // shown, with a note that it is not the saved fit.
         Windows().Main->Replot();
-        return PairLoad::OtherData;
+        platform::ShowMessage(check.DifferentDataText(points, resultFile, dataFile), DifferentDataCaption,
+                              platform::MsgButtons::Ok, platform::MsgIcon::Information);
+        return PairLoad::Loaded;
     }
     Windows().Main->Replot();
     return PairLoad::Loaded;

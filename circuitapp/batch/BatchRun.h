@@ -89,9 +89,11 @@ enum class PairLoad { Loaded, Kinetic, DataRefused, ResultsRefused, OtherData };
 // evaluated once with the result values as start values. A data file or a
 // result file that cannot be read stops the load at once with a message,
 // and the results of the data before are not shown under the new name.
-// Results that the recomputation shows are not of these data (see
-// SavedResultsCheck) are not shown either: the data are, without results,
-// after a message (OtherData).
+// Results fitted to points these data do not hold (see CheckFittedPoints)
+// are not shown either: the data are, without results, after a message
+// (OtherData). Results whose recomputation differs from the saved fit (points
+// deleted before the fit, values changed since) are shown recomputed, after
+// a note that says so (Loaded).
 PairLoad LoadDataAndParFiles(const std::string& dataFile, const std::string& resultFile);
 
 }  // namespace pellucor::circuitapp

@@ -6,6 +6,7 @@
 // Marquardt descent on closed-form impedances reaches from many starts
 // (automatic_start_cases.h); the spectra are drawn by seed, eleven kinds of cell
 // under unity and modulus weighting.
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <string>
@@ -172,19 +173,20 @@ TEST_F(FitContinuations, TheHistoryFileNamesTheContinuationTheEndCameFrom) {
     std::ifstream in(HistoryFilePath(par));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_NE(lines[lines.size() - 2].find("Execution time"), std::string::npos) << lines[lines.size() - 2];
+    // The line after the execution time (the frequencies fitted follow it).
+    const auto time = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.find("Execution time") != std::string::npos; });
+    ASSERT_LT(time + 1, lines.end());
+    const std::string& continued = *(time + 1);
     const std::string said = " Continued from " + h.Continuation + "; the iterations had ended at chi_squared ";
-    ASSERT_EQ(lines.back().substr(0, said.size()), said);
-    EXPECT_NEAR(std::stod(lines.back().substr(said.size())), h.ContinuedFrom, 1e-6 * h.ContinuedFrom);
+    ASSERT_EQ(continued.substr(0, said.size()), said);
+    EXPECT_NEAR(std::stod(continued.substr(said.size())), h.ContinuedFrom, 1e-6 * h.ContinuedFrom);
 
-    // A run that needed no continuation ends with its execution time.
+    // A run that needed no continuation names none.
     FitFromAutomaticStarts(4, 1, 0);
     ASSERT_TRUE(WriteHistoryFile(par));
     std::ifstream plain(HistoryFilePath(par));
-    std::string last;
-    for (std::string line; std::getline(plain, line);) last = line;
-    EXPECT_NE(last.find("Execution time"), std::string::npos) << last;
+    for (std::string line; std::getline(plain, line);) EXPECT_EQ(line.find("Continued from"), std::string::npos) << line;
 }
 
 // A lithium-ion cell whose diffusion time lies far below the lowest

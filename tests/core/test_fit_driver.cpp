@@ -178,7 +178,7 @@ TEST_F(FitDriver, AStoppedRunLeavesNoHistoryOfTheRunBeforeIt) {
     // No execution time: the line names none.
     const size_t at = text.find("Execution time (mm:ss:zzz)  :");
     ASSERT_NE(at, std::string::npos) << text;
-    EXPECT_EQ(text.find_first_of("0123456789", at), std::string::npos) << text;
+    EXPECT_EQ(text.substr(at, text.find('\n', at) - at).find_first_of("0123456789"), std::string::npos) << text;
 }
 
 TEST_F(FitDriver, ConvergenceTestsAsATable) {

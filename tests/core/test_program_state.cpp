@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/NumberText.h"
 #include "core/NumericLib.h"
 #include "core/ProgramState.h"
 #include "core/Simplex.h"
@@ -142,10 +143,29 @@ TEST(ParamWindowOperations, EndValuesClampLogarithms) {
     s.Params.Sign[2] = -1;
     s.Params.LnValue[3] = 5;  // spare row
     w.ShowEndValues(false);
-    EXPECT_EQ(s.Params.LnValue[1], -15.0);
     EXPECT_EQ(s.Params.LnValue[3], 0.0);
     EXPECT_EQ(w.end[2], "-250");
     EXPECT_EQ(w.end[3], "1");
+    // A value beyond the magnitudes a value may have is shown and kept at the
+    // nearest of them (which the evaluator gives the same spectrum as the
+    // value beyond), not at e^-15 or e^23, and is a valid start value.
+    struct Case {
+        double ln, bound;
+    } cases[] = {{-100.0, 1e-32}, {std::log(1e-32), 1e-32}, {100.0, 1e32}, {std::log(1e32) + 1e-12, 1e32}};
+    for (const Case& c : cases) {
+        s.Params.ParamCount = 1;
+        s.Params.Sign[1] = 1.0;
+        s.Params.LnValue[1] = c.ln;
+        w.ShowEndValues(false);
+        const double v = std::exp(s.Params.LnValue[1]);
+        EXPECT_NEAR(v / c.bound, 1.0, 1e-12) << c.ln;
+        EXPECT_TRUE(c.bound < 1.0 ? v >= 1e-32 : v <= 1e32) << c.ln;
+        EXPECT_EQ(ReadTypedNumber(w.end[1]), c.bound) << w.end[1];
+        // Shown again, it stays.
+        const double ln = s.Params.LnValue[1];
+        w.ShowEndValues(false);
+        EXPECT_EQ(s.Params.LnValue[1], ln);
+    }
 
     // In simulate mode the start texts are copied.
     s.Run.SimulateMode = true;

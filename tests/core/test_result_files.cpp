@@ -1350,3 +1350,102 @@ TEST_F(ResultFilesTest, ResultsShownAsSavedAreTheSavedValuesWithTheData) {
     std::snprintf(shown, sizeof shown, "%.4g", saved);
     EXPECT_EQ(DefaultParamWindow().chiSqText, FormatGeneral(saved, 4)) << shown;
 }
+
+namespace pellucor {
+namespace {
+
+// Frequencies as an instrument writes them, with more digits than the
+// history file keeps: 1 MHz down, seven to a decade, 60 points.
+std::vector<double> InstrumentFrequencies() {
+    std::vector<double> f;
+    for (int k = 0; k < 60; ++k) f.push_back(1e6 * std::pow(10.0, -k / 7.0));
+    return f;
+}
+
+void SetFrequencies(const std::vector<double>& f) {
+    SpectrumBlock& sp = State().Spectrum;
+    sp.PointCount = static_cast<int>(f.size());
+    for (size_t i = 0; i < f.size(); ++i) sp.Frequency[static_cast<int>(i) + 1] = f[i];
+}
+
+}  // namespace
+}  // namespace pellucor
+
+// The history file lists the frequencies the results were fitted to, in
+// either decimal mode; data are checked against them point by point, within
+// the rounding of the seven digits the list and a data file saved again keep.
+TEST_F(ResultFilesTest, TheFrequenciesFittedTellWhetherDataCanBeTheResultsData) {
+    using P = FittedPoints;
+    const std::vector<double> fitted = InstrumentFrequencies();
+    auto without = [&](std::vector<size_t> rows) {
+        std::vector<double> f;
+        for (size_t i = 0; i < fitted.size(); ++i)
+            if (std::find(rows.begin(), rows.end(), i) == rows.end()) f.push_back(fitted[i]);
+        return f;
+    };
+    auto scaled = [&](double by) {
+        std::vector<double> f = fitted;
+        for (double& v : f) v *= by;
+        return f;
+    };
+    auto saved = [&] {
+        std::vector<double> f = fitted;
+        for (double& v : f) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%15.6le", v);
+            v = std::strtod(text, nullptr);
+        }
+        return f;
+    };
+    auto twice = [&] {
+        std::vector<double> f = fitted;
+        f.push_back(fitted[20]);
+        return f;
+    };
+    struct Case {
+        const char* what;
+        std::vector<double> fittedTo, data;
+        P relation;
+    } cases[] = {
+        {"the same data", fitted, fitted, P::Same},
+        {"the same data saved again", fitted, saved(), P::Same},
+        {"within the list's rounding", fitted, scaled(1.0 + 1e-6), P::Same},
+        {"a point deleted before the fit", without({0}), fitted, P::LessDeleted},
+        {"three points deleted before the fit", without({5, 6, 40}), fitted, P::LessDeleted},
+        {"a point fewer than were fitted", fitted, without({59}), P::Other},
+        {"frequencies 1e-5 off", fitted, scaled(1.0 + 1e-5), P::Other},
+        {"a frequency held twice", fitted, twice(), P::LessDeleted},
+        {"fitted twice, held once", twice(), fitted, P::Other},
+    };
+    for (bool point : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (point ? ", decimal point" : ", decimal comma"));
+            State().Options.PeriodDecimal = point;
+            SetFrequencies(c.fittedTo);
+            ASSERT_TRUE(WriteHistoryFile(parFile()));
+            std::vector<double> listed;
+            ASSERT_TRUE(FittedFrequencies(parFile(), listed));
+            ASSERT_EQ(listed.size(), c.fittedTo.size());
+            SetFrequencies(c.data);
+            const FittedPointsCheck check = CheckFittedPoints(parFile());
+            EXPECT_EQ(check.relation, c.relation);
+            EXPECT_EQ(check.fitted, static_cast<int>(c.fittedTo.size()));
+            EXPECT_EQ(check.held, static_cast<int>(c.data.size()));
+        }
+    }
+    // A history file written before the list was kept, or a damaged list:
+    // nothing is known, nothing refused.
+    SetFrequencies(fitted);
+    ASSERT_TRUE(WriteHistoryFile(parFile()));
+    const std::string whole = Slurp(HistoryFilePath(parFile()));
+    const size_t list = whole.find(" Frequencies fitted");
+    ASSERT_NE(list, std::string::npos);
+    for (const std::string& text : {whole.substr(0, list), whole.substr(0, whole.size() - 20),
+                                    whole.substr(0, list) + " Frequencies fitted (Hz): 60 points\n   1.0e+06   x\n"}) {
+        std::ofstream(HistoryFilePath(parFile()), std::ios::binary) << text;
+        std::vector<double> listed;
+        EXPECT_FALSE(FittedFrequencies(parFile(), listed));
+        EXPECT_TRUE(listed.empty());
+        EXPECT_EQ(CheckFittedPoints(parFile()).relation, P::Unknown);
+    }
+}

@@ -57,13 +57,14 @@ protected:
         for (const std::string& d : {f.HistFolder, f.CovarsFolder, f.TempFolder}) fs::create_directories(d);
     }
 
-    // 40 points of Rs + (C || Rp) from 100 kHz down, six to a decade.
-    void WriteRcr(const std::string& file, double rs, double c, double rp) {
+    // 40 points of Rs + (C || Rp) from 100 kHz down, six to a decade, moved
+    // down by `shift` decades.
+    void WriteRcr(const std::string& file, double rs, double c, double rp, double shift = 0.0) {
         fs::create_directories(root / "data");
         std::ofstream out(root / "data" / file);
         out.precision(10);
         for (int k = 0; k < 40; ++k) {
-            const double fr = 1e5 * std::pow(10.0, -k / 6.0);
+            const double fr = 1e5 * std::pow(10.0, -k / 6.0 - shift);
             const std::complex<double> jw(0.0, 2.0 * M_PI * fr);
             const auto z = rs + 1.0 / (jw * c + 1.0 / rp);
             out << std::scientific << fr << ' ' << z.real() << ' ' << z.imag() << "\n";
@@ -351,10 +352,12 @@ TEST_F(BatchRunPairs, APairLoadStopsAtAFileItCannotRead) {
     EXPECT_NE(State().Files.DataFileName, (root / "data" / "bad.txt").string());
 }
 
-// A data file replaced since the batch saved its results: the saved model
-// refitted to the new data is not shown as those results. The data are
-// shown without results, after a message with both chi-squared values, and
-// nothing is written under the results' name.
+// A data file replaced since the batch saved its results. At other
+// frequencies it cannot be the results' data: the saved model is not
+// refitted to it in their name; the data are shown without results, after a
+// message, and nothing is written under the results' name. At the fitted
+// frequencies with other values (a changed cell) the recomputation is shown,
+// after a note with both chi-squared values.
 TEST_F(BatchRunPairs, APairLoadShowsNoResultsOfOtherDataUnderTheirName) {
     ASSERT_TRUE(BatchOfAAndB());
     const std::string a = (root / "data" / "a.txt").string(), bfile = (root / "data" / "b.txt").string();
@@ -363,16 +366,18 @@ TEST_F(BatchRunPairs, APairLoadShowsNoResultsOfOtherDataUnderTheirName) {
     ASSERT_EQ(LoadDataAndParFiles(a, apar), PairLoad::Loaded);
     EXPECT_TRUE(services.messages.transcript().empty());
 
-    // The results of b.txt in memory, then a.txt replaced by a changed cell.
+    // The results of b.txt in memory, then a.txt replaced by the same cell
+    // measured at other frequencies.
     ASSERT_EQ(LoadDataAndParFiles(bfile, (root / "par" / "b, R(CR).par").string()), PairLoad::Loaded);
     const std::string var = ReadText(root / "covars" / "a, R(CR).var");
     ASSERT_FALSE(var.empty());
-    WriteRcr("a.txt", 8.0, 1e-5, 300.0);
+    WriteRcr("a.txt", 8.0, 1e-5, 250.0, 1.0 / 12.0);
     services.messages.clear();
     EXPECT_EQ(LoadDataAndParFiles(a, apar), PairLoad::OtherData);
     const auto& t = services.messages.transcript();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].caption, OtherDataCaption);
+    EXPECT_NE(t[0].text.find("at frequencies these data do not hold"), std::string::npos) << t[0].text;
     EXPECT_NE(t[0].text.find("The data are shown without these results."), std::string::npos) << t[0].text;
     const ProgramState& s = State();
     EXPECT_EQ(s.Files.DataFileName, a);
@@ -380,7 +385,18 @@ TEST_F(BatchRunPairs, APairLoadShowsNoResultsOfOtherDataUnderTheirName) {
     EXPECT_FALSE(s.Run.ResultsComputed);
     EXPECT_FALSE(s.Run.ResultsFileSet);
     // The new data, as written (Z'' turned over).
-    const std::complex<double> z1 = 8.0 + 1.0 / (std::complex<double>(0.0, 2 * M_PI * 1e5) * 1e-5 + 1.0 / 300.0);
+    const double f1 = 1e5 * std::pow(10.0, -1.0 / 12.0);
+    const std::complex<double> z1 = 8.0 + 1.0 / (std::complex<double>(0.0, 2 * M_PI * f1) * 1e-5 + 1.0 / 250.0);
     EXPECT_NEAR(s.Spectrum.ZReal[1], z1.real(), 1e-8 * std::abs(z1));
     EXPECT_EQ(ReadText(root / "covars" / "a, R(CR).var"), var);
+
+    // A changed cell at the fitted frequencies: recomputed, with a note.
+    WriteRcr("a.txt", 8.0, 1e-5, 300.0);
+    services.messages.clear();
+    EXPECT_EQ(LoadDataAndParFiles(a, apar), PairLoad::Loaded);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].caption, DifferentDataCaption);
+    EXPECT_NE(t[0].text.find("were computed from data that differ"), std::string::npos) << t[0].text;
+    EXPECT_TRUE(s.Run.ResultsComputed);
+    EXPECT_NEAR(std::exp(s.Params.LnValue[3]) / 300.0, 1.0, 1e-3);
 }
