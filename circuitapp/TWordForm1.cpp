@@ -14,6 +14,7 @@
 #include "platform/gfx/PrintServices.h"
 #include "platform/qt/DocumentHost.h"
 #include "platform/qt/ModalDialogs.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace pellucor::circuitapp {
 
@@ -88,6 +89,10 @@ TWordForm1::~TWordForm1() = default;
 
 void TWordForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Beside the main window, whose chart holds what goes into the
+    // document; where the screen leaves too little room beside it, the
+    // window takes what there is, down to half its size.
+    if (!event->spontaneous()) platform::qt::PlaceOnFirstShowing(*this, placed_, size() / 2);
     SaveDialog1.initialDir = State().Folders.DocFolder;
 }
 

@@ -57,6 +57,7 @@ private:
 
     std::unique_ptr<platform::qt::DocumentHost> object_;
     bool toldRtf_ = false;
+    bool placed_ = false;  // beside the main window at the first showing
 };
 
 }  // namespace pellucor::circuitapp

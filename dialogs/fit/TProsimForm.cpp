@@ -8,6 +8,7 @@
 
 #include "platform/qt/Captions.h"
 #include "platform/qt/WidgetKit.h"
+#include "platform/qt/WindowPlacement.h"
 #include "core/ElementKinds.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
@@ -112,6 +113,10 @@ void TProsimForm::ShowDecimalSeparator(bool periodDecimal) {
 
 void TProsimForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // A dialog opens over the middle of its owner, the chart it draws on:
+    // the first showing puts it beside the main window, frame and all on the
+    // screen; from then on it stays where the person leaves it.
+    if (!event->spontaneous()) platform::qt::PlaceOnFirstShowing(*this, placed_, size());
     // Only when the window appears. Clicking back into it from the main
     // window must not put the default values back over what was typed.
     if (!event->spontaneous() && !showingAgain_) FormActivate();

@@ -52,6 +52,7 @@ protected:
 
 private:
     bool showingAgain_ = false;
+    bool placed_ = false;  // beside the main window at the first showing
 };
 
 }  // namespace pellucor::fitwin

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -139,7 +140,7 @@ void TReactionModelForm::FormActivate() {
     if (!caseLoaded) StartCase();
     ShowCode();
     if (caseLoaded) return;
-    if (eEdit_ && life_.startShowsE) SetValue(eEdit_, E);
+    if (eEdit_) SetValue(eEdit_, E);
     ReloadCase();
 }
 
@@ -241,35 +242,30 @@ void TReactionModelForm::ShowSpecPictures() {
 
 void TReactionModelForm::PlaceBesideOwner() {
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!owner || !owner->isVisible() || !screen) return;
-    // The owner's frame margins stand for this window's, not drawn yet.
-    const QRect ownerFrame = owner->frameGeometry(), ownerInside = owner->geometry();
-    const QMargins frame(ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
-                         ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
-    const QSize full = maximumSize().boundedTo(QSize(100000, 100000)).expandedTo(size());
-    const QSize margin(frame.left() + frame.right(), frame.top() + frame.bottom());
-    // It may scroll down to half its width and two thirds of its height.
+    if (!owner) return;
+    const QSize full = size();
+    // Given less room, it may scroll down to half its width and two thirds of
+    // its height.
     const QSize smallest(full.width() / 2, full.height() * 2 / 3);
-    const QRect available = screen->availableGeometry();
-    const ModelPlacement p = PlaceModelWindow(ownerFrame, full + margin, smallest + margin, available);
-    if (p.ownerAt != ownerFrame.topLeft()) owner->move(p.ownerAt);
-    QRect placed = p.frame;
-    const QSize inside = placed.size() - margin;
-    if (inside.width() < full.width() || inside.height() < full.height()) {
+    platform::qt::FirstPlace p = platform::qt::PlaceAtFirstShowing(*this, *owner, full, smallest);
+    if (p.frame.isNull()) return;
+    const QSize given = p.Client();
+    if (given.width() < full.width() || given.height() < full.height()) {
+        const QRect ownerFrame = owner->frameGeometry();
+        const QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : p.frame;
         ScrollWithin(smallest);
-        // A scroll bar on one side takes room from the other: given where
-        // there is, the window does not need a second one.
-        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        const QRect owned(p.ownerAt, ownerFrame.size());
-        QRect wider = placed;
-        if (inside.width() >= full.width()) wider.setWidth(placed.width() + bar);
-        if (inside.height() >= full.height()) wider.setHeight(placed.height() + bar);
-        if (available.contains(wider) && !wider.intersects(owned)) placed = wider;
+        // The scrolled layout wants the page, its scroll bar and the button
+        // column side by side (its widest): the window takes that width
+        // where there is room for it beside the owner, so that only one
+        // scroll bar is left.
+        const int wanted = maximumWidth();
+        QRect wider = p.frame;
+        if (wanted > given.width()) wider.setWidth(p.frame.width() + wanted - given.width());
+        if (!available.contains(wider)) wider.moveRight(available.right());
+        if (available.contains(wider) && !wider.intersects(ownerFrame)) p.frame = wider;
     }
-    resize(placed.size() - margin);
-    // move places the frame.
-    move(placed.topLeft());
+    platform::qt::ShowAt(*this, p);
 }
 
 void TReactionModelForm::ScrollWithin(const QSize& smallest) {
@@ -282,15 +278,43 @@ void TReactionModelForm::ScrollWithin(const QSize& smallest) {
         if (w && !w->isWindow()) w->setParent(page);
     }
     page->setFixedSize(full);
+    // What the person presses stays in view whatever part of the page is
+    // scrolled to: the buttons leave the page for a column of their own at
+    // the right, in their order on the page (by rows, then from the left).
+    std::vector<QPushButton*> pressed;
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        if (!b->isHidden() || !b->testAttribute(Qt::WA_WState_ExplicitShowHide)) pressed.push_back(b);
+    const auto onPage = [page](const QWidget* w) { return w->mapTo(page, QPoint(0, 0)); };
+    std::stable_sort(pressed.begin(), pressed.end(), [&](const QPushButton* a, const QPushButton* b) {
+        const QPoint pa = onPage(a), pb = onPage(b);
+        return pa.y() / 16 != pb.y() / 16 ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    int buttonWidth = 0;
+    for (const QPushButton* b : pressed) buttonWidth = std::max(buttonWidth, b->width());
+    auto* buttons = new QWidget(this);
+    buttons->setObjectName("ButtonColumn");
+    auto* column = new QVBoxLayout(buttons);
+    column->setContentsMargins(8, 8, 8, 8);
+    for (QPushButton* b : pressed) {
+        const int height = b->height();
+        b->setParent(buttons);
+        b->setFixedSize(buttonWidth, height);
+        b->show();
+        column->addWidget(b);
+    }
+    column->addStretch(1);
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidget(page);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll_);
-    setMinimumSize(smallest);
+    layout->setSpacing(0);
+    layout->addWidget(scroll_, 1);
+    layout->addWidget(buttons);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    setMaximumSize(full + QSize(bar, bar));
+    const int columnWidth = buttons->sizeHint().width();
+    setMinimumSize(smallest);
+    setMaximumSize(full + QSize(bar + columnWidth, bar));
 }
 
 void TReactionModelForm::showEvent(QShowEvent* event) {

@@ -198,11 +198,10 @@ struct KineticsAtE {
 // What the frame's life cycle (FormActivate, ReloadCase, LoadCase,
 // KineticsRoad, ShowParameters, ComputeKineticSpectrum) needs of a window.
 struct LifeCycleSpec {
-    // The E edit. The first showing writes the window's start E into it
-    // (unless `startShowsE` is clear); showing the parameters writes E into
-    // it where `parametersShowE`.
+    // The E edit. The first showing writes the window's start E into it;
+    // showing the parameters writes E into it where `parametersShowE`.
     std::string eEdit{};
-    bool startShowsE = true, parametersShowE = false;
+    bool parametersShowE = false;
     // The Cdl parameter edit, whose text the Cdl element edit takes when the
     // parameters are shown (and with each spectrum where `spectrumShowsCdl`).
     std::string cdlEdit{};
@@ -444,11 +443,13 @@ protected:
     // The window's place at its first showing (PlaceModelWindow), so that the
     // spectrum the owner plots stays in view: the owner's frame margins stand
     // for the window's own, which the window system draws only once it is
-    // shown. A window given less than its size scrolls (ScrollWithin).
+    // shown. A window given less than its size is laid out for the size it
+    // gets (ScrollWithin), as wide as that layout wants where there is room.
     void PlaceBesideOwner();
     // From now on the controls lie on a page of the window's full size in a
-    // scroll area, and the window may be made as small as `smallest` (and as
-    // large as the page).
+    // scroll area, but for the push buttons, which stay in view in a column
+    // at the right; the window may be made as small as `smallest` (and as
+    // large as the page with its scroll bars and the column).
     void ScrollWithin(const QSize& smallest);
 
     // The window's parameter table, model values in the order of its edits.

@@ -10,6 +10,16 @@ namespace pellucor::platform::qt {
 
 namespace {
 
+// `window` with its frame at `frame`, whose margins are `margins`. The
+// client area is placed, not the frame: move() places the frame only where
+// the window system has told the frame's margins, and a window shown a
+// moment ago has not told them yet, so move() would put its client area
+// where its frame belongs and its title bar a title bar higher (off the
+// screen at its top).
+void PutFrameAt(QWidget& window, const QRect& frame, const QMargins& margins) {
+    window.setGeometry(frame.marginsRemoved(margins));
+}
+
 // `at` moved the least distance that puts a window of `size` on `screen`.
 QPoint OnScreen(QPoint at, const QSize& size, const QRect& screen) {
     const int x = std::max(screen.left(), std::min(at.x(), screen.right() + 1 - size.width()));
@@ -52,23 +62,25 @@ QPoint PlaceClearOf(const QRect& keep, const QRect& holder, const QSize& size, c
     return best;
 }
 
+QMargins FrameMargins(const QWidget& window, const QWidget& like) {
+    const auto margins = [](const QWidget& w) {
+        const QRect f = w.frameGeometry(), g = w.geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    const QMargins own = margins(window);
+    return own.isNull() ? margins(like) : own;
+}
+
 void MoveClearOf(QWidget& window, const QWidget& keepInView) {
     const QWidget* holder = keepInView.window();
     if (!window.isVisible() || !keepInView.isVisible() || !holder) return;
     const QRect keep(keepInView.mapToGlobal(QPoint(0, 0)), keepInView.size());
-    // Before the window system has framed a window its frame is its client
-    // area; the holder's frame margins stand in for those it will get.
-    QRect frame = window.frameGeometry();
-    if (frame == window.geometry()) {
-        const QRect hf = holder->frameGeometry(), hg = holder->geometry();
-        frame.adjust(hf.left() - hg.left(), hf.top() - hg.top(), hf.right() - hg.right(), hf.bottom() - hg.bottom());
-    }
+    const QRect frame = window.geometry().marginsAdded(FrameMargins(window, *holder));
     if (!frame.intersects(keep)) return;
     const QScreen* screen = holder->screen() ? holder->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QPoint at = PlaceClearOf(keep, holder->frameGeometry(), frame.size(), screen->availableGeometry());
-    // move() places the frame's top left corner.
-    window.move(at);
+    PutFrameAt(window, QRect(at, frame.size()), FrameMargins(window, *holder));
 }
 
 QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
@@ -145,6 +157,28 @@ ModelPlacement PlaceModelWindow(const QRect& owner, const QSize& size, const QSi
     }
     if (bestShown > 0) return best;
     return {owner.topLeft(), QRect(PlaceBeside(owner, size, screen), size)};
+}
+
+FirstPlace PlaceAtFirstShowing(const QWidget& window, QWidget& owner, const QSize& full, const QSize& smallest) {
+    const QScreen* screen = owner.screen() ? owner.screen() : QGuiApplication::primaryScreen();
+    if (!owner.isVisible() || !screen) return {};
+    const QMargins margins = FrameMargins(window, owner);
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QRect ownerFrame = owner.frameGeometry();
+    const ModelPlacement p = PlaceModelWindow(ownerFrame, full + frame, smallest + frame, screen->availableGeometry());
+    if (p.ownerAt != ownerFrame.topLeft()) owner.move(p.ownerAt);
+    return {p.frame, margins};
+}
+
+void ShowAt(QWidget& window, const FirstPlace& place) {
+    if (!place.frame.isNull()) PutFrameAt(window, place.frame, place.margins);
+}
+
+void PlaceOnFirstShowing(QWidget& window, bool& placed, const QSize& smallest) {
+    QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (placed || !owner || !owner->isVisible()) return;
+    placed = true;
+    ShowAt(window, PlaceAtFirstShowing(window, *owner, window.size(), smallest));
 }
 
 }  // namespace pellucor::platform::qt
