@@ -319,6 +319,13 @@ TEST_F(ExtrapolateTest, EachRequestDrawsTheChartOnceAndLeavesWhatTheSearchesGive
         return &ex;
     };
     RunState& run = State().Run;
+    // View and Evaluate begin with the tail search.
+    auto tailSearched = [&] {
+        ExtrapolationState* ex = fromStart();
+        ex->KKResidual = kk::TailZrInfSearch();
+        run.ExtrapolatedView = true;
+        return ex;
+    };
     struct Request {
         const char* name;
         std::function<void()> inWindow;
@@ -334,9 +341,7 @@ TEST_F(ExtrapolateTest, EachRequestDrawsTheChartOnceAndLeavesWhatTheSearchesGive
          }},
         {"View", [&] { Apply(f, 2, true, 0, takeStart); },
          [&] {
-             ExtrapolationState* ex = fromStart();
-             ex->KKResidual = kk::TailZrInfSearch();
-             run.ExtrapolatedView = true;
+             ExtrapolationState* ex = tailSearched();
              kk::EvaluateKramersKronig(ex->ZrInfSearchOn);
              kk::SolveTailPolynomials(ex->ZRealAt1);
              ex->KKResidual = kk::TailDeviation();
@@ -347,9 +352,7 @@ TEST_F(ExtrapolateTest, EachRequestDrawsTheChartOnceAndLeavesWhatTheSearchesGive
          }},
         {"Evaluate", [&] { Apply(f, 3, true, 0, takeStart); },
          [&] {
-             ExtrapolationState* ex = fromStart();
-             ex->KKResidual = kk::TailZrInfSearch();
-             run.ExtrapolatedView = true;
+             ExtrapolationState* ex = tailSearched();
              ex->KKResidual = kk::EvaluateKramersKronig(ex->ZrInfSearchOn);
              f.Replot(run.PlotKind);
          }},
