@@ -462,6 +462,9 @@ void LumarestCommands::Extrapolate1Click() {
     if (!kk::ExtrapolationHasPoints()) return;
     s.Run.StopRequested = false;
     const std::string opened = form_.OpenDialog1FileName;
+    // The searches draw the chart after every degree they evaluate; it is
+    // drawn once, when the request has ended (a stopped one is not drawn).
+    mainwindow::TMainForm::ReplotsHeld held(form_);
     form_.RunLocked([&] {
         fitwin::RunInsideProgressWindow(&form_, [&] {
             switch (ex.ExtrapolationRequest) {
@@ -490,7 +493,10 @@ void LumarestCommands::Extrapolate1Click() {
             }
         });
     });
-    if (!s.Run.StopRequested) form_.Replot(s.Run.PlotKind);
+    if (s.Run.StopRequested)
+        held.Drop();
+    else
+        form_.Replot(s.Run.PlotKind);
 }
 
 void LumarestCommands::Addpoints1Click() {
@@ -523,11 +529,13 @@ void LumarestCommands::Recalc1Click() {
     if (form_.RefusedWhileRunning("Calculate Impedance")) return;
     ProgramState& s = State();
     s.Run.StopRequested = false;
+    mainwindow::TMainForm::ReplotsHeld held(form_);
     form_.RunLocked([&] {
         fitwin::RunInsideProgressWindow(&form_, [&] {
             if (!s.Run.StopRequested) s.Extrap.KKResidual = kk::EvaluateKramersKronig(false);
         });
     });
+    if (s.Run.StopRequested) held.Drop();
 }
 
 void LumarestCommands::Saveasdata1Click() {

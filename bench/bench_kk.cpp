@@ -2,6 +2,8 @@
 // spectrum, and a full scan of the extrapolation orders 4..8.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -75,6 +77,12 @@ public:
     double longest = 0;
 };
 
+long MinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
 void BM_Find199Points(benchmark::State& state) {
     bench::LoadKKSpectrum(9, 22);  // 1 MHz .. 1 mHz, 199 points
     State().Folders.TempFolder = "/tmp/";
@@ -83,22 +91,52 @@ void BM_Find199Points(benchmark::State& state) {
     services.pump = &pump;
     platform::InstallServices(services);
     double longest = 0;
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         kk::ClearTailSystemCache();
         kk::ClearTransformCache();
         pump.Restart();
         pump.ProcessOneMessage();
+        const long before = MinorFaults();
         state.ResumeTiming();
         kk::ScanExtrapolationOrders("/tmp/bench kk 199.dat");
         pump.ProcessOneMessage();
+        state.PauseTiming();
+        faults += MinorFaults() - before;
+        state.ResumeTiming();
         longest = std::max(longest, pump.longest);
     }
     platform::ResetServices();
     state.counters["points"] = State().Spectrum.FilePointCount;
     state.counters["longest_gap_ms"] = longest;
+    state.counters["page_faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Find199Points)->Unit(benchmark::kMillisecond);
+
+// Find on the spectra bench_kk_window opens in Lumarest (same range, 60 and
+// 198 points; 198 is the most the Extrapolate menu runs Find on, with one
+// point appended), without windows or message pump: the floor for the
+// program's figures.
+void BM_FindPoints(benchmark::State& state) {
+    bench::LoadKKSpectrumPoints(static_cast<int>(state.range(0)));
+    State().Folders.TempFolder = "/tmp/";
+    long faults = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kk::ClearTailSystemCache();
+        kk::ClearTransformCache();
+        const long before = MinorFaults();
+        state.ResumeTiming();
+        kk::ScanExtrapolationOrders("/tmp/bench kk points.dat");
+        state.PauseTiming();
+        faults += MinorFaults() - before;
+        state.ResumeTiming();
+    }
+    state.counters["points"] = State().Spectrum.FilePointCount;
+    state.counters["page_faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FindPoints)->Arg(60)->Arg(198)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

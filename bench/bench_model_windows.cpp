@@ -1,15 +1,19 @@
 // The long numeric work of the windows timed in the windows, with the Qt
 // application and the program's main window as Tamberic runs them: "Proceed"
 // with "Optimize" in the nickel and chromium windows and in the optimisation
-// examples A, B and D, and the Kramers-Kronig Find of Lumarest's Extrapolate
-// menu with the real message pump (its window repaints whenever the Find lets
-// a message through). Beside each time: whether the upper halves of the
+// examples A, B and D, and the Kramers-Kronig order scan called directly with
+// the real message pump (outside Lumarest's Extrapolate command, which holds
+// the chart's drawing until the scan ends, it draws the chart after every
+// degree; bench_kk_window times the command). Beside each time: the page
+// faults of a run (median) and whether the upper halves of the
 // vector registers were in use (dirty) when the work began, as the processor
 // reports it (XGETBV 1; "?" where it cannot tell). Qt's painting leaves them
 // so on this library build, and on many processors every instruction of the
 // older vector encoding then pays a penalty.
 //
 //   bench_model_windows [repetitions]        (default 5; QT_QPA_PLATFORM as for the program)
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QPainter>
 #include <QPushButton>
@@ -55,7 +59,14 @@ const char* StateText() {
 
 struct Timing {
     std::vector<double> ms;
+    std::vector<double> faults;  // page faults of each run (getrusage)
 };
+
+long MinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
 
 // `prepare` runs untimed (it may paint), `work` is timed.
 Timing Measure(int repetitions, const std::function<void()>& prepare, const std::function<void()>& work) {
@@ -63,18 +74,21 @@ Timing Measure(int repetitions, const std::function<void()>& prepare, const std:
     for (int i = 0; i < repetitions; ++i) {
         prepare();
         QCoreApplication::processEvents();
+        const long faults = MinorFaults();
         const Clock::time_point start = Clock::now();
         work();
         t.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        t.faults.push_back(static_cast<double>(MinorFaults() - faults));
     }
     return t;
 }
 
 void Report(const char* what, const Timing& t, const std::string& stateBefore) {
-    std::vector<double> s = t.ms;
+    std::vector<double> s = t.ms, f = t.faults;
     std::sort(s.begin(), s.end());
-    std::printf("%-34s min %8.2f ms  median %8.2f ms  max %8.2f ms  upper state at the click: %s\n", what,
-                s.front(), s[s.size() / 2], s.back(), stateBefore.c_str());
+    std::sort(f.begin(), f.end());
+    std::printf("%-34s min %8.2f ms  median %8.2f ms  max %8.2f ms  page faults %6.0f  upper state at the click: %s\n",
+                what, s.front(), s[s.size() / 2], s.back(), f[f.size() / 2], stateBefore.c_str());
 }
 
 // The window painted (as the program's windows are), so the state is as Qt
@@ -163,8 +177,9 @@ int main(int argc, char** argv) {
         Report((std::string(name) + " Proceed + Optimize").c_str(), t, before);
     }
 
-    // Kramers-Kronig Find with the program's pump: the main window repaints
-    // whenever the Find lets messages through.
+    // The Kramers-Kronig order scan with the program's pump, called
+    // directly: the main window repaints whenever the scan lets messages
+    // through, and the chart is drawn after every degree.
     bench::LoadKKSpectrum(9, 22);  // 1 MHz .. 1 mHz, 199 points
     State().Folders.TempFolder = folder;
     platform::qt::QtMessagePump pump;
@@ -181,7 +196,7 @@ int main(int argc, char** argv) {
             before = StateText();
         },
         [&] { kk::ScanExtrapolationOrders(folder + "bench kk 199.dat"); });
-    Report("Kramers-Kronig Find, 199 points", t, before);
+    Report("Kramers-Kronig scan alone, 199 points", t, before);
     std::printf("messages shown during the runs: %zu\n", services.messages.transcript().size());
     std::filesystem::remove_all(folder);
     return 0;

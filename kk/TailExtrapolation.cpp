@@ -428,42 +428,83 @@ void LuBackSubstitute(const LuMatrixT& a, int n, const LuIndexT& index, LuVector
     }
 }
 
+namespace {
+
+// The straight line of ln Z' against ln w over the `count` highest points.
+// False when the fit fails or its power would make the tail integral
+// diverge.
+bool FitPowerLaw(const SpectrumBlock& sp, int count, double& a1, double& a2) {
+    DVector x = AllocVector(1, count), y = AllocVector(1, count), sig = AllocVector(1, count);
+    for (int k = 1; k <= count; ++k) {
+        x[k] = std::log(sp.Omega[k]);
+        y[k] = std::log(sp.ZReal[k]);
+        sig[k] = 0.01;
+    }
+    DVector a = AllocVector(1, 2);
+    a.fill(0.0);
+    IntVector list = AllocIntVector(1, 2);
+    list[1] = 1;
+    list[2] = 2;
+    DMatrix covar = AllocMatrix(1, 2, 1, 2), beta = AllocMatrix(1, 2, 1, 1);
+    double chisq = 0;
+    const SolveStatus status = FitLinearLeastSquares(x, y, sig, count, a, 2, list, 2, covar, beta, chisq);
+    a1 = a[1];
+    a2 = a[2];
+    // The tail integral of exp(a1) x^a2 / x^2 exists only for a2 < 1.
+    return status == SolveStatus::Ok && std::isfinite(a1) && std::isfinite(a2) && a2 < 1.0;
+}
+
+// The last fit and the points it was made from. The transforms fit the tail
+// at every trial of a search, always on the same five measured points: the
+// fit (and the work arrays it takes) is made again only when they change.
+struct HighFrequencyFitCache {
+    bool valid = false;
+    int count = 0;
+    double omega[6] = {}, re[6] = {};
+    FixedArray<double, 1, 3> fit;
+    bool constant = false;
+
+    bool Matches(const SpectrumBlock& sp, int n) const {
+        if (!valid || count != n) return false;
+        for (int k = 1; k <= n; ++k)
+            if (omega[k] != sp.Omega[k] || re[k] != sp.ZReal[k]) return false;
+        return true;
+    }
+};
+
+}  // namespace
+
 void FitHighFrequencyTail() {
     const SpectrumBlock& sp = State().Spectrum;
     ExtrapolationState& ex = State().Extrap;
-    const int count = std::min(5, sp.FilePointCount);
-    bool usable = count >= 2;
-    for (int k = 1; k <= count && usable; ++k)
-        usable = sp.ZReal[k] > 0 && std::isfinite(sp.ZReal[k]) && sp.Omega[k] > 0;
-    if (usable) {
-        DVector x = AllocVector(1, count), y = AllocVector(1, count), sig = AllocVector(1, count);
+    static HighFrequencyFitCache cache;
+    const int count = std::clamp(std::min(5, sp.FilePointCount), 0, 5);
+    if (!cache.Matches(sp, count)) {
+        cache.valid = false;
+        bool usable = count >= 2;
+        for (int k = 1; k <= count && usable; ++k)
+            usable = sp.ZReal[k] > 0 && std::isfinite(sp.ZReal[k]) && sp.Omega[k] > 0;
+        double a1 = 0, a2 = 0;
+        if (usable && FitPowerLaw(sp, count, a1, a2)) {
+            cache.fit[1] = a1;
+            cache.fit[2] = a2;
+            cache.fit[3] = 0.0;
+            cache.constant = false;
+        } else {
+            cache.fit[1] = 0.0;
+            cache.fit[2] = 0.0;
+            cache.fit[3] = count >= 1 && std::isfinite(sp.ZReal[1]) ? sp.ZReal[1] : 0.0;
+            cache.constant = true;
+        }
+        cache.count = count;
         for (int k = 1; k <= count; ++k) {
-            x[k] = std::log(sp.Omega[k]);
-            y[k] = std::log(sp.ZReal[k]);
-            sig[k] = 0.01;
+            cache.omega[k] = sp.Omega[k];
+            cache.re[k] = sp.ZReal[k];
         }
-        DVector a = AllocVector(1, 2);
-        a.fill(0.0);
-        IntVector list = AllocIntVector(1, 2);
-        list[1] = 1;
-        list[2] = 2;
-        DMatrix covar = AllocMatrix(1, 2, 1, 2), beta = AllocMatrix(1, 2, 1, 1);
-        double chisq = 0;
-        const SolveStatus status =
-            FitLinearLeastSquares(x, y, sig, count, a, 2, list, 2, covar, beta, chisq);
-        // The tail integral of exp(a1) x^a2 / x^2 exists only for a2 < 1.
-        if (status == SolveStatus::Ok && std::isfinite(a[1]) && std::isfinite(a[2]) && a[2] < 1.0) {
-            ex.HighFreqFit[1] = a[1];
-            ex.HighFreqFit[2] = a[2];
-            ex.HighFreqFit[3] = 0.0;
-            ex.HighFreqConstant = false;
-            return;
-        }
+        cache.valid = true;
     }
-    ex.HighFreqFit[1] = 0.0;
-    ex.HighFreqFit[2] = 0.0;
-    ex.HighFreqFit[3] = sp.FilePointCount >= 1 && std::isfinite(sp.ZReal[1]) ? sp.ZReal[1] : 0.0;
-    ex.HighFreqConstant = true;
+    ex.HighFreqFit = cache.fit;
+    ex.HighFreqConstant = cache.constant;
 }
 
 double HighFrequencyTailValue(double w) {

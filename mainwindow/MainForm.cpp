@@ -132,7 +132,13 @@ TMainForm* MainForm() { return g_mainForm; }
 class TMainForm::Hooks final : public MainWindowHooks {
 public:
     explicit Hooks(TMainForm& f) : f_(f) {}
-    void Replot() override { f_.Replot(State().Run.PlotKind); }
+    void Replot() override {
+        if (f_.replotHolds_ > 0) {
+            f_.replotHeld_ = true;
+            return;
+        }
+        f_.Replot(State().Run.PlotKind);
+    }
     void SetDialogFolders() override {
         const AppFolders& a = State().Folders;
         f_.Dialogs.OpenDialog1.initialDir = a.DataFolder;
@@ -789,8 +795,19 @@ void TMainForm::BuildToolbars() {
 // ---- helpers of the commands ----
 
 void TMainForm::Replot(int kind) {
+    // Drawn from the state now: nothing noted before is left to draw.
+    replotHeld_ = false;
     ReplotLog.push_back(kind);
     chart_->Replot(kind);
+}
+
+TMainForm::ReplotsHeld::ReplotsHeld(TMainForm& f) : f_(f) { ++f_.replotHolds_; }
+
+void TMainForm::ReplotsHeld::Drop() { f_.replotHeld_ = false; }
+
+TMainForm::ReplotsHeld::~ReplotsHeld() {
+    if (--f_.replotHolds_ > 0 || !f_.replotHeld_) return;
+    f_.Replot(State().Run.PlotKind);
 }
 
 void TMainForm::NotAvailable(const QString& command) {

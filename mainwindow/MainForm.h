@@ -72,6 +72,26 @@ public:
     // The kinds asked of the dispatcher, in order, whatever chart is installed
     // (tests and a reviewer read it; cleared by nobody but them).
     std::vector<int> ReplotLog;
+    // While one is alive, what the engine asks to draw (its replot hook) is
+    // only noted; when the last one ends, the chart is drawn once from the
+    // state then, unless a Replot has drawn it since. Every drawing starts
+    // the chart afresh from the state, so the picture is the one the last
+    // request would have given. Long work that draws as it goes (the
+    // Kramers-Kronig searches draw after every degree) is drawn when it
+    // ends, not at each step in between; what a person asks meanwhile
+    // (another plot kind) is drawn at once, as ever.
+    class ReplotsHeld {
+    public:
+        explicit ReplotsHeld(TMainForm& f);
+        ~ReplotsHeld();
+        // The work was stopped: what it asked to draw so far is not drawn.
+        void Drop();
+        ReplotsHeld(const ReplotsHeld&) = delete;
+        ReplotsHeld& operator=(const ReplotsHeld&) = delete;
+
+    private:
+        TMainForm& f_;
+    };
 
     // ---- data and result files ----
     // Makes a data file the current data (flags reset first; a rejected file
@@ -407,6 +427,10 @@ private:
 
     const ProgramProfile& profile_;
     int simulationsRefused_ = 0;
+    // ReplotsHeld: how many are alive, and whether the engine asked to draw
+    // meanwhile.
+    int replotHolds_ = 0;
+    bool replotHeld_ = false;
     MainFormOptions options_;
     MainChart* chart_ = nullptr;
     // Where the right button last went down on the chart (global pixels).

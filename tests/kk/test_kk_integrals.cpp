@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <tuple>
 
 #include "core/ProgramState.h"
 #include "kk/KramersKronig.h"
@@ -198,6 +200,50 @@ TEST_F(KkIntegrals, APowerLawAboveTheDataIsRecovered) {
     const double w1 = ex.OmegaAt1;
     EXPECT_NEAR(kk::HighFrequencyTailOverX2(), 50.0 * std::pow(w1, -1.3) / 1.3,
                 1e-8 * 50.0 * std::pow(w1, -1.3));
+}
+
+// The fit is kept between calls while the top points stay the same: every
+// change of them in place (a search's trials never make one, an edit or new
+// data do) is fitted afresh, one point, one frequency or the count.
+TEST_F(KkIntegrals, TheTailFitFollowsEveryChangeOfTheTopPoints) {
+    const ExtrapolationState& ex = State().Extrap;
+    SpectrumBlock& sp = State().Spectrum;
+    auto fit = [&] {
+        kk::FitHighFrequencyTail();
+        return std::make_tuple(ex.HighFreqConstant, ex.HighFreqFit[1], ex.HighFreqFit[2], ex.HighFreqFit[3]);
+    };
+    FillTop(50.0, -0.3);
+    const auto first = fit();
+    EXPECT_EQ(fit(), first) << "fitted again from the same points";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        double a, b;  // the power law now through the top five (a 0: the constant Z'_1)
+    };
+    const Case cases[] = {
+        {"all five refilled", [] { FillTop(20.0, -0.5); }, 20.0, -0.5},
+        {"one Z' not positive", [&] { sp.ZReal[4] = 0.0; }, 0.0, 0.0},
+        {"that Z' back on a law", [&] { sp.ZReal[4] = 20.0 * std::pow(sp.Omega[4], -0.5); }, 20.0, -0.5},
+        // 20 (w / 100)^-0.5 = 200 w^-0.5
+        {"every frequency moved, the values kept",
+         [&] {
+             for (int i = 1; i <= 5; ++i) sp.Omega[i] *= 100.0;
+         },
+         200.0, -0.5},
+        {"one point only", [&] { sp.FilePointCount = 1; }, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const auto [constant, a1, a2, z] = fit();
+        if (c.a == 0.0) {
+            EXPECT_TRUE(constant) << c.what;
+            EXPECT_EQ(z, sp.ZReal[1]) << c.what;
+        } else {
+            EXPECT_FALSE(constant) << c.what;
+            EXPECT_NEAR(a1, std::log(c.a), 1e-9) << c.what;
+            EXPECT_NEAR(a2, c.b, 1e-10) << c.what;
+        }
+    }
 }
 
 TEST_F(KkIntegrals, TheTailIntegralMatchesAnIndependentQuadrature) {

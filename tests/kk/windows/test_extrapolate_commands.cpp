@@ -15,13 +15,18 @@
 #include <complex>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "apps/LumarestCommands.h"
 #include "core/ExportTables.h"
+#include "kk/KramersKronig.h"
+#include "kk/OrderScan.h"
+#include "kk/TailExtrapolation.h"
 #include "kk/windows/TPolyForm.h"
 #include "mainwindow/MainRoadFixture.h"
 
@@ -84,13 +89,16 @@ protected:
 
     // Runs "Apply Kramers-Kronig" with the dialog answered: request 1..3 and
     // OK, or Cancel.
-    void Apply(TMainForm& f, int request, bool ok = true, int degree = 0) {
+    // `afterOk` runs as the dialog has taken its values.
+    void Apply(TMainForm& f, int request, bool ok = true, int degree = 0,
+               const std::function<void()>& afterOk = nullptr) {
         modal.runner.whileOpen = [&](QDialog& d) {
             auto& poly = dynamic_cast<kkwin::TPolyForm&>(d);
             poly.show();  // its activation, as the modal loop would show it
             (request == 1 ? poly.FindButton : request == 3 ? poly.EvaluateButton : poly.ViewButton)->setChecked(true);
             if (degree) poly.Edit1->setValue(degree);
             if (ok) poly.OkBitBtn1Click(); else poly.reject();
+            if (ok && afterOk) afterOk();
         };
         modal.runner.answers.push_back(ok);
         apps::LumarestCommands::Of(f)->Extrapolate1Click();
@@ -244,6 +252,132 @@ TEST_F(ExtrapolateTest, FindWritesASummaryThatTheDialogReloadsBestFirst) {
     poly.hide();
 }
 
+// Each request of the Extrapolate menu draws the chart once, when it ends
+// (the searches draw after every degree they evaluate; the order scan drew
+// the chart eight times, each a new layout of the whole chart), and what it
+// leaves is what the searches give when they are called directly from the
+// state the request started from: every figure to the last bit, the rows,
+// the summary file and the chart's texts where they stand.
+TEST_F(ExtrapolateTest, EachRequestDrawsTheChartOnceAndLeavesWhatTheSearchesGive) {
+    MakeProgramFolder("kk_drawn_once");
+    TMainForm& f = StartLumarest();
+    const fs::path data = WriteRcrqr(root / "data" / "rcrqr.txt");
+    services.fileDialogs.AnswerOpen(data.string());
+    f.Open1Click();
+    const fs::path sum = root / "temp" / "rcrqr.sum";
+
+    struct Outcome {
+        ExtrapolationState ex;
+        std::string spec;
+        bool extrapolated, kk, results;
+        int points, extended;
+        std::vector<double> rows;  // w, Z', Z'' of every point, then KKReal, KKImag
+        std::string summary;
+        std::vector<std::string> chart;  // texts with their places
+    };
+    auto outcome = [&] {
+        const ProgramState& s = State();
+        Outcome o{s.Extrap, s.Files.SelectedSpecName, s.Run.ExtrapolatedView, s.Run.KKView,
+                  s.Run.ResultsComputed, s.Spectrum.PointCount, s.Spectrum.ExtendedPointCount, {}, ReadText(sum), {}};
+        for (int i = 1; i <= s.Spectrum.ExtendedPointCount; ++i)
+            for (double v : {s.Spectrum.Omega[i], s.Spectrum.ZReal[i], s.Spectrum.ZImag[i]}) o.rows.push_back(v);
+        for (int i = 1; i <= s.Spectrum.PointCount; ++i)
+            for (double v : {s.Spectrum.KKReal[i], s.Spectrum.KKImag[i]}) o.rows.push_back(v);
+        for (const WrittenText& t : ChartTextsDrawn())
+            o.chart.push_back(std::to_string(t.x) + "," + std::to_string(t.y) + " " + t.text);
+        return o;
+    };
+    auto expectSame = [](const Outcome& a, const Outcome& b, const std::string& what) {
+        for (int k = 1; k <= 5; ++k) {
+            EXPECT_EQ(a.ex.OrderLabels[k], b.ex.OrderLabels[k]) << what << ", rank " << k;
+            EXPECT_EQ(a.ex.OrderContinuities[k], b.ex.OrderContinuities[k]) << what << ", rank " << k;
+            EXPECT_EQ(a.ex.OrderDeviations[k], b.ex.OrderDeviations[k]) << what << ", rank " << k;
+        }
+        EXPECT_EQ(a.ex.ExtrapolationOrder, b.ex.ExtrapolationOrder) << what;
+        EXPECT_EQ(a.ex.ZRealAt1, b.ex.ZRealAt1) << what;
+        EXPECT_EQ(a.ex.KKResidual, b.ex.KKResidual) << what;
+        EXPECT_EQ(a.ex.OrderScanDone, b.ex.OrderScanDone) << what;
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(a.ex.HighFreqFit[k], b.ex.HighFreqFit[k]) << what;
+        EXPECT_EQ(a.spec, b.spec) << what;
+        EXPECT_EQ(std::tie(a.extrapolated, a.kk, a.results, a.points, a.extended),
+                  std::tie(b.extrapolated, b.kk, b.results, b.points, b.extended))
+            << what;
+        EXPECT_EQ(a.rows, b.rows) << what;
+        EXPECT_EQ(a.summary, b.summary) << what;
+        EXPECT_EQ(a.chart, b.chart) << what;
+    };
+
+    ProgramState start;
+    auto takeStart = [&] { start = State(); };
+    // The direct calls, as the command makes them from the state at OK.
+    auto fromStart = [&] {
+        State() = start;
+        ExtrapolationState& ex = State().Extrap;
+        ex.OmegaLow = ex.OmegaAtN / ex.ExtrapDivisor;
+        kk::ClearTailSystemCache();
+        kk::ClearTransformCache();
+        return &ex;
+    };
+    RunState& run = State().Run;
+    // View and Evaluate begin with the tail search.
+    auto tailSearched = [&] {
+        ExtrapolationState* ex = fromStart();
+        ex->KKResidual = kk::TailZrInfSearch();
+        run.ExtrapolatedView = true;
+        return ex;
+    };
+    struct Request {
+        const char* name;
+        std::function<void()> inWindow;
+        std::function<void()> direct;
+    };
+    const std::vector<Request> requests = {
+        {"Find", [&] { Apply(f, 1, true, 0, takeStart); },
+         [&] {
+             fromStart();
+             kk::ScanExtrapolationOrders(data.string());
+             State().Extrap.OrderScanDone = true;
+             f.Replot(run.PlotKind);
+         }},
+        {"View", [&] { Apply(f, 2, true, 0, takeStart); },
+         [&] {
+             ExtrapolationState* ex = tailSearched();
+             kk::EvaluateKramersKronig(ex->ZrInfSearchOn);
+             kk::SolveTailPolynomials(ex->ZRealAt1);
+             ex->KKResidual = kk::TailDeviation();
+             run.KKView = false;
+             State().Spectrum.PointCount = State().Spectrum.FilePointCount;
+             run.ResultsComputed = run.ExtrapolatedView = true;
+             f.Replot(run.PlotKind);
+         }},
+        {"Evaluate", [&] { Apply(f, 3, true, 0, takeStart); },
+         [&] {
+             ExtrapolationState* ex = tailSearched();
+             ex->KKResidual = kk::EvaluateKramersKronig(ex->ZrInfSearchOn);
+             f.Replot(run.PlotKind);
+         }},
+        {"Calculate Impedance",
+         [&] {
+             takeStart();
+             apps::LumarestCommands::Of(f)->Recalc1Click();
+         },
+         [&] {
+             ExtrapolationState* ex = fromStart();
+             ex->KKResidual = kk::EvaluateKramersKronig(false);
+         }},
+    };
+    for (const Request& r : requests) {
+        services.messages.clear();
+        const size_t replots = f.ReplotLog.size();
+        r.inWindow();
+        EXPECT_TRUE(services.messages.transcript().empty()) << r.name;
+        EXPECT_EQ(f.ReplotLog.size(), replots + 1) << r.name << ": the chart drawn more than once";
+        const Outcome shown = outcome();
+        r.direct();
+        expectSame(shown, outcome(), r.name);
+    }
+}
+
 TEST_F(ExtrapolateTest, DialogLabelsFollowTheFrequencyLimitButOnlyOkTakesIt) {
     MakeProgramFolder("kk_limits");
     TMainForm& f = StartLumarest();
@@ -302,6 +436,54 @@ TEST_F(ExtrapolateTest, StopEndsTheOrderScanBetweenOrders) {
     // A stop during the first degree leaves the later ones unevaluated: the
     // scan let far fewer messages through than a whole one.
     EXPECT_LT(services.pump.calls, 40);
+}
+
+// The searches' drawing is held until the request ends. A Find stopped in
+// its second degree leaves the chart as it was before (it used to show the
+// first degree's Kramers-Kronig view, a figure of a scan that never ended);
+// a plot kind a person chooses while the scan runs is drawn at once, and
+// the scan's own drawing at its end follows that kind.
+TEST_F(ExtrapolateTest, AStoppedFindDrawsNothingAndAKindChosenMeanwhileShowsAtOnce) {
+    MakeProgramFolder("kk_held_drawing");
+    TMainForm& f = StartLumarest();
+    const fs::path data = WriteRcrqr(root / "data" / "rcrqr.txt");
+    auto open = [&] {
+        services.fileDialogs.AnswerOpen(data.string());
+        f.Open1Click();
+    };
+    open();
+    services.pump.calls = 0;
+    Apply(f, 1);
+    const int whole = services.pump.calls;  // messages let through by a whole scan of five degrees
+    ASSERT_GT(whole, 100);
+
+    open();
+    const std::vector<WrittenText> before = ChartTextsDrawn();
+    size_t replots = f.ReplotLog.size();
+    services.pump.calls = 0;
+    services.pump.stopAfter = whole / 3;
+    services.pump.onStop = [] { State().Run.StopRequested = true; };
+    Apply(f, 1);
+    EXPECT_TRUE(State().Run.StopRequested);
+    EXPECT_EQ(f.ReplotLog.size(), replots) << "a stopped scan drew the chart";
+    const std::vector<WrittenText> after = ChartTextsDrawn();
+    // The same plot (the texts written over it after the draw follow the
+    // flags the stopped scan left, whenever the chart is drawn).
+    ASSERT_GE(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].text, before[i].text) << i;
+        EXPECT_EQ(std::tie(after[i].x, after[i].y), std::tie(before[i].x, before[i].y)) << i;
+    }
+
+    open();
+    replots = f.ReplotLog.size();
+    services.pump.calls = 0;
+    services.pump.onStop = [&] { f.Bode1Click(); };
+    Apply(f, 1);
+    services.pump.stopAfter = -1;
+    EXPECT_FALSE(State().Run.StopRequested);
+    EXPECT_EQ(std::vector<int>(f.ReplotLog.begin() + static_cast<long>(replots), f.ReplotLog.end()),
+              (std::vector<int>{2, 2}));
 }
 
 TEST_F(ExtrapolateTest, TheExtendedFileReadsBackAndCancelWritesNothing) {
