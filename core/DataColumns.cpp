@@ -245,7 +245,7 @@ std::vector<std::string> SplitHeaderNames(const std::string& line, bool commaSep
                                                            std::count(names.back().begin(), names.back().end(), ']');
         if (!names.empty() && (joinNext || openBracket || word[0] == '(' || word[0] == '[' || word[0] == '/' ||
                                names.back().back() == '/')) {
-            names.back() += (joinNext ? " " : "") + word;
+            names.back() += " " + word;
             joinNext = false;
         } else if (!names.empty() && LowerCase(word) == "in") {
             names.back() += " in";
@@ -375,7 +375,7 @@ HeaderVerdict MapHeaderColumns(const std::vector<std::string>& names, size_t row
         switch (ReadUnit(cols[at].unit, unitKind, map.scale[i])) {
             case UnitReading::None: map.unit[i].clear(); break;
             case UnitReading::Known: break;
-            case UnitReading::Unknown: return HeaderVerdict::UnknownUnit;
+            case UnitReading::Unknown: map.unknownUnit = i; return HeaderVerdict::UnknownUnit;
         }
     }
     return verdict;

@@ -74,6 +74,7 @@ struct ColumnMap {
     // to Hz and ohm (or F), the unit the header gives and the column's name.
     double scale[3] = {1, 1, 1};
     std::string unit[3], name[3];
+    int unknownUnit = -1;  // the column (0 to 2) whose unit the reader does not know
 };
 
 enum class HeaderVerdict {
@@ -81,7 +82,7 @@ enum class HeaderVerdict {
     ByName,       // the names place the values elsewhere: read them there
     Refused,      // the names say the file holds other quantities
     UnknownUnit,  // a column read gives a unit the reader does not know for it
-                  // (the map's unit and name of that column say which)
+                  // (the map's unknownUnit says which)
 };
 
 // What a line of text above the rows is, for rows of `rowFields` fields.

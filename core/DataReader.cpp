@@ -215,8 +215,7 @@ HeaderVerdict DecideColumns(const std::vector<std::string>& linesAbove, size_t r
 }
 
 std::string UnitRefusal(const ColumnMap& map, bool capacitances) {
-    int i = 0;
-    while (i < 2 && map.unit[i].empty()) ++i;
+    const int i = std::clamp(map.unknownUnit, 0, 2);
     const char* kind = i == 0 ? "frequency" : capacitances ? "capacitance" : "impedance";
     return "The header line of the data file gives the column \"" + map.name[i] + "\" the unit \"" + map.unit[i] +
            "\", which is no unit of " + kind +
