@@ -277,8 +277,8 @@ bool IsNumberWord(const std::string& word) {
 }  // namespace
 
 LineNames ReadLineNames(const std::vector<std::string>& names, size_t rowFields, bool tabbed) {
-    int values = 0, known = 0, knownBesideMarks = 0;
-    bool frequency = false, record = false;
+    int values = 0, known = 0, knownBesideMarks = 0, records = 0;
+    bool frequency = false;
     for (const std::string& n : names) {
         // "E = -0.4 V", "T = 25C", "Time 10 min", "pt 1 2": a note with a value.
         if (IsNumberWord(n)) return LineNames::Note;
@@ -289,24 +289,23 @@ LineNames ReadLineNames(const std::vector<std::string>& names, size_t rowFields,
         ++known;
         if (n != "#") ++knownBesideMarks;
         if (q == ColumnQuantity::Frequency) frequency = true;
-        if (q == ColumnQuantity::Record) record = true;
+        if (q == ColumnQuantity::Record) ++records;
         if (q == ColumnQuantity::ZReal || q == ColumnQuantity::ZImag || q == ColumnQuantity::CReal ||
             q == ColumnQuantity::CImag)
             ++values;
     }
     // A title or note names a quantity among other words ("Sample Freq
-    // Sweep", "phase shift test"); names are mostly names.
-    const bool named = 2 * known > static_cast<int>(names.size()) || values >= 2 ||
-                       (tabbed && names.size() == rowFields && knownBesideMarks >= 1);
+    // Sweep", "phase shift test"); names are mostly names, and among them
+    // the frequency, or two quantities of another technique's record, or
+    // nothing else ("Current range auto", "Phase angle test" are notes).
+    const int count = static_cast<int>(names.size());
+    const bool mostly = 2 * known > count && (known == count || frequency || records >= 2);
+    const bool named = mostly || values >= 2 || (tabbed && names.size() == rowFields && knownBesideMarks >= 1);
     if (!named) return LineNames::Note;
     if (names.size() == rowFields && rowFields >= 3) return LineNames::Columns;
     // Names of another technique's record in another count than the rows'
     // fields ("cycle number" in two words): still no spectrum.
-    return record && !frequency && names.size() >= 2 ? LineNames::Record : LineNames::Note;
-}
-
-bool NamesTheColumns(const std::vector<std::string>& names, size_t rowFields, bool tabbed) {
-    return ReadLineNames(names, rowFields, tabbed) == LineNames::Columns;
+    return records >= 2 && !frequency ? LineNames::Record : LineNames::Note;
 }
 
 HeaderVerdict MapHeaderColumns(const std::vector<std::string>& names, size_t rowFields, bool capacitances,

@@ -96,12 +96,11 @@ enum class LineNames {
 
 // A line names columns when no word of it is a value ("E = -0.4 V", "Time 10
 // min", "pt 1 2" are notes), it is no plot title ("Z vs f"), and most of its
-// words are quantity names the reader knows, or two of them are Z', Z'', C'
-// or C'', or it gives one name per tab-separated field with at least one
+// words are quantity names the reader knows (all of them, or the frequency
+// or two of a record's quantities among them), or two of them are Z', Z'',
+// C' or C'', or it gives one name per tab-separated field with at least one
 // known among them. `tabbed`: the line separates its names by tabs.
 LineNames ReadLineNames(const std::vector<std::string>& names, size_t rowFields, bool tabbed);
-// Whether ReadLineNames finds the columns named.
-bool NamesTheColumns(const std::vector<std::string>& names, size_t rowFields, bool tabbed = false);
 
 // The verdict on a line's names for rows of `rowFields` fields, the layout
 // reading the three values from the columns `positions` (a line that does

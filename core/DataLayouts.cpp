@@ -88,11 +88,7 @@ bool ScanZPlot2Row(const std::string&, const std::string& line, ScannedRow& row)
     return ScanFieldsOneFiveSix(line.c_str(), "%le %le %le %le %le %le%n", row);
 }
 
-// The curve layout's row: point number, time, frequency, Z', Z'' and the
-// signal, separated by blanks or tabs. Each field is taken whole: instruments
-// now write the time with fractions ("1.541807"), which a scan for two
-// integers would split in two, taking every value from the column beside
-// its own.
+// Where a layout's rows hold frequency, Z' and Z'' (fields counted from 0).
 ColumnMap Columns(int frequency, int real, int imag) {
     ColumnMap m;
     m.frequency = frequency;
@@ -101,6 +97,11 @@ ColumnMap Columns(int frequency, int real, int imag) {
     return m;
 }
 
+// The curve layout's row: point number, time, frequency, Z', Z'' and the
+// signal, separated by blanks or tabs. Each field is taken whole: instruments
+// now write the time with fractions ("1.541807"), which a scan for two
+// integers would split in two, taking every value from the column beside
+// its own.
 bool ScanCurveRow(const std::string&, const std::string& line, ScannedRow& row) {
     const std::vector<std::string> fields = SplitRowFields(line, false);
     if (fields.size() < 6) return false;

@@ -1280,6 +1280,10 @@ TEST_F(DataReader, NotesAboveTheDataNameNoColumns) {
         {"Z vs f\n", rows(" ", false), nullptr},
         {"Z vs f\n", rows("\t", false), nullptr},
         {"Sample Freq Sweep\n", rows(",", false), nullptr},
+        // A quantity or two among other words: notes still.
+        {"Current range auto\n", rows(" ", false), nullptr},
+        {"Phase angle test\n", rows("\t", false), nullptr},
+        {"Frequency Response\n", rows(" ", false), nullptr},
         // A header with a note under it: the header decides.
         {"Freq(Hz) Z'(ohm) Z''(ohm)\nE vs SCE\n", rows(" ", false), nullptr},
         {"f -Z' -Z''\nT = 25 C\n", rows(" ", false, true), nullptr},
