@@ -50,6 +50,13 @@ protected:
         for (int i = 1; i <= n; ++i) t += std::to_string(i) + " 10 -1\n";
         return t;
     }
+    // The spectrum of plain_lf.txt loaded, for a refusal to keep, and no
+    // message shown yet.
+    void LoadEarlierSpectrum() {
+        ResetProgramState();
+        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        services.messages.clear();
+    }
     int Read(const std::string& text) {
         std::istringstream in(text);
         return Shown(ReadImpedanceData(in));
@@ -411,10 +418,8 @@ TEST_F(DataReader, CurveTableReadsFrequencyAndImpedanceFromTheirOwnColumns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetProgramState();
-        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        LoadEarlierSpectrum();
         State().Run.ReadCData = c.capacitances;
-        services.messages.clear();
         const int r = Read(c.text);
         const SpectrumBlock& s = State().Spectrum;
         if (!c.read) {
@@ -633,8 +638,7 @@ TEST_F(DataReader, AreasThatTakePointsOutOfRangeAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.area);
-        ResetProgramState();
-        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        LoadEarlierSpectrum();
         const ProgramState before = State();
         services.messages.clear();
         EXPECT_EQ(SampleAreaRefusal(c.area, file.string()), c.taken ? "" : rule);
@@ -850,8 +854,7 @@ TEST_F(DataReader, RecordedExtremesAndDerivedSettings) {
     EXPECT_DOUBLE_EQ(State().Extrap.ZRealAtN, 3.0);
 
     // A narrow range keeps the resistance scale at 1 and the flags clear.
-    ResetProgramState();
-    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+    LoadEarlierSpectrum();
     EXPECT_DOUBLE_EQ(State().Fit.ResistanceScale, 1.0);
     EXPECT_FALSE(State().Spectrum.HighImpedance);
     EXPECT_FALSE(State().Spectrum.FirstImagNegative);
@@ -1120,9 +1123,7 @@ TEST_F(DataReader, SeveralSpectraInOneFileAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetProgramState();
-        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
-        services.messages.clear();
+        LoadEarlierSpectrum();
         const int r = Read(c.text);
         if (c.refusedFromLine == 0) {
             EXPECT_EQ(r, 0);
@@ -1144,7 +1145,8 @@ TEST_F(DataReader, SeveralSpectraInOneFileAreRefused) {
             continue;
         }
         EXPECT_EQ(r, 1);
-        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_EQ(services.messages.transcript().size(), 1u);
+        if (services.messages.transcript().size() != 1) continue;
         EXPECT_EQ(services.messages.transcript()[0].text,
                   "The data file holds more than one spectrum: from line " + std::to_string(c.refusedFromLine) +
                       " on, the frequencies come back to those read before. Save each spectrum in a file of its "
@@ -1206,11 +1208,9 @@ TEST_F(DataReader, HeaderNamesDecideWhatTheColumnsHold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetProgramState();
-        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        LoadEarlierSpectrum();
         State().Run.ReadCData = c.capacitances;
         State().Options.AutoSignZImag = c.detectSign;
-        services.messages.clear();
         const int r = Read(c.text);
         const SpectrumBlock& s = State().Spectrum;
         if (!c.read) {
@@ -1307,9 +1307,7 @@ TEST_F(DataReader, NotesAboveTheDataNameNoColumns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.above);
-        ResetProgramState();
-        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
-        services.messages.clear();
+        LoadEarlierSpectrum();
         const int r = Read(c.above + c.rows);
         const SpectrumBlock& s = State().Spectrum;
         if (c.refusedBy) {
@@ -1361,10 +1359,8 @@ TEST_F(DataReader, RecordsOfOtherTechniquesAreRefused) {
         ASSERT_FALSE(c.text.empty());
         if (c.header.empty()) c.header = firstLine(c.text);
         for (bool capacitances : {false, true}) {
-            ResetProgramState();
-            ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+            LoadEarlierSpectrum();
             State().Run.ReadCData = capacitances;
-            services.messages.clear();
             ExpectColumnsRefused(Read(c.text), c.header.size() > 80 ? c.header.substr(0, 80) + "..." : c.header,
                                  capacitances);
         }
@@ -1418,14 +1414,13 @@ TEST_F(DataReader, UnitsTheHeaderGivesAreApplied) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetProgramState();
-        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
-        services.messages.clear();
+        LoadEarlierSpectrum();
         const int r = Read(c.text);
         const auto& shown = services.messages.transcript();
         if (!c.given) {
             EXPECT_EQ(r, 1);
-            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown.size(), 1u);
+            if (shown.size() != 1) continue;
             EXPECT_EQ(shown[0].text, std::string("The header line of the data file gives the column \"") + c.column +
                                          "\" the unit \"" + c.unknownUnit + "\", which is no unit of " +
                                          (std::string(c.column).rfind("Z'", 0) == 0 ? "impedance" : "frequency") +
@@ -1436,16 +1431,20 @@ TEST_F(DataReader, UnitsTheHeaderGivesAreApplied) {
             EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[1], 116.5);  // the spectrum before
             continue;
         }
-        ASSERT_EQ(r, 0);
+        EXPECT_EQ(r, 0);
+        if (r != 0) continue;
         if (*c.given) {
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].text, std::string("The header line of the data file gives ") + c.given +
-                                         "; the values were read in Hz and ohm.");
+            EXPECT_EQ(shown.size(), 1u);
+            if (shown.size() == 1) {
+                EXPECT_EQ(shown[0].text, std::string("The header line of the data file gives ") + c.given +
+                                             "; the values were read in Hz and ohm.");
+            }
         } else {
             EXPECT_TRUE(shown.empty());
         }
         const SpectrumBlock& s = State().Spectrum;
-        ASSERT_EQ(s.PointCount, 16);
+        EXPECT_EQ(s.PointCount, 16);
+        if (s.PointCount != 16) continue;
         for (int k = 1; k <= 16; ++k) {
             const int i = 17 - k;
             EXPECT_NEAR(s.Frequency[k], 10.0 * i, 1e-12 * 10 * i) << k;
