@@ -70,22 +70,23 @@ ColumnName ClassifyColumnName(const std::string& raw) {
         c.unit = words.back();
         words.resize(words.size() - 2);
     }
-    // The words run together, in their own case until the unit is apart.
+    // The words in their own case, blanks between, until the unit is apart
+    // ("Z' (kOhm cm2)" gives "kOhm cm2"); then run together.
     std::string k;
-    for (const std::string& word : words) k += word;
+    for (const std::string& word : words) k += (k.empty() ? "" : " ") + word;
     if (!k.empty() && k[0] == '-') {
         c.negated = true;
         k.erase(0, 1);
     }
     auto takeUnit = [&](size_t from, size_t to) {
-        if (c.unit.empty()) c.unit = k.substr(from, to - from);
+        if (c.unit.empty()) c.unit = Trimmed(k.substr(from, to - from));
     };
     // A unit or column tag in brackets ("freq(hz)", "z'[ohm]", "z'(a)",
     // "omega(rad/s)"); the bracket of "re(z)" names the quantity and stays.
     if (!k.empty() && (k.back() == ')' || k.back() == ']')) {
         const size_t open = k.find_last_of(k.back() == ')' ? '(' : '[');
         if (open != std::string::npos && open > 0) {
-            const std::string inside = LowerCase(k.substr(open + 1, k.size() - open - 2));
+            const std::string inside = LowerCase(Trimmed(k.substr(open + 1, k.size() - open - 2)));
             if (!OneOf(inside, {"z", "y", "c"})) {
                 takeUnit(open + 1, k.size() - 1);
                 k.erase(open);
@@ -99,6 +100,7 @@ ColumnName ClassifyColumnName(const std::string& raw) {
         takeUnit(slash + 1, k.size());
         k.erase(slash);
     }
+    k.erase(std::remove(k.begin(), k.end(), ' '), k.end());
     k = LowerCase(k);
     // Angle brackets mark a mean over the period ("<Ewe>", "<I>/mA").
     k.erase(std::remove_if(k.begin(), k.end(), [](char ch) { return ch == '<' || ch == '>'; }), k.end());

@@ -56,8 +56,8 @@ UnitReading ReadUnit(const std::string& unit, UnitKind kind, double& factor);
 
 // The names of a header line: split at commas when the rows are separated by
 // commas; otherwise at tabs when the line holds one, else at runs of blanks
-// (a unit in brackets written apart, "Freq (Hz)", stays with its name).
-// Empty names at the end are dropped.
+// (a unit written apart, "Freq (Hz)", "f / Hz", "Z' in mOhm", stays with its
+// name). Empty names at the end are dropped.
 std::vector<std::string> SplitHeaderNames(const std::string& line, bool commaSeparated);
 
 // The fields of a data row, split the same way as its header (commas, else

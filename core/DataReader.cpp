@@ -222,17 +222,20 @@ std::string UnitRefusal(const ColumnMap& map, bool capacitances) {
            " the program knows. The file was not read: its values would be taken in another unit.";
 }
 
-// The units the header gave, said once they were applied.
+// The units the header gave, said once they were applied. Values per area
+// ("kOhm cm2") stay per area.
 std::string UnitNote(const ColumnMap& map, bool capacitances) {
     static const char* const what[3] = {"the frequency", "the real part", "the imaginary part"};
     std::string given;
+    bool perArea = false;
     for (int i = 0; i < 3; ++i) {
         if (map.scale[i] == 1.0) continue;
         given += (given.empty() ? "" : ", ") + std::string(what[i]) + " in " + map.unit[i];
+        if (i > 0 && map.unit[i].find("cm") != std::string::npos) perArea = true;
     }
     if (given.empty()) return "";
     return "The header line of the data file gives " + given + "; the values were read in Hz and " +
-           (capacitances ? "F" : "ohm") + ".";
+           (capacitances ? (perArea ? "F/cm2" : "F") : (perArea ? "ohm cm2" : "ohm")) + ".";
 }
 
 // Line numbers as the notes list them: the first eight, then how many more.

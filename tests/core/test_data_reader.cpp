@@ -1280,6 +1280,10 @@ TEST_F(DataReader, NotesAboveTheDataNameNoColumns) {
         {"Z vs f\n", rows(" ", false), nullptr},
         {"Z vs f\n", rows("\t", false), nullptr},
         {"Sample Freq Sweep\n", rows(",", false), nullptr},
+        // The lines the header dialog puts above the data: material,
+        // electrode, solution, exposure, area, potential, notes.
+        {"Mild steel\nPt disk\n0.1 M NaCl\n24 h\n1 cm2\n-0.4 V vs SCE\nrepeat of run 3\n", rows(" ", false),
+         nullptr},
         // A quantity or two among other words: notes still.
         {"Current range auto\n", rows(" ", false), nullptr},
         {"Phase angle test\n", rows("\t", false), nullptr},
@@ -1391,6 +1395,7 @@ TEST_F(DataReader, UnitsTheHeaderGivesAreApplied) {
         const char* given;  // the units the note names; "" no note; nullptr refused
         const char* unknownUnit = "";
         const char* column = "";
+        const char* readIn = "ohm";  // what the note says the impedances were read in
     } cases[] = {
         {"milliohms in brackets", table("Frequency (Hz),Z' (mOhm),-Z'' (mOhm)", ",", 1, 1e3), mOhm.c_str()},
         {"milliohms after a slash", table("freq/Hz,Re(Z)/mOhm,-Im(Z)/mOhm", ",", 1, 1e3), mOhm.c_str()},
@@ -1405,6 +1410,8 @@ TEST_F(DataReader, UnitsTheHeaderGivesAreApplied) {
         {"ohm and hertz", table("Frequency (Hz),Z' (Ohm),-Z'' (" + omega + ")", ",", 1, 1), ""},
         {"ohm square centimetres keep their numbers", table("Frequency (Hz),Z' (Ohm cm2),-Z'' (Ohm.cm2)", ",", 1, 1),
          ""},
+        {"kiloohm square centimetres", table("Frequency (Hz),Z' (kOhm cm2),-Z'' (kOhm cm2)", ",", 1, 1e-3),
+         "the real part in kOhm cm2, the imaginary part in kOhm cm2", "", "", "ohm cm2"},
         {"a column tag is no unit", table("Freq(Hz),Z'(a),Z''(b)", ",", 1, 1), ""},
         {"millivolts", table("Frequency (Hz),Z' (mV),-Z'' (mV)", ",", 1, 1), nullptr, "mV", "Z' (mV)"},
         {"radians per second", table("omega (rad/s),Z' (Ohm),-Z'' (Ohm)", ",", 1, 1), nullptr, "rad/s",
@@ -1437,7 +1444,7 @@ TEST_F(DataReader, UnitsTheHeaderGivesAreApplied) {
             EXPECT_EQ(shown.size(), 1u);
             if (shown.size() == 1) {
                 EXPECT_EQ(shown[0].text, std::string("The header line of the data file gives ") + c.given +
-                                             "; the values were read in Hz and ohm.");
+                                             "; the values were read in Hz and " + c.readIn + ".");
             }
         } else {
             EXPECT_TRUE(shown.empty());
