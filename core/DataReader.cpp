@@ -149,15 +149,35 @@ private:
         if (jump.steps != 1 || now.steps < 2 || first.direction != now.direction ||
             !ADecade(first.first, first.last))
             return false;
-        // Over a decade of the frequencies read before, where points were
-        // measured (not a gap the sweep fills in out of order).
+        // Over a decade of the frequencies read before, and back at them: at
+        // two of them at least, or near (a grid a little off the first). A
+        // sweep measured out of order fills the gaps between the points read
+        // before instead, never near one of them.
         const double low = std::max(std::min(now.first, now.last), now.lowBefore);
         const double high = std::min(std::max(now.first, now.last), now.highBefore);
         if (!(low < high) || !ADecade(low, high)) return false;
-        const auto before = runs_.end() - now.steps;  // the points before the leg's first
-        if (std::count_if(runs_.begin(), before, [&](double g) { return g >= low && g <= high; }) < 2) return false;
+        const size_t earlier = runs_.size() - static_cast<size_t>(now.steps);  // points before the leg's first
+        int back = NearEarlier(f, earlier) ? 1 : 0;
+        for (size_t i = earlier; i < runs_.size() && back < 2; ++i) back += NearEarlier(runs_[i], earlier);
+        if (back < 2) return false;
         startLine = now.firstLine;
         return true;
+    }
+
+    // Whether `g` lies at one of the first `count` frequencies read, or
+    // nearer to it than a quarter of the way to that frequency's nearest
+    // neighbour among them (on a logarithmic scale).
+    bool NearEarlier(double g, size_t count) const {
+        if (count < 2) return false;
+        size_t at = 0;
+        for (size_t i = 1; i < count; ++i)
+            if (std::fabs(std::log(g / runs_[i])) < std::fabs(std::log(g / runs_[at]))) at = i;
+        const double e = runs_[at];
+        if (Same(g, e)) return true;
+        double gap = std::numeric_limits<double>::infinity();
+        for (size_t i = 0; i < count; ++i)
+            if (!Same(runs_[i], e)) gap = std::min(gap, std::fabs(std::log(e / runs_[i])));
+        return std::fabs(std::log(g / e)) < 0.25 * gap;
     }
 
     std::vector<double> runs_;  // one entry per run of equal frequencies

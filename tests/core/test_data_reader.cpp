@@ -1105,6 +1105,13 @@ TEST_F(DataReader, SeveralSpectraInOneFileAreRefused) {
          23},
         {"a rising sweep twice", sweep(0.1, 1e3, 20, " ") + sweep(0.1, 1e3, 20, " "), 21},
         {"one sweep", sweep(1e5, 0.1, 30, " "), 0},
+        {"one sweep measured out of order",
+         [&] {
+             std::string order;
+             for (int k = 0; k < 30; ++k) order += at({{(k * 7) % 30, (k * 7) % 30}});
+             return order;
+         }(),
+         0},
         {"a point twice in a row", sweep(1e5, 1e3, 10, " ") + sweep(1e3, 1, 10, " "), 0},
         {"up from the middle, then down", sweep(1e3, 1e5, 10, " ") + sweep(1e3, 1, 10, " "), 0},
         {"the first frequency again at the end", sweep(1e5, 0.1, 30, " ") + sweep(1e5, 1e5, 1, " "), 0},
