@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace pellucor {
 
@@ -63,27 +66,44 @@ ColumnName ClassifyColumnName(const std::string& raw) {
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
     // A unit written as words: "Frequency in Hz", "Phase in deg".
     std::vector<std::string> words = SplitAtBlanks(name);
-    if (words.size() >= 3 && LowerCase(words[words.size() - 2]) == "in") words.resize(words.size() - 2);
+    if (words.size() >= 3 && LowerCase(words[words.size() - 2]) == "in") {
+        c.unit = words.back();
+        words.resize(words.size() - 2);
+    }
+    // The words in their own case, blanks between, until the unit is apart
+    // ("Z' (kOhm cm2)" gives "kOhm cm2"); then run together.
     std::string k;
-    for (const std::string& word : words) k += LowerCase(word);
+    for (const std::string& word : words) k += (k.empty() ? "" : " ") + word;
     if (!k.empty() && k[0] == '-') {
         c.negated = true;
         k.erase(0, 1);
     }
-    // A unit after a slash ("freq/hz", "-im(z)/ohm"); "1/cr" is a reciprocal, no unit.
-    const size_t slash = k.rfind('/');
-    if (slash != std::string::npos && slash > 0 &&
-        std::any_of(k.begin(), k.begin() + static_cast<long>(slash), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }))
-        k.erase(slash);
-    // A unit or column tag in brackets ("freq(hz)", "z'[ohm]", "z'(a)"); the
-    // bracket of "re(z)" names the quantity and stays.
+    auto takeUnit = [&](size_t from, size_t to) {
+        if (c.unit.empty()) c.unit = Trimmed(k.substr(from, to - from));
+    };
+    // A unit or column tag in brackets ("freq(hz)", "z'[ohm]", "z'(a)",
+    // "omega(rad/s)"); the bracket of "re(z)" names the quantity and stays.
     if (!k.empty() && (k.back() == ')' || k.back() == ']')) {
         const size_t open = k.find_last_of(k.back() == ')' ? '(' : '[');
         if (open != std::string::npos && open > 0) {
-            const std::string inside = k.substr(open + 1, k.size() - open - 2);
-            if (!OneOf(inside, {"z", "y", "c"})) k.erase(open);
+            const std::string inside = LowerCase(Trimmed(k.substr(open + 1, k.size() - open - 2)));
+            if (!OneOf(inside, {"z", "y", "c"})) {
+                takeUnit(open + 1, k.size() - 1);
+                k.erase(open);
+            }
         }
     }
+    // A unit after a slash ("freq/hz", "-im(z)/ohm"); "1/cr" is a reciprocal, no unit.
+    const size_t slash = k.rfind('/');
+    if (slash != std::string::npos && slash > 0 &&
+        std::any_of(k.begin(), k.begin() + static_cast<long>(slash), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); })) {
+        takeUnit(slash + 1, k.size());
+        k.erase(slash);
+    }
+    k.erase(std::remove(k.begin(), k.end(), ' '), k.end());
+    k = LowerCase(k);
+    // Angle brackets mark a mean over the period ("<Ewe>", "<I>/mA").
+    k.erase(std::remove_if(k.begin(), k.end(), [](char ch) { return ch == '<' || ch == '>'; }), k.end());
     // The export tables tag their columns measured and calculated (a saved
     // simulation holds its spectrum in the calculated columns).
     if (k.size() > 4 && (k.compare(k.size() - 4, 4, "_msd") == 0 || k.compare(k.size() - 4, 4, "_cal") == 0))
@@ -103,12 +123,110 @@ ColumnName ClassifyColumnName(const std::string& raw) {
         c.quantity = ColumnQuantity::CImag;
     else if (OneOf(k, {"|z|", "z", "zmod", "mod(z)", "modulus", "|z|mod", "magnitude", "phase", "phase(z)",
                        "angle", "theta", "phi", "zphz", "zphase", "|y|", "y", "y'", "y''", "yr", "yi",
-                       "yre", "yim", "re(y)", "im(y)", "|c|", "c", "1/cr", "1/ci", "time", "t", "ampl",
-                       "amplitude", "gain", "bias", "gd", "err", "error", "range", "e", "ewe", "<ewe>", "i", "<i>",
-                       "current", "potential", "voltage", "cycle", "cyclenumber", "cs", "cp", "idc", "vdc", "zsig",
-                       "pt", "point", "index", "#"}))
+                       "yre", "yim", "re(y)", "im(y)", "|c|", "c", "1/cr", "1/ci", "ampl",
+                       "amplitude", "gain", "bias", "gd", "range", "cs", "cp", "zsig", "pt", "point", "index",
+                       "#"}))
         c.quantity = ColumnQuantity::Other;
+    else if (OneOf(k, {"time", "t", "err", "error", "e", "ewe", "ece", "ewe-ece", "i", "current", "potential",
+                       "voltage", "cycle", "cyclenumber", "idc", "vdc", "mode", "q", "charge", "(q-qo)", "dq",
+                       "capacity", "energy", "power", "step", "ns"}))
+        c.quantity = ColumnQuantity::Record;
     return c;
+}
+
+namespace {
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The unit's base name in front of its area ("Ohm cm2", "F/cm^2", "Ohm.cm²"),
+// which per-area data write: the number stays as it is.
+std::string WithoutArea(const std::string& unit) {
+    for (const char* area : {"cm2", "cm^2", "cm\xC2\xB2"}) {
+        if (!EndsWith(unit, area)) continue;
+        std::string u = unit.substr(0, unit.size() - std::char_traits<char>::length(area));
+        for (const char* sep : {"\xC2\xB7", "*", ".", "-", "/", " "})
+            if (EndsWith(u, sep)) return u.substr(0, u.size() - std::char_traits<char>::length(sep));
+        return u;
+    }
+    return unit;
+}
+
+// The factor of an SI prefix as written (case tells milli from mega).
+bool PrefixFactor(const std::string& p, double& factor) {
+    if (p.empty()) factor = 1;
+    else if (p == "m") factor = 1e-3;
+    else if (p == "k" || p == "K") factor = 1e3;
+    else if (p == "M") factor = 1e6;
+    else if (p == "G") factor = 1e9;
+    else if (p == "u" || p == "\xC2\xB5" || p == "\xCE\xBC" || p == "\xB5") factor = 1e-6;
+    else if (p == "n") factor = 1e-9;
+    else if (p == "p") factor = 1e-12;
+    else return false;
+    return true;
+}
+
+// The factor of a prefix written as a word ("milli", "kilo").
+bool PrefixWordFactor(const std::string& p, double& factor) {
+    static const std::pair<const char*, double> words[] = {{"", 1},        {"milli", 1e-3}, {"kilo", 1e3},
+                                                           {"mega", 1e6},  {"giga", 1e9},   {"micro", 1e-6},
+                                                           {"nano", 1e-9}, {"pico", 1e-12}};
+    for (const auto& [word, f] : words)
+        if (p == word) {
+            factor = f;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+UnitReading ReadUnit(const std::string& written, UnitKind kind, double& factor) {
+    factor = 1;
+    const std::string unit = Trimmed(written);
+    if (unit.empty()) return UnitReading::None;
+    // Tags of measured and calculated columns ("Z'(a)", "Z''(b)"), and numbers.
+    const std::string lower = LowerCase(unit);
+    if (OneOf(lower, {"a", "b", "msd", "cal", "calc", "fit", "meas", "measured", "sim"}) ||
+        std::all_of(unit.begin(), unit.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
+        return UnitReading::None;
+    const std::string u = kind == UnitKind::Frequency ? unit : WithoutArea(unit);
+    const std::string ul = LowerCase(u);
+    // The unit's symbols and words, each with what its prefix may be written as.
+    std::vector<std::string> symbols, names;
+    switch (kind) {
+        case UnitKind::Frequency:
+            symbols = {"hz"};
+            names = {"hertz"};
+            break;
+        case UnitKind::Impedance:
+            symbols = {"ohm", "ohms", "\xCE\xA9", "\xE2\x84\xA6"};
+            names = {"ohm", "ohms", "hm", "hms"};  // "kilohm", "megohms"
+            break;
+        case UnitKind::Capacitance:
+            symbols = {"F"};
+            names = {"farad", "farads"};
+            break;
+    }
+    for (const std::string& sym : symbols) {
+        // Symbols match in any case ("Hz", "HZ", "OHM"); F for farad only as a capital.
+        const bool caseFree = kind != UnitKind::Capacitance;
+        if (caseFree ? !EndsWith(ul, LowerCase(sym)) : !EndsWith(u, sym)) continue;
+        if (PrefixFactor(u.substr(0, u.size() - sym.size()), factor)) return UnitReading::Known;
+    }
+    for (const std::string& name : names) {
+        if (!EndsWith(ul, name)) continue;
+        std::string prefix = ul.substr(0, ul.size() - name.size());
+        // "kilohm" and "megohm" drop the o of the prefix.
+        if (name.rfind("hm", 0) == 0) {
+            if (prefix != "kilo" && prefix != "mego") continue;
+            prefix = prefix == "kilo" ? "kilo" : "mega";
+        }
+        if (PrefixWordFactor(prefix, factor)) return UnitReading::Known;
+    }
+    factor = 1;
+    return UnitReading::Unknown;
 }
 
 std::vector<std::string> SplitHeaderNames(const std::string& line, bool commaSeparated) {
@@ -118,12 +236,25 @@ std::vector<std::string> SplitHeaderNames(const std::string& line, bool commaSep
         names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
         return names;
     }
+    // A unit written apart stays with its name: "Freq (Hz)", "Z' (Ohm cm2)",
+    // "f / Hz", "Z' in milliohm".
     std::vector<std::string> names;
+    bool joinNext = false;
     for (const std::string& word : SplitAtBlanks(line)) {
-        if (!names.empty() && (word[0] == '(' || word[0] == '['))
-            names.back() += word;
-        else
+        const bool openBracket = !names.empty() && std::count(names.back().begin(), names.back().end(), '(') +
+                                                           std::count(names.back().begin(), names.back().end(), '[') >
+                                                       std::count(names.back().begin(), names.back().end(), ')') +
+                                                           std::count(names.back().begin(), names.back().end(), ']');
+        if (!names.empty() && (joinNext || openBracket || word[0] == '(' || word[0] == '[' || word[0] == '/' ||
+                               names.back().back() == '/')) {
+            names.back() += " " + word;
+            joinNext = false;
+        } else if (!names.empty() && LowerCase(word) == "in") {
+            names.back() += " in";
+            joinNext = true;
+        } else {
             names.push_back(word);
+        }
     }
     return names;
 }
@@ -147,35 +278,55 @@ bool IsNumberWord(const std::string& word) {
 
 }  // namespace
 
-bool NamesTheColumns(const std::vector<std::string>& names, size_t rowFields) {
-    if (names.size() != rowFields || rowFields < 3) return false;
-    int values = 0, known = 0;
+LineNames ReadLineNames(const std::vector<std::string>& names, size_t rowFields, bool tabbed) {
+    int values = 0, known = 0, knownBesideMarks = 0, records = 0;
     bool frequency = false;
     for (const std::string& n : names) {
         // "E = -0.4 V", "T = 25C", "Time 10 min", "pt 1 2": a note with a value.
-        if (IsNumberWord(n)) return false;
+        if (IsNumberWord(n)) return LineNames::Note;
+        // "Impedance vs Frequency", "Z vs f", "E vs SCE": a title.
+        if (OneOf(LowerCase(n), {"vs", "vs.", "versus"})) return LineNames::Note;
         const ColumnQuantity q = ClassifyColumnName(n).quantity;
-        if (q != ColumnQuantity::Unknown) ++known;
+        if (q == ColumnQuantity::Unknown) continue;
+        ++known;
+        if (n != "#") ++knownBesideMarks;
         if (q == ColumnQuantity::Frequency) frequency = true;
+        if (q == ColumnQuantity::Record) ++records;
         if (q == ColumnQuantity::ZReal || q == ColumnQuantity::ZImag || q == ColumnQuantity::CReal ||
             q == ColumnQuantity::CImag)
             ++values;
     }
-    // A note names a quantity or two among other words ("E vs SCE", "phase
-    // shift test"); a header names the frequency or the values, or nothing
-    // but quantities.
-    return frequency || values >= 2 || known == static_cast<int>(names.size());
+    // A title or note names a quantity among other words ("Sample Freq
+    // Sweep", "phase shift test"); names are mostly names, and among them
+    // the frequency, or two quantities of another technique's record, or
+    // nothing else ("Current range auto", "Phase angle test" are notes).
+    const int count = static_cast<int>(names.size());
+    const bool mostly = 2 * known > count && (known == count || frequency || records >= 2);
+    const bool named = mostly || values >= 2 || (tabbed && names.size() == rowFields && knownBesideMarks >= 1);
+    if (!named) return LineNames::Note;
+    if (names.size() == rowFields && rowFields >= 3) return LineNames::Columns;
+    // Names of another technique's record in another count than the rows'
+    // fields ("cycle number" in two words): still no spectrum.
+    return records >= 2 && !frequency ? LineNames::Record : LineNames::Note;
 }
 
 HeaderVerdict MapHeaderColumns(const std::vector<std::string>& names, size_t rowFields, bool capacitances,
-                               ColumnMap& map, const ColumnMap& positions) {
+                               ColumnMap& map, const ColumnMap& positions, bool tabbed) {
     map = positions;
+    const LineNames kind = ReadLineNames(names, rowFields, tabbed);
+    if (kind == LineNames::Record) return HeaderVerdict::Refused;
     const size_t last = static_cast<size_t>(std::max({positions.frequency, positions.real, positions.imag}));
-    if (!NamesTheColumns(names, rowFields) || rowFields <= last) return HeaderVerdict::ByPosition;
+    if (kind != LineNames::Columns || rowFields <= last) return HeaderVerdict::ByPosition;
     const ColumnQuantity real = capacitances ? ColumnQuantity::CReal : ColumnQuantity::ZReal;
     const ColumnQuantity imag = capacitances ? ColumnQuantity::CImag : ColumnQuantity::ZImag;
     std::vector<ColumnName> cols;
     for (const std::string& n : names) cols.push_back(ClassifyColumnName(n));
+    auto any = [&](ColumnQuantity q) {
+        return std::any_of(cols.begin(), cols.end(), [&](const ColumnName& c) { return c.quantity == q; });
+    };
+    // Time, potential, current and no frequency: another technique's record,
+    // whatever the columns the layout reads are called.
+    if (any(ColumnQuantity::Record) && !any(ColumnQuantity::Frequency)) return HeaderVerdict::Refused;
 
     // The columns the layout reads, unless a name says otherwise. The sign
     // of the imaginary column is not the name's to decide: the sign options
@@ -189,27 +340,46 @@ HeaderVerdict MapHeaderColumns(const std::vector<std::string>& names, size_t row
         if (c.quantity == ColumnQuantity::Unknown) continue;
         if (c.quantity != expected[i] || (c.negated && i < 2)) contradicted = true;
     }
-    if (!contradicted) return HeaderVerdict::ByPosition;
-
-    // The one column of each quantity; none or two of one is no mapping.
-    auto only = [&](ColumnQuantity q, int& at, bool& negated) {
-        at = -1;
-        for (size_t i = 0; i < cols.size(); ++i) {
-            if (cols[i].quantity != q) continue;
-            if (at >= 0) return false;
-            at = static_cast<int>(i);
-            negated = cols[i].negated;
+    HeaderVerdict verdict = HeaderVerdict::ByPosition;
+    if (contradicted) {
+        // The one column of each quantity; none or two of one is no mapping.
+        auto only = [&](ColumnQuantity q, int& at, bool& negated) {
+            at = -1;
+            for (size_t i = 0; i < cols.size(); ++i) {
+                if (cols[i].quantity != q) continue;
+                if (at >= 0) return false;
+                at = static_cast<int>(i);
+                negated = cols[i].negated;
+            }
+            return at >= 0;
+        };
+        bool negatedFrequency = false;
+        if (!only(ColumnQuantity::Frequency, map.frequency, negatedFrequency) || negatedFrequency ||
+            !only(real, map.real, map.negateReal) || !only(imag, map.imag, map.negateImag)) {
+            map = positions;
+            return HeaderVerdict::Refused;
         }
-        return at >= 0;
-    };
-    bool negatedFrequency = false;
-    if (!only(ColumnQuantity::Frequency, map.frequency, negatedFrequency) || negatedFrequency ||
-        !only(real, map.real, map.negateReal) || !only(imag, map.imag, map.negateImag)) {
-        map = positions;
-        return HeaderVerdict::Refused;
+        map.negateImag = false;
+        verdict = HeaderVerdict::ByName;
     }
-    map.negateImag = false;
-    return HeaderVerdict::ByName;
+
+    // The units of the columns read: values in mOhm or kHz are taken to ohm
+    // and Hz; a unit the reader does not know is never read as either.
+    const int read[3] = {map.frequency, map.real, map.imag};
+    for (int i = 0; i < 3; ++i) {
+        const size_t at = static_cast<size_t>(read[i]);
+        const UnitKind unitKind = i == 0          ? UnitKind::Frequency
+                                  : capacitances ? UnitKind::Capacitance
+                                                 : UnitKind::Impedance;
+        map.name[i] = Trimmed(names[at]);
+        map.unit[i] = cols[at].unit;
+        switch (ReadUnit(cols[at].unit, unitKind, map.scale[i])) {
+            case UnitReading::None: map.unit[i].clear(); break;
+            case UnitReading::Known: break;
+            case UnitReading::Unknown: map.unknownUnit = i; return HeaderVerdict::UnknownUnit;
+        }
+    }
+    return verdict;
 }
 
 }  // namespace pellucor

@@ -27,75 +27,9 @@ constexpr int MinDataPoints = 15;
 // Points that fit the rows (slot 0 is unused).
 constexpr int MaxStoredPoints = MaxPoints - 1;
 
-bool HasAt(const std::string& line, size_t pos, const char* text) {
-    const size_t n = std::char_traits<char>::length(text);
-    return line.size() >= pos + n && line.compare(pos, n, text) == 0;
-}
-
-// Older Windows runtimes write a missing value as "1.#QNAN", "-1.#IND" or
-// "1.#INF"; the scan takes their "1." for a number. In the middle of a line the
-// next field then fails to scan, but a last field would pass as 1 or -1.
-bool EndsInWindowsNaN(const char* s, int end) { return s[end] == '#'; }
-
-// The run-time library's scan also takes hexadecimal numbers ("0x10" is 16);
-// no instrument writes them, and a field such as "0x10" is the number 0
-// followed by other text, so such a field makes the line no data. Only the
-// first `end` characters, which the scan read, count: text after the fields
-// of the layout is ignored on any data line, whatever it holds.
-bool ReadsHexadecimalNumber(const char* s, int end) { return HoldsHexadecimalNumber(s, static_cast<size_t>(end)); }
-
 // A line holds at most this many characters; the rest of a longer line is
 // passed over (no layout needs more for its fields).
 constexpr size_t MaxLineChars = 254;
-
-// A line of fields separated by bare commas ("0.0031623,0.0495,-0.0204"),
-// the most common export there is. The decimal-comma conversion would run
-// such fields together, so they are scanned as written. A decimal-comma line
-// separates its fields by blanks and never scans this way: after "1,5" must
-// come a comma, not the next field. As in the marker layout, a line with a
-// comma followed by a blank is no such line ("1, 2, 3" is no data).
-bool ScanCommaFields(const std::string& raw, double& f, double& zr, double& zi);
-
-// Six numbers by `format` (which ends in %n), of which the first, fifth and
-// sixth are frequency, Z' and Z'': the layouts of the instrument exports.
-bool ScanFieldsOneFiveSix(const char* s, const char* format, double& f, double& zr, double& zi) {
-    double v[6];
-    int end = 0;
-    if (std::sscanf(s, format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &end) != 6 || EndsInWindowsNaN(s, end) ||
-        ReadsHexadecimalNumber(s, end))
-        return false;
-    f = v[0];
-    zr = v[4];
-    zi = v[5];
-    return true;
-}
-
-// One point as scanned from a data line; false for a line that is not data.
-bool ScanDataLine(DataLayout layout, const std::string& line, double& f, double& zr, double& zi) {
-    const char* s = line.c_str();
-    int end = 0;
-    switch (layout) {
-        case DataLayout::ZMarker:
-            return ScanFieldsOneFiveSix(s, "%le , %le , %le , %le , %le , %le%n", f, zr, zi);
-        case DataLayout::Curve:
-            return false;  // read by its whole fields (IsCurveRow)
-        case DataLayout::ZPlot2:
-            // Freq, Ampl, Bias, Time, Z', Z'', GD, Err, Range, tab-separated.
-            return ScanFieldsOneFiveSix(s, "%le %le %le %le %le %le%n", f, zr, zi);
-        case DataLayout::Plain:
-            return std::sscanf(s, "%le %le %le%n", &f, &zr, &zi, &end) == 3 &&
-                   !EndsInWindowsNaN(s, end) && !ReadsHexadecimalNumber(s, end);
-    }
-    return false;
-}
-
-bool ScanCommaFields(const std::string& raw, double& f, double& zr, double& zi) {
-    if (raw.find(',') == std::string::npos || raw.find(", ") != std::string::npos) return false;
-    const char* s = raw.c_str();
-    int end = 0;
-    return std::sscanf(s, "%le , %le , %le%n", &f, &zr, &zi, &end) == 3 && !EndsInWindowsNaN(s, end) &&
-           !ReadsHexadecimalNumber(s, end);
-}
 
 // The reader's whole result before it is taken over.
 struct ScratchRead {
@@ -112,6 +46,10 @@ struct ScratchRead {
     // Points that were usable as read and are not once multiplied by the
     // sample area.
     int lostToArea = 0;
+    // The header's units applied to the values (empty when none was).
+    std::string unitNote;
+    // Lines whose frequency was read before (measured again).
+    std::vector<int> remeasured;
 };
 
 const char* const SampleAreaRule =
@@ -124,30 +62,41 @@ const char* const SampleAreaCaption = "Invalid sample area";
 // points again (in its middle, or the first few at its end to check for
 // drift, or the lowest few on the way back up), or start in the middle and
 // begin its down leg a point or two above where it started. A second
-// spectrum comes back to the frequencies already read and goes on through
-// most of them.
+// spectrum is told two ways. By its course: after the frequencies have run
+// one way over a decade or more, they jump back and run that way again over
+// a decade or more of the frequencies already read, whatever its grid and
+// density (a sparser second cell, a grid a little off the first, the lowest
+// decades measured again). And by its frequencies: it comes back to those
+// already read and goes on through most of them, either way.
 class SweepWatch {
 public:
-    // True once `f` ends a run of points in a row, each repeating a frequency
-    // read earlier in the file, that covers more than half of the
-    // frequencies read before it and is no few points; `streakLine` is then
-    // the line of the first of them.
-    bool Repeats(double f, int line) {
+    // True once `f` (read from `line`) shows a second spectrum; `startLine`
+    // is then the line it starts at.
+    bool SecondSpectrum(double f, int line) {
         if (!runs_.empty() && Same(f, runs_.back())) return false;  // the same frequency again in a row
         const bool seen = std::any_of(runs_.begin(), runs_.end(), [&](double g) { return Same(f, g); });
+        if (seen) remeasured.push_back(line);
+        const bool course = Course(f, line);
         runs_.push_back(f);
+        if (course) return true;
         if (!seen) {
             ++distinct_;
             streak_ = 0;
             return false;
         }
         if (++streak_ == 1) {
-            streakLine = line;
+            streakLine_ = line;
             distinctBefore_ = distinct_;
         }
-        return streak_ >= SecondSpectrumPoints && 2 * streak_ > distinctBefore_;
+        if (streak_ >= SecondSpectrumPoints && 2 * streak_ > distinctBefore_) {
+            startLine = streakLine_;
+            return true;
+        }
+        return false;
     }
-    int streakLine = 0;
+    int startLine = 0;
+    // Lines whose frequency was read before, not in the line just above.
+    std::vector<int> remeasured;
 
 private:
     // Half the points a spectrum needs: fewer repeated points are points
@@ -156,35 +105,93 @@ private:
     static constexpr int SecondSpectrumPoints = (MinDataPoints + 1) / 2;
     // Instruments write a set frequency with the digits they measured it to.
     static bool Same(double a, double b) { return std::fabs(a - b) <= 1e-3 * std::max(std::fabs(a), std::fabs(b)); }
+    static bool ADecade(double a, double b) { return std::max(a, b) >= 10 * (1 - 1e-3) * std::min(a, b); }
+
+    // A run of frequencies one way: its direction (+1 up, -1 down), steps,
+    // first and last frequency, the line of its first, and the range of
+    // every frequency read before that.
+    struct Leg {
+        int direction = 0, steps = 0;
+        double first = 0, last = 0;
+        int firstLine = 0;
+        double lowBefore = 0, highBefore = 0;
+    };
+    bool Course(double f, int line) {
+        if (runs_.empty()) {
+            low_ = high_ = f;
+            lastLine_ = line;
+            return false;
+        }
+        const double previous = runs_.back();
+        const int direction = f > previous ? 1 : -1;
+        if (legs_.empty() || legs_.back().direction != direction) {
+            Leg leg;
+            leg.direction = direction;
+            leg.first = previous;
+            leg.firstLine = lastLine_;
+            leg.lowBefore = lowBeforeLast_;
+            leg.highBefore = highBeforeLast_;
+            if (legs_.size() == 3) legs_.erase(legs_.begin());
+            legs_.push_back(leg);
+        }
+        Leg& now = legs_.back();
+        ++now.steps;
+        now.last = f;
+        lowBeforeLast_ = low_;
+        highBeforeLast_ = high_;
+        low_ = std::min(low_, f);
+        high_ = std::max(high_, f);
+        lastLine_ = line;
+        if (legs_.size() < 3) return false;
+        // One way, one step back, the same way again.
+        const Leg& first = legs_[0];
+        const Leg& jump = legs_[1];
+        if (jump.steps != 1 || now.steps < 2 || first.direction != now.direction ||
+            !ADecade(first.first, first.last))
+            return false;
+        // Over a decade of the frequencies read before, and back at them: at
+        // two of them at least, or near (a grid a little off the first). A
+        // sweep measured out of order fills the gaps between the points read
+        // before instead, never near one of them.
+        const double low = std::max(std::min(now.first, now.last), now.lowBefore);
+        const double high = std::min(std::max(now.first, now.last), now.highBefore);
+        if (!(low < high) || !ADecade(low, high)) return false;
+        const size_t earlier = runs_.size() - static_cast<size_t>(now.steps);  // points before the leg's first
+        int back = NearEarlier(f, earlier) ? 1 : 0;
+        for (size_t i = earlier; i < runs_.size() && back < 2; ++i) back += NearEarlier(runs_[i], earlier);
+        if (back < 2) return false;
+        startLine = now.firstLine;
+        return true;
+    }
+
+    // Whether `g` lies at one of the first `count` frequencies read, or
+    // nearer to it than a quarter of the way to that frequency's nearest
+    // neighbour among them (on a logarithmic scale).
+    bool NearEarlier(double g, size_t count) const {
+        if (count < 2) return false;
+        size_t at = 0;
+        for (size_t i = 1; i < count; ++i)
+            if (std::fabs(std::log(g / runs_[i])) < std::fabs(std::log(g / runs_[at]))) at = i;
+        const double e = runs_[at];
+        if (Same(g, e)) return true;
+        double gap = std::numeric_limits<double>::infinity();
+        for (size_t i = 0; i < count; ++i)
+            if (!Same(runs_[i], e)) gap = std::min(gap, std::fabs(std::log(e / runs_[i])));
+        return std::fabs(std::log(g / e)) < 0.25 * gap;
+    }
+
     std::vector<double> runs_;  // one entry per run of equal frequencies
     int distinct_ = 0;          // frequencies read, each once
-    int streak_ = 0, distinctBefore_ = 0;
+    int streak_ = 0, distinctBefore_ = 0, streakLine_ = 0;
+    std::vector<Leg> legs_;  // the last three
+    double low_ = 0, high_ = 0, lowBeforeLast_ = 0, highBeforeLast_ = 0;
+    int lastLine_ = 0;
 };
 
 // Blank, or a rule under a header ("--------   ------"): no names, no data.
 bool IsRuleLine(const std::string& line) {
     return std::all_of(line.begin(), line.end(),
                        [](char c) { return c == ' ' || c == '\t' || c == '-' || c == '=' || c == '_' || c == '*'; });
-}
-
-// A whole field as a decimal number (WholeNumber's rule), and none written
-// in hexadecimal.
-bool WholeFieldNumber(const std::string& field, double& value) {
-    return WholeNumber(field, value) && !HoldsHexadecimalNumber(field.c_str(), field.size());
-}
-
-// A point from the columns a header named.
-bool ScanMappedRow(const std::vector<std::string>& fields, const ColumnMap& map, double& f, double& zr,
-                   double& zi) {
-    const size_t need = static_cast<size_t>(std::max({map.frequency, map.real, map.imag}));
-    if (fields.size() <= need) return false;
-    if (!WholeFieldNumber(fields[static_cast<size_t>(map.frequency)], f) ||
-        !WholeFieldNumber(fields[static_cast<size_t>(map.real)], zr) ||
-        !WholeFieldNumber(fields[static_cast<size_t>(map.imag)], zi))
-        return false;
-    if (map.negateReal) zr = -zr;
-    if (map.negateImag) zi = -zi;
-    return true;
 }
 
 std::string ColumnRefusal(const std::string& line, bool capacitances) {
@@ -210,42 +217,54 @@ bool UsableImpedancePoint(double f, double zr, double zi) {
            square >= std::numeric_limits<double>::min() && std::isfinite(square) && std::isfinite(inv);
 }
 
-// The curve layout's row: point number, time, frequency, Z', Z'' and the
-// signal, separated by blanks or tabs. Each field is taken whole: instruments
-// now write the time with fractions ("1.541807"), which a scan for two
-// integers would split in two, taking every value from the column beside
-// its own.
-bool IsCurveRow(const std::vector<std::string>& fields) {
-    if (fields.size() < 6) return false;
-    double value = 0;
-    for (size_t i = 0; i < 5; ++i)
-        if (!WholeFieldNumber(fields[i], value)) return false;
-    int signal = 0;
-    return LeadingCount(fields[5], IntMin, IntMax, signal);
-}
-
-// Where the curve layout's rows hold frequency, Z' and Z''.
-ColumnMap CurveColumns() {
-    ColumnMap m;
-    m.frequency = 2;
-    m.real = 3;
-    m.imag = 4;
-    return m;
-}
-
 // The columns of the rows, decided at the first row: the nearest line above
 // it that names the columns (a header, not a note) decides; without one the
-// layout's `positions` hold. `header` is the deciding line.
+// layout's `positions` hold. A line that names another technique's
+// quantities refuses the file. `header` is the deciding line.
 HeaderVerdict DecideColumns(const std::vector<std::string>& linesAbove, size_t rowFields, bool comma,
                             bool capacitances, const ColumnMap& positions, ColumnMap& map, std::string& header) {
+    map = positions;
     for (auto line = linesAbove.rbegin(); line != linesAbove.rend(); ++line) {
         const std::vector<std::string> names = SplitHeaderNames(*line, comma);
-        if (!NamesTheColumns(names, rowFields)) continue;
+        const bool tabbed = !comma && line->find('\t') != std::string::npos;
+        if (ReadLineNames(names, rowFields, tabbed) == LineNames::Note) continue;
         header = *line;
-        return MapHeaderColumns(names, rowFields, capacitances, map, positions);
+        return MapHeaderColumns(names, rowFields, capacitances, map, positions, tabbed);
     }
-    map = positions;
     return HeaderVerdict::ByPosition;
+}
+
+std::string UnitRefusal(const ColumnMap& map, bool capacitances) {
+    const int i = std::clamp(map.unknownUnit, 0, 2);
+    const char* kind = i == 0 ? "frequency" : capacitances ? "capacitance" : "impedance";
+    return "The header line of the data file gives the column \"" + map.name[i] + "\" the unit \"" + map.unit[i] +
+           "\", which is no unit of " + kind +
+           " the program knows. The file was not read: its values would be taken in another unit.";
+}
+
+// The units the header gave, said once they were applied. Values per area
+// ("kOhm cm2") stay per area.
+std::string UnitNote(const ColumnMap& map, bool capacitances) {
+    static const char* const what[3] = {"the frequency", "the real part", "the imaginary part"};
+    std::string given;
+    bool perArea = false;
+    for (int i = 0; i < 3; ++i) {
+        if (map.scale[i] == 1.0) continue;
+        given += (given.empty() ? "" : ", ") + std::string(what[i]) + " in " + map.unit[i];
+        if (i > 0 && map.unit[i].find("cm") != std::string::npos) perArea = true;
+    }
+    if (given.empty()) return "";
+    return "The header line of the data file gives " + given + "; the values were read in Hz and " +
+           (capacitances ? (perArea ? "F/cm2" : "F") : (perArea ? "ohm cm2" : "ohm")) + ".";
+}
+
+// Line numbers as the notes list them: the first eight, then how many more.
+std::string LineList(const std::vector<int>& lines) {
+    const size_t shown = std::min<size_t>(lines.size(), 8);
+    std::string text;
+    for (size_t i = 0; i < shown; ++i) text += (i ? ", " : "") + std::to_string(lines[i]);
+    if (lines.size() > shown) text += " and " + std::to_string(lines.size() - shown) + " more";
+    return text;
 }
 
 // False when the text was given up as far too large for a spectrum.
@@ -259,13 +278,11 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
 
     ScopedCNumericLocale cLocale;
     std::string raw;
-    bool firstLine = true;
+    const DataLayoutEntry* layout = nullptr;
     bool inData = false;
-    DataLayout layout = DataLayout::Plain;
     CappedLines lines(in, MaxLineChars, byteLimit);
-    // The plain and curve layouts: the lines with text above the first row
-    // (one may name the columns), and how the columns are read once the
-    // first row has shown its fields.
+    // The lines with text above the first row (one may name the columns),
+    // and how the columns are read once the first row has shown its fields.
     std::vector<std::string> linesAbove;
     bool columnsDecided = false, byName = false, commaRows = false;
     ColumnMap map;
@@ -295,101 +312,63 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
         takePending();
         keepSkipped(lines.LineNumber(), text);
     };
-    auto refuseColumns = [&](const std::string& header) {
-        r.refusal = ColumnRefusal(header, r.capacitances);
-        r.refusalCaption = "  Invalid data - Columns not understood.";
-    };
     SweepWatch sweep;
     while (r.count < MaxPoints && lines.Next(raw)) {
         const int lineNo = lines.LineNumber();
         // Editors that save "UTF-8 with signature" put three marker bytes in
         // front of line 1; they would hide its layout marker or its point.
-        if (firstLine && StartsWithUtf8Mark(raw)) raw.erase(0, 3);
+        if (!layout && StartsWithUtf8Mark(raw)) raw.erase(0, 3);
         const std::string line = CommaToPoint(raw);
-        if (firstLine) {
-            layout = DetectDataLayout(line);
-            inData = layout == DataLayout::Plain;
-            firstLine = false;
+        if (!layout) {
+            layout = &LayoutOfFirstLine(line);
+            inData = layout->opensData == nullptr;
         }
         if (!inData) {
             // The line that opens the data block is itself no data.
-            if (layout == DataLayout::ZMarker && HasAt(line, 3, "Freq")) inData = true;
-            if (layout == DataLayout::Curve && HasAt(line, 0, "ZCURVE")) inData = true;
-            if (layout == DataLayout::ZPlot2 && line.find_first_not_of(" \t") != std::string::npos &&
-                HasAt(line, line.find_first_not_of(" \t"), "End Comments"))
-                inData = true;
+            inData = layout->opensData(line);
             continue;
         }
 
-        double f = 0, zr = 0, zi = 0;
-        if (layout == DataLayout::Curve) {
-            const std::vector<std::string> fields = SplitRowFields(line, false);
-            if (!columnsDecided) {
-                if (!IsCurveRow(fields)) {
-                    if (!IsRuleLine(raw)) linesAbove.push_back(raw);
-                    skipText(raw);
-                    continue;
-                }
-                columnsDecided = true;
-                std::string header;
-                const HeaderVerdict verdict =
-                    DecideColumns(linesAbove, fields.size(), false, r.capacitances, CurveColumns(), map, header);
-                if (verdict == HeaderVerdict::Refused) {
-                    refuseColumns(header);
-                    return true;
-                }
-                byName = verdict == HeaderVerdict::ByName;
-            }
-            if (!(byName || IsCurveRow(fields)) || !ScanMappedRow(fields, map, f, zr, zi)) {
+        ScannedRow row;
+        const bool isRow = layout->scanRow(raw, line, row);
+        if (!columnsDecided) {
+            if (!isRow) {
+                if (layout->namesDecide && !IsRuleLine(raw)) linesAbove.push_back(raw);
                 skipText(raw);
                 continue;
             }
-        } else if (byName) {
-            if (!ScanMappedRow(SplitRowFields(commaRows ? raw : line, commaRows), map, f, zr, zi)) {
-                skipText(raw);
-                continue;
-            }
-        } else {
-            bool comma = false;
-            if (layout == DataLayout::Plain && ScanCommaFields(raw, f, zr, zi)) {
-                // Read by its comma-separated fields.
-                comma = true;
-            } else if (!ScanDataLine(layout, line, f, zr, zi)) {
-                // Instruments that export this layout also separate the fields by
-                // bare commas ("10000,0,0,0,0.0137,0.0071,0,0,0"), which the
-                // decimal-comma conversion runs together. A line without a comma
-                // followed by a blank has no decimal commas to protect (those
-                // files separate fields by ", "), so it is scanned as written.
-                if (layout != DataLayout::ZMarker || raw.find(", ") != std::string::npos ||
-                    !ScanDataLine(layout, raw, f, zr, zi)) {
-                    if (layout == DataLayout::Plain && r.count == 0 && !IsRuleLine(raw)) linesAbove.push_back(raw);
-                    skipText(raw);
-                    continue;
-                }
-            }
-            if (layout == DataLayout::Plain && !columnsDecided) {
-                // The first row shows how the rows are laid out; a header
-                // of as many names decides which columns hold what.
-                columnsDecided = true;
-                commaRows = comma;
-                const std::vector<std::string> fields = SplitRowFields(comma ? raw : line, comma);
+            // The first row shows how the rows are laid out; a header of as
+            // many names decides which columns hold what, and their units.
+            columnsDecided = true;
+            commaRows = row.comma;
+            map = layout->columns;
+            if (layout->namesDecide) {
                 std::string header;
-                switch (DecideColumns(linesAbove, fields.size(), comma, r.capacitances, ColumnMap(), map, header)) {
-                    case HeaderVerdict::ByPosition:
-                        break;
+                const size_t fields = SplitRowFields(commaRows ? raw : line, commaRows).size();
+                switch (DecideColumns(linesAbove, fields, commaRows, r.capacitances, layout->columns, map, header)) {
+                    case HeaderVerdict::ByPosition: break;
+                    case HeaderVerdict::ByName: byName = true; break;
                     case HeaderVerdict::Refused:
-                        refuseColumns(header);
+                        r.refusal = ColumnRefusal(header, r.capacitances);
+                        r.refusalCaption = "  Invalid data - Columns not understood.";
                         return true;
-                    case HeaderVerdict::ByName:
-                        byName = true;
-                        if (!ScanMappedRow(fields, map, f, zr, zi)) {
-                            skipText(raw);
-                            continue;
-                        }
-                        break;
+                    case HeaderVerdict::UnknownUnit:
+                        r.refusal = UnitRefusal(map, r.capacitances);
+                        r.refusalCaption = "  Invalid data - Unit not understood.";
+                        return true;
                 }
+                r.unitNote = UnitNote(map, r.capacitances);
             }
         }
+        double f = row.f, zr = row.zr, zi = row.zi;
+        if (byName ? !ScanMappedRow(SplitRowFields(commaRows ? raw : line, commaRows), map, f, zr, zi) : !isRow) {
+            skipText(raw);
+            continue;
+        }
+        // Values in the units the header gives (kHz, mOhm) are taken to Hz and ohm.
+        f *= map.scale[0];
+        zr *= map.scale[1];
+        zi *= map.scale[2];
         const double omega = TwoPi * f;
         if (r.capacitances) {
             // Capacitances C', C'' in the file: held as the impedance they stand for.
@@ -415,8 +394,8 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
         }
         const double mod = std::sqrt(zr * zr + zi * zi);
         const double inv = 1.0 / (omega * mod);
-        if (sweep.Repeats(f, lineNo)) {
-            r.refusal = "The data file holds more than one spectrum: from line " + std::to_string(sweep.streakLine) +
+        if (sweep.SecondSpectrum(f, lineNo)) {
+            r.refusal = "The data file holds more than one spectrum: from line " + std::to_string(sweep.startLine) +
                         " on, the frequencies come back to those read before. Save each spectrum in a file "
                         "of its own and open that.";
             r.refusalCaption = "  Invalid data - More than one spectrum.";
@@ -437,33 +416,30 @@ bool ReadPoints(std::istream& in, ScratchRead& r, size_t byteLimit) {
         if (inv < sp.InvOmegaZMin) sp.InvOmegaZMin = inv;
         if (zi > 0) ++r.positive;
     }
+    r.remeasured = sweep.remeasured;
     return r.count >= MaxPoints || !lines.LimitReached();
 }
 
 }  // namespace
 
-DataLayout DetectDataLayout(const std::string& line) {
-    if (HasAt(line, 0, "ZPLOT2 ASCII")) return DataLayout::ZPlot2;
-    if (HasAt(line, 1, "Z60") || HasAt(line, 1, "ZView") || HasAt(line, 1, "ZPlot"))
-        return DataLayout::ZMarker;
-    if (HasAt(line, 0, "EISCURVE") || HasAt(line, 0, "EXPLAIN")) return DataLayout::Curve;
-    return DataLayout::Plain;
-}
-
 namespace {
 
 // Lines that gave no point: the person learns which points are not there.
 std::string SkippedLinesText(const ScratchRead& r) {
-    const size_t shown = std::min<size_t>(r.skipped.size(), 8);
-    std::string lines;
-    for (size_t i = 0; i < shown; ++i) lines += (i ? ", " : "") + std::to_string(r.skipped[i]);
-    if (r.skipped.size() > shown) lines += " and " + std::to_string(r.skipped.size() - shown) + " more";
     std::string first = r.firstSkipped.size() > 60 ? r.firstSkipped.substr(0, 60) + "..." : r.firstSkipped;
     const bool one = r.skipped.size() == 1;
-    return std::string(one ? "Line " : "Lines ") + lines + " of the data file " + (one ? "holds" : "hold") +
-           " no point that can be read (" +
-           (one ? "" : "the first: ") + "\"" + first + "\"); " + (one ? "it was" : "they were") + " skipped, and " +
-           std::to_string(r.count) + " points were read.";
+    return std::string(one ? "Line " : "Lines ") + LineList(r.skipped) + " of the data file " +
+           (one ? "holds" : "hold") + " no point that can be read (" + (one ? "" : "the first: ") + "\"" + first +
+           "\"); " + (one ? "it was" : "they were") + " skipped, and " + std::to_string(r.count) +
+           " points were read.";
+}
+
+// A run of frequencies measured again (two or more), read into the one
+// spectrum beside the first measurements: the person learns where.
+std::string RemeasuredText(const ScratchRead& r) {
+    return "Lines " + LineList(r.remeasured) +
+           " of the data file measure frequencies read before again (a drift check); they were read into the one "
+           "spectrum beside the first measurements.";
 }
 
 ReadResult TooLargeRefusal(size_t byteLimit) {
@@ -514,7 +490,11 @@ ReadResult ReadSpectrum(std::istream& in, bool capacitances, bool detectSign, si
     // The extrapolation scans take their scale from Z' as read.
     st.Extrap.ZRealAtN = sp.ZReal[1];
     st.Fit.ResistanceScale = sp.ZModMin * 1e5 < sp.ZModMax ? 1e6 : 1.0;
-    if (!r.skipped.empty()) return ReadResult::ReadWithNote(SkippedLinesText(r), "Data file");
+    std::string note = r.unitNote;
+    auto add = [&](const std::string& text) { note += (note.empty() ? "" : "\n") + text; };
+    if (!r.skipped.empty()) add(SkippedLinesText(r));
+    if (r.remeasured.size() >= 2) add(RemeasuredText(r));
+    if (!note.empty()) return ReadResult::ReadWithNote(note, "Data file");
     return ReadResult::Read();
 }
 

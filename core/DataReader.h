@@ -1,35 +1,30 @@
 #pragma once
 // Impedance data files: one point per line (frequency, Z', Z''), in the plain
-// three-column layout the programs write, or in the two export layouts of
-// other impedance programs recognised by a marker in the first line.
+// three-column layout the programs write, or in the export layouts of other
+// impedance programs recognised by a marker in the first line (the table of
+// layouts: core/DataLayouts.h).
 #include <cstddef>
 #include <iosfwd>
 #include <string>
 
+#include "core/DataLayouts.h"
 #include "core/ProgramState.h"
 #include "core/ReadingKit.h"
 
 namespace pellucor {
 
-enum class DataLayout {
-    Plain,    // every line "f Z' Z''"
-    ZMarker,  // "Z60", "ZView" or "ZPlot" in line 1; data after the "Freq" line
-    Curve,    // line 1 begins "EISCURVE" or "EXPLAIN"; data after the "ZCURVE" line:
-              // point, time, Freq, Z', Z'', signal, or the columns a names line gives
-    ZPlot2,   // line 1 begins "ZPLOT2 ASCII"; data after the "End Comments" line,
-              // tab-separated Freq, Ampl, Bias, Time, Z', Z'', GD, Err, Range
-};
-
-// Layout chosen from the first line (after decimal commas were turned into points).
-DataLayout DetectDataLayout(const std::string& firstLine);
-
 // Reads a spectrum into State().Spectrum. Refused (with the reason) when the
-// file holds too few or too many points, more than one spectrum, columns its
-// header names as other quantities, or cannot be opened or read to its end;
+// file holds too few or too many points, more than one spectrum (a sweep that
+// runs its way again over a decade of the frequencies read, or comes back
+// over most of them), columns its header names as other quantities (another
+// technique's record: time, potential, current), a unit its header gives
+// that the reader does not know, or cannot be opened or read to its end;
 // a folder, a named pipe, a device or a file larger than DataFileByteLimit is
 // refused at once, before a byte of it is read (platform::ReadFileWhole);
 // read with a note when rows gave no point that can be used (wherever they
-// are), or text lines between data lines gave none. The reader
+// are), or text lines between data lines gave none, when the header's units
+// (mOhm, kHz ...) were applied, or when frequencies read before were measured
+// again (a drift check) and read into the one spectrum. The reader
 // shows nothing: the caller shows the result (ShowReadResult). A refused
 // file leaves the current spectrum and its settings as they were. The reader
 // does not change DataFileName.

@@ -25,7 +25,7 @@ cmake --build "$dir" --target pellucor_fuzzers -j "$(nproc)" >/dev/null
 
 seeds() {
   case "$1" in
-    data_reader) echo "$root/tests/data/datafiles" "$root/tests/data/exports" ;;
+    data_reader) echo "$root/tests/data/datafiles" "$root/tests/data/exports" "$root/fuzz/seeds/data_reader" ;;
     parameter_file) echo "$root/tests/data/results" ;;
     matrix_file) echo "$root/tests/data/results" ;;
     *) echo "$root/fuzz/seeds/$1" ;;

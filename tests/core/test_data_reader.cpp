@@ -50,6 +50,13 @@ protected:
         for (int i = 1; i <= n; ++i) t += std::to_string(i) + " 10 -1\n";
         return t;
     }
+    // The spectrum of plain_lf.txt loaded, for a refusal to keep, and no
+    // message shown yet.
+    void LoadEarlierSpectrum() {
+        ResetProgramState();
+        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        services.messages.clear();
+    }
     int Read(const std::string& text) {
         std::istringstream in(text);
         return Shown(ReadImpedanceData(in));
@@ -411,10 +418,8 @@ TEST_F(DataReader, CurveTableReadsFrequencyAndImpedanceFromTheirOwnColumns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetProgramState();
-        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        LoadEarlierSpectrum();
         State().Run.ReadCData = c.capacitances;
-        services.messages.clear();
         const int r = Read(c.text);
         const SpectrumBlock& s = State().Spectrum;
         if (!c.read) {
@@ -633,8 +638,7 @@ TEST_F(DataReader, AreasThatTakePointsOutOfRangeAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.area);
-        ResetProgramState();
-        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        LoadEarlierSpectrum();
         const ProgramState before = State();
         services.messages.clear();
         EXPECT_EQ(SampleAreaRefusal(c.area, file.string()), c.taken ? "" : rule);
@@ -850,8 +854,7 @@ TEST_F(DataReader, RecordedExtremesAndDerivedSettings) {
     EXPECT_DOUBLE_EQ(State().Extrap.ZRealAtN, 3.0);
 
     // A narrow range keeps the resistance scale at 1 and the flags clear.
-    ResetProgramState();
-    ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+    LoadEarlierSpectrum();
     EXPECT_DOUBLE_EQ(State().Fit.ResistanceScale, 1.0);
     EXPECT_FALSE(State().Spectrum.HighImpedance);
     EXPECT_FALSE(State().Spectrum.FirstImagNegative);
@@ -1062,29 +1065,64 @@ TEST_F(DataReader, SeveralSpectraInOneFileAreRefused) {
         }
         return t;
     };
+    // Points on a grid of `perDecade` frequencies a decade from 1e5 Hz down,
+    // at the places from..to in steps of `step`, the frequencies times `off`.
+    auto grid = [](int perDecade, int from, int to, int step, double off = 1.0) {
+        std::string t;
+        for (int j = from; j <= to; j += step) {
+            char line[96];
+            std::snprintf(line, sizeof line, "%.8e %.4f %.4f\n", off * 1e5 * std::pow(10.0, -j / double(perDecade)),
+                          10 + 0.1 * j, -1 - 0.05 * j);
+            t += line;
+        }
+        return t;
+    };
     struct Case {
         const char* what;
         std::string text;
-        int refusedFromLine;  // 0: read
+        int refusedFromLine;     // 0: read
+        const char* remeasured = nullptr;  // read: the lines the note names as measured again
     } cases[] = {
         {"two cycles", sweep(1e5, 0.1, 30, "\t") + sweep(1e5, 0.1, 30, "\t"), 31},
+        // A second cell after a whole sweep of the first, told by the course
+        // of its frequencies whatever its grid and density.
+        {"every third frequency of a second cell", grid(5, 0, 29, 1) + grid(5, 0, 29, 3), 31},
+        {"every fifth frequency of a second cell", grid(5, 0, 29, 1) + grid(5, 0, 29, 5), 31},
+        {"a sparse sweep, then a full one", grid(5, 0, 29, 5) + grid(5, 0, 29, 1), 7},
+        {"a second sweep on a grid 0.2 % off", grid(5, 0, 29, 1) + grid(5, 0, 29, 1, 1.002), 31},
+        {"a second sweep on a grid 3 % off, rising",
+         [&] {
+             std::string up;
+             for (int j = 29; j >= 0; --j) up += grid(5, j, j, 1);
+             for (int j = 29; j >= 0; j -= 2) up += grid(5, j, j, 1, 1.03);
+             return up;
+         }(),
+         31},
+        {"the twenty lowest frequencies again", grid(10, 0, 60, 1) + grid(10, 41, 60, 1), 62},
         {"three spectra with their headers",
          "freq,Z',Z''\n" + sweep(1e4, 1, 20, ",") + "freq,Z',Z''\n" + sweep(1e4, 1, 20, ",") + "freq,Z',Z''\n" +
              sweep(1e4, 1, 20, ","),
          23},
         {"a rising sweep twice", sweep(0.1, 1e3, 20, " ") + sweep(0.1, 1e3, 20, " "), 21},
         {"one sweep", sweep(1e5, 0.1, 30, " "), 0},
+        {"one sweep measured out of order",
+         [&] {
+             std::string order;
+             for (int k = 0; k < 30; ++k) order += at({{(k * 7) % 30, (k * 7) % 30}});
+             return order;
+         }(),
+         0},
         {"a point twice in a row", sweep(1e5, 1e3, 10, " ") + sweep(1e3, 1, 10, " "), 0},
         {"up from the middle, then down", sweep(1e3, 1e5, 10, " ") + sweep(1e3, 1, 10, " "), 0},
         {"the first frequency again at the end", sweep(1e5, 0.1, 30, " ") + sweep(1e5, 1e5, 1, " "), 0},
-        {"two frequencies again at the end", sweep(1e5, 0.1, 30, " ") + sweep(1e5, 0.1, 2, " "), 0},
-        {"three drift-check points at the end", at({{0, 29}, {0, 2}}), 0},
-        {"four drift-check points at the end", at({{0, 29}, {0, 3}}), 0},
-        {"five drift-check points at the end", at({{0, 29}, {0, 4}}), 0},
-        {"three points measured again mid-sweep", at({{0, 14}, {10, 12}, {15, 29}}), 0},
-        {"down, then the three lowest again going up", at({{0, 29}, {29, 27}}), 0},
-        {"down, then three low ones again going up", at({{0, 29}, {28, 26}}), 0},
-        {"from the middle up, then down from two points above it", at({{15, 0}, {13, 29}}), 0},
+        {"two frequencies again at the end", sweep(1e5, 0.1, 30, " ") + sweep(1e5, 0.1, 2, " "), 0, "31, 32"},
+        {"three drift-check points at the end", at({{0, 29}, {0, 2}}), 0, "31, 32, 33"},
+        {"four drift-check points at the end", at({{0, 29}, {0, 3}}), 0, "31, 32, 33, 34"},
+        {"five drift-check points at the end", at({{0, 29}, {0, 4}}), 0, "31, 32, 33, 34, 35"},
+        {"three points measured again mid-sweep", at({{0, 14}, {10, 12}, {15, 29}}), 0, "16, 17, 18"},
+        {"down, then the three lowest again going up", at({{0, 29}, {29, 27}}), 0, "32, 33"},
+        {"down, then three low ones again going up", at({{0, 29}, {28, 26}}), 0, "31, 32, 33"},
+        {"from the middle up, then down from two points above it", at({{15, 0}, {13, 29}}), 0, "17, 18, 19"},
         {"the same grid twice", at({{0, 29}, {0, 29}}), 31},
         {"down and back up", at({{0, 29}, {28, 0}}), 31},
         {"three cycles of the same grid", at({{0, 29}, {0, 29}, {0, 29}}), 31},
@@ -1092,19 +1130,30 @@ TEST_F(DataReader, SeveralSpectraInOneFileAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetProgramState();
-        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
-        services.messages.clear();
+        LoadEarlierSpectrum();
         const int r = Read(c.text);
         if (c.refusedFromLine == 0) {
             EXPECT_EQ(r, 0);
-            EXPECT_TRUE(services.messages.transcript().empty());
+            const std::string lines = c.remeasured ? c.remeasured : "";
+            if (lines.empty()) {
+                EXPECT_TRUE(services.messages.transcript().empty());
+            } else {
+                // Frequencies measured again are read in, and the note says where.
+                EXPECT_EQ(services.messages.transcript().size(), 1u);
+                if (!services.messages.transcript().empty()) {
+                    EXPECT_EQ(services.messages.transcript()[0].text,
+                              "Lines " + lines +
+                                  " of the data file measure frequencies read before again (a drift check); they "
+                                  "were read into the one spectrum beside the first measurements.");
+                }
+            }
             // Every line a point (a point twice in a row included).
             EXPECT_EQ(State().Spectrum.PointCount, std::count(c.text.begin(), c.text.end(), '\n'));
             continue;
         }
         EXPECT_EQ(r, 1);
-        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_EQ(services.messages.transcript().size(), 1u);
+        if (services.messages.transcript().size() != 1) continue;
         EXPECT_EQ(services.messages.transcript()[0].text,
                   "The data file holds more than one spectrum: from line " + std::to_string(c.refusedFromLine) +
                       " on, the frequencies come back to those read before. Save each spectrum in a file of its "
@@ -1166,11 +1215,9 @@ TEST_F(DataReader, HeaderNamesDecideWhatTheColumnsHold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetProgramState();
-        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
+        LoadEarlierSpectrum();
         State().Run.ReadCData = c.capacitances;
         State().Options.AutoSignZImag = c.detectSign;
-        services.messages.clear();
         const int r = Read(c.text);
         const SpectrumBlock& s = State().Spectrum;
         if (!c.read) {
@@ -1232,6 +1279,22 @@ TEST_F(DataReader, NotesAboveTheDataNameNoColumns) {
         {"E = -0.4 V\n", rows(" ", true), nullptr},
         {"E vs SCE\n", rows("\t", false), nullptr},
         {"Material: Fe\nE vs SCE\n", rows(" ", false), nullptr},
+        // Titles: at most one word of them names a quantity, or they plot one
+        // against another.
+        {"Impedance vs Frequency\n", rows(" ", false), nullptr},
+        {"Sample Freq Sweep\n", rows(" ", false), nullptr},
+        {"Potentiostatic EIS frequency\n", rows(" ", false), nullptr},
+        {"Z vs f\n", rows(" ", false), nullptr},
+        {"Z vs f\n", rows("\t", false), nullptr},
+        {"Sample Freq Sweep\n", rows(",", false), nullptr},
+        // The lines the header dialog puts above the data: material,
+        // electrode, solution, exposure, area, potential, notes.
+        {"Mild steel\nPt disk\n0.1 M NaCl\n24 h\n1 cm2\n-0.4 V vs SCE\nrepeat of run 3\n", rows(" ", false),
+         nullptr},
+        // A quantity or two among other words: notes still.
+        {"Current range auto\n", rows(" ", false), nullptr},
+        {"Phase angle test\n", rows("\t", false), nullptr},
+        {"Frequency Response\n", rows(" ", false), nullptr},
         // A header with a note under it: the header decides.
         {"Freq(Hz) Z'(ohm) Z''(ohm)\nE vs SCE\n", rows(" ", false), nullptr},
         {"f -Z' -Z''\nT = 25 C\n", rows(" ", false, true), nullptr},
@@ -1243,6 +1306,10 @@ TEST_F(DataReader, NotesAboveTheDataNameNoColumns) {
         {"f,|Z|,phase,Z'\n", rows(",", true), "f,|Z|,phase,Z'"},
         // Names of which none is a frequency or an impedance.
         {"Time Voltage Current\n", rows(" ", false), "Time Voltage Current"},
+        // Names of another technique's record, in another count than the
+        // rows' fields: no spectrum either.
+        {"time/s Ewe/V I/mA\n", rows(" ", true), "time/s Ewe/V I/mA"},
+        {"mode error time/s Ewe/V I/mA cycle number\n", rows(" ", false), "mode error time/s Ewe/V I/mA cycle number"},
         // A frequency-response export: sample, frequency, gain, phase and
         // amplitude, under notes that are no header.
         {"Bode 100 export\nE vs SCE\nin Sa,Frequency in Hz,Gain in dB,Phase in \xC2\xB0,Amplitude in Vpp\n",
@@ -1251,9 +1318,7 @@ TEST_F(DataReader, NotesAboveTheDataNameNoColumns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.above);
-        ResetProgramState();
-        ASSERT_EQ(Shown(ReadImpedanceData(kData + "plain_lf.txt")), 0);
-        services.messages.clear();
+        LoadEarlierSpectrum();
         const int r = Read(c.above + c.rows);
         const SpectrumBlock& s = State().Spectrum;
         if (c.refusedBy) {
@@ -1270,6 +1335,184 @@ TEST_F(DataReader, NotesAboveTheDataNameNoColumns) {
             EXPECT_DOUBLE_EQ(s.ZReal[k], 100 + i) << k;
             EXPECT_DOUBLE_EQ(s.ZImag[k], i) << k;  // capacitive: stored positive
         }
+    }
+}
+
+// Records of other techniques in the layouts of common potentiostats' text
+// exports (open-circuit potential, cycling, cyclic voltammetry) hold no
+// frequency: refused by their names line, never read as points at the
+// "frequency" of their mode column.
+TEST_F(DataReader, RecordsOfOtherTechniquesAreRefused) {
+    auto firstLine = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+    auto fileText = [](const std::string& name) {
+        std::ifstream in(kData + "records/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::string spaced = "mode error time/s Ewe/V I/mA\n";
+    for (int i = 0; i < 30; ++i) spaced += "2 0 " + std::to_string(10 + i) + " 3.41 -1.0\n";
+    std::string cv3 = "time/s  Ewe/V  <I>/mA\n";
+    for (int i = 0; i < 30; ++i) cv3 += std::to_string(1 + i) + "  0." + std::to_string(10 + i) + "  0.0042\n";
+    std::string withHeaderBlock = "EC-Lab ASCII FILE\nNb header lines : 4\n\n" + fileText("ocv_tabs.txt");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string header;  // the line the refusal names
+    } cases[] = {
+        {"open-circuit potential, tabs", fileText("ocv_tabs.txt"), ""},
+        {"cycling, tabs", fileText("cycling_tabs.txt"), ""},
+        {"cyclic voltammetry, tabs", fileText("cv_tabs.txt"), ""},
+        {"cycling, blanks", spaced, ""},
+        {"cyclic voltammetry, three columns", cv3, ""},
+        {"below a header block", withHeaderBlock, firstLine(fileText("ocv_tabs.txt"))},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.text.empty());
+        if (c.header.empty()) c.header = firstLine(c.text);
+        for (bool capacitances : {false, true}) {
+            LoadEarlierSpectrum();
+            State().Run.ReadCData = capacitances;
+            ExpectColumnsRefused(Read(c.text), c.header.size() > 80 ? c.header.substr(0, 80) + "..." : c.header,
+                                 capacitances);
+        }
+    }
+}
+
+// The units a header gives to frequency and impedance are applied, and the
+// note says so; a unit the reader does not know refuses the file, naming
+// it. Sixteen points f = 10 i Hz, Z' = 0.1 i ohm, Z'' = -0.02 i ohm, written
+// in the header's units.
+TEST_F(DataReader, UnitsTheHeaderGivesAreApplied) {
+    // `f`, `z`: what one Hz and one ohm are in the header's units.
+    auto table = [](const std::string& header, const std::string& sep, double f, double z, bool minus = true) {
+        std::string t = header + "\n";
+        for (int i = 1; i <= 16; ++i) {
+            char line[128];
+            std::snprintf(line, sizeof line, "%.10g%s%.10g%s%.10g\n", 10.0 * i * f, sep.c_str(), 0.1 * i * z,
+                          sep.c_str(), (minus ? 0.02 : -0.02) * i * z);
+            t += line;
+        }
+        return t;
+    };
+    const std::string mOhm = "the real part in mOhm, the imaginary part in mOhm";
+    const std::string omega = "\xCE\xA9", ohmSign = "\xE2\x84\xA6";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* given;  // the units the note names; "" no note; nullptr refused
+        const char* unknownUnit = "";
+        const char* column = "";
+        const char* readIn = "ohm";  // what the note says the impedances were read in
+    } cases[] = {
+        {"milliohms in brackets", table("Frequency (Hz),Z' (mOhm),-Z'' (mOhm)", ",", 1, 1e3), mOhm.c_str()},
+        {"milliohms after a slash", table("freq/Hz,Re(Z)/mOhm,-Im(Z)/mOhm", ",", 1, 1e3), mOhm.c_str()},
+        {"milliohms in words", table("Frequency in Hz,Z' in milliohm,-Z'' in milliohm", ",", 1, 1e3),
+         "the real part in milliohm, the imaginary part in milliohm"},
+        {"kiloohms after a spaced slash", table("f / Hz,Z' / kOhm,Z'' / kOhm", ",", 1, 1e-3, false),
+         "the real part in kOhm, the imaginary part in kOhm"},
+        {"kilohertz", table("Frequency (kHz),Z' (Ohm),-Z'' (Ohm)", ",", 1e-3, 1), "the frequency in kHz"},
+        {"millihertz and the milliohm sign, blanks",
+         table("Freq (mHz)  Z' (m" + omega + ")  -Z'' (m" + omega + ")", "  ", 1e3, 1e3),
+         "the frequency in mHz, the real part in m\xCE\xA9, the imaginary part in m\xCE\xA9"},
+        {"ohm and hertz", table("Frequency (Hz),Z' (Ohm),-Z'' (" + omega + ")", ",", 1, 1), ""},
+        {"ohm square centimetres keep their numbers", table("Frequency (Hz),Z' (Ohm cm2),-Z'' (Ohm.cm2)", ",", 1, 1),
+         ""},
+        {"kiloohm square centimetres", table("Frequency (Hz),Z' (kOhm cm2),-Z'' (kOhm cm2)", ",", 1, 1e-3),
+         "the real part in kOhm cm2, the imaginary part in kOhm cm2", "", "", "ohm cm2"},
+        {"a column tag is no unit", table("Freq(Hz),Z'(a),Z''(b)", ",", 1, 1), ""},
+        {"millivolts", table("Frequency (Hz),Z' (mV),-Z'' (mV)", ",", 1, 1), nullptr, "mV", "Z' (mV)"},
+        {"radians per second", table("omega (rad/s),Z' (Ohm),-Z'' (Ohm)", ",", 1, 1), nullptr, "rad/s",
+         "omega (rad/s)"},
+        {"a frequency in ohm", table("Frequency (Ohm)  Z' (Ohm)  -Z'' (Ohm)", "  ", 1, 1), nullptr, "Ohm",
+         "Frequency (Ohm)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadEarlierSpectrum();
+        const int r = Read(c.text);
+        const auto& shown = services.messages.transcript();
+        if (!c.given) {
+            EXPECT_EQ(r, 1);
+            EXPECT_EQ(shown.size(), 1u);
+            if (shown.size() != 1) continue;
+            EXPECT_EQ(shown[0].text, std::string("The header line of the data file gives the column \"") + c.column +
+                                         "\" the unit \"" + c.unknownUnit + "\", which is no unit of " +
+                                         (std::string(c.column).rfind("Z'", 0) == 0 ? "impedance" : "frequency") +
+                                         " the program knows. The file was not read: its values would be taken in "
+                                         "another unit.");
+            EXPECT_EQ(shown[0].caption, "  Invalid data - Unit not understood.");
+            EXPECT_EQ(State().Spectrum.PointCount, 16);
+            EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[1], 116.5);  // the spectrum before
+            continue;
+        }
+        EXPECT_EQ(r, 0);
+        if (r != 0) continue;
+        if (*c.given) {
+            EXPECT_EQ(shown.size(), 1u);
+            if (shown.size() == 1) {
+                EXPECT_EQ(shown[0].text, std::string("The header line of the data file gives ") + c.given +
+                                             "; the values were read in Hz and " + c.readIn + ".");
+            }
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        const SpectrumBlock& s = State().Spectrum;
+        EXPECT_EQ(s.PointCount, 16);
+        if (s.PointCount != 16) continue;
+        for (int k = 1; k <= 16; ++k) {
+            const int i = 17 - k;
+            EXPECT_NEAR(s.Frequency[k], 10.0 * i, 1e-12 * 10 * i) << k;
+            EXPECT_NEAR(s.ZReal[k], 0.1 * i, 1e-12 * 0.1 * i) << k;
+            EXPECT_NEAR(s.ZImag[k], 0.02 * i, 1e-12 * 0.02 * i) << k;  // capacitive: stored positive
+        }
+    }
+    // Each part in its own unit: kiloohm for Z', megaohm for Z''.
+    std::string mixed = "Frequency [MHz]\tZ' [k" + ohmSign + "]\t-Z'' [M" + omega + "]\n";
+    for (int i = 1; i <= 16; ++i) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%.10g\t%.10g\t%.10g\n", 1e-5 * i, 1e-4 * i, 2e-8 * i);
+        mixed += line;
+    }
+    services.messages.clear();
+    ASSERT_EQ(Read(mixed), 0);
+    const SpectrumBlock& s = State().Spectrum;
+    ASSERT_EQ(s.PointCount, 16);
+    EXPECT_NEAR(s.Frequency[1], 160, 1e-10);
+    EXPECT_NEAR(s.ZReal[1], 1.6, 1e-12);
+    EXPECT_NEAR(s.ZImag[1], 0.32, 1e-12);
+    // Capacitances in microfarads while capacitance data are read: C' = 2 uF,
+    // C'' = 0 at every frequency is Z'' = 1 / (omega C) ohm.
+    std::string micro = "Freq(Hz)  C' (uF)  C'' (uF)\n";
+    for (int i = 1; i <= 16; ++i) micro += std::to_string(10 * i) + "  2  0\n";
+    ResetProgramState();
+    State().Run.ReadCData = true;
+    State().Options.AutoSignZImag = false;
+    services.messages.clear();
+    ASSERT_EQ(Read(micro), 0);
+    ASSERT_EQ(services.messages.transcript().size(), 1u);
+    EXPECT_EQ(services.messages.transcript()[0].text,
+              "The header line of the data file gives the real part in uF, the imaginary part in uF; the values "
+              "were read in Hz and F.");
+    ASSERT_EQ(s.PointCount, 16);
+    EXPECT_NEAR(s.ZImag[1], 1.0 / (TwoPi * 160 * 2e-6), 1e-9);
+    EXPECT_NEAR(s.ZReal[1], 0.0, 1e-12);
+}
+
+// Files that must go on reading as they did: the shipped samples and the
+// stored layouts, each without a note.
+TEST_F(DataReader, ShippedAndStoredDataFilesStillRead) {
+    std::vector<fs::path> files;
+    for (const char* dir : {"/datafiles", "/../../apps/files/data"})
+        for (const auto& e : fs::directory_iterator(std::string(PELLUCOR_TEST_DATA_DIR) + dir))
+            if (e.is_regular_file()) files.push_back(e.path());
+    ASSERT_GE(files.size(), 9u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        ResetProgramState();
+        services.messages.clear();
+        EXPECT_EQ(Shown(ReadImpedanceData(file.string())), 0);
+        EXPECT_GE(State().Spectrum.PointCount, 15);
+        for (const auto& m : services.messages.transcript()) ADD_FAILURE() << m.text;
     }
 }
 
