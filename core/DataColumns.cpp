@@ -182,6 +182,18 @@ bool PrefixWordFactor(const std::string& p, double& factor) {
 
 }  // namespace
 
+bool CapitalsHideThePrefix(const std::string& written) {
+    const std::string unit = Trimmed(written);
+    if (unit.size() < 3 || unit[0] != 'M') return false;
+    bool letters = false;
+    for (size_t i = 1; i < unit.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(unit[i]);
+        if (std::islower(ch)) return false;
+        if (std::isupper(ch)) letters = true;
+    }
+    return letters;
+}
+
 UnitReading ReadUnit(const std::string& written, UnitKind kind, double& factor) {
     factor = 1;
     const std::string unit = Trimmed(written);
@@ -191,6 +203,7 @@ UnitReading ReadUnit(const std::string& written, UnitKind kind, double& factor) 
     if (OneOf(lower, {"a", "b", "msd", "cal", "calc", "fit", "meas", "measured", "sim"}) ||
         std::all_of(unit.begin(), unit.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
         return UnitReading::None;
+    if (CapitalsHideThePrefix(unit)) return UnitReading::Unknown;
     const std::string u = kind == UnitKind::Frequency ? unit : WithoutArea(unit);
     const std::string ul = LowerCase(u);
     // The unit's symbols and words, each with what its prefix may be written as.

@@ -54,6 +54,10 @@ enum class UnitReading {
 // are known; per-area values keep their number.
 UnitReading ReadUnit(const std::string& unit, UnitKind kind, double& factor);
 
+// A unit written all in capitals behind an M ("MOHM", "MHZ"): milli or mega
+// cannot be told apart, so such a unit is not read as either.
+bool CapitalsHideThePrefix(const std::string& unit);
+
 // The names of a header line: split at commas when the rows are separated by
 // commas; otherwise at tabs when the line holds one, else at runs of blanks
 // (a unit written apart, "Freq (Hz)", "f / Hz", "Z' in mOhm", stays with its

@@ -237,9 +237,12 @@ HeaderVerdict DecideColumns(const std::vector<std::string>& linesAbove, size_t r
 std::string UnitRefusal(const ColumnMap& map, bool capacitances) {
     const int i = std::clamp(map.unknownUnit, 0, 2);
     const char* kind = i == 0 ? "frequency" : capacitances ? "capacitance" : "impedance";
-    return "The header line of the data file gives the column \"" + map.name[i] + "\" the unit \"" + map.unit[i] +
-           "\", which is no unit of " + kind +
-           " the program knows. The file was not read: its values would be taken in another unit.";
+    const std::string given = "The header line of the data file gives the column \"" + map.name[i] + "\" the unit \"" +
+                              map.unit[i] + "\", which ";
+    const char* const notRead = ". The file was not read: its values would be taken in another unit.";
+    if (CapitalsHideThePrefix(map.unit[i]))
+        return given + "may mean milli or mega: in capitals the M does not tell them apart" + notRead;
+    return given + "is no unit of " + kind + " the program knows" + notRead;
 }
 
 // The units the header gave, said once they were applied. Values per area

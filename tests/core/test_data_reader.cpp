@@ -1403,6 +1403,7 @@ TEST_F(DataReader, UnitsTheHeaderGivesAreApplied) {
         const char* unknownUnit = "";
         const char* column = "";
         const char* readIn = "ohm";  // what the note says the impedances were read in
+        bool capitals = false;       // refused as milli or mega, not as unknown
     } cases[] = {
         {"milliohms in brackets", table("Frequency (Hz),Z' (mOhm),-Z'' (mOhm)", ",", 1, 1e3), mOhm.c_str()},
         {"milliohms after a slash", table("freq/Hz,Re(Z)/mOhm,-Im(Z)/mOhm", ",", 1, 1e3), mOhm.c_str()},
@@ -1425,6 +1426,13 @@ TEST_F(DataReader, UnitsTheHeaderGivesAreApplied) {
          "omega (rad/s)"},
         {"a frequency in ohm", table("Frequency (Ohm)  Z' (Ohm)  -Z'' (Ohm)", "  ", 1, 1), nullptr, "Ohm",
          "Frequency (Ohm)"},
+        // Milli or mega, 1e9 apart, cannot be told in capitals.
+        {"an impedance in capitals behind M", table("FREQ (HZ),Z' (MOHM),-Z'' (MOHM)", ",", 1, 1e3), nullptr,
+         "MOHM", "Z' (MOHM)", "ohm", true},
+        {"a frequency in capitals behind M", table("FREQ (MHZ),Z' (OHM),-Z'' (OHM)", ",", 1e-6, 1), nullptr, "MHZ",
+         "FREQ (MHZ)", "ohm", true},
+        {"capitals without M are read", table("FREQ (KHZ),Z' (OHM),-Z'' (OHM)", ",", 1e-3, 1),
+         "the frequency in KHZ"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1435,11 +1443,14 @@ TEST_F(DataReader, UnitsTheHeaderGivesAreApplied) {
             EXPECT_EQ(r, 1);
             EXPECT_EQ(shown.size(), 1u);
             if (shown.size() != 1) continue;
+            const std::string why =
+                c.capitals ? std::string("may mean milli or mega: in capitals the M does not tell them apart")
+                           : std::string("is no unit of ") +
+                                 (std::string(c.column).rfind("Z'", 0) == 0 ? "impedance" : "frequency") +
+                                 " the program knows";
             EXPECT_EQ(shown[0].text, std::string("The header line of the data file gives the column \"") + c.column +
-                                         "\" the unit \"" + c.unknownUnit + "\", which is no unit of " +
-                                         (std::string(c.column).rfind("Z'", 0) == 0 ? "impedance" : "frequency") +
-                                         " the program knows. The file was not read: its values would be taken in "
-                                         "another unit.");
+                                         "\" the unit \"" + c.unknownUnit + "\", which " + why +
+                                         ". The file was not read: its values would be taken in another unit.");
             EXPECT_EQ(shown[0].caption, "  Invalid data - Unit not understood.");
             EXPECT_EQ(State().Spectrum.PointCount, 16);
             EXPECT_DOUBLE_EQ(State().Spectrum.ZReal[1], 116.5);  // the spectrum before
