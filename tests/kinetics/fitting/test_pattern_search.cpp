@@ -174,7 +174,9 @@ TEST(PatternSearch, FinishReachesTheMinimumAndKeepsTheTypes) {
     EXPECT_LT(r.best, 1e-24);
     for (int i = 1; i <= 6; ++i) EXPECT_NEAR(r.values[i] / truth[i], 1.0, 1e-11) << i;
     EXPECT_EQ(r.evaluations, passes.evaluations + r.finishEvaluations);
-    const SearchEnd end = JudgeSearchEnd(r, ResolutionMisfit(std::vector<double>(8, 0.0)), 0);
+    std::vector<double> terms;
+    ASSERT_TRUE(LogTerms(r.values, terms));
+    const SearchEnd end = JudgeSearchEnd(r, CheckTermsAgainstRounding(terms, std::vector<double>(terms.size(), 0.0)), 0);
     EXPECT_EQ(end.message, "");
     EXPECT_EQ(end.label, "Done!");
 
