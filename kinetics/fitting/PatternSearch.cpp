@@ -239,6 +239,9 @@ bool Ratios(const ResidualFunction& terms, const DVector& v, const std::vector<d
     return true;
 }
 
+// The largest step, in the logarithm of a parameter, that settling takes.
+constexpr double kLongestSettlingStep = 0.05;
+
 double Largest(const std::vector<double>& x) {
     double m = 0;
     for (double t : x) m = std::max(m, std::fabs(t));
@@ -320,6 +323,12 @@ RoundingCheck SettleWithinRounding(const ResidualFunction& terms, const DVector&
             if (!(total > 0) || !std::isfinite(total)) break;
             for (double& w : weight) w /= total;
         }
+        // Settling spreads a misfit of the size of the rounding; a parameter
+        // that would move by more than 5 % is no such matter (the point was
+        // not a minimum, or the minimum is not one of these data).
+        double longest = 0;
+        for (double st : bestStep) longest = std::max(longest, std::fabs(st));
+        if (!(longest <= kLongestSettlingStep)) break;
         DVector trial = base;
         for (size_t a = 0; a < m; ++a) trial[movable[a]] = base[movable[a]] * std::exp(bestStep[a]);
         if (!terms(trial, res)) break;

@@ -116,8 +116,10 @@ RoundingCheck CheckTermsAgainstRounding(const std::vector<double>& terms, const 
 // logarithms of the magnitudes of the `movable` parameters, 1-based indices)
 // on the terms divided by their widened bounds, the weights raised after
 // each step where a term lies furthest out (Lawson's rule, towards the least
-// largest ratio). Returns the check at the best point found and that point
-// in `settled` (`values` when no step helped).
+// largest ratio); no parameter moves by more than 5 % (a misfit of the size
+// of the rounding asks for no more). Returns the check at the best point
+// found and that point in `settled` (`values` when no step helped). Only for
+// a minimum: from elsewhere it would go on descending.
 RoundingCheck SettleWithinRounding(const ResidualFunction& terms, const DVector& values,
                                    const std::vector<int>& movable, const std::vector<double>& bounds,
                                    double floor, DVector& settled);

@@ -100,8 +100,9 @@ ExampleFitResult RunExampleFit(const ExampleFitInput& in) {
     };
     const std::vector<double> bounds =
         kinfit::TargetTermBounds(in.circuit, ex.member->species, compared, in.elements, in.resolution);
+    // A run that stopped at its evaluation limit is judged where it stopped.
     std::vector<int> movable;
-    for (int i = 1; i <= r.values.hi(); ++i)
+    for (int i = 1; i <= r.values.hi() && !last.reachedLimit; ++i)
         if (pr.free[static_cast<size_t>(i - 1)] && r.values[i] > 0) movable.push_back(i);
     DVector settled;
     r.rounding = kinfit::SettleWithinRounding(terms, r.values, movable, bounds, kinfit::SimplexTermFloor, settled);
