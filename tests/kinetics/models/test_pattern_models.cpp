@@ -15,6 +15,7 @@
 #include "kinetics/fitting/PatternSearch.h"
 #include "kinetics/models/ChromiumPassivation.h"
 #include "kinetics/models/NickelDeposition.h"
+#include "kinetics/FitDataText.h"
 #include "kinetics/ReadWithReason.h"
 
 using namespace pellucor;
@@ -696,28 +697,9 @@ TEST(NickelDeposition, MirrorGivesTheSameElements) {
 // resolution of each value follows the digits written ("0.01" for
 // 0.009999939 stands for 0.005 to 0.015).
 KineticFitData CrDataWrittenAs(const KineticFitData& d, const char* format) {
-    std::ostringstream os;
-    os.precision(17);
-    os << d.paramCount() << "\n";
-    for (const auto& p : d.params) os << p.value << " " << p.type << " " << p.name << "\n";
-    os << d.potentialCount() << "\n";
-    for (double e : d.potentials) os << e << " ";
-    os << "\n" << d.elementCount << "\n";
-    char buf[64];
-    for (const auto& row : d.measured) {
-        for (double v : row) {
-            std::snprintf(buf, sizeof buf, format, v);
-            os << buf << " ";
-        }
-        os << "\n";
-    }
-    for (const auto& row : d.flags) {
-        for (int f : row) os << f << " ";
-        os << "\n";
-    }
     KineticFitData out;
     std::string err;
-    EXPECT_TRUE(ReadWithReason(kinfit::ParseKineticFitData(os.str(), "cr_passn2.dat", kinfit::FitDataLayout::WithFitFlags, out), err))
+    EXPECT_TRUE(ReadWithReason(kinfit::ParseKineticFitData(FitDataText(d, format), "cr_passn2.dat", kinfit::FitDataLayout::WithFitFlags, out), err))
         << err;
     return out;
 }
