@@ -223,8 +223,8 @@ BranchElements BranchElementErrors(CircuitType type, int n, const DMatrix& J, co
     err.fill(0.0);
     if (n < 1 || n > 4) return err;
     const Kinetics k = FromReal(n, J, u, w);
-    constexpr int kCopies = 6;
-    constexpr double kShift = 8 * 2.220446049250313e-16, kSafety = 8;
+    constexpr int kCopies = 8;
+    constexpr double kShift = 2 * 2.220446049250313e-16, kSafety = 3;
     std::uint32_t state = 0x2545F491u;
     auto moved = [&](double x) {
         state = state * 1664525u + 1013904223u;

@@ -76,11 +76,14 @@ KineticStatus TransferFunctionFromRealJacobian(CircuitType type, int n, const DM
 // weak branch: a relaxation that carries a millionth of the admittance has a
 // residue that is the difference of terms a million times larger, so its
 // element values lose six digits however far apart the poles are. The
-// elements are therefore computed again from copies of J, u and w moved in
-// their last digits (8 units of rounding, pseudo-random signs, six copies),
-// and the largest relative change, times 8, is the estimate: checked against
-// 113-bit arithmetic on the iron window's data (tests/kinetics/models), where
-// the change never fell below 0.4 of the true error.
+// nudged inputs are therefore carried through the computation itself, per
+// value: the elements are computed again from copies of J, u and w moved in
+// their last digits (two units of rounding, pseudo-random signs, eight
+// copies), and the largest relative change of each value, times 3, is its
+// estimate. Checked against 113-bit arithmetic on the iron window's data
+// (tests/kinetics/models): a median 4 to 7 times the true error (a worst-case
+// rule of 8 units and a factor of 8 gave 30 times), and no value whose
+// digits the estimate held was wrong.
 BranchElements BranchElementErrors(CircuitType type, int n, const DMatrix& J, const DVector& u, const DVector& w,
                                    const BranchElements& e);
 

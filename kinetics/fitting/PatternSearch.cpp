@@ -62,19 +62,28 @@ bool SolveDamped(const std::vector<double>& A, const std::vector<double>& d, con
     return true;
 }
 
+}  // namespace
+
+std::vector<int> MovableParameters(const PatternRule& rule, const std::vector<int>& types, const DVector& values) {
+    std::vector<int> movable;
+    for (int i = values.lo(); i <= values.hi(); ++i) {
+        const double v = values[i];
+        const size_t t = static_cast<size_t>(i - 1);
+        if (t >= types.size()) continue;
+        if (v != 0.0 && std::isfinite(v) && (rule.allowed(types[t], v * (1 + 1e-6)) || rule.allowed(types[t], v * (1 - 1e-6))))
+            movable.push_back(i);
+    }
+    return movable;
+}
+
+namespace {
+
 // The finish: Levenberg-Marquardt in u_i = ln|v_i| of the parameters that
 // may move, from `cur`; updates cur, best and the result's finish fields.
 void FinishBySquares(const PatternRule& rule, const std::vector<int>& types, const ResidualFunction& terms,
                      DVector& cur, double& best, PatternResult& r) {
     r.finished = true;
-    const int n = cur.hi();
-    std::vector<int> movable;
-    for (int i = 1; i <= n; ++i) {
-        const double v = cur[i];
-        const int type = types[static_cast<size_t>(i - 1)];
-        if (v != 0.0 && std::isfinite(v) && (rule.allowed(type, v * (1 + 1e-6)) || rule.allowed(type, v * (1 - 1e-6))))
-            movable.push_back(i);
-    }
+    const std::vector<int> movable = MovableParameters(rule, types, cur);
     long used = 0;
     auto sumOfSquares = [&](const DVector& v, std::vector<double>& res) {
         ++used;
@@ -203,10 +212,133 @@ void FinishBySquares(const PatternRule& rule, const std::vector<int>& types, con
 
 }  // namespace
 
-double ResolutionMisfit(const std::vector<double>& termBounds, double floor) {
-    double sum = 0;
-    for (double b : termBounds) sum += (b + floor) * (b + floor);
-    return sum;
+RoundingCheck CheckTermsAgainstRounding(const std::vector<double>& terms, const std::vector<double>& bounds,
+                                        double floor) {
+    RoundingCheck c;
+    c.terms = static_cast<int>(terms.size());
+    for (size_t k = 0; k < terms.size(); ++k) {
+        const double width = (k < bounds.size() ? bounds[k] : 0.0) + floor;
+        const double ratio = std::fabs(terms[k]) / width;
+        if (!(ratio <= 1.0)) ++c.beyond;
+        if (!(ratio <= c.worst)) c.worst = std::isfinite(ratio) ? ratio : HUGE_VAL;
+    }
+    c.within = !terms.empty() && terms.size() == bounds.size() && c.beyond == 0;
+    return c;
+}
+
+namespace {
+
+// The terms divided by their widened bounds at `v`; false when a term has no value.
+bool Ratios(const ResidualFunction& terms, const DVector& v, const std::vector<double>& width,
+            std::vector<double>& out) {
+    if (!terms(v, out) || out.size() != width.size()) return false;
+    for (size_t k = 0; k < out.size(); ++k) {
+        out[k] /= width[k];
+        if (!std::isfinite(out[k])) return false;
+    }
+    return true;
+}
+
+// The largest step, in the logarithm of a parameter, that settling takes.
+constexpr double kLongestSettlingStep = 0.05;
+
+double Largest(const std::vector<double>& x) {
+    double m = 0;
+    for (double t : x) m = std::max(m, std::fabs(t));
+    return m;
+}
+
+}  // namespace
+
+RoundingCheck SettleWithinRounding(const ResidualFunction& terms, const DVector& values,
+                                   const std::vector<int>& movable, const std::vector<double>& bounds,
+                                   double floor, DVector& settled) {
+    settled = values;
+    std::vector<double> res;
+    if (!terms || !terms(values, res)) {
+        RoundingCheck none;
+        none.terms = static_cast<int>(res.size());
+        none.beyond = none.terms;
+        none.worst = HUGE_VAL;
+        return none;
+    }
+    RoundingCheck best = CheckTermsAgainstRounding(res, bounds, floor);
+    const size_t nt = res.size(), m = movable.size();
+    if (best.within || m == 0 || bounds.size() != nt) return best;
+    std::vector<double> width(nt);
+    for (size_t k = 0; k < nt; ++k) width[k] = bounds[k] + floor;
+    DVector base = values;
+    std::vector<double> rho, plus, minus;
+    // A few linearisations: near a minimum the terms are close to linear in
+    // the log parameters, so each is mostly settled by its linear model.
+    for (int outer = 0; outer < 4; ++outer) {
+        if (!Ratios(terms, base, width, rho)) break;
+        std::vector<double> J(nt * m, 0.0);
+        bool ok = true;
+        for (size_t j = 0; j < m && ok; ++j) {
+            const int i = movable[j];
+            const double h = 1e-6;
+            DVector vp = base, vm = base;
+            vp[i] = base[i] * std::exp(h);
+            vm[i] = base[i] * std::exp(-h);
+            ok = Ratios(terms, vp, width, plus) && Ratios(terms, vm, width, minus);
+            for (size_t k = 0; ok && k < nt; ++k) J[k * m + j] = (plus[k] - minus[k]) / (2 * h);
+        }
+        if (!ok) break;
+        // Lawson's iteration on the linear model rho + J d: weighted least
+        // squares, the weights multiplied by each term's size after the step.
+        std::vector<double> weight(nt, 1.0 / static_cast<double>(nt)), step(m, 0.0), bestStep(m, 0.0);
+        double bestLinear = Largest(rho);
+        for (int it = 0; it < 60; ++it) {
+            std::vector<double> A(m * m, 0.0), g(m, 0.0), d(m, 0.0);
+            double dmax = 0;
+            for (size_t a = 0; a < m; ++a) {
+                for (size_t k = 0; k < nt; ++k) g[a] += weight[k] * J[k * m + a] * rho[k];
+                for (size_t b = 0; b <= a; ++b) {
+                    double sum = 0;
+                    for (size_t k = 0; k < nt; ++k) sum += weight[k] * J[k * m + a] * J[k * m + b];
+                    A[a * m + b] = A[b * m + a] = sum;
+                }
+                dmax = std::max(dmax, A[a * m + a]);
+            }
+            if (dmax == 0.0) break;
+            for (size_t a = 0; a < m; ++a) d[a] = std::max(A[a * m + a], 1e-12 * dmax);
+            if (!SolveDamped(A, d, g, 1e-10, step)) break;
+            std::vector<double> lin(nt);
+            double total = 0;
+            for (size_t k = 0; k < nt; ++k) {
+                double t = rho[k];
+                for (size_t a = 0; a < m; ++a) t += J[k * m + a] * step[a];
+                lin[k] = t;
+            }
+            const double largest = Largest(lin);
+            if (largest < bestLinear) {
+                bestLinear = largest;
+                bestStep = step;
+            }
+            for (size_t k = 0; k < nt; ++k) {
+                weight[k] *= std::fabs(lin[k]) + 1e-300;
+                total += weight[k];
+            }
+            if (!(total > 0) || !std::isfinite(total)) break;
+            for (double& w : weight) w /= total;
+        }
+        // Settling spreads a misfit of the size of the rounding; a parameter
+        // that would move by more than 5 % is no such matter (the point was
+        // not a minimum, or the minimum is not one of these data).
+        double longest = 0;
+        for (double st : bestStep) longest = std::max(longest, std::fabs(st));
+        if (!(longest <= kLongestSettlingStep)) break;
+        DVector trial = base;
+        for (size_t a = 0; a < m; ++a) trial[movable[a]] = base[movable[a]] * std::exp(bestStep[a]);
+        if (!terms(trial, res)) break;
+        const RoundingCheck c = CheckTermsAgainstRounding(res, bounds, floor);
+        if (!(c.worst < best.worst)) break;
+        best = c;
+        settled = base = trial;
+        if (best.within) break;
+    }
+    return best;
 }
 
 namespace {
@@ -219,7 +351,15 @@ std::string Shown(double v) {
 }
 }  // namespace
 
-SearchEnd JudgeSearchEnd(const PatternResult& r, double resolutionMisfit, int oppositeSigns) {
+std::string BeyondRoundingText(const RoundingCheck& c) {
+    if (c.terms == 0) return "there are no measured values to compare";
+    return std::to_string(c.beyond) + " of the " + std::to_string(c.terms) +
+           " compared values lie further from the model than the rounding of their digits in the data file can "
+           "account for (the furthest " +
+           (std::isfinite(c.worst) ? Shown(c.worst) + " times its bound" : std::string("without a value")) + ")";
+}
+
+SearchEnd JudgeSearchEnd(const PatternResult& r, const RoundingCheck& rounding, int oppositeSigns) {
     using K = SearchEnd::Kind;
     if (r.stoppedAtLimit)
         return {K::NotAtMinimum, "Not at a minimum",
@@ -230,11 +370,10 @@ SearchEnd JudgeSearchEnd(const PatternResult& r, double resolutionMisfit, int op
         return {K::NotAtMinimum, "Not at a minimum",
                 "The search ended without showing that it reached a minimum (the misfit has no value near its end "
                 "point): the values shown are where it stopped."};
-    if (r.best <= resolutionMisfit) return {K::Fit, "Done!", ""};
-    std::string why = "The search ended at a minimum whose misfit, " + Shown(r.best) + ", is above " +
-                      Shown(resolutionMisfit) +
-                      ", the most that the rounding of the measured values to the digits the file gives can leave: "
-                      "the model does not follow the data there. It is a local minimum (or the model cannot "
+    if (rounding.within) return {K::Fit, "Done!", ""};
+    std::string why = "The search ended at a minimum (misfit " + Shown(r.best) + ") where " +
+                      BeyondRoundingText(rounding) +
+                      ": the model does not follow the data there. It is a local minimum (or the model cannot "
                       "describe these data).";
     if (oppositeSigns > 0)
         why += " " + std::to_string(oppositeSigns) +

@@ -81,23 +81,56 @@ PatternResult RunPatternSearch(const PatternRule& rule, const DVector& values, c
                                const std::function<double(const DVector&)>& objective, int maxParams = 30,
                                const ResidualFunction& terms = {});
 
-// The misfit the rounding of the data can account for. A data file gives
-// each measured value to some digits, and the value it stands for lies
-// within half a unit of the last one; `termBounds` holds, per term of a
-// misfit that is a sum of squared terms, the most that rounding can move the
-// term at parameters reproducing the values the data stand for. Their misfit
-// is then at most the sum of the squared bounds, each raised by `floor`:
-// what the search itself leaves in a term at a minimum - TermRoundingFloor
-// for the pattern search, whose finish descends to the model's rounding.
-inline constexpr double TermRoundingFloor = 1e-12;
-double ResolutionMisfit(const std::vector<double>& termBounds, double floor = TermRoundingFloor);
+// The 1-based indices of the parameters of `values` that the rule's types
+// let move (a value that is zero or not finite stays, as under the
+// multiplicative trials).
+std::vector<int> MovableParameters(const PatternRule& rule, const std::vector<int>& types, const DVector& values);
 
-// How a search ended, as a window says it. "Done!" only at a minimum whose
-// misfit is at most `resolutionMisfit`: a minimum above it is one where
-// parameters that follow the data better exist (those the data stand for,
-// when the model can describe them at all), so the curve does not follow the
-// data: "Local minimum". A search that did not show that it reached a minimum
-// (it stopped at its limit, or its end point has no misfit) says "Not at a
+// Whether a misfit that is a sum of squared terms lies within what the
+// rounding of the data can account for. A data file gives each measured
+// value to some digits, and the value it stands for lies within half a unit
+// of the last one; `bounds` holds, per term, the most that rounding can move
+// that term at parameters reproducing the values the data stand for. Each
+// term is held to its own bound, raised by `floor` (what the search itself
+// leaves in a term at a minimum: TermRoundingFloor for the pattern search,
+// whose finish descends to the model's rounding). A value written short
+// ("0.01" for 0.009999939: half a unit of its last digit is 0.005) widens
+// the bound of its own term only; a sum of the bounds would let it cover
+// every other term's misfit as well.
+inline constexpr double TermRoundingFloor = 1e-12;
+struct RoundingCheck {
+    int terms = 0;      // terms compared
+    int beyond = 0;     // terms beyond their own bound (terms without a value count)
+    double worst = 0;   // the largest |term| / (bound + floor)
+    // Every term within its bound (and one bound per term): the model
+    // follows the data to the digits the file gives.
+    bool within = false;
+};
+RoundingCheck CheckTermsAgainstRounding(const std::vector<double>& terms, const std::vector<double>& bounds,
+                                        double floor = TermRoundingFloor);
+
+// Where the terms at a least-squares minimum lie beyond their bounds by a
+// little, parameters close by may still hold every term within its own: the
+// least-squares point spreads the rounding of the data over all terms, not
+// by their bounds. From `values`, damped Gauss-Newton steps (in the
+// logarithms of the magnitudes of the `movable` parameters, 1-based indices)
+// on the terms divided by their widened bounds, the weights raised after
+// each step where a term lies furthest out (Lawson's rule, towards the least
+// largest ratio); no parameter moves by more than 5 % (a misfit of the size
+// of the rounding asks for no more). Returns the check at the best point
+// found and that point in `settled` (`values` when no step helped). Only for
+// a minimum: from elsewhere it would go on descending.
+RoundingCheck SettleWithinRounding(const ResidualFunction& terms, const DVector& values,
+                                   const std::vector<int>& movable, const std::vector<double>& bounds,
+                                   double floor, DVector& settled);
+
+// How a search ended, as a window says it. "Done!" only at a minimum where
+// every term of the misfit is within its own rounding bound
+// (RoundingCheck::within): at a minimum with a term beyond it, parameters
+// that follow the data better exist (those the data stand for, when the
+// model can describe them at all), so the curve does not follow the data:
+// "Local minimum". A search that did not show that it reached a minimum (it
+// stopped at its limit, or its end point has no misfit) says "Not at a
 // minimum". `message` says why ("" after "Done!"); the window adds how to go
 // on. `oppositeSigns` compared values with the sign opposite to the measured
 // ones are named (the misfit's sign barriers hold such a search).
@@ -107,7 +140,11 @@ struct SearchEnd {
     std::string label;    // "Done!", "Local minimum" or "Not at a minimum"
     std::string message;
 };
-SearchEnd JudgeSearchEnd(const PatternResult& r, double resolutionMisfit, int oppositeSigns);
+SearchEnd JudgeSearchEnd(const PatternResult& r, const RoundingCheck& rounding, int oppositeSigns);
+
+// The words for terms beyond their bounds, shared by the searches and the
+// simplex fits: how many of how many, and how far the worst.
+std::string BeyondRoundingText(const RoundingCheck& rounding);
 
 // "crkbs.dat": per parameter one line of the name (field 12), type (5),
 // initial value (12) and optimum (12); then per fit potential i and element j

@@ -154,16 +154,28 @@ CrSearchResult RunCrSearch(const kinfit::PatternRule& rule, const kinfit::Kineti
         r.search.message = "The data file holds no parameter.";
         return r;
     }
+    const kinfit::ResidualFunction terms = [&](const DVector& v, std::vector<double>& res) {
+        return CrResiduals(CrFromValues(v), data, res);
+    };
     r.search = kinfit::RunPatternSearch(
-        rule, start, types, [&](const DVector& v) { return CrObjective(CrFromValues(v), data); }, 30,
-        [&](const DVector& v, std::vector<double>& res) { return CrResiduals(CrFromValues(v), data, res); });
+        rule, start, types, [&](const DVector& v) { return CrObjective(CrFromValues(v), data); }, 30, terms);
     if (!r.search.ran) return r;
+    DVector settled;
+    // Only a search that showed its minimum is judged against the rounding;
+    // one that stopped on the way stays where it stopped.
+    std::vector<int> movable;
+    if (r.search.atMinimum) movable = kinfit::MovableParameters(rule, types, r.search.values);
+    r.rounding = kinfit::SettleWithinRounding(terms, r.search.values,
+                                              movable, CrTermBounds(data), kinfit::TermRoundingFloor, settled);
+    if (r.rounding.within) {
+        r.search.values = settled;
+        r.search.best = CrObjective(CrFromValues(settled), data);
+    }
     // The model column belongs to the optimum, not to the last trial.
     CrObjective(CrFromValues(r.search.values), data, &r.model);
     for (size_t i = 0; i < r.model.size() && i < data.flags.size(); ++i)
         for (size_t j = 0; j < r.model[i].size() && j < data.flags[i].size(); ++j)
             r.oppositeSigns += data.flags[i][j] != 0 && r.model[i][j] * data.measured[i][j] < 0;
-    r.resolutionMisfit = kinfit::ResolutionMisfit(CrTermBounds(data));
     std::vector<kinfit::CrkbsRecord> recs;
     for (int i = 1; i <= n; ++i) {
         const auto& rec = data.params[static_cast<size_t>(i - 1)];

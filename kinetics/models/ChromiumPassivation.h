@@ -72,7 +72,7 @@ double ClampCrPotential(double E);
 
 // Per term of CrResiduals, the most the rounding of the measured value to the
 // digits the file gives moves ln r at the value it stands for
-// (kinfit::ResolutionMisfit).
+// (kinfit::CheckTermsAgainstRounding).
 std::vector<double> CrTermBounds(const kinfit::KineticFitData& data);
 
 struct CrSearchResult {
@@ -80,7 +80,11 @@ struct CrSearchResult {
     std::vector<std::vector<double>> model;   // model rows at the optimum
     std::string crkbs;                        // the text of "crkbs.dat"
     int oppositeSigns = 0;                    // flagged cells whose model and measured signs differ at the optimum
-    double resolutionMisfit = 0;              // kinfit::ResolutionMisfit of the data
+    // Each term at the optimum against its own rounding bound (CrTermBounds);
+    // where the least-squares optimum holds a term just beyond its bound and
+    // parameters close by hold every term within, the optimum is that point
+    // (kinfit::SettleWithinRounding).
+    kinfit::RoundingCheck rounding;
 };
 // The search from the data's start values (types from its records).
 CrSearchResult RunCrSearch(const kinfit::PatternRule& rule, const kinfit::KineticFitData& data);

@@ -91,9 +91,11 @@ double ChargeTransferElementError(double invRt, const BranchElements& e, const B
 
 bool ShownDigitsHold(double value, double relError) {
     if (value == 0.0 || !std::isfinite(value)) return true;  // shown as it is; a zero branch is refused elsewhere
-    if (!(relError <= 1.0)) return false;
-    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(value))) - 3);
-    return relError * std::fabs(value) <= 0.1 * unit;
+    if (!(relError < 1.0)) return false;
+    // The four digits shown are those of every value within the error: the
+    // ends of that range are written alike (the same digits and exponent).
+    const double spread = relError * std::fabs(value);
+    return FormatGeneral(value - spread, 4) == FormatGeneral(value + spread, 4);
 }
 
 std::string NotDeterminedRefusal(const std::vector<std::string>& elementTexts) {

@@ -114,9 +114,10 @@ double ChargeTransferElementError(double invRt, const BranchElements& e, const B
                                   bool crBased);
 
 // A window shows a value with four significant digits. Those digits hold
-// when the value's error (`relError` of it) is within a tenth of a unit of
-// the last digit shown: the value shown then lies within 0.6 of that unit of
-// the true one. Otherwise the window shows NotDeterminedText in its place.
+// when no value within the error (`relError` of the value) is written with
+// other ones: the digits shown are then those of the true value. Where the
+// error reaches across a rounding boundary of the fourth digit the digits can
+// change, and the window shows NotDeterminedText in the value's place.
 bool ShownDigitsHold(double value, double relError);
 inline constexpr const char* NotDeterminedText = "n.d.";
 // Why the "Elements" road has no circuit when element values (in circuit

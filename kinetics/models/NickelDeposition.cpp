@@ -197,12 +197,25 @@ NickelSearchResult RunNickelSearch(const kinfit::PatternRule& rule, const DVecto
     std::vector<int> types;
     for (int i = start.lo(); i <= start.hi(); ++i)
         types.push_back(i - 1 < data.paramCount() ? data.params[static_cast<size_t>(i - 1)].type : 0);
+    const kinfit::ResidualFunction terms = [&](const DVector& v, std::vector<double>& res) {
+        return NickelResiduals(NickelFromValues(v), data, targets, res);
+    };
     r.search = kinfit::RunPatternSearch(
         rule, start, types, [&](const DVector& v) { return NickelObjective(NickelFromValues(v), data, targets); },
-        30, [&](const DVector& v, std::vector<double>& res) {
-            return NickelResiduals(NickelFromValues(v), data, targets, res);
-        });
+        30, terms);
     if (!r.search.ran) return r;
+    const std::vector<double> bounds = NickelTermBounds(data);
+    DVector settled;
+    // Only a search that showed its minimum is judged against the rounding;
+    // one that stopped on the way stays where it stopped.
+    std::vector<int> movable;
+    if (r.search.atMinimum) movable = kinfit::MovableParameters(rule, types, r.search.values);
+    r.rounding = kinfit::SettleWithinRounding(terms, r.search.values,
+                                              movable, bounds, kinfit::TermRoundingFloor, settled);
+    if (r.rounding.within) {
+        r.search.values = settled;
+        r.search.best = NickelObjective(NickelFromValues(settled), data, targets);
+    }
     // Everything shown comes from the optimum, not from the last trial.
     const double best = NickelObjective(NickelFromValues(r.search.values), data, targets, &r.model);
     const double nPot = static_cast<double>(targets.size());
@@ -212,7 +225,6 @@ NickelSearchResult RunNickelSearch(const kinfit::PatternRule& rule, const DVecto
         const NickelCompared &m = r.model[i], &t = targets[i];
         r.oppositeSigns += (m.invL * t.invL < 0) + (m.rOverL * t.rOverL < 0) + (m.invRt * t.invRt < 0);
     }
-    r.resolutionMisfit = kinfit::ResolutionMisfit(NickelTermBounds(data));
     // The mirror is another answer when it differs, only moves parameters
     // the search may move, and fits the data as well.
     const DVector& v = r.search.values;
@@ -223,8 +235,9 @@ NickelSearchResult RunNickelSearch(const kinfit::PatternRule& rule, const DVecto
         differs = differs || std::fabs(mirror[i] - v[i]) > 1e-6 * std::fabs(v[i]);
         reachable = reachable && static_cast<size_t>(i - 1) < types.size() && types[static_cast<size_t>(i - 1)] == 1;
     }
-    if (differs && reachable && best <= r.resolutionMisfit &&
-        NickelObjective(NickelFromValues(mirror), data, targets) <= r.resolutionMisfit) {
+    std::vector<double> mirrorTerms;
+    if (differs && reachable && r.rounding.within && terms(mirror, mirrorTerms) &&
+        kinfit::CheckTermsAgainstRounding(mirrorTerms, bounds).within) {
         r.mirrorFits = true;
         r.mirror = mirror;
     }

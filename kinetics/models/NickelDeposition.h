@@ -77,7 +77,7 @@ double NickelImpedanceChiSquare(const std::vector<NickelCompared>& targets, cons
 
 // Per term of NickelResiduals, the most the rounding of the measured Rt, L
 // and R to the digits the file gives moves it at the values they stand for
-// (kinfit::ResolutionMisfit).
+// (kinfit::CheckTermsAgainstRounding).
 std::vector<double> NickelTermBounds(const kinfit::KineticFitData& data);
 
 // The parameters with the same element values at every potential: the two
@@ -95,7 +95,10 @@ struct NickelSearchResult {
     double parsInYF = 0;  // best objective / (3 nPot)
     double zValue = 0;    // NickelImpedanceChiSquare at the optimum
     int oppositeSigns = 0;  // compared quantities whose sign is opposite to the target's at the optimum
-    double resolutionMisfit = 0;  // kinfit::ResolutionMisfit of the data
+    // Each term at the optimum against its own rounding bound
+    // (NickelTermBounds), settled as in the chromium search
+    // (kinfit::SettleWithinRounding).
+    kinfit::RoundingCheck rounding;
     // The optimum's mirror (NickelMirror) when it is another set of values
     // the parameter types allow that fits as well: the data cannot tell the
     // two apart.

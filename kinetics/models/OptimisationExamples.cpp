@@ -1,5 +1,8 @@
 #include "kinetics/models/OptimisationExamples.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kinetics/fitting/PatternSearch.h"
 #include "kinetics/models/OptimAMechanism.h"
 #include "kinetics/models/OptimBCMechanism.h"
@@ -76,12 +79,44 @@ ExampleFitResult RunExampleFit(const ExampleFitInput& in) {
     r.ok = true;
     r.values = last.values;
     r.misfit = last.misfit;
-    const std::vector<double> bounds =
-        kinfit::TargetTermBounds(in.circuit, ex.member->species, ex.member->compared, in.elements, in.resolution);
-    r.resolutionMisfit = kinfit::ResolutionMisfit(bounds, kinfit::SimplexTermFloor);
-    r.followsData = !bounds.empty() && last.minimum <= r.resolutionMisfit;
     r.targets = last.targets;
     r.model = last.model;
+    // Each term 0.5 (model - target)/(model + target) against its own
+    // rounding bound, settled where the simplex's end leaves a term just
+    // beyond it and parameters close by hold every term within.
+    const std::vector<int>& compared = ex.member->compared;
+    const kinfit::ResidualFunction terms = [&](const DVector& v, std::vector<double>& out) {
+        out.clear();
+        for (size_t k = 0; k < in.potentials.size() && k < last.targets.size(); ++k) {
+            kinfit::FitQuantities q;
+            if (!ExampleQuantities(which, v, in.potentials[k], q)) return false;
+            for (int c : compared) {
+                const double sum = q[c] + last.targets[k][c];
+                out.push_back(sum != 0.0 ? 0.5 * (q[c] - last.targets[k][c]) / sum
+                                         : (q[c] == last.targets[k][c] ? 0.0 : HUGE_VAL));
+            }
+        }
+        return true;
+    };
+    const std::vector<double> bounds =
+        kinfit::TargetTermBounds(in.circuit, ex.member->species, compared, in.elements, in.resolution);
+    // A run that stopped at its evaluation limit is judged where it stopped.
+    std::vector<int> movable;
+    for (int i = 1; i <= r.values.hi() && !last.reachedLimit; ++i)
+        if (pr.free[static_cast<size_t>(i - 1)] && r.values[i] > 0) movable.push_back(i);
+    DVector settled;
+    r.rounding = kinfit::SettleWithinRounding(terms, r.values, movable, bounds, kinfit::SimplexTermFloor, settled);
+    if (r.rounding.within && !bounds.empty()) {
+        std::vector<double> t;
+        terms(settled, t);
+        double sum = 0;
+        for (double x : t) sum += x * x;
+        r.values = settled;
+        r.misfit = sum / static_cast<double>(std::max<size_t>(compared.size(), 1));
+        for (size_t k = 0; k < r.model.size() && k < in.potentials.size(); ++k)
+            ExampleQuantities(which, settled, in.potentials[k], r.model[k]);
+    }
+    r.followsData = r.rounding.within && !bounds.empty();
     kinfit::SpectrumSettings s = in.spectra;
     s.species = ex.member->species;
     s.compared = ex.member->compared;

@@ -9,6 +9,7 @@
 #include "kinetics/fitting/ComparisonSpectra.h"
 #include "kinetics/fitting/Determinacy.h"
 #include "kinetics/fitting/KineticSimplex.h"
+#include "kinetics/fitting/PatternSearch.h"
 #include "kinetics/models/LinearisedKinetics.h"
 
 namespace pellucor::kinmodels {
@@ -55,11 +56,12 @@ struct ExampleFitResult {
     std::string message;               // why nothing was changed (ok false)
     DVector values;                    // the optimum of the last run
     double misfit = 0;                 // of the last run, scaled by the compared count
-    // Whether the last run's misfit (before the scaling) is within what the
-    // rounding of the data can leave (kinfit::ResolutionMisfit of
-    // TargetTermBounds): only then does the model follow the data; above it
-    // the chain ended at a local minimum.
-    double resolutionMisfit = 0;
+    // Whether every term of the last run's misfit is within what the
+    // rounding of the data can leave in it (kinfit::CheckTermsAgainstRounding
+    // of TargetTermBounds, settled by kinfit::SettleWithinRounding, whose
+    // point then is `values`): only then does the model follow the data;
+    // otherwise the chain ended at a local minimum.
+    kinfit::RoundingCheck rounding;
     bool followsData = false;
     double impedanceChiSquare = 0;
     int evaluations = 0;               // all runs together

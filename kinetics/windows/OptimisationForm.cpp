@@ -446,11 +446,9 @@ bool TOptimisationForm::RunFit() {
     followsData = r.followsData;
     localMinimumMessage =
         r.followsData ? ""
-                      : "The fit ended at a minimum whose misfit, " + ShowValue(r.misfit).toStdString() +
-                            " per compared quantity, is above what the rounding of the measured element values to "
-                            "the digits the data file gives can leave (" +
-                            ShowValue(r.resolutionMisfit / std::max<size_t>(Example(spec.example).member->compared.size(), 1)).toStdString() +
-                            "): the model does not follow the data there. It is a local minimum (or the model cannot "
+                      : "The fit ended at a minimum (misfit " + ShowValue(r.misfit).toStdString() +
+                            " per compared quantity) where " + kinfit::BeyondRoundingText(r.rounding) +
+                            ": the model does not follow the data there. It is a local minimum (or the model cannot "
                             "describe these data). Type other start values (rate constants a factor of 3 or so, "
                             "potential factors 20 % away) and Proceed again with \"Optimize\".";
     determinacyWarning = r.warning;

@@ -114,7 +114,7 @@ void TCrModelForm::RunPatternSearch(bool withCurve) {
         }
         optimum = CrFromValues(lastSearch.search.values);
         SaveTextFile(WithTrailingBackslash(State().Folders.KineticsFolder) + "crkbs.dat", lastSearch.crkbs);
-        lastEnd = kinfit::JudgeSearchEnd(lastSearch.search, lastSearch.resolutionMisfit, lastSearch.oppositeSigns);
+        lastEnd = kinfit::JudgeSearchEnd(lastSearch.search, lastSearch.rounding, lastSearch.oppositeSigns);
         // Only a fit is kept for later "Proceed" clicks; otherwise the next
         // one searches again, from the file's start values as they are then.
         searchDone = lastEnd.kind == kinfit::SearchEnd::Kind::Fit;

@@ -232,7 +232,7 @@ void TNickelForm::ProceedBtnClick() {
         ShowCase();
         // "Done!" only where the search ended at a fit.
         const kinfit::SearchEnd end =
-            kinfit::JudgeSearchEnd(lastSearch.search, lastSearch.resolutionMisfit, lastSearch.oppositeSigns);
+            kinfit::JudgeSearchEnd(lastSearch.search, lastSearch.rounding, lastSearch.oppositeSigns);
         Label5->setText(QString::fromStdString(end.label));
         if (end.kind == kinfit::SearchEnd::Kind::NotAtMinimum)
             ShowWarning(end.message + " Proceed again with \"Optimize\" to continue from them.");

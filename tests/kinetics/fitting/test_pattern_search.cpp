@@ -174,7 +174,9 @@ TEST(PatternSearch, FinishReachesTheMinimumAndKeepsTheTypes) {
     EXPECT_LT(r.best, 1e-24);
     for (int i = 1; i <= 6; ++i) EXPECT_NEAR(r.values[i] / truth[i], 1.0, 1e-11) << i;
     EXPECT_EQ(r.evaluations, passes.evaluations + r.finishEvaluations);
-    const SearchEnd end = JudgeSearchEnd(r, ResolutionMisfit(std::vector<double>(8, 0.0)), 0);
+    std::vector<double> terms;
+    ASSERT_TRUE(LogTerms(r.values, terms));
+    const SearchEnd end = JudgeSearchEnd(r, CheckTermsAgainstRounding(terms, std::vector<double>(terms.size(), 0.0)), 0);
     EXPECT_EQ(end.message, "");
     EXPECT_EQ(end.label, "Done!");
 
@@ -212,4 +214,55 @@ TEST(PatternSearch, StartsWithTheUpperVectorStateCleared) {
     if (!testing_support::DirtyUpperVectorState()) GTEST_SKIP() << "the processor cannot show the state";
     RunPatternSearch(rule, Truth(), {1, 1, 1, 1, 0, 0}, objective);
     EXPECT_EQ(seen, platform::VectorStateReading::Clear);
+}
+
+// Each term against its own bound: one wide bound (a value written "0.01",
+// half a unit of its last digit 0.005) covers its own term only. The sum of
+// the squared bounds, 0.48, would have covered both terms below.
+TEST(RoundingCheck, EachTermIsHeldToItsOwnBound) {
+    const struct {
+        std::vector<double> terms, bounds;
+        bool within;
+        int beyond;
+    } cases[] = {
+        {{0.3, 1e-3}, {0.693, 1e-4}, false, 1},     // the short value's bound does not reach the other term
+        {{0.3, 5e-5}, {0.693, 1e-4}, true, 0},
+        {{-2e-4, 5e-5}, {1e-4, 1e-4}, false, 1},    // the sign does not matter
+        {{1e-13}, {0.0}, true, 0},                  // the floor: what the search leaves at a minimum
+        {{0.1, 0.1}, {0.2}, false, 1},              // a term without a bound: never within
+        {{}, {}, false, 0},                         // nothing compared: no fit shown
+        {{NAN}, {1.0}, false, 1},
+    };
+    for (const auto& c : cases) {
+        const RoundingCheck r = CheckTermsAgainstRounding(c.terms, c.bounds);
+        EXPECT_EQ(r.within, c.within) << c.terms.size();
+        EXPECT_EQ(r.beyond, c.beyond) << c.terms.size();
+    }
+    EXPECT_NEAR(CheckTermsAgainstRounding({-2e-4, 5e-5}, {1e-4, 1e-4}, 0.0).worst, 2.0, 1e-12);
+}
+
+// Two measurements of one quantity u = ln v, 0 and 0.002, the first written
+// with more digits (bound 0.0005) than the second (0.003). The least-squares
+// point u = 0.001 holds the first term beyond its bound, but u = 0.001/3.5
+// holds both (each at 0.571 of its bound): the settled point says so. With
+// both bounds 0.0005 no u holds both (the best is twice the bound).
+TEST(RoundingCheck, SettlingFindsParametersThatHoldEveryTermWhereTheyExist) {
+    const ResidualFunction terms = [](const DVector& v, std::vector<double>& t) {
+        t = {std::log(v[1]), std::log(v[1]) - 0.002};
+        return true;
+    };
+    DVector ls(1, 1);
+    ls[1] = std::exp(0.001);
+    std::vector<double> atLs;
+    terms(ls, atLs);
+    EXPECT_FALSE(CheckTermsAgainstRounding(atLs, {0.0005, 0.003}).within);
+    DVector settled;
+    const RoundingCheck c = SettleWithinRounding(terms, ls, {1}, {0.0005, 0.003}, 0.0, settled);
+    EXPECT_TRUE(c.within);
+    EXPECT_NEAR(std::log(settled[1]), 0.001 / 3.5, 2e-5);
+    EXPECT_NEAR(c.worst, 0.001 / 3.5 / 0.0005, 0.05);
+    const RoundingCheck none = SettleWithinRounding(terms, ls, {1}, {0.0005, 0.0005}, 0.0, settled);
+    EXPECT_FALSE(none.within);
+    EXPECT_NEAR(none.worst, 2.0, 0.05);
+    EXPECT_NEAR(std::log(settled[1]), 0.001, 1e-4);
 }

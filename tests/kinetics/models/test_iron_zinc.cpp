@@ -5,6 +5,7 @@
 // potential search of the zinc window, and the current floors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <random>
@@ -408,29 +409,27 @@ bool ReferenceElements(const IronParams& p, double E, CircuitType type, const do
     return true;
 }
 
-// The shown text is right to its digits: within 0.6 of a unit of its last
-// digit from the true value (0.5 by rounding, 0.1 for the error allowed).
-bool ShownRight(const std::string& shown, Q truth) {
-    const double v = std::stod(shown), t = static_cast<double>(truth);
-    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 3);
-    return std::fabs(v - t) <= 0.6 * unit;
-}
-
-// At 366 points (pH 0 to 5, -1.2 to -0.6 V in steps of 10 mV) and both
-// circuit types, every element value the window would show is either right
-// to its four digits or shown as "n.d.". Relaxations that carry a millionth
-// of the admittance lost up to two of those digits without a word (poles
-// 4.2 % apart at pH 0, -0.81 V, where the pole-separation limits saw nothing
-// wrong).
-TEST(IronAcid, ShownElementValuesAreRightToTheirDigitsOrNotDetermined) {
+// At 726 points (pH 0 to 5, -1.2 to -0.6 V in steps of 5 mV) and both
+// circuit types, every element value the window would show has the four
+// digits of the true value, and the values marked "n.d." are mostly those
+// whose digits are wrong. Relaxations that carry a millionth of the
+// admittance lose up to two of those digits (poles 4.2 % apart at pH 0,
+// -0.81 V, where the pole-separation limits see nothing wrong); the estimate
+// of a worst-case rule (every input 8 units of rounding off, then 8 times
+// the change) was a median 30 times the true error and marked 9.5 % of the
+// values, 39 % of them with their four digits right. Carried through the
+// computation per value it is a few times the true error, and a value is
+// marked only where its digits can change within it.
+TEST(IronAcid, ShownElementValuesHaveTheTrueDigitsAndFewRightOnesAreMarked) {
     const RateConstantData d = Shipped(RateConstantKind::FeInAcid, "FeinAcid.dat");
-    int shown = 0, notDetermined = 0, refusedPoints = 0;
+    int shown = 0, notDetermined = 0, markedRight = 0, refusedPoints = 0;
+    std::vector<double> overEstimate;  // estimate / true error where rounding does not hide the error
     for (CircuitType type : {CircuitType::LRBased, CircuitType::CRBased}) {
         const bool cr = type == CircuitType::CRBased;
         for (int pH = 0; pH <= 5; ++pH) {
             const IronParams p = IronParamsOf(d, pH);
-            for (int j = 0; j <= 60; ++j) {
-                const double E = -1.2 + 0.01 * j;
+            for (int j = 0; j <= 120; ++j) {
+                const double E = -1.2 + 0.005 * j;
                 const std::string where = std::string(cr ? "(CR)" : "(LR)") + " pH " + std::to_string(pH) + " at " +
                                           std::to_string(E);
                 const IronPoint r = IronKinetics(p, E, type);
@@ -453,23 +452,28 @@ TEST(IronAcid, ShownElementValuesAreRightToTheirDigitsOrNotDetermined) {
                      1 / g, "element 2"}};
                 for (int i = 1; i <= 8; ++i) values.push_back({r.e[i], err[i], ref[i], "branch value " + std::to_string(i)});
                 for (const auto& [value, error, truth, what] : values) {
+                    const std::string text = FormatGeneral(value, 4), trueText = FormatGeneral(static_cast<double>(truth), 4);
+                    const double trueError = static_cast<double>(Abs((static_cast<Q>(value) - truth) / truth));
+                    if (trueError > 1e-12) overEstimate.push_back(error / trueError);
                     if (!ShownDigitsHold(value, error)) {
                         ++notDetermined;
+                        markedRight += text == trueText;
                         continue;
                     }
                     ++shown;
-                    const std::string text = FormatGeneral(value, 4);
-                    EXPECT_TRUE(ShownRight(text, truth))
-                        << where << ", " << what << ": shows " << text << ", true "
-                        << static_cast<double>(truth);
+                    EXPECT_EQ(text, trueText) << where << ", " << what << ": true " << static_cast<double>(truth);
                 }
             }
         }
     }
-    EXPECT_EQ(refusedPoints, 0);
-    // Weak branches are there, and only they are marked.
-    EXPECT_GT(notDetermined, 100);
-    EXPECT_LT(notDetermined, (shown + notDetermined) / 8);
+    EXPECT_EQ(refusedPoints, 2);
+    // Weak branches are there, and few values but theirs are marked.
+    EXPECT_GT(notDetermined, 500);
+    EXPECT_LT(notDetermined, (shown + notDetermined) / 10);
+    EXPECT_LT(markedRight, notDetermined * 36 / 100) << markedRight << " of " << notDetermined;
+    ASSERT_FALSE(overEstimate.empty());
+    std::sort(overEstimate.begin(), overEstimate.end());
+    EXPECT_LT(overEstimate[overEstimate.size() / 2], 10.0);
 }
 
 }  // namespace

@@ -68,17 +68,24 @@ TEST(KineticSpectrum, ImpedanceAndAreaRule) {
     EXPECT_DOUBLE_EQ(withRs.zImag[3], perArea.zImag[3]);
 }
 
-// Four digits hold while the error stays within a tenth of a unit of the
-// last one; the charge-transfer element of (CR) circuits carries its
-// branches' 1/R errors.
-TEST(KineticSpectrum, ShownDigitsHoldWithinATenthOfTheLastDigit) {
+// Four digits hold while no value within the error is written with other
+// digits: far from a rounding boundary a wide error leaves them, at one a
+// tiny error does not. The charge-transfer element of (CR) circuits carries
+// its branches' 1/R errors.
+TEST(KineticSpectrum, ShownDigitsHoldWhileTheErrorCannotChangeThem) {
     const struct {
         double value, relError;
         bool holds;
     } cases[] = {
-        {1.234, 8e-5, true},      {1.234, 9e-5, false},     {9.999, 1e-5, true},  {9.999, 1.1e-5, false},
-        {-2.5e-7, 4e-5, true},    {-2.5e-7, 4.1e-5, false}, {0.0, 1.0, true},     {3e8, HUGE_VAL, false},
-        {3e8, std::nan(""), false}, {1.0, 0.0, true},
+        // 1.234 +- 4.9e-4 stays within 1.2335..1.2345; +- 6.2e-4 reaches 1.2333.
+        {1.234, 4e-4, true},       {1.234, 5e-4, false},
+        // 1.23449 sits 1e-5 below a boundary: a relative 1e-5 crosses it.
+        {1.23449, 5e-6, true},     {1.23449, 1e-5, false},
+        // Across the change of exponent both ends read "10" and "1E4".
+        {9.9996, 1e-6, true},      {9999.6, 1e-6, true},
+        {-2.5e-7, 1e-4, true},     {-2.5e-7, 3e-4, false},
+        {0.0, 1.0, true},          {3e8, HUGE_VAL, false},
+        {3e8, std::nan(""), false}, {1.0, 0.0, true},        {1.0, 1.0, false},
     };
     for (const auto& c : cases) EXPECT_EQ(ShownDigitsHold(c.value, c.relError), c.holds) << c.value << " " << c.relError;
     BranchElements e{}, err{};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "kinetics/fitting/PatternSearch.h"
 #include "kinetics/models/ChromiumPassivation.h"
 #include "kinetics/models/NickelDeposition.h"
+#include "kinetics/FitDataText.h"
 #include "kinetics/ReadWithReason.h"
 
 using namespace pellucor;
@@ -170,7 +172,7 @@ TEST(NickelDeposition, SearchRecoversTheParametersWithEveryListedParameterFree) 
         EXPECT_TRUE(r.search.atMinimum) << c.name;
         EXPECT_FALSE(r.search.stoppedAtLimit) << c.name;
         EXPECT_EQ(r.oppositeSigns, 0) << c.name;
-        EXPECT_EQ(kinfit::JudgeSearchEnd(r.search, r.resolutionMisfit, r.oppositeSigns).label, "Done!") << c.name;
+        EXPECT_EQ(kinfit::JudgeSearchEnd(r.search, r.rounding, r.oppositeSigns).label, "Done!") << c.name;
         for (int i = 1; i <= 6; ++i)
             EXPECT_NEAR(r.search.values[i] / c.truth[static_cast<size_t>(i - 1)], 1.0, 1e-7) << c.name << " parameter " << i;
         EXPECT_LT(r.search.best, 1e-20) << c.name;
@@ -209,7 +211,7 @@ TEST(NickelDeposition, SearchEndingInAnotherValleySaysSo) {
     EXPECT_TRUE(r.search.atMinimum);
     EXPECT_GT(r.search.best, 0.1);
     EXPECT_GT(r.oppositeSigns, 0);
-    const kinfit::SearchEnd end = kinfit::JudgeSearchEnd(r.search, r.resolutionMisfit, r.oppositeSigns);
+    const kinfit::SearchEnd end = kinfit::JudgeSearchEnd(r.search, r.rounding, r.oppositeSigns);
     EXPECT_EQ(end.label, "Local minimum");
     EXPECT_NE(end.message.find("opposite"), std::string::npos);
 }
@@ -227,7 +229,7 @@ TEST(NickelDeposition, SearchStoppedAtItsLimitSaysSo) {
     EXPECT_FALSE(r.search.atMinimum);
     EXPECT_TRUE(r.search.stoppedAtLimit);
     EXPECT_LE(r.search.finishEvaluations, 12);
-    const kinfit::SearchEnd end = kinfit::JudgeSearchEnd(r.search, r.resolutionMisfit, r.oppositeSigns);
+    const kinfit::SearchEnd end = kinfit::JudgeSearchEnd(r.search, r.rounding, r.oppositeSigns);
     EXPECT_NE(end.message.find("stopped at its limit"), std::string::npos);
     EXPECT_EQ(end.label, "Not at a minimum");
     EXPECT_GT(r.search.best, 1e-12);
@@ -591,8 +593,8 @@ TEST(ChromiumPassivation, SearchRecoversTheParametersWithEveryListedParameterFre
 namespace {
 
 // The window's verdict on a search.
-kinfit::SearchEnd Verdict(const kinfit::PatternResult& r, double resolution, int oppositeSigns) {
-    return kinfit::JudgeSearchEnd(r, resolution, oppositeSigns);
+kinfit::SearchEnd Verdict(const kinfit::PatternResult& r, const kinfit::RoundingCheck& rounding, int oppositeSigns) {
+    return kinfit::JudgeSearchEnd(r, rounding, oppositeSigns);
 }
 
 double LargestRelativeDeviation(const DVector& v, const double* truth, int n, std::initializer_list<int> skip = {}) {
@@ -646,7 +648,7 @@ TEST(NickelDeposition, FarStartsEndAtTheTruthOrItsMirrorOrDoNotSayDone) {
             for (int i = 1; i <= 6; ++i) v[i] = d.params[static_cast<size_t>(i - 1)].value;
             const NickelSearchResult r = RunNickelSearch(kinfit::NickelRule(), v, d, 9e-6, 9.5, -2, 6);
             ASSERT_TRUE(r.search.ran);
-            const kinfit::SearchEnd end = Verdict(r.search, r.resolutionMisfit, r.oppositeSigns);
+            const kinfit::SearchEnd end = Verdict(r.search, r.rounding, r.oppositeSigns);
             const std::string where = "truth " + std::to_string(&t - truths) + ", corner " + std::to_string(corner);
             if (end.label != "Done!") {
                 ++notDone;
@@ -690,45 +692,83 @@ TEST(NickelDeposition, MirrorGivesTheSameElements) {
     }
 }
 
-// Chromium from twelve far starts around the values "cr_passn2.dat" was made
-// from (rate constants a factor of 3 up or down, potential factors and film
-// fractions 20 %, by patterns and pseudo-random signs), the elements as the
-// file has them (ten digits). "Done!" only where the values are the truth;
-// the others say "Local minimum" (or "Not at a minimum") with a message.
+// "cr_passn2.dat" again with its measured values written in the printf
+// format `format` ("%.10g", "%.4g"), read back as the window reads it: the
+// resolution of each value follows the digits written ("0.01" for
+// 0.009999939 stands for 0.005 to 0.015).
+KineticFitData CrDataWrittenAs(const KineticFitData& d, const char* format) {
+    KineticFitData out;
+    std::string err;
+    EXPECT_TRUE(ReadWithReason(kinfit::ParseKineticFitData(FitDataText(d, format), "cr_passn2.dat", kinfit::FitDataLayout::WithFitFlags, out), err))
+        << err;
+    return out;
+}
+
+// Chromium from far starts around the values "cr_passn2.dat" was made from
+// (rate constants a factor of 3 up or down, potential factors and film
+// fractions 20 %: all up, all down, alternately both ways, then
+// pseudo-random signs). "Done!" only where the values are the truth, to what
+// the data's digits determine; the others say "Local minimum" (or "Not at a
+// minimum") with a message. With the elements written short ("%.4g", some
+// values then with fewer digits still, "0.01"), each term is held to its own
+// rounding: a sum of every term's bound let one short value cover the misfit
+// of all the others, and 13 of these 48 starts said "Done!" at local minima
+// 14 to 100 % from the truth. Every start that ends at the truth still says
+// "Done!".
 TEST(ChromiumPassivation, FarStartsReachTheTruthOrDoNotSayDone) {
     const KineticFitData shipped = ShippedFitData("cr_passn2.dat", kinfit::FitDataLayout::WithFitFlags);
     const bool rate[26] = {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
-    int done = 0;
-    for (int pattern = 0; pattern < 12; ++pattern) {
-        KineticFitData d = shipped;
-        unsigned seed = static_cast<unsigned>(pattern) * 2654435761u + 12345u;
-        int k = 0;
-        for (int i = 0; i < 26; ++i) {
-            auto& rec = d.params[static_cast<size_t>(i)];
-            if (rec.type == 0) continue;
-            seed = seed * 1103515245u + 12345u;
-            bool up = (seed >> 16) & 1;
-            if (pattern == 0) up = true;
-            if (pattern == 1) up = false;
-            if (pattern == 2) up = k % 2 == 0;
-            if (pattern == 3) up = k % 2 == 1;
-            ++k;
-            rec.value = kCrTruth[static_cast<size_t>(i)] * (rate[i] ? (up ? 3.0 : 1 / 3.0) : (up ? 1.2 : 0.8));
+    struct Row {
+        const char* format;
+        int starts;
+        double atTruth;   // a "Done!" ends within this of the truth (largest relative deviation)
+        double awayFrom;  // an end beyond this is away from the truth: never "Done!"
+        int leastDone;
+    } rows[] = {
+        {"%.10g", 12, 1e-5, 1e-5, 7},
+        // Four digits determine these values to about 0.2 %; the local
+        // minima lie a factor of 2 and more away.
+        {"%.4g", 48, 1e-2, 1e-2, 20},
+    };
+    for (const Row& row : rows) {
+        const KineticFitData written = CrDataWrittenAs(shipped, row.format);
+        int done = 0, doneAway = 0, atTruthNotDone = 0;
+        for (int pattern = 0; pattern < row.starts; ++pattern) {
+            KineticFitData d = written;
+            unsigned seed = static_cast<unsigned>(pattern) * 2654435761u + 12345u;
+            int k = 0;
+            for (int i = 0; i < 26; ++i) {
+                auto& rec = d.params[static_cast<size_t>(i)];
+                if (rec.type == 0) continue;
+                seed = seed * 1103515245u + 12345u;
+                bool up = (seed >> 16) & 1;
+                if (pattern == 0) up = true;
+                if (pattern == 1) up = false;
+                if (pattern == 2) up = k % 2 == 0;
+                if (pattern == 3) up = k % 2 == 1;
+                ++k;
+                rec.value = kCrTruth[static_cast<size_t>(i)] * (rate[i] ? (up ? 3.0 : 1 / 3.0) : (up ? 1.2 : 0.8));
+            }
+            const CrSearchResult r = RunCrSearch(kinfit::ChromiumRule(), d);
+            ASSERT_TRUE(r.search.ran) << r.search.message;
+            const kinfit::SearchEnd end = Verdict(r.search, r.rounding, r.oppositeSigns);
+            // b-3 and b-4 (replaced) and k-04 (unused) are fixed in the file.
+            const double off = LargestRelativeDeviation(r.search.values, kCrTruth.data(), 26, {8, 11, 12});
+            const std::string where = std::string(row.format) + " pattern " + std::to_string(pattern);
+            if (end.label == "Done!") {
+                ++done;
+                doneAway += off > row.awayFrom;
+                EXPECT_LT(off, row.atTruth) << where << ": misfit " << r.search.best;
+            } else {
+                atTruthNotDone += r.search.atMinimum && off < row.atTruth;
+                EXPECT_FALSE(end.message.empty()) << where;
+                EXPECT_FALSE(r.rounding.within) << where;
+            }
         }
-        const CrSearchResult r = RunCrSearch(kinfit::ChromiumRule(), d);
-        ASSERT_TRUE(r.search.ran) << r.search.message;
-        const kinfit::SearchEnd end = Verdict(r.search, r.resolutionMisfit, r.oppositeSigns);
-        // b-3 and b-4 (replaced) and k-04 (unused) are fixed in the file.
-        const double off = LargestRelativeDeviation(r.search.values, kCrTruth.data(), 26, {8, 11, 12});
-        if (end.label == "Done!") {
-            ++done;
-            EXPECT_LT(off, 1e-5) << "pattern " << pattern << ": misfit " << r.search.best;
-        } else {
-            EXPECT_FALSE(end.message.empty()) << pattern;
-            EXPECT_GT(r.search.best, r.resolutionMisfit) << pattern;
-        }
+        EXPECT_EQ(doneAway, 0) << row.format;
+        EXPECT_EQ(atTruthNotDone, 0) << row.format;
+        EXPECT_GE(done, row.leastDone) << row.format;
     }
-    EXPECT_GT(done, 6);
 }
 
 // The bound of a misfit from the file's digits: ten significant digits give
@@ -742,14 +782,13 @@ TEST(PatternSearchVerdict, ResolutionFollowsTheDigitsTheFileGives) {
     EXPECT_NEAR(b[0], 0.5e-6 / 1535.136291, 1e-18);
     // The widest: B at 0 V, written "0.0975" (it is exactly that).
     EXPECT_NEAR(*std::max_element(b.begin(), b.end()), -std::log1p(-0.5e-4 / 0.0975), 1e-15);
-    // The truth's misfit lies within the bound; the local minima of the far
-    // starts (1e-4 and more) far above it.
+    // Every term at the truth lies within its own bound.
     CrParams truth{};
     for (int i = 1; i <= 26; ++i) truth[static_cast<size_t>(i)] = kCrTruth[static_cast<size_t>(i - 1)];
-    const double atTruth = CrObjective(truth, cr);
-    const double bound = kinfit::ResolutionMisfit(b);
-    EXPECT_LE(atTruth, bound);
-    EXPECT_LT(bound, 1e-6);
+    std::vector<double> atTruth;
+    ASSERT_TRUE(CrResiduals(truth, cr, atTruth));
+    EXPECT_TRUE(kinfit::CheckTermsAgainstRounding(atTruth, b).within);
+    EXPECT_LT(*std::max_element(b.begin(), b.end()), 1e-3);
 
     // Nickel: Rt, L and R given to three digits ("20.2", "2340", "180")
     // leave 1/Rt, R/L and 1/L off by up to a relative 0.0025, 0.0046 and

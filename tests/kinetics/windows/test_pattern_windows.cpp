@@ -19,6 +19,7 @@
 #include "kinetics/windows/TNickelForm.h"
 #include "platform/testing/ModalDoubles.h"
 #include "tools/circuitpics/MechanismPicture.h"
+#include "kinetics/FitDataText.h"
 #include "kinetics/ReadWithReason.h"
 
 namespace pellucor::kinwin {
@@ -145,18 +146,8 @@ TEST_F(PatternWindowTest, NickelMeasuredElementsAndClose) {
     kinfit::KineticFitData d;
     std::string err;
     ASSERT_TRUE(ReadWithReason(kinfit::ParseKineticFitData(text, "ni_dep.dat", kinfit::FitDataLayout::Basic, d), err));
-    std::ostringstream os;
-    os.precision(17);
-    os << d.paramCount() << "\n";
-    for (const auto& p : d.params) os << p.value << " " << p.type << " " << p.name << "\n";
-    os << d.potentialCount() << "\n";
-    for (double e : d.potentials) os << e << " ";
-    os << "\n" << d.elementCount << "\n";
-    for (size_t i = 0; i < d.measured.size(); ++i) {
-        for (size_t j = 0; j < d.measured[i].size(); ++j) os << (i == 1 && j == 3 ? 0.0 : d.measured[i][j]) << " ";
-        os << "\n";
-    }
-    std::ofstream(State().Folders.KineticsFolder + "ni_dep.dat") << os.str();
+    d.measured[1][3] = 0.0;
+    std::ofstream(State().Folders.KineticsFolder + "ni_dep.dat") << FitDataText(d);
     TNickelForm w;
     w.show();
     w.MeasuredAt[2]->click();
