@@ -335,7 +335,6 @@ TEST_F(ShownStateTest, NewDataShowNoFitOfTheDataBefore) {
 TEST_F(ShownStateTest, ARefusedFitShowsNoChiSquaredPerNegativeDegreesOfFreedom) {
     MakeProgramFolder("shown_too_few_points");
     const fs::path small = WriteRcrData(Rcr{10, 1e-5, 100}, "fifteen.txt", 15, 3.0);
-    // Tamberic: Lumarest shows no fit texts without results at all.
     TMainForm& f = Start();
     services.fileDialogs.AnswerOpen(small.string());
     f.Open1Click();
@@ -347,7 +346,7 @@ TEST_F(ShownStateTest, ARefusedFitShowsNoChiSquaredPerNegativeDegreesOfFreedom) 
     ASSERT_EQ(Transcript().size(), 1u);  // "Too few data points ..."
     ASSERT_EQ(State().Params.ParamCount, 15);
     EXPECT_FALSE(Plots().Series(2).Active);
-    EXPECT_EQ(FitTexts(), "0 | ");
+    EXPECT_EQ(FitTexts(), "- | -");  // no results of this model: no chi-squared at all
     EXPECT_TRUE(ScreenIsCurrent());
 }
 
@@ -369,20 +368,21 @@ TEST_F(ShownStateTest, AnInvalidCodeIsShownAsNoModel) {
     EXPECT_TRUE(ScreenIsCurrent());
 }
 
-// The parameter window closed with Cancel leaves the run in monitor mode,
-// which has no fit texts: the screen shows none either.
+// The parameter window closed with Cancel leaves the run in monitor mode;
+// the results of the fit stay, and with them their fit texts, on the
+// screen as in a fresh draw.
 TEST_F(ShownStateTest, ACancelledParameterWindowShowsTheRunModeItLeaves) {
     fs::path data;
-    // Tamberic: Lumarest shows the texts of computed results in any run mode.
     TMainForm& f = StartWithOpenedData("shown_par_cancelled", Rcr{10, 1e-5, 100}, "good.txt", data, false);
     FitRcr(f, false);
-    ASSERT_NE(FitTexts(), "- | -");
+    const std::string texts = FitTexts();
+    ASSERT_EQ(texts.substr(0, 4), "2 | ");
     (void)Screen();
     modal.runner.answers.push_back(false);
     f.ParamListClick();
     ASSERT_TRUE(State().Run.MonitorMode);
     EXPECT_TRUE(ScreenIsCurrent());
-    EXPECT_EQ(FitTexts(), "- | -");
+    EXPECT_EQ(FitTexts(), texts);
     EXPECT_EQ(Plots().Series(2).Count(), 40);
 }
 
