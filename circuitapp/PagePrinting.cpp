@@ -61,7 +61,7 @@ PagePrint PrintPage(const PageContent& page, const std::string& stem, bool askFi
         out(page.title + " - " + f.ProgramName + " " + f.VersionText);
         const platform::DateTime now = platform::Now();
         out(platform::FormatDate(now, State().Options.PeriodDecimal) + ", " + platform::FormatTime(now));
-        out(page.dataFile);
+        out(StoredPath(f.AppFolder, page.dataFile));
         y += line;
         for (const std::string& l : page.lines) out(l);
         if (!page.charts.empty() && PageChart()) {

@@ -249,7 +249,7 @@ void TBatchForm::AddButton1Click() {
     const std::string path = folder + name;
     const std::vector<std::string> files = Files();
     if (!files.empty() && folder != WithTrailingBackslash(s.Folders.DataFolder)) {
-        platform::ShowMessage(ShortForDisplay(path), "Cannot add. File from different folder.");
+        platform::ShowMessage(PathForDisplay(path), "Cannot add. File from different folder.");
         return;
     }
     if (std::find(files.begin(), files.end(), name) != files.end()) {
@@ -261,7 +261,7 @@ void TBatchForm::AddButton1Click() {
         return;
     }
     if (!DataFileReadable(path)) {
-        platform::ShowMessage(ShortForDisplay(path), "Invalid Data Format");
+        platform::ShowMessage(PathForDisplay(path), "Invalid Data Format");
         return;
     }
     std::vector<std::string> now = files;
@@ -352,8 +352,8 @@ bool TBatchForm::CheckFileList() {
     std::error_code ec;
     for (const std::string& name : files) {
         const std::string path = input + name;
-        if (!fs::is_regular_file(path, ec)) return Refused(ShortForDisplay(path), "does not exist.");
-        if (!DataFileReadable(path)) return Refused(ShortForDisplay(path), "Invalid data format");
+        if (!fs::is_regular_file(path, ec)) return Refused(PathForDisplay(path), "does not exist.");
+        if (!DataFileReadable(path)) return Refused(PathForDisplay(path), "Invalid data format");
     }
     return true;
 }
@@ -403,22 +403,22 @@ bool TBatchForm::LoadSetup(const std::string& setupFile) {
     BatchSetupState& b = s.Batch;
     std::string text, why;
     std::vector<std::string> lines;
-    if (!ReadTextFile(setupFile, text, why)) return Refused(ShortForDisplay(setupFile) + "\n" + why, "Cannot read the batch set-up");
+    if (!ReadTextFile(setupFile, text, why)) return Refused(PathForDisplay(setupFile) + "\n" + why, "Cannot read the batch set-up");
     if (!ParseSetupText(text, lines))
-        return Refused(ShortForDisplay(setupFile) + "\nA set-up file has four lines (model list, data file list, input "
+        return Refused(PathForDisplay(setupFile) + "\nA set-up file has four lines (model list, data file list, input "
                                                     "and output folders); this one has fewer.",
                        "Cannot read the batch set-up");
     std::string models, files;
     const std::string mdl = RebasePath(f.AppFolder, lines[0]), lst = RebasePath(f.AppFolder, lines[1]);
-    if (!ReadTextFile(mdl, models, why)) return Refused(ShortForDisplay(mdl) + "\n" + why, "Cannot read the model list");
-    if (!ReadTextFile(lst, files, why)) return Refused(ShortForDisplay(lst) + "\n" + why, "Cannot read the data file list");
+    if (!ReadTextFile(mdl, models, why)) return Refused(PathForDisplay(mdl) + "\n" + why, "Cannot read the model list");
+    if (!ReadTextFile(lst, files, why)) return Refused(PathForDisplay(lst) + "\n" + why, "Cannot read the data file list");
     const std::vector<std::string> modelItems = ListFileItems(models), fileItems = ListFileItems(files);
     if (static_cast<int>(modelItems.size()) > MaxBatchModels)
-        return Refused(ShortForDisplay(mdl) + "\nThe list holds " + std::to_string(modelItems.size()) +
+        return Refused(PathForDisplay(mdl) + "\nThe list holds " + std::to_string(modelItems.size()) +
                            " models; a batch takes at most 4.",
                        "Cannot open the set-up");
     if (static_cast<int>(fileItems.size()) > MaxBatchFiles)
-        return Refused(ShortForDisplay(lst) + "\nThe list holds " + std::to_string(fileItems.size()) +
+        return Refused(PathForDisplay(lst) + "\nThe list holds " + std::to_string(fileItems.size()) +
                            " data files; a batch takes at most 10.",
                        "Cannot open the set-up");
     b.SetupFileName = setupFile;
@@ -436,7 +436,7 @@ bool TBatchForm::LoadSetup(const std::string& setupFile) {
     if (fs::exists(chk, ec)) {
         if (!ReadTextFile(chk, check, why) || !ParseJobCheckText(check, jobs)) {
             jobs.fill(0);
-            platform::ShowMessage(ShortForDisplay(chk) + "\n" + (why.empty() ? "It does not hold 40 job entries." : why) +
+            platform::ShowMessage(PathForDisplay(chk) + "\n" + (why.empty() ? "It does not hold 40 job entries." : why) +
                                       "\nNo job is ticked.",
                                   "Damaged job check file");
         }

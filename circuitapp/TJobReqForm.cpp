@@ -160,10 +160,10 @@ bool TJobReqForm::LoadStatistics(const std::string& file) {
     std::string text, why;
     StatisticsContent c;
     if (!ReadTextFile(file, text, why) || !ParseStatisticsText(text, c, why)) {
-        platform::ShowMessage(ShortForDisplay(file) + "\n" + why, "Cannot read the statistics file");
+        platform::ShowMessage(PathForDisplay(file) + "\n" + why, "Cannot read the statistics file");
         return false;
     }
-    Label8->setText(Q(c.fileLine));
+    Label8->setText(Q(StoredPath(State().Folders.AppFolder, RebasePath(State().Folders.AppFolder, c.fileLine))));
     InputFolderText = c.inputLine;
     OutputFolderText = c.outputLine;
     Label5->setText(Q(InputFolderText));

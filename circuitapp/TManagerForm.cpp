@@ -294,15 +294,15 @@ bool TManagerForm::LoadGroup(const std::string& path) {
     // A group file of another kind would fill the list with garbage and,
     // through its folder file, the program-wide folders too.
     if (!ReadTextFile(path, members, why)) {
-        platform::ShowMessage(ShortForDisplay(path) + "\n" + why, "Cannot read the group file");
+        platform::ShowMessage(PathForDisplay(path) + "\n" + why, "Cannot read the group file");
         return false;
     }
     if (!ReadTextFile(fdr, folders, why)) {
-        platform::ShowMessage(ShortForDisplay(fdr) + "\n" + why, "Cannot read the group's folders");
+        platform::ShowMessage(PathForDisplay(fdr) + "\n" + why, "Cannot read the group's folders");
         return false;
     }
     if (ListFileItems(folders).size() < 2) {
-        platform::ShowMessage(ShortForDisplay(fdr) + "\nIt names the data folder and the parameter folder on two "
+        platform::ShowMessage(PathForDisplay(fdr) + "\nIt names the data folder and the parameter folder on two "
                                                      "lines; this one has fewer.",
                               "Cannot read the group's folders");
         return false;
@@ -361,7 +361,7 @@ bool TManagerForm::LocateMemberFiles(const std::string& member, std::string* why
     const std::string data = FindMemberDataFile(f.DataFolder, parts.dataBase);
     if (data.empty())
         return refuse("No data file of this member was found in " +
-                      ShortForDisplay(StoredPath(f.AppFolder, f.DataFolder)) + ".");
+                      PathForDisplay(f.DataFolder) + ".");
     s.Files.ResultsFileName = f.ParFolder + member;
     s.Circuit.Code = parts.code;
     s.Files.DataFileName = data;
@@ -491,7 +491,7 @@ void TManagerForm::PrintBitBtnClick() {
         return;
     }
     if (PrintPage({s.Files.PrintTitle, name, lines, {}}, BaseNameOfPath(name), false) == PagePrint::Printed)
-        platform::ShowMessage(name, "Completed printing ...");
+        platform::ShowMessage(StoredPath(s.Folders.AppFolder, name), "Completed printing ...");
 }
 
 void TManagerForm::OkBtn3Click() {

@@ -145,7 +145,7 @@ void TWordForm1::HelpBitBtnClick() {
 bool TWordForm1::SaveTo(const std::string& path) {
     std::string reason;
     if (!WriteFileAtomically(path, object_->FileBytes(), &reason)) {
-        ShowError("Cannot create file \"" + path + "\". " + reason);
+        ShowError("Cannot create file \"" + StoredPath(State().Folders.AppFolder, path) + "\". " + reason);
         return false;
     }
     object_->MarkSaved();
@@ -153,7 +153,7 @@ bool TWordForm1::SaveTo(const std::string& path) {
     // file: say so once, so a ".doc" that opens as RTF surprises nobody.
     if (!toldRtf_) {
         toldRtf_ = true;
-        platform::ShowMessage("The document was saved as Rich Text Format (RTF) in\n" + path +
+        platform::ShowMessage("The document was saved as Rich Text Format (RTF) in\n" + StoredPath(State().Folders.AppFolder, path) +
                                   "\nAny word processor opens it.",
                               kCaption, platform::MsgButtons::Ok, platform::MsgIcon::Information);
     }
@@ -165,7 +165,7 @@ void TWordForm1::SaveBitBtnClick() {
     std::string& docFolder = State().Folders.DocFolder;
     const std::string name = DocumentFileName(docFolder);
     SaveDialog1.initialDir = docFolder;
-    if (platform::ShowMessage("Save with this filename?", name, platform::MsgButtons::YesNo,
+    if (platform::ShowMessage("Save with this filename?", StoredPath(State().Folders.AppFolder, name), platform::MsgButtons::YesNo,
                               platform::MsgIcon::Question) == platform::MsgResult::Yes) {
         SaveTo(name);
         return;

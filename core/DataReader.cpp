@@ -512,10 +512,13 @@ ReadResult ReadImpedanceData(const std::string& path) {
         case platform::WholeRead::Read: break;
         case platform::WholeRead::Folder:
         case platform::WholeRead::NotAFile:
-            return ReadResult::Refused("Cannot open the data file " + path + ": " + reason + ".", "Error message");
+            return ReadResult::Refused(
+                "Cannot open the data file " + StoredPath(State().Folders.AppFolder, path) + ": " + reason + ".",
+                "Error message");
         case platform::WholeRead::TooLarge: return TooLargeRefusal(DataFileByteLimit);
         case platform::WholeRead::NotOpened:
-            return ReadResult::Refused("Cannot open the data file " + path + ".", "Error message");
+            return ReadResult::Refused("Cannot open the data file " + StoredPath(State().Folders.AppFolder, path) + ".",
+                                       "Error message");
         case platform::WholeRead::Failed: return ReadResult::Refused("Cannot read the data file.", "Error message");
     }
     std::istringstream in(text);

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/ProgramState.h"
 #include "core/SafeFile.h"
+#include "core/TextHelpers.h"
 
 namespace pellucor {
 
@@ -46,7 +48,8 @@ bool SaveTextFile(const std::string& path, const std::string& text, bool durable
         fs::create_directories(folder, ec);
         std::error_code ignored;
         if (!fs::is_directory(folder, ignored)) {
-            ReportSaveFailure(path, "the folder " + folder.string() + " cannot be created" +
+            ReportSaveFailure(path, "the folder " + StoredPath(State().Folders.AppFolder, folder.string()) +
+                                        " cannot be created" +
                                         (ec ? ": " + ec.message() : std::string()));
             return false;
         }

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <istream>
+#include <sstream>
 #include <optional>
 #include <vector>
 
 #include "core/FileWriting.h"
 #include "core/ProgramState.h"
 #include "core/ReadingKit.h"
+#include "core/SafeFile.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHooks.h"
 
@@ -137,10 +138,21 @@ bool WriteOptionFile() {
     return SaveTextFile(OptionFilePath(), FormatOptionFile());
 }
 
-bool ReadOptionFile() {
-    std::ifstream in(OptionFilePath(), std::ios::binary);
+namespace {
+
+// The text of a start-up file as a stream; nothing when it cannot be read.
+std::optional<std::istringstream> OpenStartUpFile(const std::string& path, std::string* why) {
+    std::string text;
+    if (!ReadWholeFile(path, OptionFileByteLimit, &text, why)) return std::nullopt;
+    return std::istringstream(std::move(text));
+}
+
+}  // namespace
+
+bool ReadOptionFile(std::string* why) {
+    std::optional<std::istringstream> in = OpenStartUpFile(OptionFilePath(), why);
     if (!in) return false;
-    ParseOptionFile(in);
+    ParseOptionFile(*in);
     Windows().Opt->ShowOptions();
     return true;
 }
@@ -170,10 +182,10 @@ bool WritePrintOptionFile() {
     return SaveTextFile(PrintOptionFilePath(), FormatPrintOptionFile());
 }
 
-bool ReadPrintOptionFile() {
-    std::ifstream in(PrintOptionFilePath(), std::ios::binary);
+bool ReadPrintOptionFile(std::string* why) {
+    std::optional<std::istringstream> in = OpenStartUpFile(PrintOptionFilePath(), why);
     if (!in) return false;
-    ParsePrintOptionFile(in);
+    ParsePrintOptionFile(*in);
     Windows().PlotOpt->ShowPrintItems();
     return true;
 }

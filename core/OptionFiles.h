@@ -3,6 +3,7 @@
 // print-layout file "printopt.cfg" (5 lines, PrintLayout) in the program
 // folder. Each line holds one number and a description for a human reader;
 // the readers take only the leading number.
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -10,6 +11,10 @@ namespace pellucor {
 
 inline constexpr const char* OptionFileName = "tavriopt.cfg";
 inline constexpr const char* PrintOptionFileName = "printopt.cfg";
+
+// The most either file holds: a few lines of numbers and their descriptions.
+// A larger one is no such file, and is refused before it is read.
+inline constexpr size_t OptionFileByteLimit = size_t{64} << 10;
 
 // AppFolder + "/tavriopt.cfg" and AppFolder + "/printopt.cfg".
 std::string OptionFilePath();
@@ -22,16 +27,18 @@ std::string PrintOptionFilePath();
 bool WriteOptionFile();
 // The option file into ProgramOptions, then the dialog shows them. Values
 // are held inside the ranges the options dialog offers; a line that holds no
-// number leaves its option as it was. False when the file cannot be opened
-// (nothing changes then).
-bool ReadOptionFile();
+// number leaves its option as it was. False, with the reason in `why` (to
+// follow "cannot be read: "), when the file is missing or cannot be read, or
+// is no plain file of sensible size (a named pipe, a device, a folder, a huge
+// file: refused at once, without waiting or reading on); nothing changes then.
+bool ReadOptionFile(std::string* why = nullptr);
 
 // The print-layout dialog's choice into PrintLayout (ReadPrintItems), then the
 // five lines written. False (after a message box) when not written.
 bool WritePrintOptionFile();
 // The print-layout file into QuadrantItem[1..4] and LayoutCode, then the
-// dialog shows them. False when the file cannot be opened.
-bool ReadPrintOptionFile();
+// dialog shows them. False, as ReadOptionFile, when the file cannot be read.
+bool ReadPrintOptionFile(std::string* why = nullptr);
 
 // The file texts of the current state and their parsers (no window calls).
 std::string FormatOptionFile();

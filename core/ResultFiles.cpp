@@ -100,7 +100,8 @@ const char* ShortNameOf(int kind) { return ElementKindTable(kind).ShortName; }
 // ---- reporting ------------------------------------------------------------
 
 ReadResult FileRefusal(const std::string& what, const std::string& path, const std::string& reason) {
-    return ReadResult::Refused("The " + what + "\n" + path + "\ncannot be read: " + reason + ".\nNothing was changed.",
+    return ReadResult::Refused("The " + what + "\n" + StoredPath(State().Folders.AppFolder, path) +
+                                   "\ncannot be read: " + reason + ".\nNothing was changed.",
                                ReadRefusedCaption, /*errorIcon=*/true);
 }
 
@@ -333,7 +334,7 @@ bool WriteMatrixFile(const MatrixKind& kind, const FixedArray<double, 1, History
     const int n = std::clamp(h.IterationCount, 0, MaxHistory - 1);
 
     std::string text = DateTimeLine();
-    text += ShortDisplayPath(s.Folders.AppFolder, path) + "\n";
+    text += StoredPath(s.Folders.AppFolder, path) + "\n";
     text += "\n";
     text += code + "\n";
     const int p = std::clamp(ParseCircuitCode(code), 0, MaxParams);
@@ -439,7 +440,7 @@ bool WriteParameterFile(const std::string& dataFile, const std::string& parFile)
     o.SignModeCode = o.AutoSignZImag ? 1 : (o.ReverseZImag ? 2 : 3);
 
     std::string text = DateTimeLine();
-    text += ShortDisplayPath(s.Folders.AppFolder, parFile) + "\n";
+    text += StoredPath(s.Folders.AppFolder, parFile) + "\n";
     text += "\n";
     text += FormatText("%3d             %48s \n", o.SignModeCode, SignModeText(o.SignModeCode));
     text += FormatText("%3d             %44s \n", o.Weighting, WeightingText(o.Weighting));
@@ -594,11 +595,11 @@ bool WriteHistoryFile(const std::string& parFile) {
     const int n = std::min(h.IterationCount, MaxHistory - 1);
 
     std::string text = DateTimeLine();
-    text += ShortDisplayPath(s.Folders.AppFolder, path) + "\n";
+    text += StoredPath(s.Folders.AppFolder, path) + "\n";
     // The data file is read back by Retrieve: whole when it lies outside the
     // program folder, where the short form would name another file.
     text += StoredPath(s.Folders.AppFolder, s.Files.DataFileName) + "\n";
-    text += ShortDisplayPath(s.Folders.AppFolder, parFile) + "\n";
+    text += StoredPath(s.Folders.AppFolder, parFile) + "\n";
     text += "\n";
     text += s.Circuit.Code + "\n";
     text += " " + dashes + " \n";
@@ -794,9 +795,9 @@ bool WriteCovarianceFile(const Matrix<double>& covariance, double chi2dof) {
         if (ps.Reciprocal[k]) t.v[k] = 1.0 / t.v[k];
     }
     t.head = DateTimeLine();
-    t.head += ShortDisplayPath(s.Folders.AppFolder, path) + "\n";
-    t.head += ShortDisplayPath(s.Folders.AppFolder, s.Files.DataFileName) + "\n";
-    t.head += ShortDisplayPath(s.Folders.AppFolder, s.Files.ResultsFileName) + "\n";
+    t.head += StoredPath(s.Folders.AppFolder, path) + "\n";
+    t.head += StoredPath(s.Folders.AppFolder, s.Files.DataFileName) + "\n";
+    t.head += StoredPath(s.Folders.AppFolder, s.Files.ResultsFileName) + "\n";
     if (HoldFileWrite(path, HeldText([t] { return t.Format(); }), NoteFitFileWrite)) return true;
     return SaveDuringFit(path, t.Format());
 }

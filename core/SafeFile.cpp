@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/ProgramState.h"
+#include "core/TextHelpers.h"
 #include "platform/Services.h"
 #include "platform/WholeFile.h"
 
@@ -95,7 +97,7 @@ bool ReadWholeFile(const std::string& path, size_t byteLimit, std::string* conte
 }
 
 std::string SaveFailureText(const std::string& path, const std::string& reason) {
-    return "Could not save the file\n" + path + "\n(" + reason + ")";
+    return "Could not save the file\n" + StoredPath(State().Folders.AppFolder, path) + "\n(" + reason + ")";
 }
 
 void ReportSaveFailure(const std::string& path, const std::string& reason) {

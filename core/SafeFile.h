@@ -81,7 +81,8 @@ void DropHeldFiles();
 // text.
 bool ReadWholeFile(const std::string& path, size_t byteLimit, std::string* contents, std::string* error = nullptr);
 
-// The text shown when a file could not be saved: names the file and the reason.
+// The text shown when a file could not be saved: names the file (StoredPath,
+// as every path a person is shown) and the reason.
 std::string SaveFailureText(const std::string& path, const std::string& reason);
 
 // Shows SaveFailureText in a message box with the caption "File not saved".

@@ -30,9 +30,39 @@ std::string WorkingDirectory() {
     return dir;
 }
 
-bool ExistsFile(const std::string& path) {
+// Whether anything stands under the name: a file, but also a pipe, a device,
+// a folder, or a link (even one to nothing), each of which is set aside with
+// a message. Only a name with nothing under it is the plain case of no file.
+bool Present(const std::string& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// A file read at start-up under its fixed name that cannot be read is left
+// as it is and said in one box; the program starts on the defaults it holds.
+void SetAside(const std::string& what, const std::string& file, const std::string& why, const std::string& instead) {
+    platform::ShowMessage("The " + what + "\n" + StoredPath(State().Folders.AppFolder, file) + "\ncannot be read: " +
+                              why + ".\nThe program starts on " + instead + " and leaves the file as it is.",
+                          "Start-up file set aside", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+}
+
+// Reads an option or print-layout file when one is there.
+void ReadStartUpFile(const std::string& path, bool (*read)(std::string*), const char* what,
+                     const char* instead) {
+    if (!Present(path)) return;
+    std::string why;
+    if (!read(&why)) SetAside(what, path, why, instead);
+}
+
+// The scopes whose settings file cannot serve, each said once; no value is
+// read from it or written to it in this run.
+bool SettingsUsable(SettingsScope scope) {
+    const std::optional<platform::UnusableSettings> bad = platform::services().settings->Unusable(scope);
+    if (!bad) return true;
+    SetAside("settings file", bad->file, bad->reason,
+             scope == SettingsScope::Machine ? "the working folder as its program folder"
+                                             : "its default folders (the folders of this run are not stored)");
+    return false;
 }
 
 void ReportSettingNotStored(const std::string& name) {
@@ -83,8 +113,13 @@ bool ReadRegistrySettings() {
     platform::SettingsStore& store = *platform::services().settings;
     AppFolders& f = State().Folders;
     bool allStored = true;
+    // A file that cannot serve reads as empty: the defaults of a first start.
+    const bool machineUsable = SettingsUsable(SettingsScope::Machine);
+    const bool userUsable = SettingsUsable(SettingsScope::User);
     auto write = [&](SettingsScope scope, const std::string& key, const std::string& name,
                      const std::string& value) {
+        // A file set aside (said once, just above) is left as it is.
+        if (!(scope == SettingsScope::Machine ? machineUsable : userUsable)) return;
         if (store.WriteString(scope, key, name, value)) return;
         // One message for the whole sequence is enough.
         if (allStored) ReportSettingNotStored(name);
@@ -131,6 +166,8 @@ bool WriteRegistrySettings() {
     platform::SettingsStore& store = *platform::services().settings;
     const AppFolders& f = State().Folders;
     const std::string key = UserSettingsKey();
+    // A settings file set aside at start-up stays as it is, as it was said then.
+    if (store.Unusable(SettingsScope::User)) return false;
     bool ok = store.WriteString(SettingsScope::User, key, "DataPath", f.DataFolder);
     ok = store.WriteString(SettingsScope::User, key, "ParPath", f.ParFolder) && ok;
     ok = store.WriteString(SettingsScope::User, key, "PicsPath", f.PicsFolder) && ok;
@@ -200,7 +237,7 @@ bool StartUp() {
     SetDialogFolders();
     SetDefaultSettings();
 
-    if (ExistsFile(OptionFilePath())) ReadOptionFile();
+    ReadStartUpFile(OptionFilePath(), ReadOptionFile, "option file", "its default options");
     Windows().Opt->ShowOptions();
     Windows().Main->SetChartBackground(st.Options.WhiteBackground);
     Windows().Main->ShowDecimalSeparator(st.Options.PeriodDecimal);
@@ -216,7 +253,8 @@ bool StartUp() {
     print.QuadrantItem[4] = 6;
     print.LayoutCode = 1;
     print.PlotsPerPage = 2;
-    if (ExistsFile(PrintOptionFilePath())) ReadPrintOptionFile();
+    ReadStartUpFile(PrintOptionFilePath(), ReadPrintOptionFile, "print-layout file",
+                    "its default print layout");
     Windows().PlotOpt->ShowPrintItems();
 
     for (int i = 1; i <= st.Params.ParamCount; ++i) st.Params.Value[i] = 1.0;

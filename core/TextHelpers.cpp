@@ -55,12 +55,13 @@ std::string ShortDisplayPath(const std::string& appFolder, const std::string& pa
 }
 
 std::string StoredPath(const std::string& appFolder, const std::string& path) {
-    const std::string inside = WithTrailingBackslash(appFolder);
-    if (!appFolder.empty() && path.size() > appFolder.size() &&
-        (path.compare(0, inside.size(), inside) == 0 ||
-         (appFolder.back() == PathSep && path.compare(0, appFolder.size(), appFolder) == 0)))
-        return ShortDisplayPath(appFolder, path);
-    return path;
+    // The folder without its closing separator, so a path inside it reads
+    // ".../data/a.txt" whether the folder was named with one or not.
+    std::string app = appFolder;
+    while (app.size() > 1 && app.back() == PathSep) app.pop_back();
+    if (app.empty() || path.size() <= app.size() + 1) return path;
+    if (path.compare(0, app.size(), app) != 0 || (app != "/" && path[app.size()] != PathSep)) return path;
+    return ShortDisplayPath(app == "/" ? std::string() : app, path);
 }
 
 std::string RebasePath(const std::string& root, const std::string& text) {

@@ -25,11 +25,13 @@ char* PointToCommaBuf(bool pointNotation, char* buffer);
 
 std::string WithTrailingBackslash(const std::string& folder);
 std::string ShortDisplayPath(const std::string& appFolder, const std::string& path);
-// A path as the files that keep paths hold it and as the windows show it:
-// inside `appFolder` (below the folder itself, not beside it under a longer
-// name) the short form of ShortDisplayPath, so the program folder can move;
-// any other path whole, since cut at the folder's length it would name some
-// other file, or none.
+// A path as the files that keep paths hold it and as every window, message
+// and printed page shows it (the one rule for showing a path): inside
+// `appFolder` (below the folder itself, not beside it under a longer name)
+// the short form of ShortDisplayPath, ".../data/a.txt", so the program folder
+// can move; any other path whole, since cut at the folder's length it would
+// name some other file, or none. A closing separator of `appFolder` does not
+// change the form.
 std::string StoredPath(const std::string& appFolder, const std::string& path);
 // The path a stored or shown text stands for: `root` in place of the three
 // dots of a short form; a text without them is a whole path already.

@@ -360,7 +360,7 @@ void SaveExtrapolatedData(const SaveExtrapolatedHooks& hooks) {
         named = true;
     }
     if (named && hooks.setCaption)
-        hooks.setCaption(ShortDisplayPath(st.Folders.AppFolder, st.Files.ExtFileName) + " - " +
+        hooks.setCaption(StoredPath(st.Folders.AppFolder, st.Files.ExtFileName) + " - " +
                          st.Folders.ProgramName);
     // A file that could not be written is not loaded: the old data stay.
     if (!WriteExtrapolatedData(st.Files.ExtFileName, st.Spectrum.PointCount)) return;

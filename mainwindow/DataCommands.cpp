@@ -267,7 +267,7 @@ bool TMainForm::RetrieveParameters() {
             ShowReadResult(read);
             std::error_code e2;
             if (!std::filesystem::exists(*chosen, e2))
-                platform::ShowMessage("Cannot open the parameter file " + *chosen + ".", "Cannot read results...");
+                platform::ShowMessage("Cannot open the parameter file " + Short(*chosen) + ".", "Cannot read results...");
             if (data == DataOfResults::Opened) return false;
         } else {
             retrieved = true;
@@ -423,7 +423,7 @@ void TMainForm::EnsureOutputFolder(const std::string& folder) {
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec)) return;
     if (!std::filesystem::create_directory(folder, ec) || ec) throw std::runtime_error("Cannot create the folder.");
-    platform::ShowMessage("Created this output folder!", folder);
+    platform::ShowMessage("Created this output folder!", Short(folder));
 }
 
 void TMainForm::SaveResults() {

@@ -73,10 +73,11 @@ platform::ProgramRun RunAndWaitDisabled(QWidget& window, const std::string& path
 // started and then crashed or was killed. An exit by itself says nothing.
 void ReportProgramRun(const platform::ProgramRun& run, const std::string& path) {
     using End = platform::ProgramRun::End;
+    const std::string shown = StoredPath(State().Folders.AppFolder, path);
     if (run.end == End::NotStarted)
-        platform::ShowMessage(run.what.empty() ? "does not exist" : run.what, path);
+        platform::ShowMessage(run.what.empty() ? "does not exist" : run.what, shown);
     else if (run.end == End::Crashed)
-        platform::ShowMessage("The program ended abnormally (" + run.what + ") before it finished.", path,
+        platform::ShowMessage("The program ended abnormally (" + run.what + ") before it finished.", shown,
                               platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
@@ -1065,7 +1066,7 @@ void TMainForm::HelpContentClick() {
 
 void ReportHelpNotShown(const std::string& file, const platform::HelpShown& shown, const char* caption) {
     // What is missing and where the pages are, when the viewer can tell.
-    platform::ShowMessage("Cannot show the help file " + file + "." + (shown.whyNot.empty() ? "" : "\n" + shown.whyNot),
+    platform::ShowMessage("Cannot show the help file " + StoredPath(State().Folders.AppFolder, file) + "." + (shown.whyNot.empty() ? "" : "\n" + shown.whyNot),
                           caption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 void TMainForm::Howtorun1Click() {

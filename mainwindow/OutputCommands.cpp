@@ -71,7 +71,7 @@ void TMainForm::ToClipboardClick() {
         else
             NotAvailable("&View, Print && Copy  Results");
     } else {
-        platform::ShowMessage(s.Files.ResultsFileName, "Parameter file does not exist...");
+        platform::ShowMessage(StoredPath(s.Folders.AppFolder, s.Files.ResultsFileName), "Parameter file does not exist...");
     }
 }
 

@@ -11,6 +11,13 @@ enum class SettingsScope {
     Machine,  // install-time values; on Linux a per-user file of their own
 };
 
+// A settings file that is there but cannot serve: a named pipe, a device, a
+// folder, far more than a settings file holds, or one that cannot be read.
+struct UnusableSettings {
+    std::string file;    // the file as named
+    std::string reason;  // written to follow "cannot be read: "
+};
+
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
@@ -21,6 +28,12 @@ public:
     // Returns false when the value could not be stored.
     virtual bool WriteString(SettingsScope scope, const std::string& key, const std::string& name,
                              const std::string& value) = 0;
+    // Whether the values of a scope live in a file that cannot serve (see
+    // UnusableSettings); nothing when they can, and when there is no file
+    // yet. Such a file is left as it is: nothing is read from it (at once,
+    // without waiting on a pipe or reading a device without end), and every
+    // write is refused.
+    virtual std::optional<UnusableSettings> Unusable(SettingsScope) { return std::nullopt; }
 };
 
 // Values kept in memory only: the store when no settings file is installed,
@@ -32,8 +45,11 @@ public:
                                           const std::string& name) override;
     bool WriteString(SettingsScope scope, const std::string& key, const std::string& name,
                      const std::string& value) override;
+    std::optional<UnusableSettings> Unusable(SettingsScope scope) override;
     std::map<std::string, std::string> values;  // "U|key|name" or "M|key|name"
     bool failWrites = false;
+    // Scopes whose file is to be taken as unusable: nothing read, nothing written.
+    std::map<SettingsScope, UnusableSettings> unusable;
     static std::string Slot(SettingsScope scope, const std::string& key, const std::string& name);
 };
 

@@ -11,6 +11,7 @@
 #include "core/FileWriting.h"
 #include "core/ReadingKit.h"
 #include "core/SafeFile.h"
+#include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "platform/Services.h"
 #include "platform/WholeFile.h"
@@ -227,6 +228,10 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string& why) {
 bool ReadWholeTextFile(const std::string& path, std::string& out) {
     std::string why;
     return ReadTextFile(path, out, why);
+}
+
+std::string PathForDisplay(const std::string& path, size_t width) {
+    return ShortForDisplay(StoredPath(State().Folders.AppFolder, path), width);
 }
 
 std::string ShortForDisplay(const std::string& text, size_t width) {

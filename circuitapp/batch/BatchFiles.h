@@ -105,5 +105,8 @@ bool ReadWholeTextFile(const std::string& path, std::string& out);
 // as "?", so a damaged file can neither stretch a box across the screen nor
 // fill it with garbage.
 std::string ShortForDisplay(const std::string& text, size_t width = 80);
+// A path so shown: in the form every path is shown in (StoredPath: ".../"
+// inside the program folder, else whole), then cut as above.
+std::string PathForDisplay(const std::string& path, size_t width = 80);
 
 }  // namespace pellucor::circuitapp

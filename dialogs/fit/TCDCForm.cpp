@@ -52,7 +52,8 @@ std::optional<std::vector<std::string>> ReadLibrary(const std::string& path, con
     std::string why;
     std::optional<std::vector<std::string>> codes = ReadModelLibraryFile(path, &why);
     if (!codes && !why.empty())
-        platform::ShowMessage("The model library\n" + path + "\ncannot be read: " + why + ".\n" + instead,
+        platform::ShowMessage("The model library\n" + StoredPath(State().Folders.AppFolder, path) + "\ncannot be read: " +
+                                  why + ".\n" + instead,
                               "Model library", MsgButtons::Ok, platform::MsgIcon::Warning);
     return codes;
 }

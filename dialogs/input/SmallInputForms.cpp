@@ -24,10 +24,24 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// A path as every window shows it (StoredPath), and the path a shown text
+// stands for.
+QString Shown(const std::string& path) { return Q(StoredPath(State().Folders.AppFolder, path)); }
+std::string Meant(const QString& shown) { return RebasePath(State().Folders.AppFolder, shown.toStdString()); }
+
 using platform::qt::Named;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
     return platform::qt::NoAutoDefault(platform::qt::MakeButton(parent, name, text));
+}
+
+// The button Return presses, wherever the focus is in the window (an edit
+// passes Return on to its window). No other button takes that role when it
+// gets the focus, so Return never cancels by surprise.
+QPushButton* DefaultButton(QWidget* parent, const char* name, const QString& text) {
+    QPushButton* b = Button(parent, name, text);
+    b->setDefault(true);
+    return b;
 }
 
 }  // namespace
@@ -47,7 +61,7 @@ TSAreaForm::TSAreaForm(QWidget* owner) : QDialog(owner) {
     Label3->setGeometry(8, 36, 100, 14);
     Label4 = Named(new QLabel("this area.", this), "Label4");
     Label4->setGeometry(8, 52, 100, 14);
-    BitBtn1 = Button(this, "BitBtn1", "OK");
+    BitBtn1 = DefaultButton(this, "BitBtn1", "OK");
     BitBtn1->setGeometry(124, 8, 56, 25);
     BitBtn2 = Button(this, "BitBtn2", "Cancel");
     BitBtn2->setGeometry(124, 40, 56, 25);
@@ -107,7 +121,8 @@ TFolderForm::TFolderForm(QWidget* owner) : QDialog(owner) {
     grid->addWidget(new QLabel("Folder name:", this), 3, 0, 1, 3);
     Edit1 = platform::qt::ShowFromStartWhenLeft(Named(new QLineEdit(this), "Edit1"));
     grid->addWidget(Edit1, 4, 0, 1, 3);
-    CreateBitBtn = Button(this, "CreateBitBtn", "Create");
+    // Return after the name creates the folder; the window stays open for more.
+    CreateBitBtn = DefaultButton(this, "CreateBitBtn", "Create");
     OkBitBtn = Button(this, "OkBitBtn", "OK");
     CancelBitBtn = Button(this, "CancelBitBtn", "Cancel");
     grid->addWidget(CreateBitBtn, 5, 0);
@@ -132,33 +147,34 @@ void TFolderForm::SelectFolder(const std::string& path) {
         DirectoryListBox1->setCurrentIndex(index);
         DirectoryListBox1->scrollTo(index);
     }
-    Label1->setText(Q(path));
+    Label1->setText(Shown(path));
 }
 
 void TFolderForm::FormActivate() { DirectoryListBox1Change(); }
 
 void TFolderForm::DirectoryListBox1Change() {
     const QModelIndex index = DirectoryListBox1->currentIndex();
-    if (index.isValid()) Label1->setText(Folders->filePath(index));
+    if (index.isValid()) Label1->setText(Shown(Folders->filePath(index).toStdString()));
 }
 
 void TFolderForm::CreateBitBtnClick() {
-    const std::string folder = Label1->text().toStdString();
+    const std::string folder = Meant(Label1->text());
     const std::string name = Edit1->text().toStdString();
     LastPath = (!folder.empty() && folder.back() == PathSep) ? folder + name : folder + PathSep + name;
     std::error_code ec;
     if (std::filesystem::is_directory(LastPath, ec)) {
-        platform::ShowMessage("This folder already exists", LastPath);
+        platform::ShowMessage("This folder already exists", StoredPath(State().Folders.AppFolder, LastPath));
         return;
     }
     // One level: the parent must be there.
     // The error ends the click; it is shown here, since it must not cross
     // the modal loop.
     if (!std::filesystem::create_directory(LastPath, ec) || ec) {
-        platform::ShowMessage("Cannot create folder.", LastPath, platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        platform::ShowMessage("Cannot create folder.", StoredPath(State().Folders.AppFolder, LastPath),
+                              platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return;
     }
-    platform::ShowMessage("Created this folder.", LastPath);
+    platform::ShowMessage("Created this folder.", StoredPath(State().Folders.AppFolder, LastPath));
 }
 
 // ---- chart titles ------------------------------------------------------------
@@ -169,7 +185,7 @@ TTitleForm::TTitleForm(QWidget* owner) : QDialog(owner) {
     setFixedSize(411, 76);
     Edit1 = platform::qt::MakeEdit(this, "Edit1", QRect(8, 8, 289, 22));
     Edit2 = platform::qt::MakeEdit(this, "Edit2", QRect(8, 40, 289, 22));
-    OkBitBtn = Button(this, "OkBitBtn", "OK");
+    OkBitBtn = DefaultButton(this, "OkBitBtn", "OK");
     OkBitBtn->setGeometry(320, 8, 80, 25);
     CancelBitBtn = Button(this, "CancelBitBtn", "Cancel");
     CancelBitBtn->setGeometry(320, 40, 80, 25);
@@ -215,7 +231,7 @@ TSampleIDForm::TSampleIDForm(QWidget* owner) : QDialog(owner) {
         Edits[r]->setObjectName(QString("Edit%1").arg(r));
         grid->addWidget(Edits[r], r, 1);
     }
-    OkBitBtn = Button(this, "OkBitBtn", "OK");
+    OkBitBtn = DefaultButton(this, "OkBitBtn", "OK");
     CancelBitBtn = Button(this, "CancelBitBtn", "Cancel");
     grid->addWidget(OkBitBtn, MaxGroupSets + 1, 0);
     grid->addWidget(CancelBitBtn, MaxGroupSets + 1, 1);

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "core/DataReader.h"
+#include "core/ProgramState.h"
 #include "core/SafeFile.h"
 #include "core/TextHelpers.h"
 #include "platform/Clipboard.h"
@@ -138,7 +139,8 @@ void THeaderForm::SaveBtnClick() {
     // earlier file of that name as it was.
     std::string reason;
     if (!WriteFileAtomically(*chosen, out, &reason))
-        platform::ShowMessage("Cannot create the file " + *chosen + " (" + reason + ").", "Error",
+        platform::ShowMessage("Cannot create the file " + StoredPath(State().Folders.AppFolder, *chosen) + " (" + reason +
+                                  ").", "Error",
                               platform::MsgButtons::Ok, platform::MsgIcon::Error);
 }
 

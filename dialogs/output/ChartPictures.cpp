@@ -172,7 +172,8 @@ bool AskAndSavePlot(const std::string& proposed, chart::TCustomChart& chart) {
     std::string name = proposed;
     int kind = s.Options.SavePlotFormat;
     bool chosenInDialog = false;
-    if (platform::ShowMessage("Save plot with this filename?", proposed, platform::MsgButtons::YesNo) !=
+    if (platform::ShowMessage("Save plot with this filename?", StoredPath(s.Folders.AppFolder, proposed),
+                              platform::MsgButtons::YesNo) !=
         platform::MsgResult::Yes) {
         platform::FileDialogRequest req;
         req.title = "Save plot";
@@ -210,7 +211,7 @@ bool AskAndSavePlot(const std::string& proposed, chart::TCustomChart& chart) {
     try {
         if (!SaveChartToFile(name, kind, chart)) return false;
     } catch (const std::exception& e) {
-        platform::ShowMessage(std::string("The plot could not be saved as ") + name + ": " + e.what(),
+        platform::ShowMessage("The plot could not be saved as " + StoredPath(s.Folders.AppFolder, name) + ": " + e.what(),
                               "Plot not saved", platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return false;
     }

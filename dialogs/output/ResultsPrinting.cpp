@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "core/Messages.h"
@@ -54,10 +55,21 @@ bool HasParameters(Routine r, const std::string& parFile) {
 }
 
 // The parameter file's lines; nothing when it cannot be read (said in a box).
+// Results not saved yet have no file: the person is told to save them first,
+// not shown the system's "No such file or directory".
 std::optional<std::vector<std::string>> ReadParLines(const std::string& parFile) {
+    const std::string shown = StoredPath(State().Folders.AppFolder, parFile);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(parFile, ec))) {
+        platform::ShowMessage("The results are not saved yet" +
+                                  (parFile.empty() ? std::string() : " (there is no parameter file " + shown + ")") +
+                                  ".\nSave them first (File, Save Parameters), then print.",
+                              "Cannot print...", platform::MsgButtons::Ok, platform::MsgIcon::Information);
+        return std::nullopt;
+    }
     std::string text, error;
     if (!ReadWholeFile(parFile, ResultFileByteLimit, &text, &error)) {
-        platform::ShowMessage("Cannot read the parameter file " + parFile + (error.empty() ? "" : ": " + error),
+        platform::ShowMessage("Cannot read the parameter file " + shown + (error.empty() ? "" : ": " + error),
                               "Cannot print...", platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return std::nullopt;
     }

@@ -38,7 +38,8 @@ void Box(const char* text, const char* caption) { platform::ShowMessage(text, ca
 void CannotDisplay(const std::string& path, const std::string& why) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return Box("Cannot display", "The file does not exist.");
-    platform::ShowMessage("Cannot display\n" + path + "\n(" + why + ")", "Cannot read the file");
+    platform::ShowMessage("Cannot display\n" + StoredPath(State().Folders.AppFolder, path) + "\n(" + why + ")",
+                          "Cannot read the file");
 }
 
 bool HaveResults() {

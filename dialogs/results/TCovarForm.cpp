@@ -17,6 +17,7 @@
 #include "chart/widget/ChartWidget.h"
 #include "core/CircuitCode.h"
 #include "core/ElementKinds.h"
+#include "core/ProgramState.h"
 #include "core/TextHelpers.h"
 #include "dialogs/fit/FitWindowLinks.h"
 #include "dialogs/output/ChartPictures.h"
@@ -173,7 +174,7 @@ bool TCovarForm::ReadNormalizedCovariance(int n) {
         State().Folders.CovarsFolder + BaseNameOfPath(State().Files.ResultsFileName) + ".var";
     std::string reason;
     if (results::ReadNormalizedCovariance(path, n, NormCovariance, reason)) return true;
-    Box("The covariance file " + path + " cannot be used: " + reason + ".", "Cannot do...");
+    Box("The covariance file " + StoredPath(State().Folders.AppFolder, path) + " cannot be used: " + reason + ".", "Cannot do...");
     return false;
 }
 

@@ -1,6 +1,8 @@
 #include "kinetics/fitting/KineticFitData.h"
 
+#include "core/ProgramState.h"
 #include "core/SafeFile.h"
+#include "core/TextHelpers.h"
 #include "kinetics/fitting/TokenStream.h"
 
 namespace pellucor::kinfit {
@@ -116,7 +118,7 @@ ReadResult ReadKineticFitData(const std::string& path, FitDataLayout layout, Kin
                               const FitDataLimits& limits) {
     std::string text, reason;
     if (!ReadWholeFile(path, FitDataByteLimit, &text, &reason))
-        return ReadResult::Refused("The kinetic data file \"" + path + "\" cannot be read: " + reason + ".",
+        return ReadResult::Refused("The kinetic data file \"" + StoredPath(State().Folders.AppFolder, path) + "\" cannot be read: " + reason + ".",
                                    FitDataCaption);
     return ParseKineticFitData(text, path, layout, out, limits);
 }

@@ -2,7 +2,9 @@
 
 #include <sstream>
 
+#include "core/ProgramState.h"
 #include "core/SafeFile.h"
+#include "core/TextHelpers.h"
 #include "kinetics/fitting/TokenStream.h"
 
 namespace pellucor::kinfit {
@@ -91,7 +93,7 @@ ReadResult ParseRateConstantFile(const std::string& text, const std::string& fil
 ReadResult ReadRateConstantFile(const std::string& path, RateConstantKind kind, RateConstantData& out) {
     std::string text, reason;
     if (!ReadWholeFile(path, RateConstantByteLimit, &text, &reason))
-        return ReadResult::Refused("The rate-constant file " + Quote(path) + " cannot be read: " + reason + ".",
+        return ReadResult::Refused("The rate-constant file " + Quote(StoredPath(State().Folders.AppFolder, path)) + " cannot be read: " + reason + ".",
                                    RateConstantCaption);
     return ParseRateConstantFile(text, path, kind, out);
 }

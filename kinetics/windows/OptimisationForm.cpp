@@ -271,7 +271,7 @@ bool TOptimisationForm::ReadModelData(const std::string& path) {
     bool fits = d.paramCount() == nPar && d.elementCount == static_cast<int>(nEl) && !d.potentials.empty();
     if (fits && spec.example == OptimExample::D) fits = d.secondCount == kinmodels::OptimDConstants::kSteps;
     if (!fits) {
-        platform::ShowMessage("\"" + path + "\" does not hold this example's " + std::to_string(nPar) +
+        platform::ShowMessage("\"" + StoredPath(State().Folders.AppFolder, path) + "\" does not hold this example's " + std::to_string(nPar) +
                                   " parameters and " + std::to_string(nEl) + " elements per potential.",
                               "Cannot read the model data", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;

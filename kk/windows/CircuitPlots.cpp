@@ -171,33 +171,6 @@ bool CircuitPlotExtension::PlotKramersKronigKind(MainPlots& plots, int kind, int
     return true;
 }
 
-bool CircuitPlotExtension::DrawFitTexts(MainPlots&, chart::TCanvas3D& c, int x, int valueX, int y0) const {
-    const ProgramState& s = State();
-    const RunState& run = s.Run;
-    if (RowsAreSimulated(run) || !run.DataLoaded) return true;
-    auto number = [&](double v) {
-        return std::isfinite(v) ? PointToComma(s.Options.PeriodDecimal, FormatExponentText(v, 3, 2))
-                                : std::string();
-    };
-    if (run.ExtrapolatedView || run.KKView) {
-        c.TextOut(x, y0, "Spec:");
-        c.TextOut(valueX, y0, s.Files.SelectedSpecName);
-        c.TextOut(x, y0 + 14, "Chsq:");
-        c.TextOut(valueX, y0 + 14, number(s.Extrap.KKResidual));
-    } else if (run.ResultsComputed || run.ResultsFileSet) {
-        // A result computed without an iteration (loaded from its file, or a
-        // recomputation) has no iteration count to show, but its chi-squared.
-        if (s.History.Iteration != 0) {
-            c.TextOut(x, y0, "Iter #:");
-            c.TextOut(valueX, y0, std::to_string(s.History.Iteration));
-        }
-        c.TextOut(x, y0 + 14, "Chsq:");
-        const double chi = s.Fit.ChiSq;
-        c.TextOut(valueX, y0 + 14, number(chi == 0 ? 0.0 : ChiSqPerDegreeOfFreedom(chi)));
-    }
-    return true;
-}
-
 const CircuitPlotExtension& CircuitPlots() {
     static const CircuitPlotExtension extension;
     return extension;

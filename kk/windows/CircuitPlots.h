@@ -1,9 +1,7 @@
 #pragma once
 // What Lumarest adds to the shared plots: the ninth plot kind, the slopes of
 // Z' and -Z'' (C' and C'' for a dielectric system) against 1/sqrt(w), in the
-// single-set, extrapolated and Kramers-Kronig views; and its fit texts, which
-// show a result computed without an iteration (Chsq only) and the
-// extrapolation's label and residual.
+// single-set, extrapolated and Kramers-Kronig views.
 #include "mainwindow/plots/MainPlots.h"
 
 namespace pellucor::kkwin {
@@ -35,8 +33,6 @@ public:
     bool PlotExtrapolatedKind(mainwindow::MainPlots& plots, int kind, int pointCount) const override;
     bool PlotKramersKronigKind(mainwindow::MainPlots& plots, int kind, int pointCount,
                                bool extended) const override;
-    bool DrawFitTexts(mainwindow::MainPlots& plots, chart::TCanvas3D& canvas, int x, int valueX,
-                      int y0) const override;
 };
 
 // The one instance the circuit program's profile hands to its main window.

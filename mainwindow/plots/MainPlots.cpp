@@ -1266,7 +1266,6 @@ void MainPlots::DrawFitTexts(int x, int y0) {
     TCanvas3D& c = *chart_.Canvas;
     int w = c.TextWidth("Chsq:  ");
     if (links_.LargeFontBox && links_.LargeFontBox()) w += 4;
-    if (extension_ && extension_->DrawFitTexts(*this, c, x, x + w, y0)) return;
     if (RowsAreSimulated(s.Run) || !s.Run.DataLoaded) return;
     auto number = [&](double v) {
         return Finite(v) ? PointToComma(s.Options.PeriodDecimal, FormatExponentText(v, 3, 2)) : std::string();
@@ -1276,13 +1275,18 @@ void MainPlots::DrawFitTexts(int x, int y0) {
         c.TextOut(x + w, y0, s.Files.SelectedSpecName);
         c.TextOut(x, y0 + 14, "Chsq:");
         c.TextOut(x + w, y0 + 14, number(s.Extrap.KKResidual));
-    } else if (s.Run.IterateMode || s.Run.ResultsFileSet) {
-        c.TextOut(x, y0, "Iter #:");
-        c.TextOut(x + w, y0, std::to_string(s.History.Iteration));
+    } else if (s.Run.ResultsComputed || s.Run.ResultsFileSet) {
+        // Only results have a chi-squared: data no fit has touched (read,
+        // pasted, a model window's spectrum) show none, where a 0 would read
+        // as a perfect fit. A result computed without an iteration (loaded
+        // from its file, or a recomputation) has no iteration count to show.
+        if (s.History.Iteration != 0) {
+            c.TextOut(x, y0, "Iter #:");
+            c.TextOut(x + w, y0, std::to_string(s.History.Iteration));
+        }
         c.TextOut(x, y0 + 14, "Chsq:");
         // A model with no degree of freedom left (a fit refused for too few
-        // points) has no chi-squared per degree of freedom: no number. Data
-        // not fitted yet (chi-squared 0) read 0 whatever the model.
+        // points) has no chi-squared per degree of freedom: no number.
         const double chi = s.Fit.ChiSq;
         c.TextOut(x + w, y0 + 14, number(chi == 0 ? 0.0 : ChiSqPerDegreeOfFreedom(chi)));
     }

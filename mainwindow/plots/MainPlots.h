@@ -62,12 +62,6 @@ public:
                                        bool /*extended*/) const {
         return false;
     }
-    // The fit texts under the circuit picture: top y0, label column x,
-    // value column valueX, in the label font already on the canvas.
-    virtual bool DrawFitTexts(MainPlots&, chart::TCanvas3D&, int /*x*/, int /*valueX*/,
-                              int /*y0*/) const {
-        return false;
-    }
 };
 
 // A frequency label's text: three significant digits in general notation

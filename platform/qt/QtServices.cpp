@@ -17,11 +17,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <QVariant>
 #include <QVariantMap>
-
-#include <unistd.h>
 
 #include "platform/FileRights.h"
 #include "platform/WholeFile.h"
@@ -42,10 +39,6 @@ QString GroupOf(const std::string& key) {
     return k;
 }
 
-QString UniqueNameBeside(const QString& path, const char* what) {
-    return path + what + QUuid::createUuid().toString(QUuid::Id128);
-}
-
 // Writes bytes to a new file, unbuffered so that a short write shows.
 bool WriteNewFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -56,31 +49,41 @@ bool WriteNewFile(const QString& path, const QByteArray& bytes) {
     return ok;
 }
 
-// Every value of a settings file as it is on the disk now. QSettings keeps
-// each file it has read in a cache of its own for the life of the process,
-// and a file changed since (by the other program, or cut short by a full
-// disk) may not be read again; so the file is read under a name never used
-// before: a hard link, which needs no room on the disk, or else a copy. In
-// a folder where neither can be made the file cannot change through this
-// program either, and it is read under its own name. Nothing when the file
-// is there but cannot be read.
+// The most a settings file holds: a dozen short values. A larger one is no
+// settings file of ours.
+constexpr size_t SettingsFileByteLimit = size_t{1} << 20;
+
+// The bytes of a settings file, empty when there is none yet; nothing (with
+// the reason in `why`) when it is there but cannot serve. It is read through
+// the reader every file a person names goes through, so a named pipe, a
+// device (/dev/zero, a link to it), a folder or a huge file in its place is
+// refused at once: the program neither waits for a writer to the pipe nor
+// reads without end, and starts on its defaults.
+std::optional<std::string> SettingsText(const QString& path, std::string* why) {
+    std::string bytes, reason;
+    const WholeRead got = ReadFileWhole(QFile::encodeName(path).toStdString(), SettingsFileByteLimit, &bytes, &reason);
+    if (got == WholeRead::Read) return bytes;
+    // No file yet (nor a link to one) is no fault: the values are not stored.
+    if (got == WholeRead::NotOpened && !QFileInfo(path).exists()) return std::string();
+    if (why) *why = reason;
+    return std::nullopt;
+}
+
+// Every value of a settings file as it is on the disk now; nothing when the
+// file cannot serve (SettingsText). QSettings keeps each file it has read in
+// a cache of its own for the life of the process, and a file changed since
+// (by the other program, or cut short by a full disk) may not be read again;
+// so the text is parsed from a scratch copy under a name never used before.
 std::optional<QVariantMap> ReadFromDisk(const QString& path) {
+    const std::optional<std::string> text = SettingsText(path, nullptr);
+    if (!text) return std::nullopt;
     QVariantMap values;
-    if (!QFileInfo::exists(path)) return values;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
-    f.close();
-    QString alias = UniqueNameBeside(path, ".read-");
-    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(alias).constData()) != 0 &&
-        !WriteNewFile(alias, bytes))
-        alias.clear();
-    {
-        const QSettings parsed(alias.isEmpty() ? path : alias, QSettings::IniFormat);
-        for (const QString& k : parsed.allKeys()) values.insert(k, parsed.value(k));
-    }
-    if (!alias.isEmpty()) QFile::remove(alias);
+    if (text->empty()) return values;
+    const QTemporaryDir scratch;
+    const QString copy = scratch.isValid() ? scratch.filePath("settings.ini") : QString();
+    if (copy.isEmpty() || !WriteNewFile(copy, QByteArray::fromStdString(*text))) return std::nullopt;
+    const QSettings parsed(copy, QSettings::IniFormat);
+    for (const QString& k : parsed.allKeys()) values.insert(k, parsed.value(k));
     return values;
 }
 
@@ -188,9 +191,10 @@ std::optional<SaveChoice> QtFileDialogs::SaveFileWithFilter(const FileDialogRequ
     return RunSaveDialog(req, true);
 }
 
+// Only the names are kept: a QSettings on the file itself would read it at
+// once, and wait for ever on a named pipe put in its place.
 IniSettingsStore::IniSettingsStore(const std::string& userFile, const std::string& machineFile)
-    : user_(std::make_unique<QSettings>(Q(userFile), QSettings::IniFormat)),
-      machine_(std::make_unique<QSettings>(Q(machineFile), QSettings::IniFormat)) {}
+    : user_(Q(userFile)), machine_(Q(machineFile)) {}
 
 IniSettingsStore::~IniSettingsStore() = default;
 
@@ -224,12 +228,18 @@ std::string IniSettingsStore::DefaultUserFile() { return SettingsFolder() + "/us
 
 std::string IniSettingsStore::DefaultMachineFile() { return SettingsFolder() + "/install-settings.ini"; }
 
-QSettings& IniSettingsStore::Store(SettingsScope scope) {
-    return scope == SettingsScope::User ? *user_ : *machine_;
+const QString& IniSettingsStore::Store(SettingsScope scope) const {
+    return scope == SettingsScope::User ? user_ : machine_;
+}
+
+std::optional<UnusableSettings> IniSettingsStore::Unusable(SettingsScope scope) {
+    std::string why;
+    if (SettingsText(Store(scope), &why)) return std::nullopt;
+    return UnusableSettings{Store(scope).toStdString(), why};
 }
 
 bool IniSettingsStore::KeyExists(SettingsScope scope, const std::string& key) {
-    const std::optional<QVariantMap> values = ReadFromDisk(Store(scope).fileName());
+    const std::optional<QVariantMap> values = ReadFromDisk(Store(scope));
     if (!values) return false;
     const QString g = GroupOf(key);
     for (auto it = values->cbegin(); it != values->cend(); ++it)
@@ -241,7 +251,7 @@ std::optional<std::string> IniSettingsStore::ReadString(SettingsScope scope, con
                                                         const std::string& name) {
     // The other program of the pair shares this file and may have written it
     // since (Lumarest waits while Tamberic runs): read the file as it is now.
-    const std::optional<QVariantMap> values = ReadFromDisk(Store(scope).fileName());
+    const std::optional<QVariantMap> values = ReadFromDisk(Store(scope));
     const QString path = GroupOf(key) + "/" + Q(name);
     if (!values || !values->contains(path)) return std::nullopt;
     const QVariant v = values->value(path);
@@ -256,7 +266,10 @@ bool IniSettingsStore::WriteString(SettingsScope scope, const std::string& key,
                                    const std::string& name, const std::string& value) {
     // A settings file that is a link to one kept elsewhere stays a link, and
     // so does every link on the way to it.
-    const QString path = QString::fromStdString(FileBehindLinks(Store(scope).fileName().toStdString()));
+    const QString path = QString::fromStdString(FileBehindLinks(Store(scope).toStdString()));
+    // A file that cannot serve (a pipe, a device, a folder, a huge file) is
+    // left as it is: not replaced by a file of one value.
+    if (!SettingsText(path, nullptr)) return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     // The file is read, changed and put back in three steps; another program
     // writing it meanwhile (the other one of the pair, a second run of this
@@ -277,13 +290,10 @@ bool IniSettingsStore::WriteString(SettingsScope scope, const std::string& key,
     const QTemporaryDir scratch;
     if (!scratch.isValid()) return false;
     const QString next = scratch.filePath("settings.ini");
-    bool ok = true;
-    if (QFileInfo::exists(path)) {
-        QFile f(path);
-        ok = f.open(QIODevice::ReadOnly);
-        const QByteArray bytes = ok ? f.readAll() : QByteArray();
-        ok = ok && f.error() == QFileDevice::NoError && WriteNewFile(next, bytes);
-    }
+    // Read again under the lock: the other program may have written it meanwhile.
+    const std::optional<std::string> current = SettingsText(path, nullptr);
+    bool ok = current.has_value();
+    if (ok && QFileInfo::exists(path)) ok = WriteNewFile(next, QByteArray::fromStdString(*current));
     QByteArray text;
     if (ok) {
         QVariantMap expected;

@@ -4,11 +4,12 @@
 #include <optional>
 #include <string>
 
+#include <QString>
+
 #include "platform/Services.h"
 
 class QMessageBox;
 class QSettings;
-class QString;
 
 namespace pellucor::platform::qt {
 
@@ -55,10 +56,11 @@ public:
                                           const std::string& name) override;
     bool WriteString(SettingsScope scope, const std::string& key, const std::string& name,
                      const std::string& value) override;
+    std::optional<UnusableSettings> Unusable(SettingsScope scope) override;
 
 private:
-    QSettings& Store(SettingsScope scope);
-    std::unique_ptr<QSettings> user_, machine_;
+    const QString& Store(SettingsScope scope) const;
+    QString user_, machine_;
 };
 
 class QtMessagePump final : public MessagePump {

@@ -398,7 +398,7 @@ TEST_F(LumarestShellTest, TechnicalSupportOpensItsTopicOfTheProgramsHelpFile) {
     desktop.help.answer = false;
     MenuEntry("&Help", "&Technical support")->trigger();
     ASSERT_EQ(services.messages.transcript().size(), 1u);
-    EXPECT_NE(services.messages.transcript()[0].text.find(helpFile), std::string::npos);
+    EXPECT_NE(services.messages.transcript()[0].text.find(".../Tavri320.hlp"), std::string::npos);
 }
 
 TEST_F(LumarestShellTest, StartingTambericWaitsWithTheMainWindowDisabled) {
@@ -439,7 +439,7 @@ TEST_F(LumarestShellTest, StartingTambericWaitsWithTheMainWindowDisabled) {
     f.RunOtherExamples1Click();
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].text, "does not exist");
-    EXPECT_EQ(services.messages.transcript()[0].caption, tamberic);
+    EXPECT_EQ(services.messages.transcript()[0].caption, ".../Tamberic");  // in the program folder
     EXPECT_TRUE(f.isEnabled());
 
     // A failure inside the wait also gives the window back.

@@ -383,7 +383,7 @@ TEST_F(ProjectGroupTest, PrintListWritesAndPrintsTheMemberList) {
     EXPECT_EQ(ReadText(prj), "12/10/2026,  14:05:09\n\n" + (root / "data").string() + "/\n" + (root / "par").string() +
                                  "/\n\n    3                    = the number of files \n"
                                  "a, R(CR).par\nb, R(CR).par\nc, R(CR).par\n");
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Completed printing ... | " + prj.string()}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Completed printing ... | .../report/g.prj"}));
     EXPECT_EQ(std::count(printer.log.begin(), printer.log.end(), "EndDoc"), 1);
     EXPECT_EQ(dialog.shown, 0);
     EXPECT_TRUE(Printed(printer, "List of Group Members "));

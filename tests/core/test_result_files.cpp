@@ -605,7 +605,7 @@ TEST_F(ResultFilesTest, DamagedParameterFilesAreRefusedAndChangeNothing) {
         EXPECT_TRUE(Snapshot::Take() == before);
         ASSERT_EQ(services.messages.transcript().size(), 1u);
         EXPECT_EQ(services.messages.transcript()[0].caption, ReadRefusedCaption);
-        EXPECT_NE(services.messages.transcript()[0].text.find(parFile()), std::string::npos);
+        EXPECT_NE(services.messages.transcript()[0].text.find(".../par/cell 3, R(QR).par"), std::string::npos);
 
         services.messages.clear();
         std::string code;
@@ -703,7 +703,7 @@ TEST_F(ResultFilesTest, ParameterFileThatIsThereButCannotBeReadIsReported) {
     EXPECT_TRUE(Snapshot::Take() == before);
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].caption, ReadRefusedCaption);
-    EXPECT_NE(services.messages.transcript()[0].text.find(unreadable), std::string::npos);
+    EXPECT_NE(services.messages.transcript()[0].text.find(".../par/locked.par"), std::string::npos);
 }
 
 // ---- iteration matrix files --------------------------------------------------
@@ -893,7 +893,7 @@ TEST_F(ResultFilesTest, SavesIntoAMissingFolderAreReported) {
     EXPECT_FALSE(WriteHistoryFile(parFile()));
     ASSERT_EQ(services.messages.transcript().size(), 2u);
     EXPECT_EQ(services.messages.transcript()[0].caption, "File not saved");
-    EXPECT_NE(services.messages.transcript()[0].text.find(parFile()), std::string::npos);
+    EXPECT_NE(services.messages.transcript()[0].text.find(".../par/cell 3, R(QR).par"), std::string::npos);
     EXPECT_NE(services.messages.transcript()[1].text.find("cell 3, R(QR).hst"), std::string::npos);
     EXPECT_FALSE(fs::exists(app + "/par"));
 }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "StartUpGuard.h"
 
 #include "core/OptionFiles.h"
 #include "core/ProgramState.h"
@@ -312,3 +317,90 @@ TEST_F(StartUpTest, WritersCreateTheFoldersStartUpOnlyNames) {
 }
 
 }  // namespace
+
+// A file read at start-up under its fixed name that cannot serve (a named
+// pipe, a device, a folder, a file far larger than such a file) is set aside
+// with one message naming it and why; the program starts at once on the
+// defaults the file would have changed, and the file is left as it is.
+// (The settings files are the store's: here the store reports them
+// unusable; the real store's check is tested with it.)
+TEST_F(StartUpTest, StartUpFilesThatCannotServeAreSetAsideAndTheDefaultsStay) {
+    Value(SettingsScope::Machine, "InstallDir") = programFolder;
+    ASSERT_TRUE(StartUp());
+    const ProgramOptions defaults = State().Options;
+    const PrintLayout defaultPrint = State().Print;
+    ASSERT_TRUE(services.messages.transcript().empty());
+
+    const std::string option = programFolder + "/tavriopt.cfg", print = programFolder + "/printopt.cfg";
+    for (const std::string& file : {option, print}) {
+        for (const testing_support::NoFileKind& k : testing_support::NoFileKinds()) {
+            const std::string name = fs::path(file).filename().string() + " as a " + k.name;
+            SCOPED_TRACE(name);
+            ResetProgramState();
+            Value(SettingsScope::Machine, "InstallDir") = programFolder;
+            services.messages.clear();
+            ASSERT_TRUE(k.make(file));
+            const std::string before = testing_support::WhatStandsUnder(file);
+            const auto start = std::chrono::steady_clock::now();
+            {
+                testing_support::Watchdog guard("start-up with " + name, std::chrono::seconds(3), {file});
+                StartUp();
+            }
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(seconds, 1.0);
+            const auto& shown = services.messages.transcript();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_NE(shown[0].text.find(".../" + fs::path(file).filename().string() + "\ncannot be read"),
+                      std::string::npos)
+                << shown[0].text;
+            EXPECT_NE(shown[0].text.find(k.why), std::string::npos) << shown[0].text;
+            EXPECT_EQ(State().Options.MaxIterations, defaults.MaxIterations);
+            EXPECT_EQ(State().Options.Weighting, defaults.Weighting);
+            EXPECT_EQ(State().Options.NoiseType, defaults.NoiseType);
+            for (int q = 1; q <= 4; ++q) EXPECT_EQ(State().Print.QuadrantItem[q], defaultPrint.QuadrantItem[q]);
+            EXPECT_EQ(State().Print.LayoutCode, defaultPrint.LayoutCode);
+            // The rest of the sequence ran.
+            EXPECT_EQ(State().Circuit.Code, "R(CR)");
+            EXPECT_EQ(main.calls.back(), "ShowSplashScreen");
+            EXPECT_EQ(testing_support::WhatStandsUnder(file), before);
+            fs::remove(file);
+        }
+    }
+
+    // The settings of either scope in a file that cannot serve: said once,
+    // the folders of a first start, nothing written to that scope, at start
+    // or at exit.
+    for (const SettingsScope scope : {SettingsScope::Machine, SettingsScope::User}) {
+        SCOPED_TRACE(scope == SettingsScope::Machine ? "machine settings" : "user settings");
+        ResetProgramState();
+        services.messages.clear();
+        services.settings.values.clear();
+        Value(SettingsScope::User, "AppPath") = "/elsewhere";
+        Value(SettingsScope::User, "DataPath") = "/elsewhere/data/";
+        services.settings.unusable[scope] = {"/home/a/.config/Pellucor/settings.ini",
+                                             "it is not a file (a named pipe or a device)"};
+        // The scope of the file set aside holds what it held, at start and at exit.
+        auto held = [&] {
+            std::map<std::string, std::string> v;
+            for (const auto& [slot, value] : services.settings.values)
+                if (slot[0] == (scope == SettingsScope::Machine ? 'M' : 'U')) v[slot] = value;
+            return v;
+        };
+        const std::map<std::string, std::string> before = held();
+        StartUp();
+        const auto& shown = services.messages.transcript();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].text.find("/home/a/.config/Pellucor/settings.ini\ncannot be read: it is not a file"),
+                  std::string::npos)
+            << shown[0].text;
+        EXPECT_EQ(State().Folders.AppFolder, programFolder);  // the working folder
+        // The user's stored folders are read only from a file that serves.
+        EXPECT_EQ(State().Folders.DataFolder,
+                  scope == SettingsScope::User ? programFolder + "/data/" : std::string("/elsewhere/data/"));
+        services.messages.clear();
+        WriteRegistrySettings();
+        EXPECT_TRUE(services.messages.transcript().empty());
+        services.settings.unusable.clear();
+        EXPECT_EQ(held(), before);
+    }
+}

@@ -172,3 +172,35 @@ TEST(FormatGeneralText, ExponentDigitsOnlyWhereTheExponentFormIsUsed) {
     };
     for (const Case& c : cases) EXPECT_EQ(FormatGeneralText(c.v, c.precision, c.exponentDigits), c.text) << c.v;
 }
+
+// One rule for every path a person is shown: inside the program folder the
+// short form ".../", whatever separator closes the folder's name; the folder
+// itself, a folder beside it whose name begins alike, and any other path
+// whole; and the short form leads back to the path.
+TEST(TextHelpers, StoredPathShortensOnlyPathsInsideTheProgramFolder) {
+    struct Case {
+        const char* app;
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/prog", "/prog/data/a.txt", ".../data/a.txt"},
+        {"/prog/", "/prog/data/a.txt", ".../data/a.txt"},
+        {"/prog//", "/prog/par/cell 3, R(CR).par", ".../par/cell 3, R(CR).par"},
+        {"/prog", "/prog", "/prog"},
+        {"/prog", "/prog/", "/prog/"},
+        {"/prog", "/prog2/data/a.txt", "/prog2/data/a.txt"},
+        {"/prog", "/home/a/data/a.txt", "/home/a/data/a.txt"},
+        {"/prog", "/p", "/p"},
+        {"", "/prog/data/a.txt", "/prog/data/a.txt"},
+        {"/prog", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.app) + " | " + c.path);
+        EXPECT_EQ(StoredPath(c.app, c.path), c.shown);
+        std::string app = c.app;
+        while (app.size() > 1 && app.back() == '/') app.pop_back();
+        if (std::string(c.shown) != c.path) {
+            EXPECT_EQ(RebasePath(app, c.shown), c.path);
+        }
+    }
+}

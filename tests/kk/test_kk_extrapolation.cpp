@@ -257,7 +257,7 @@ TEST_F(KkExtrapolation, TheOrderScanRanksTheDegreesAndWritesTheSummary) {
     std::vector<std::string> lines;
     while (std::getline(in, line)) lines.push_back(line);
     ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[1], "...kk_scan/run 5.sum");
+    EXPECT_EQ(lines[1], ".../kk_scan/run 5.sum");
     std::set<std::string> labels;
     double previousKey = -1;
     for (int i = 1; i <= 5; ++i) {

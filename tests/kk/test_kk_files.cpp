@@ -163,12 +163,12 @@ TEST_F(KkSave, YesSavesUnderTheProposedNameBesideTheDataAndLoadsIt) {
     const std::string proposed = (dir_ / "cell 7, 6DUO.ext").string();
     ASSERT_EQ(services_.messages.transcript().size(), 1u);
     EXPECT_EQ(services_.messages.transcript()[0].text, "Save with this filename?");
-    EXPECT_EQ(services_.messages.transcript()[0].caption, "...cell 7, 6DUO.ext");
+    EXPECT_EQ(services_.messages.transcript()[0].caption, ".../cell 7, 6DUO.ext");
     EXPECT_EQ(State().Files.ExtFileName, proposed);
     EXPECT_EQ(State().Files.SelectedSpecName, "6DUO");
     EXPECT_EQ(Slurp(proposed), Expected("extended_point.ext"));
     EXPECT_EQ(opened_, std::vector<std::string>{proposed});
-    EXPECT_EQ(captions_, std::vector<std::string>{"...cell 7, 6DUO.ext - Lumarest"});
+    EXPECT_EQ(captions_, std::vector<std::string>{".../cell 7, 6DUO.ext - Lumarest"});
     EXPECT_FALSE(State().Run.ExtrapolatedView);
 }
 

@@ -452,7 +452,8 @@ TEST_F(CommandsTest, HelpAboutAndQuickGuide) {
     desktop.help.answer = true;
     std::remove(helpFile.c_str());
     ASSERT_EQ(services.messages.transcript().size(), 1u);
-    EXPECT_EQ(services.messages.transcript()[0].text, "Cannot show the help file " + helpFile + ".");
+    // The file lies in the program folder: named as every path there is.
+    EXPECT_EQ(services.messages.transcript()[0].text, "Cannot show the help file .../Tavri320.hlp.");
     EXPECT_EQ(services.messages.transcript()[0].caption, "Contents");
     services.messages.clear();
     // A viewer that can say what is missing and where the pages are: said.
@@ -464,7 +465,7 @@ TEST_F(CommandsTest, HelpAboutAndQuickGuide) {
     std::remove(helpFile.c_str());
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].text,
-              "Cannot show the help file " + helpFile + ".\nTo show the help pages this computer needs a web browser.");
+              "Cannot show the help file .../Tavri320.hlp.\nTo show the help pages this computer needs a web browser.");
     services.messages.clear();
 
     // About: created, run modally, freed.
@@ -650,7 +651,6 @@ TEST_F(CommandsTest, AViewerThatFailsAtOnceIsToldAndOneThatShowsIsNot) {
 TEST_F(CommandsTest, AProgramThatEndsAbnormallyIsToldAsSuch) {
     Start();
     using End = platform::ProgramRun::End;
-    const std::string tamberic = State().Folders.AppFolder + "/Tamberic";
     struct Case {
         const char* name;
         platform::ProgramRun run;
@@ -674,7 +674,7 @@ TEST_F(CommandsTest, AProgramThatEndsAbnormallyIsToldAsSuch) {
         }
         ASSERT_EQ(services.messages.transcript().size(), 1u) << c.name;
         EXPECT_EQ(services.messages.transcript()[0].text, c.text) << c.name;
-        EXPECT_EQ(services.messages.transcript()[0].caption, tamberic) << c.name;
+        EXPECT_EQ(services.messages.transcript()[0].caption, ".../Tamberic") << c.name;
     }
 }
 

@@ -1226,8 +1226,8 @@ TEST_F(MainRoadTest, SmallInputDialogs) {
     f.CreateFolder1Click();
     EXPECT_TRUE(fs::is_directory(root / "data" / "run1"));
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Created this folder.", base + "/run1"},
-        {"This folder already exists", base + "/run1"},
+        {"Created this folder.", ".../data/run1"},  // in the program folder
+        {"This folder already exists", ".../data/run1"},
     };
     EXPECT_EQ(Transcript(), expected);
 }

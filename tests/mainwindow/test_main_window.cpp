@@ -335,7 +335,7 @@ TEST_F(MainWindowTest, LumarestRunsTheSameWindowUnderItsOwnTitle) {
     f.RunOtherExamples1Click();
     ASSERT_EQ(services.messages.transcript().size(), 1u);
     EXPECT_EQ(services.messages.transcript()[0].text, "does not exist");
-    EXPECT_EQ(services.messages.transcript()[0].caption, State().Folders.AppFolder + "/Tamberic");
+    EXPECT_EQ(services.messages.transcript()[0].caption, ".../Tamberic");  // in the program folder
 }
 
 TEST_F(MainWindowTest, TambericKeepsTheSharedParameterTolerance) {

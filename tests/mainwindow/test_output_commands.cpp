@@ -137,7 +137,7 @@ TEST_F(OutputCommandsTest, ViewResultsMessages) {
         const auto& m = services.messages.transcript()[0];
         if (c.box.empty()) {
             EXPECT_EQ(m.caption, "Parameter file does not exist...");
-            EXPECT_EQ(m.text, (root / "par" / "cell9, R(CR).par").string());
+            EXPECT_EQ(m.text, ".../par/cell9, R(CR).par");
         } else {
             EXPECT_EQ(m.text + " | " + m.caption, c.box) << c.name;
         }

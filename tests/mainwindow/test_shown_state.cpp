@@ -185,11 +185,10 @@ protected:
         SCOPED_TRACE(when);
         const double perDof = handChi / dof;
         const std::string texts = FitTexts();
-        // The shared chart shows the fit texts in iterate mode; Lumarest's
-        // whenever results are computed or loaded, whatever the run mode.
+        // Both programs show the fit texts whenever results are computed or
+        // loaded, whatever the run mode.
         const RunState& run = State().Run;
-        const bool inLumarest = &form->Profile() == &lumarest;
-        if ((inLumarest ? run.ResultsComputed : run.IterateMode) || run.ResultsFileSet)
+        if (run.ResultsComputed || run.ResultsFileSet)
             EXPECT_NEAR(NumberIn(texts.substr(texts.find(" | ") + 3)), perDof, 6e-3 * perDof) << texts;
         else
             EXPECT_EQ(texts, "- | -");  // no fit texts in monitor mode
@@ -200,13 +199,12 @@ protected:
     }
 };
 
-// Error plot asked for without results: an empty error plot. Simulate mode
-// chosen then has no fit texts; a screen still showing "Iter #:" and
-// "Chsq:" of the fit before shows a state the program is no longer in (a
-// resize would take them away).
+// Error plot asked for without results: an empty error plot, and no fit
+// texts, since the results are gone. Simulate mode chosen then has none
+// either; a screen still showing "Iter #:" and "Chsq:" of the fit before
+// shows a state the program is no longer in (a resize would take them away).
 TEST_F(ShownStateTest, AnEmptyErrorPlotStillTakesTheFitTextsAway) {
     fs::path data;
-    // Tamberic: Lumarest shows no fit texts once the results are gone anyway.
     TMainForm& f = StartWithOpenedData("shown_nothing_drawn", Rcr{10, 1e-5, 100}, "good.txt", data, false);
     FitRcr(f, false);
     EnterArea(f, "2");  // the results go; the data stay, scaled
@@ -215,7 +213,7 @@ TEST_F(ShownStateTest, AnEmptyErrorPlotStillTakesTheFitTextsAway) {
     ASSERT_EQ(Plots().PlottedKind(), 4);
     EXPECT_EQ(Plots().Series(1).Count(), 0);
     EXPECT_TRUE(ScreenIsCurrent());
-    ASSERT_NE(FitTexts(), "- | -");
+    EXPECT_EQ(FitTexts(), "- | -");  // the results went with the old area
     ChooseNoiselessSimulation(f, "R(CR)");
     ASSERT_TRUE(State().Run.SimulateMode);
     EXPECT_EQ(Plots().PlottedKind(), 4);  // kind 4 in simulate mode: still empty
@@ -314,17 +312,18 @@ TEST_F(ShownStateTest, NewDataShowNoFitOfTheDataBefore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::path data;
-        // Tamberic, whose chart shows the zero iteration of new data in iterate
-        // mode (Lumarest shows no fit texts without results).
+        // Tamberic in iterate mode: data no fit has touched have no
+        // chi-squared, and a "0.00E+00" would read as a perfect fit.
         TMainForm& f = StartWithOpenedData("shown_new_data", Rcr{10, 1e-5, 100}, "good.txt", data, false);
-        ASSERT_EQ(FitTexts(), "0 | 0.00E+00");  // the first file
+        ASSERT_TRUE(State().Run.IterateMode);
+        EXPECT_EQ(FitTexts(), "- | -");  // the first file
         FitRcr(f, false);
-        ASSERT_NE(FitTexts(), "0 | 0.00E+00");
+        ASSERT_EQ(FitTexts().substr(0, 4), "2 | ");
         c.load(f);
         ASSERT_TRUE(State().Run.DataLoaded);
         ASSERT_FALSE(State().Run.ResultsComputed);
         EXPECT_FALSE(Plots().Series(2).Active);
-        EXPECT_EQ(FitTexts(), "0 | 0.00E+00");
+        EXPECT_EQ(FitTexts(), "- | -");
         EndCase();
     }
 }
@@ -336,7 +335,6 @@ TEST_F(ShownStateTest, NewDataShowNoFitOfTheDataBefore) {
 TEST_F(ShownStateTest, ARefusedFitShowsNoChiSquaredPerNegativeDegreesOfFreedom) {
     MakeProgramFolder("shown_too_few_points");
     const fs::path small = WriteRcrData(Rcr{10, 1e-5, 100}, "fifteen.txt", 15, 3.0);
-    // Tamberic: Lumarest shows no fit texts without results at all.
     TMainForm& f = Start();
     services.fileDialogs.AnswerOpen(small.string());
     f.Open1Click();
@@ -348,7 +346,7 @@ TEST_F(ShownStateTest, ARefusedFitShowsNoChiSquaredPerNegativeDegreesOfFreedom) 
     ASSERT_EQ(Transcript().size(), 1u);  // "Too few data points ..."
     ASSERT_EQ(State().Params.ParamCount, 15);
     EXPECT_FALSE(Plots().Series(2).Active);
-    EXPECT_EQ(FitTexts(), "0 | ");
+    EXPECT_EQ(FitTexts(), "- | -");  // no results of this model: no chi-squared at all
     EXPECT_TRUE(ScreenIsCurrent());
 }
 
@@ -370,20 +368,21 @@ TEST_F(ShownStateTest, AnInvalidCodeIsShownAsNoModel) {
     EXPECT_TRUE(ScreenIsCurrent());
 }
 
-// The parameter window closed with Cancel leaves the run in monitor mode,
-// which has no fit texts: the screen shows none either.
+// The parameter window closed with Cancel leaves the run in monitor mode;
+// the results of the fit stay, and with them their fit texts, on the
+// screen as in a fresh draw.
 TEST_F(ShownStateTest, ACancelledParameterWindowShowsTheRunModeItLeaves) {
     fs::path data;
-    // Tamberic: Lumarest shows the texts of computed results in any run mode.
     TMainForm& f = StartWithOpenedData("shown_par_cancelled", Rcr{10, 1e-5, 100}, "good.txt", data, false);
     FitRcr(f, false);
-    ASSERT_NE(FitTexts(), "- | -");
+    const std::string texts = FitTexts();
+    ASSERT_EQ(texts.substr(0, 4), "2 | ");
     (void)Screen();
     modal.runner.answers.push_back(false);
     f.ParamListClick();
     ASSERT_TRUE(State().Run.MonitorMode);
     EXPECT_TRUE(ScreenIsCurrent());
-    EXPECT_EQ(FitTexts(), "- | -");
+    EXPECT_EQ(FitTexts(), texts);
     EXPECT_EQ(Plots().Series(2).Count(), 40);
 }
 

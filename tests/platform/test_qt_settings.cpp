@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include <QSettings>
 
 #include "FileSizeLimit.h"
+#include "StartUpGuard.h"
 #include "WithoutPrivileges.h"
 #include "platform/qt/QtServices.h"
 
@@ -277,4 +279,52 @@ TEST(IniSettingsStore, AWriteWaitsForAnotherWriterAndKeepsItsValue) {
     IniSettingsStore next(files.user, files.machine);
     EXPECT_EQ(next.ReadString(SettingsScope::User, kSettingsKey, "ImageViewer"), "/usr/bin/viewer");
     EXPECT_EQ(next.ReadString(SettingsScope::User, kSettingsKey, "DataPath"), "/home/someone/data/");
+}
+
+// A settings file that cannot serve (a named pipe, a device, a folder, a file
+// far larger than settings make) is told as unusable with the reason, reads
+// as holding nothing and refuses every write, each at once: no wait for a
+// writer to the pipe, no reading /dev/zero without end, no reading 2 GB. The
+// file is left as it is. The other scope's file serves as before.
+TEST(IniSettingsStore, ASettingsFileThatCannotServeIsLeftAsItIs) {
+    using pellucor::testing_support::WhatStandsUnder;
+    for (const pellucor::testing_support::NoFileKind& c : pellucor::testing_support::NoFileKinds()) {
+        SCOPED_TRACE(c.name);
+        const SettingsFiles files("settings_unusable");
+        fs::create_directories(files.dir);
+        ASSERT_TRUE(c.make(files.user));
+        const std::string before = WhatStandsUnder(files.user);
+        const auto start = std::chrono::steady_clock::now();
+        {
+            pellucor::testing_support::Watchdog guard(std::string("the settings store on a ") + c.name,
+                                                      std::chrono::seconds(3), {files.user});
+            IniSettingsStore store(files.user, files.machine);
+            const auto bad = store.Unusable(SettingsScope::User);
+            ASSERT_TRUE(bad.has_value());
+            EXPECT_EQ(bad->file, files.user);
+            EXPECT_NE(bad->reason.find(c.why), std::string::npos) << bad->reason;
+            EXPECT_FALSE(store.KeyExists(SettingsScope::User, kSettingsKey));
+            EXPECT_EQ(store.ReadString(SettingsScope::User, kSettingsKey, "DataPath"), std::nullopt);
+            EXPECT_FALSE(store.WriteString(SettingsScope::User, kSettingsKey, "DataPath", "/home/a/data/"));
+            // The machine-wide file is another one, and serves.
+            EXPECT_FALSE(store.Unusable(SettingsScope::Machine).has_value());
+            EXPECT_TRUE(store.WriteString(SettingsScope::Machine, "Software\\Dovel Software\\Lumarest\\3.20d",
+                                          "InstallDir", "/opt/x"));
+        }
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+        EXPECT_EQ(WhatStandsUnder(files.user), before);
+    }
+}
+
+// A file that serves, also one with nothing in it yet or none at all, is no
+// unusable file.
+TEST(IniSettingsStore, NoFileOrAnEmptyOneServes) {
+    const SettingsFiles files("settings_usable");
+    IniSettingsStore store(files.user, files.machine);
+    EXPECT_FALSE(store.Unusable(SettingsScope::User).has_value());
+    fs::create_directories(files.dir);
+    std::ofstream(files.user).close();
+    EXPECT_FALSE(store.Unusable(SettingsScope::User).has_value());
+    EXPECT_TRUE(store.WriteString(SettingsScope::User, kSettingsKey, "DataPath", "/home/a/data/"));
+    EXPECT_EQ(store.ReadString(SettingsScope::User, kSettingsKey, "DataPath"), "/home/a/data/");
 }

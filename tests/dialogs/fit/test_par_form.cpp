@@ -162,7 +162,7 @@ TEST_F(ParForm, ShowingTheWindowActsOnceNotAtEveryFocus) {
     EXPECT_TRUE(f.SignCheckBox->isChecked());
     EXPECT_FALSE(State().Run.SearchRequested);
     EXPECT_TRUE(f.IternRadioBtn->isChecked());
-    EXPECT_EQ(f.FnameLabel->text(), "...data/cell.txt");
+    EXPECT_EQ(f.FnameLabel->text(), ".../data/cell.txt");
     EXPECT_EQ(f.RowLabels[4]->text().toStdString(), "Not used         ");
     // The user types; the window then loses and regains the focus.
     f.StartEdits[1]->setText("123");

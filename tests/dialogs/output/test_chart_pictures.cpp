@@ -230,7 +230,8 @@ TEST_F(ChartPicturesTest, SaveQuestionAndDialog) {
         EXPECT_EQ(saved, c.written != nullptr) << c.name;
         ASSERT_GE(services.messages.transcript().size(), 1u) << c.name;
         EXPECT_EQ(services.messages.transcript()[0].text, "Save plot with this filename?") << c.name;
-        EXPECT_EQ(services.messages.transcript()[0].caption, proposed) << c.name;
+        // Inside the program folder, as every path is shown.
+        EXPECT_EQ(services.messages.transcript()[0].caption, ".../pics/cell7, R(CR)N.emf") << c.name;
         EXPECT_EQ(services.messages.transcript().size(), 1 + c.boxes) << c.name;
         if (c.written) {
             ASSERT_TRUE(fs::exists(folder / c.written)) << c.name;

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <sstream>
 
@@ -139,7 +140,7 @@ TEST_F(ResultsPrintingTest, TwoPlotLayoutPutsDatePathAndTwoChartsStacked) {
     EXPECT_EQ(t[1].text, "2026.12.11, 10:20:30");
     EXPECT_EQ(t[1].y, 6 * LH);
     EXPECT_EQ(t[2].y, 7 * LH);
-    EXPECT_EQ(t[2].text, ShortDisplayPath(State().Folders.AppFolder, parFile));
+    EXPECT_EQ(t[2].text, ".../par/cell7, R(CR).par");
     // Two plots: kinds 1 and 2 drawn, then the kind on screen again.
     EXPECT_EQ(replots, (std::vector<int>{1, 2, 6}));
     EXPECT_EQ(State().Run.PlotKind, 6);
@@ -290,16 +291,54 @@ TEST_F(ResultsPrintingTest, AFailureWhilePrintingAbortsAndGivesTheKindBack) {
     EXPECT_EQ(State().Run.PlotKind, 7);
 }
 
-TEST_F(ResultsPrintingTest, MissingParameterFileIsReportedBeforeTheDialog) {
+// Results not saved yet have no parameter file: each layout says so, and
+// what to do, before the print dialog, and prints nothing; not the system's
+// "No such file or directory". A file that is there but cannot be read is
+// named with the reason.
+TEST_F(ResultsPrintingTest, ResultsNotSavedYetAreToBeSavedFirst) {
     ScopedPrinting seam(printer, dialog);
-    State().Run.SimulatedResults = true;
-    State().Run.DataLoaded = true;
+    struct Case {
+        const char* name;
+        bool fit;  // results of a fit, else of a simulation
+        std::function<bool(const std::string&)> print;
+    } cases[] = {
+        {"two plots, fit", true, [this](const std::string& f) { return PrintResultsWithTwoPlots(true, f, "", Printed()); }},
+        {"two plots, simulation", false,
+         [this](const std::string& f) { return PrintResultsWithTwoPlots(true, f, "", Printed()); }},
+        {"result page, fit", true, [this](const std::string& f) { return PrintResultPage(true, f, "", Printed()); }},
+        {"four plots, fit", true, [this](const std::string& f) { return PrintResultsWithFourPlots(f, "", Printed()); }},
+        {"four plots, simulation", false,
+         [this](const std::string& f) { return PrintResultsWithFourPlots(f, "", Printed()); }},
+    };
     fs::remove(parFile);
-    State().Print.LayoutCode = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.clear();
+        State().Run = RunState{};
+        if (c.fit)
+            FitResults();
+        else
+            State().Run.SimulatedResults = State().Run.DataLoaded = true;
+        State().Print.LayoutCode = 2;
+        State().Print.PlotsPerPage = 2;
+        State().Print.QuadrantItem[1] = 0;
+        EXPECT_FALSE(c.print(parFile));
+        EXPECT_EQ(dialog.shown, 0);
+        const auto& shown = services.messages.transcript();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, "Cannot print...");
+        EXPECT_EQ(shown[0].text,
+                  "The results are not saved yet (there is no parameter file .../par/cell7, R(CR).par).\n"
+                  "Save them first (File, Save Parameters), then print.");
+    }
+    // There, but a folder: named, with the reason.
+    fs::create_directories(parFile);
+    services.messages.clear();
     EXPECT_FALSE(PrintResultsWithTwoPlots(true, parFile, "", Printed()));
-    EXPECT_EQ(dialog.shown, 0);
     ASSERT_EQ(services.messages.transcript().size(), 1u);
-    EXPECT_EQ(services.messages.transcript()[0].caption, "Cannot print...");
+    EXPECT_EQ(services.messages.transcript()[0].text,
+              "Cannot read the parameter file .../par/cell7, R(CR).par: it is a folder, not a file");
+    EXPECT_EQ(dialog.shown, 0);
 }
 
 TEST_F(ResultsPrintingTest, LongTextGoesOnToFurtherPagesLineByLine) {
