@@ -68,6 +68,14 @@ struct ContinuationStart {
 //    of the data.
 std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues, const FitOptions& fit);
 
+// The runs test of the residuals' signs along the spectrum (calculated rows
+// against measured ones, both parts): how many standard deviations fewer
+// stretches of one sign they fall into than random signs would.
+double ResidualRunsScore();
+// The end point of the current fit (its calculated rows) misses a feature of
+// the data that the circuit could take up.
+bool ResidualsMissAFeature();
+
 // A value of parameter kind `kind` at which the element's impedance is that
 // of the data: a resistor at the middle of the spectrum (at the top level,
 // at its highest frequency), a capacitor and a constant-phase element at

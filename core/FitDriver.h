@@ -174,5 +174,8 @@ double ChiSqPerDegreeOfFreedom(double chi);
 void StartRunClock();
 // Circuit evaluations counted since the program started (benchmarks).
 long long CircuitEvaluationCount();
+// Of those, the evaluations the ends of runs took: the descents from the end
+// point and from better starts, and the minimisations they led to.
+long long EndOfRunEvaluationCount();
 
 }  // namespace pellucor
