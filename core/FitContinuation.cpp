@@ -231,7 +231,11 @@ std::vector<CodeArc> ArcsOfCode(const std::string& code) {
     return arcs;
 }
 
-std::vector<int> DegenerateParameters(const FitOptions& fit) {
+namespace {
+
+// Free parameters whose end value is degenerate; an exponent at its limit
+// of 1 counts when `exponentAtOne`.
+std::vector<int> Degenerate(const FitOptions& fit, bool exponentAtOne) {
     const ParamSet& par = State().Params;
     std::vector<int> out;
     for (int k = 1; k <= par.FreeCount; ++k) {
@@ -239,13 +243,19 @@ std::vector<int> DegenerateParameters(const FitOptions& fit) {
         const double v = std::exp(par.LnValue[j]);
         bool degenerate = !(RelativeErrorPercent(j, fit) <= kMeaninglessErrorPercent);
         if (IsExponentKind(par.Kind[j]))
-            degenerate = degenerate || v >= kExponentAtLimit || v < kExponentNearZero;
+            degenerate = degenerate || (exponentAtOne && v >= kExponentAtLimit) || v < kExponentNearZero;
         else
             degenerate = degenerate || v > kLargestMagnitude || v < kSmallestMagnitude;
         if (degenerate) out.push_back(j);
     }
     return out;
 }
+
+}  // namespace
+
+std::vector<int> DegenerateParameters(const FitOptions& fit) { return Degenerate(fit, true); }
+
+bool AnElementLeftTheSpectrum(const FitOptions& fit) { return !Degenerate(fit, false).empty(); }
 
 double ShapingValue(int kind, bool topLevel, double startValue) {
     const SpectrumBlock& sp = State().Spectrum;

@@ -42,6 +42,9 @@ std::vector<CodeArc> ArcsOfCode(const std::string& code);
 // Free parameters of the current fit (run with the settings `fit`) whose end
 // value is degenerate (see above), in increasing order.
 std::vector<int> DegenerateParameters(const FitOptions& fit);
+// Among those, one whose element no longer shapes the spectrum at all (a
+// constant-phase exponent at 1 leaves a capacitor, which does).
+bool AnElementLeftTheSpectrum(const FitOptions& fit);
 
 // A start for a descent: log-magnitudes of every parameter (fixed ones as
 // they are) and what it is, for the history.

@@ -228,8 +228,8 @@ constexpr double kVisibleGain = 1e-3;
 // Where the iterations ended, which the end of the run may replace.
 struct IterationsEnd {
     double chi = 0.0;
-    // An element had left the spectrum there (DegenerateParameters): any
-    // gain beyond the tolerance replaces such an end.
+    // An element had left the spectrum there (AnElementLeftTheSpectrum):
+    // any gain beyond the tolerance replaces such an end.
     bool degenerate = false;
 };
 
@@ -782,7 +782,7 @@ RunOutcome RunIterations(const std::string& dataFile, const FitOptions& fit) {
         const CountEndEvaluations counted;
         IterationsEnd ended;
         ended.chi = s.Fit.ChiSq;
-        ended.degenerate = !DegenerateParameters(fit).empty();
+        ended.degenerate = AnElementLeftTheSpectrum(fit);
         RunOutcome end = ContinueDownhillFromEnd(dataFile, fit, ended);
         if (end == RunOutcome::Finished) end = ContinueFromBetterStarts(dataFile, fit, runStart, ended);
         par.Value = iterationStart;

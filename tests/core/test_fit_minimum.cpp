@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/FitContinuation.h"
 #include "core/ResultFiles.h"
 
 using namespace pellucor;
@@ -206,4 +207,48 @@ TEST_F(FitMinimum, TheStartColumnAndTheStartPointMatrixShowWhereTheLastIteration
         startIsNotEnd = startIsNotEnd || std::fabs(s.Params.Value[j] / end[static_cast<size_t>(j - 1)] - 1.0) > 1e-3;
     }
     EXPECT_TRUE(startIsNotEnd) << "the run went on from its last iteration's end";
+}
+
+// Two arrangements of one spectrum that the data can hardly tell apart: a
+// capacitor arc and a constant-phase arc on a spectrum of two arcs of
+// exponents near 1, either arc taking either place. Started in the
+// arrangement whose minimum is a little higher (by 2e-4 and 3e-4, less than
+// the four digits the parameter file keeps), the fit ends there, values and
+// all: before, the end of the run exchanged the arcs for a gain no one
+// could see.
+TEST_F(FitMinimum, AContinuationForAGainNoOneCanSeeLeavesTheEndAsItIs) {
+    struct Row {
+        unsigned seed;
+        bool capacitorOnTheFastArc;  // the higher arrangement, where the fit starts
+    };
+    const Model data = [](const std::vector<double>& p, double w) {
+        return p[0] + 1.0 / (1.0 / p[2] + Cpe(p[1], 0.999, w)) + 1.0 / (1.0 / p[4] + Cpe(p[3], 0.997, w));
+    };
+    const std::vector<double> truth = {10, 1e-6, 100, 1e-4, 150};
+    for (const Row row : {Row{25, false}, Row{46, false}}) {
+        SCOPED_TRACE("seed " + std::to_string(row.seed));
+        FreshFitState();
+        LoadSpectrum([&](double w) { return data(truth, w); }, 50, 1e5, 1e-1, 0.005, row.seed);
+        // R(CR)(QR) in both arrangements: the capacitor on the fast arc, or
+        // on the slow one.
+        std::vector<double> fast = {10, 1e-6, 100, 1e-4, 0.99, 150}, slow = {10, 1e-4, 150, 1e-6, 0.99, 100};
+        const double chiFast = ClosedFormLeastSquares(kRcrQr, 1, fast, {4});
+        const double chiSlow = ClosedFormLeastSquares(kRcrQr, 1, slow, {4});
+        const std::vector<double>& higher = row.capacitorOnTheFastArc ? fast : slow;
+        const double chiHigher = std::max(chiFast, chiSlow), chiLower = std::min(chiFast, chiSlow);
+        ASSERT_EQ(chiHigher, row.capacitorOnTheFastArc ? chiFast : chiSlow);
+        ASSERT_GT(chiHigher, chiLower * (1 + 5e-5));
+        ASSERT_LT(chiHigher, chiLower * (1 + 1e-3));
+
+        State().Options.Weighting = 1;
+        SelectModel("R(CR)(QR)", row.capacitorOnTheFastArc ? std::vector<double>{10, 1e-6, 100, 1e-4, 0.9, 150}
+                                                           : std::vector<double>{10, 1e-4, 150, 1e-6, 0.9, 100});
+        ASSERT_EQ(RunFullFit(), RunOutcome::Finished);
+        std::vector<double> end;
+        for (int j = 1; j <= 6; ++j) end.push_back(Fitted(j));
+        EXPECT_TRUE(State().History.Continuation.empty()) << State().History.Continuation << " from " << State().History.ContinuedFrom << " to " << ChiSqPerDegreeOfFreedom(State().Fit.ChiSq) << " degenerate " << DegenerateParameters(FitOptionsOf(State().Options)).size();
+        for (size_t j = 0; j < end.size(); ++j)
+            EXPECT_NEAR(end[j], higher[j], 0.02 * higher[j]) << "parameter " << j + 1;
+        EXPECT_NEAR(ClosedFormChiSquare(kRcrQr, 1, end), chiHigher, 1e-4 * chiHigher);
+    }
 }

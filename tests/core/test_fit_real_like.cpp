@@ -5,8 +5,7 @@
 // better starts: such searches buy nothing and cost time on nearly every
 // real fit.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <map>
 #include <string>
 
 #include "core/FitContinuation.h"
@@ -24,13 +23,12 @@ struct RealFit {
     long long evaluations = 0, endEvaluations = 0;
     bool continued = false;
     double engine = 0;          // chi-squared of the fit's end
-    double iterationsEnded = 0; // where the iterations had ended (per degree of freedom)
+    double iterationsEnded = 0; // chi-squared where the iterations had ended
     double minimum = 0;         // the least-squares minimum
     double scoreAtMinimum = 0;  // runs score of the residuals there
-    bool suspectAtMinimum = false;
 };
 
-RealFit FitRealLike(size_t k, int seed, int weighting) {
+RealFit FitOfRealLikeSpectrum(size_t k, int seed, int weighting) {
     FreshFitState();
     reallike::LoadSpectrumOf(k, seed);
     const automatic::Circuit& c = automatic::Circuits()[reallike::FittedCircuit(k)];
@@ -45,7 +43,7 @@ RealFit FitRealLike(size_t k, int seed, int weighting) {
     f.endEvaluations = EndOfRunEvaluationCount() - n0;
     const IterationHistory& h = State().History;
     f.continued = !h.Continuation.empty();
-    f.iterationsEnded = f.continued ? h.ContinuedFrom : h.ChiSqPerDof[h.IterationCount];
+    f.iterationsEnded = (f.continued ? h.ContinuedFrom : h.ChiSqPerDof[h.IterationCount]) * State().Fit.ChiSqDof;
     std::vector<double> end;
     for (int j = 1; j <= P; ++j) end.push_back(std::fabs(Fitted(j)));
     f.engine = ClosedFormChiSquare(c.z, weighting, end);
@@ -75,22 +73,51 @@ RealFit FitRealLike(size_t k, int seed, int weighting) {
     EvaluateChiSquare(ln, weighting);
     State().Params.LnValue = ln;
     f.scoreAtMinimum = ResidualRunsScore();
-    f.suspectAtMinimum = ResidualsMissAFeature();
     return f;
 }
 
-TEST(FitRealLike, Explore) {
-    platform::testing::ScopedServices services;
-    if (!std::getenv("PELLUCOR_EXPLORE")) GTEST_SKIP();
+class FitRealLike : public FitTest {};
+
+// 72 fits from automatic start values (six kinds of measured-like spectra,
+// six spectra each, modulus and unity weighting). Before, the end of a run
+// added 9 % to the fits of R(CR)(QR) and 12 % to those of R(RC)(C(RO)) that
+// no start had improved: descents of 600 evaluations from a dozen starts
+// whenever the residuals ran in long stretches of one sign, as they do at
+// the minimum of these spectra.
+TEST_F(FitRealLike, TheEndOfARunAtTheMinimumCostsLittleAndTakesNoStart) {
+    std::map<std::string, std::pair<long long, long long>> notRescued;  // evaluations: all, end of run
+    std::vector<double> shares;
+    int systematic = 0;
     for (size_t k = 0; k < Kinds().size(); ++k)
         for (int seed = 1; seed <= kSeeds; ++seed)
             for (int weighting : {1, 0}) {
-                const RealFit f = FitRealLike(k, seed, weighting);
-                std::printf("%-14s %-14s seed %d w%d evals %7lld end %6lld (%.1f%%) cont %d ratio %.4f itend/min %.4f z %.1f\n",
-                            Kinds()[k].fitted, Kinds()[k].data, seed, weighting, f.evaluations, f.endEvaluations,
-                            100.0 * f.endEvaluations / f.evaluations, f.continued, f.engine / f.minimum,
-                            f.iterationsEnded / ChiSqPerDegreeOfFreedom(f.minimum), f.scoreAtMinimum);
+                SCOPED_TRACE(std::string(Kinds()[k].fitted) + " on " + Kinds()[k].data + ", seed " +
+                             std::to_string(seed) + ", weighting " + std::to_string(weighting));
+                const RealFit f = FitOfRealLikeSpectrum(k, seed, weighting);
+                if (f.scoreAtMinimum < -3.0) ++systematic;
+                // No fit ends above the minimum it reached, nor above where
+                // its iterations ended.
+                EXPECT_LE(f.engine, 1.02 * f.minimum);
+                if (f.continued) {
+                    EXPECT_LT(f.engine, f.iterationsEnded);
+                    continue;
+                }
+                std::pair<long long, long long>& sum = notRescued[Kinds()[k].fitted];
+                sum.first += f.evaluations;
+                sum.second += f.endEvaluations;
+                shares.push_back(static_cast<double>(f.endEvaluations) / static_cast<double>(f.evaluations));
             }
+    // Most of these spectra leave residuals in long stretches of one sign at
+    // their minimum, as measured ones do.
+    EXPECT_GE(systematic, 30);
+    ASSERT_FALSE(shares.empty());
+    std::sort(shares.begin(), shares.end());
+    EXPECT_LT(shares[shares.size() / 2], 0.05) << "median share of the end of a run";
+    for (const auto& [code, sum] : notRescued) {
+        SCOPED_TRACE(code);
+        EXPECT_LT(static_cast<double>(sum.second), 0.05 * static_cast<double>(sum.first))
+            << sum.second << " of " << sum.first << " evaluations";
+    }
 }
 
 }  // namespace
