@@ -270,25 +270,32 @@ RunOutcome ContinueDownhillFromEnd(const std::string& dataFile, const FitOptions
 
 // Evaluations a descent from one continuation's start may take.
 constexpr long long kContinuationEvaluations = 600;
-// Of those, the evaluations a start is given in stages: a start in the
-// basin of a lower minimum comes within a few times the end's chi-squared
-// within the first and below it within the second, while at the minimum of
-// a spectrum that the circuit cannot describe better (a measured spectrum,
-// whose residuals run in long stretches of one sign at its minimum too) no
-// start ever gets there. Only the starts that do go on.
-constexpr long long kFirstStageEvaluations = 40, kSecondStageEvaluations = 80;
-constexpr double kFirstStageReach = 4.0;
+// Of those, the evaluations every start is given first: a start in the
+// basin of a lower minimum comes within twice the end's chi-squared within
+// them, and only such a start goes on. At the minimum of a spectrum that the
+// circuit cannot describe better (a measured spectrum, whose residuals run
+// in long stretches of one sign at its minimum too) no start gets below it,
+// so what the end of the run costs there is these first evaluations.
+constexpr long long kScreeningEvaluations = 160;
+constexpr double kPromisingReach = 2.0;
+// Unless an element left the spectrum, the starts are tried in turn while
+// the first evaluations they took stay within this share of the evaluations
+// the run took before (or a floor of them): the end of a run adds a few
+// percent to a fit, whatever the circuit.
+constexpr double kScreeningShare = 0.03;
+constexpr long long kScreeningFloor = 200;
 // Rounds of continuations at most: each must lower chi-squared by more than
 // the tolerance to be followed by another.
 constexpr int kMaxContinuationRounds = 3;
 
 // Where the end point is suspect (see FitContinuation.h): short descents
 // from the starts it calls for, and the rest of a descent from those that
-// reach below the end; the lowest chi-squared they reach, where it is low
+// come near the end; the lowest chi-squared they reach, where it is low
 // enough (ReplaceBelow), starts one more minimisation and the history names
 // the continuation that gave it.
 RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOptions& fit,
-                                    const ParamArray<double>& runStart, const IterationsEnd& iterationsEnd) {
+                                    const ParamArray<double>& runStart, const IterationsEnd& iterationsEnd,
+                                    long long runEvaluations) {
     ProgramState& s = State();
     IterationHistory& h = s.History;
     const double ended = ChiSqPerDegreeOfFreedom(iterationsEnd.chi);
@@ -300,14 +307,20 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
         double best = ReplaceBelow(iterationsEnd);
         const ContinuationStart* chosen = nullptr;
         ParamArray<double> bestLn;
+        // An end where an element left the spectrum is no minimum a person
+        // would keep: every start it calls for is tried.
+        const bool degenerate = !DegenerateParameters(fit).empty();
+        const long long screeningBudget =
+            std::max(kScreeningFloor, static_cast<long long>(kScreeningShare * static_cast<double>(runEvaluations)));
+        long long screened = 0;
         for (const ContinuationStart& c : starts) {
+            if (!degenerate && screened >= screeningBudget) break;
             ParamArray<double> ln = c.ln;
-            double reached = LocalDescent(ln, fit.weighting, kFirstStageEvaluations);
-            if (!s.Run.StopRequested && reached < kFirstStageReach * end)
-                reached = LocalDescent(ln, fit.weighting, kSecondStageEvaluations);
-            if (!s.Run.StopRequested && reached < end)
-                reached = LocalDescent(ln, fit.weighting,
-                                       kContinuationEvaluations - kFirstStageEvaluations - kSecondStageEvaluations);
+            const long long before = g_evaluations;
+            double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations);
+            screened += g_evaluations - before;
+            if (!s.Run.StopRequested && reached < kPromisingReach * end)
+                reached = LocalDescent(ln, fit.weighting, kContinuationEvaluations - kScreeningEvaluations);
             if (s.Run.StopRequested) {
                 kept.Restore();
                 return RunOutcome::Stopped;
@@ -731,6 +744,7 @@ RunOutcome RunIterations(const std::string& dataFile, const FitOptions& fit) {
     h.Continuation.clear();
     // The values the run starts from, for a continuation that goes back to them.
     const ParamArray<double> runStart = par.Value;
+    const long long runFirstEvaluation = g_evaluations;
     double prev = s.Fit.ChiSq;
     s.Fit.CpeExponentClamped = false;
     s.Run.SearchRequested = false;
@@ -784,7 +798,8 @@ RunOutcome RunIterations(const std::string& dataFile, const FitOptions& fit) {
         ended.chi = s.Fit.ChiSq;
         ended.degenerate = AnElementLeftTheSpectrum(fit);
         RunOutcome end = ContinueDownhillFromEnd(dataFile, fit, ended);
-        if (end == RunOutcome::Finished) end = ContinueFromBetterStarts(dataFile, fit, runStart, ended);
+        if (end == RunOutcome::Finished)
+            end = ContinueFromBetterStarts(dataFile, fit, runStart, ended, g_evaluations - runFirstEvaluation);
         par.Value = iterationStart;
         Windows().Par->ShowStartValues(false);
         if (end != RunOutcome::Finished) return end;

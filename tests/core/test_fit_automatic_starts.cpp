@@ -7,6 +7,9 @@
 // (automatic_start_cases.h); the spectra are drawn by seed, eleven kinds of cell
 // under unity and modulus weighting.
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <fstream>
 #include <string>
 
@@ -223,5 +226,30 @@ TEST_F(FitContinuations, TheBatchRoadFromADataFileEndsAtTheMinimum) {
     EXPECT_LE(engine, (1.0 + kWithin) * automatic::ReferenceMinimum(k, 0, end)) << Values(end);
 }
 
+}  // namespace
+}  // namespace pellucor::fittest
+
+namespace pellucor::fittest {
+namespace {
+TEST(ExploreStarts, Listed) {
+    platform::testing::ScopedServices services;
+    const char* list = std::getenv("PELLUCOR_EXPLORE_LIST");
+    if (!list) GTEST_SKIP();
+    std::istringstream in(list);
+    std::string kind;
+    int seed, w;
+    while (in >> kind >> seed >> w) {
+        size_t c = 0;
+        for (; c < Circuits().size(); ++c) {
+            std::string name = std::string(Circuits()[c].code) + (*Circuits()[c].kind ? std::string("_") + Circuits()[c].kind : "");
+            for (char& ch : name) if (ch == ' ') ch = '_';
+            if (name == kind) break;
+        }
+        const long long e0 = CircuitEvaluationCount(), n0 = EndOfRunEvaluationCount();
+        const Outcome o = FitFromAutomaticStarts(c, seed, w);
+        std::printf("%s %d w%d ratio %.4f evals %lld end %lld cont %s\n", kind.c_str(), seed, w, o.engine / o.minimum,
+                    CircuitEvaluationCount() - e0, EndOfRunEvaluationCount() - n0, State().History.Continuation.c_str());
+    }
+}
 }  // namespace
 }  // namespace pellucor::fittest
