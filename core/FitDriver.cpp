@@ -278,7 +278,7 @@ constexpr long long kContinuationEvaluations = 600;
 // so what the end of the run costs there is these first evaluations.
 constexpr long long kScreeningEvaluations = 160;
 constexpr double kPromisingReach = 2.0;
-// Unless an element left the spectrum, the starts are tried in turn while
+// Unless the end is untenable (below), the starts are tried in turn while
 // the first evaluations they took stay within this share of the evaluations
 // the run took before (or a floor of them): the end of a run adds a few
 // percent to a fit, whatever the circuit.
@@ -309,12 +309,12 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
         ParamArray<double> bestLn;
         // An end where an element left the spectrum is no minimum a person
         // would keep: every start it calls for is tried.
-        const bool degenerate = !DegenerateParameters(fit).empty();
+        const bool untenable = !DegenerateParameters(fit).empty();
         const long long screeningBudget =
             std::max(kScreeningFloor, static_cast<long long>(kScreeningShare * static_cast<double>(runEvaluations)));
         long long screened = 0;
         for (const ContinuationStart& c : starts) {
-            if (!degenerate && screened >= screeningBudget) break;
+            if (!untenable && screened >= screeningBudget) break;
             ParamArray<double> ln = c.ln;
             const long long before = g_evaluations;
             double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations);

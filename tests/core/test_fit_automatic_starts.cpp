@@ -4,12 +4,9 @@
 // other's time constant) nor in a degenerate corner (an element collapsed or
 // run away, an exponent at 0). The minimum is the lowest a Levenberg-
 // Marquardt descent on closed-form impedances reaches from many starts
-// (automatic_start_cases.h); the spectra are drawn by seed, eleven kinds of cell
+// (automatic_start_cases.h); the spectra are drawn by seed, thirteen kinds of cell
 // under unity and modulus weighting.
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
-#include <sstream>
 #include <fstream>
 #include <string>
 
@@ -200,6 +197,17 @@ TEST_F(FitContinuations, ALongDiffusionEndsAtTheMinimum) {
     for (int seed : {15, 33, 37, 39}) ExpectFitAtTheMinimum(c, seed, 1);
 }
 
+// The same cell whose first arc lies above the highest frequency, where
+// only its onset shows (a geometric capacitance): before, seed 89 under
+// unity weighting ended 53 % above the minimum with that arc left
+// mid-spectrum, seed 64 under modulus weighting 4 % above.
+TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
+    size_t c = 0;
+    while (std::string(Circuits()[c].kind) != "geometric capacitance") ++c;
+    ExpectFitAtTheMinimum(c, 89, 0);
+    ExpectFitAtTheMinimum(c, 64, 1);
+}
+
 // The batch takes the same road from a data file of its own (read afresh,
 // every parameter free, automatic start values): the same spectrum, written
 // as a file, ends at the minimum too.
@@ -226,30 +234,5 @@ TEST_F(FitContinuations, TheBatchRoadFromADataFileEndsAtTheMinimum) {
     EXPECT_LE(engine, (1.0 + kWithin) * automatic::ReferenceMinimum(k, 0, end)) << Values(end);
 }
 
-}  // namespace
-}  // namespace pellucor::fittest
-
-namespace pellucor::fittest {
-namespace {
-TEST(ExploreStarts, Listed) {
-    platform::testing::ScopedServices services;
-    const char* list = std::getenv("PELLUCOR_EXPLORE_LIST");
-    if (!list) GTEST_SKIP();
-    std::istringstream in(list);
-    std::string kind;
-    int seed, w;
-    while (in >> kind >> seed >> w) {
-        size_t c = 0;
-        for (; c < Circuits().size(); ++c) {
-            std::string name = std::string(Circuits()[c].code) + (*Circuits()[c].kind ? std::string("_") + Circuits()[c].kind : "");
-            for (char& ch : name) if (ch == ' ') ch = '_';
-            if (name == kind) break;
-        }
-        const long long e0 = CircuitEvaluationCount(), n0 = EndOfRunEvaluationCount();
-        const Outcome o = FitFromAutomaticStarts(c, seed, w);
-        std::printf("%s %d w%d ratio %.4f evals %lld end %lld cont %s\n", kind.c_str(), seed, w, o.engine / o.minimum,
-                    CircuitEvaluationCount() - e0, EndOfRunEvaluationCount() - n0, State().History.Continuation.c_str());
-    }
-}
 }  // namespace
 }  // namespace pellucor::fittest
