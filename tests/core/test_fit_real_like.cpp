@@ -80,11 +80,11 @@ class FitRealLike : public FitTest {};
 
 // 72 fits from automatic start values (six kinds of measured-like spectra,
 // six spectra each, modulus and unity weighting). Before, the end of a run
-// added 9 % to the fits of R(CR)(QR) and 12 % to those of R(RC)(C(RO)) that
-// no start had improved: descents of 600 evaluations from a dozen starts
-// whenever the residuals ran in long stretches of one sign, as they do at
-// the minimum of these spectra.
-TEST_F(FitRealLike, TheEndOfARunAtTheMinimumCostsLittleAndTakesNoStart) {
+// added about a tenth to the fits of R(CR)(QR) and R(RC)(C(RO)) that no
+// start improved: descents of 600 evaluations from a dozen starts whenever
+// the residuals ran in long stretches of one sign, as they do at the minimum
+// of these spectra.
+TEST_F(FitRealLike, TheEndOfARunCostsLittleWhereNoStartIsBetter) {
     std::map<std::string, std::pair<long long, long long>> notRescued;  // evaluations: all, end of run
     std::vector<double> shares;
     int systematic = 0;
