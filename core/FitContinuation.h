@@ -63,7 +63,10 @@ struct ContinuationStart {
 //  - two arcs within half a decade of one time constant: each in turn moved
 //    one or two decades above and below, with a tenth of their resistance;
 //  - a degenerate parameter or a missed feature: the run's start values
-//    `startValues`;
+//    `startValues`, the other Auto Setup method's start values, each arc
+//    half a decade above the highest measured frequency (a geometric
+//    capacitance), and each degenerate element alone at a value whose
+//    impedance is that of the data;
 //  - a degenerate parameter: the elements of every group holding one at
 //    values whose impedance is that of the data (ShapingValue);
 //  - a missed feature: the exchanged arcs, each in turn one or two decades
@@ -75,8 +78,11 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
 // against measured ones, both parts): how many standard deviations fewer
 // stretches of one sign they fall into than random signs would.
 double ResidualRunsScore();
-// The end point of the current fit (its calculated rows) misses a feature of
-// the data that the circuit could take up.
+// The residuals of the current end point (its calculated rows) run in
+// stretches of one sign 3 standard deviations beyond random signs: the
+// circuit may miss a feature of the data, or the data hold more than any
+// values of the circuit can describe (as measured spectra often do at
+// their minimum), which only a start tried can tell.
 bool ResidualsMissAFeature();
 
 // A value of parameter kind `kind` at which the element's impedance is that
