@@ -765,9 +765,10 @@ RunOutcome RunIterations(const std::string& dataFile, const FitOptions& fit) {
         // Where the iteration starts: the end point of the computation
         // before it. The rough search's trials and the first iterations'
         // exponent resets are steps of the iteration, not its start.
+        // A fixed parameter keeps its value as typed.
         iterationStart = par.Value;
         for (int j = 1; j <= std::min(par.ParamCount, MaxParams); ++j)
-            iterationStart[j] = std::exp(old[j]) * par.Sign[j];
+            if (!par.Fixed[j]) iterationStart[j] = std::exp(old[j]) * par.Sign[j];
         const int r = RunOneIteration(dataFile, fit);
         if (r != ComputeDone && !s.Run.StopRequested) {
             s.Run.ResultsComputed = false;
