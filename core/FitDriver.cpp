@@ -10,6 +10,7 @@
 #include "core/FitContinuation.h"
 #include "core/LocalDescent.h"
 #include "core/Messages.h"
+#include "core/NumberText.h"
 #include "core/NumericLib.h"
 #include "core/ResultFiles.h"
 #include "core/RoughSearch.h"
@@ -763,12 +764,13 @@ RunOutcome RunIterations(const std::string& dataFile, const FitOptions& fit) {
         s.Run.ResultsComputed = false;
         const ParamArray<double> old = par.LnValue;
         // Where the iteration starts: the end point of the computation
-        // before it. The rough search's trials and the first iterations'
-        // exponent resets are steps of the iteration, not its start.
-        // A fixed parameter keeps its value as typed.
+        // before it, as the End column shows it and the iteration takes it
+        // over. The rough search's trials and the first iterations' exponent
+        // resets are steps of the iteration, not its start. A fixed
+        // parameter keeps its value as typed.
         iterationStart = par.Value;
         for (int j = 1; j <= std::min(par.ParamCount, MaxParams); ++j)
-            if (!par.Fixed[j]) iterationStart[j] = std::exp(old[j]) * par.Sign[j];
+            if (!par.Fixed[j]) iterationStart[j] = ReadTypedNumber(Windows().Par->EndText(j));
         const int r = RunOneIteration(dataFile, fit);
         if (r != ComputeDone && !s.Run.StopRequested) {
             s.Run.ResultsComputed = false;
