@@ -1,6 +1,6 @@
 // Fits from the program's own automatic start values ("Auto Setup", and every
 // batch job) of spectra made by the very circuit fitted: the seeded spectra
-// of the test of such fits (tests/core/automatic_start_cases.h: eleven kinds
+// of the test of such fits (tests/core/automatic_start_cases.h: thirteen kinds
 // of cell, 57 points from 100 kHz to 10 mHz, 0.5 to 1 % noise), each fitted
 // under unity and under modulus weighting, and held against the
 // least-squares minimum a Levenberg-Marquardt descent on the closed-form

@@ -7,6 +7,7 @@
 
 #include "core/CircuitCode.h"
 #include "core/FitDriver.h"
+#include "core/RoughSearch.h"
 
 namespace pellucor {
 namespace {
@@ -161,11 +162,11 @@ std::string ParameterList(const std::vector<int>& js) {
     return (js.size() == 1 ? "parameter " : "parameters ") + text;
 }
 
-// The runs test of the residuals' signs along the spectrum (Wald and
-// Wolfowitz), both parts together: how many standard deviations fewer
-// stretches of one sign they fall into than random signs would. Residuals of
-// noise change sign at random; a circuit that misses a feature of the data
-// leaves long stretches of one sign, whatever the weighting.
+}  // namespace
+
+// The runs test of Wald and Wolfowitz. Residuals of noise change sign at
+// random; a circuit that misses a feature of the data leaves long stretches
+// of one sign, whatever the weighting.
 double ResidualRunsScore() {
     const SpectrumBlock& sp = State().Spectrum;
     double runs = 0, mean = 0, variance = 0;
@@ -197,7 +198,7 @@ double ResidualRunsScore() {
     return variance > 0 ? (runs - mean) / std::sqrt(variance) : 0.0;
 }
 
-}  // namespace
+bool ResidualsMissAFeature() { return ResidualRunsScore() < kMissedFeatureScore; }
 
 std::vector<CodeArc> ArcsOfCode(const std::string& code) {
     const std::vector<Group> groups = GroupsOfCode(code);
@@ -230,7 +231,11 @@ std::vector<CodeArc> ArcsOfCode(const std::string& code) {
     return arcs;
 }
 
-std::vector<int> DegenerateParameters(const FitOptions& fit) {
+namespace {
+
+// Free parameters whose end value is degenerate; an exponent at its limit
+// of 1 counts when `exponentAtOne`.
+std::vector<int> Degenerate(const FitOptions& fit, bool exponentAtOne) {
     const ParamSet& par = State().Params;
     std::vector<int> out;
     for (int k = 1; k <= par.FreeCount; ++k) {
@@ -238,13 +243,19 @@ std::vector<int> DegenerateParameters(const FitOptions& fit) {
         const double v = std::exp(par.LnValue[j]);
         bool degenerate = !(RelativeErrorPercent(j, fit) <= kMeaninglessErrorPercent);
         if (IsExponentKind(par.Kind[j]))
-            degenerate = degenerate || v >= kExponentAtLimit || v < kExponentNearZero;
+            degenerate = degenerate || (exponentAtOne && v >= kExponentAtLimit) || v < kExponentNearZero;
         else
             degenerate = degenerate || v > kLargestMagnitude || v < kSmallestMagnitude;
         if (degenerate) out.push_back(j);
     }
     return out;
 }
+
+}  // namespace
+
+std::vector<int> DegenerateParameters(const FitOptions& fit) { return Degenerate(fit, true); }
+
+bool AnElementLeftTheSpectrum(const FitOptions& fit) { return !Degenerate(fit, false).empty(); }
 
 double ShapingValue(int kind, bool topLevel, double startValue) {
     const SpectrumBlock& sp = State().Spectrum;
@@ -307,7 +318,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     }
 
     const std::vector<int> degenerate = DegenerateParameters(fit);
-    const bool misfit = ResidualRunsScore() < kMissedFeatureScore;
+    const bool misfit = ResidualsMissAFeature();
     if (degenerate.empty() && !misfit) return starts;
     ContinuationStart fromStart{"the start values", end};
     for (int k = 1; k <= par.FreeCount; ++k) {
@@ -315,6 +326,42 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         fromStart.ln[j] = ClampedLog(startValues[j]);
     }
     starts.push_back(fromStart);
+    // The other Auto Setup method's start values: where one method's start
+    // leads into a wrong basin, the other's resistances from other points of
+    // the spectrum often lead to the minimum.
+    const int otherMethod = s.Options.AutoSetupMethod == 2 ? 1 : 2;
+    const ParamArray<double> other = AutomaticStartValues(otherMethod);
+    ContinuationStart fromOther{"the start values of Auto Setup method " + std::to_string(otherMethod), end};
+    for (int k = 1; k <= par.FreeCount; ++k) {
+        const int j = par.FreeIndex[k];
+        fromOther.ln[j] = ClampedLog(IsExponentKind(par.Kind[j]) ? kPlainExponent : other[j]);
+    }
+    starts.push_back(fromOther);
+    // An arc left mid-spectrum where the minimum puts it above the highest
+    // measured frequency (a geometric capacitance, whose onset alone shows):
+    // each arc in turn half a decade above it, with its resistance.
+    const SpectrumBlock& sp = s.Spectrum;
+    const double omegaMax = sp.PointCount > 0 ? std::max(sp.Omega[1], sp.Omega[sp.PointCount]) : 0.0;
+    if (omegaMax > 0.0) {
+        for (const CodeArc& a : arcs) {
+            if (!ArcFree(par, a)) continue;
+            ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
+                                    " above the highest frequency",
+                                end};
+            if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
+            PlaceArc(a, end[a.resistor], -std::log(omegaMax) - 0.5 * kLn10, c.ln);
+            starts.push_back(c);
+        }
+    }
+    // An element that left the spectrum, alone at a value that shapes it.
+    for (int j : degenerate) {
+        if (IsExponentKind(par.Kind[j])) continue;
+        ContinuationStart c{ParameterList({j}) + " at a value that shapes the spectrum", end};
+        const bool topLevel = std::any_of(groups[0].elements.begin(), groups[0].elements.end(),
+                                          [&](const Element& e) { return e.Holds(j); });
+        c.ln[j] = ClampedLog(ShapingValue(par.Kind[j], topLevel, startValues[j]));
+        starts.push_back(c);
+    }
 
     // Everything else has bent to make up for a degenerate element, its
     // neighbours in the same group first: the whole group starts again.

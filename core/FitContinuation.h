@@ -42,6 +42,9 @@ std::vector<CodeArc> ArcsOfCode(const std::string& code);
 // Free parameters of the current fit (run with the settings `fit`) whose end
 // value is degenerate (see above), in increasing order.
 std::vector<int> DegenerateParameters(const FitOptions& fit);
+// Among those, one whose element no longer shapes the spectrum at all (a
+// constant-phase exponent at 1 leaves a capacitor, which does).
+bool AnElementLeftTheSpectrum(const FitOptions& fit);
 
 // A start for a descent: log-magnitudes of every parameter (fixed ones as
 // they are) and what it is, for the history.
@@ -60,13 +63,27 @@ struct ContinuationStart {
 //  - two arcs within half a decade of one time constant: each in turn moved
 //    one or two decades above and below, with a tenth of their resistance;
 //  - a degenerate parameter or a missed feature: the run's start values
-//    `startValues`;
+//    `startValues`, the other Auto Setup method's start values, each arc
+//    half a decade above the highest measured frequency (a geometric
+//    capacitance), and each degenerate element alone at a value whose
+//    impedance is that of the data;
 //  - a degenerate parameter: the elements of every group holding one at
 //    values whose impedance is that of the data (ShapingValue);
 //  - a missed feature: the exchanged arcs, each in turn one or two decades
 //    faster and slower, and every element at values whose impedance is that
 //    of the data.
 std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues, const FitOptions& fit);
+
+// The runs test of the residuals' signs along the spectrum (calculated rows
+// against measured ones, both parts): how many standard deviations fewer
+// stretches of one sign they fall into than random signs would.
+double ResidualRunsScore();
+// The residuals of the current end point (its calculated rows) run in
+// stretches of one sign 3 standard deviations beyond random signs: the
+// circuit may miss a feature of the data, or the data hold more than any
+// values of the circuit can describe (as measured spectra often do at
+// their minimum), which only a start tried can tell.
+bool ResidualsMissAFeature();
 
 // A value of parameter kind `kind` at which the element's impedance is that
 // of the data: a resistor at the middle of the spectrum (at the top level,

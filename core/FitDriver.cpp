@@ -10,6 +10,7 @@
 #include "core/FitContinuation.h"
 #include "core/LocalDescent.h"
 #include "core/Messages.h"
+#include "core/NumberText.h"
 #include "core/NumericLib.h"
 #include "core/ResultFiles.h"
 #include "core/RoughSearch.h"
@@ -121,7 +122,9 @@ bool ExceedsMaxIterations(int iteration, const FitOptions& fit) {
     return iteration >= fit.maxIterations || iteration >= MaxHistory - 1;
 }
 
-void RecordMatrices(int slot, bool withStart = true) {
+// The iteration's start point (`start`, when given) and its end point into
+// the history's matrices.
+void RecordMatrices(int slot, const ParamArray<double>* start) {
     ProgramState& s = State();
     const ParamSet& par = s.Params;
     // An iteration past the tables is not recorded rather than written
@@ -129,14 +132,32 @@ void RecordMatrices(int slot, bool withStart = true) {
     for (int j = 1; j <= std::min(par.ParamCount, MaxParams); ++j) {
         const int at = HistoryValueSlot(slot, j);
         if (at == 0) return;
-        if (withStart) s.History.StartMatrix[at] = par.Value[j];
+        if (start) s.History.StartMatrix[at] = (*start)[j];
         s.History.ValueMatrix[at] = std::exp(par.LnValue[j]) * par.Sign[j];
     }
 }
 
+// Evaluations spent on the end of runs (descents from the end point and
+// from better starts, and the minimisations they led to).
+long long g_endEvaluations = 0;
+
+class CountEndEvaluations {
+public:
+    CountEndEvaluations() : first_(g_evaluations) {}
+    ~CountEndEvaluations() { g_endEvaluations += g_evaluations - first_; }
+    CountEndEvaluations(const CountEndEvaluations&) = delete;
+    CountEndEvaluations& operator=(const CountEndEvaluations&) = delete;
+
+private:
+    long long first_;
+};
+
 // Rounds of descent and simplex at the end of a run; each must lower
 // chi-squared by more than the tolerance to be followed by another.
 constexpr int kMaxEndRounds = 10;
+// A descent from the end point goes on from where it led in rounds of this
+// many evaluations, while each gains enough to replace the end.
+constexpr long long kEndDescentEvaluations = 600;
 // Squared residuals summed below this share of the squared data are rounding.
 constexpr double kRoundingShare = 1e-12;
 
@@ -192,29 +213,56 @@ RunOutcome MinimiseAgainFrom(const std::string& dataFile, const FitOptions& fit,
         return RunOutcome::Failed;
     }
     s.Fit.PreviousChiSq = s.Fit.ChiSq;
-    if (s.Run.IterateMode) RecordMatrices(h.Iteration, false);
+    if (s.Run.IterateMode) RecordMatrices(h.Iteration, nullptr);
     h.ChiSqPerDof[h.Iteration] = ChiSqPerDegreeOfFreedom(s.Fit.ChiSq);
     h.EndTime[h.Iteration] = NowTextMs();
     return RunOutcome::Finished;
 }
 
+// The smallest gain in chi-squared, relative, that replaces where the
+// iterations ended: the parameter file keeps four digits, and a gain below
+// them is none a person can see, while the values that bought it may be
+// another arrangement of the same spectrum (two arcs exchanged on data that
+// cannot tell them apart).
+constexpr double kVisibleGain = 1e-3;
+
+// Where the iterations ended, which the end of the run may replace.
+struct IterationsEnd {
+    double chi = 0.0;
+    // An element had left the spectrum there (AnElementLeftTheSpectrum):
+    // any gain beyond the tolerance replaces such an end.
+    bool degenerate = false;
+};
+
+// The chi-squared a continuation has to reach below to replace the current
+// end: beyond the tolerance, and, while the end is still where the
+// iterations left it and none of its elements left the spectrum, by a gain
+// a person can see.
+double ReplaceBelow(const IterationsEnd& e) {
+    const FitSettings& f = State().Fit;
+    const double beyondTolerance = f.ChiSq * (1.0 - f.ChiSqTolerance);
+    if (e.degenerate || f.ChiSq < e.chi) return beyondTolerance;
+    return std::min(beyondTolerance, e.chi * (1.0 - kVisibleGain));
+}
+
 // Before a run is reported finished: a local descent from its end point. The
 // simplex stops where its vertices look alike, which on a plateau of one
 // element or in a long narrow valley can be far above the minimum the slope
-// still leads to. Where the descent lowers chi-squared by more than the
-// tolerance, the fit goes on from there with a full-size simplex (part of the
-// last iteration, whose history row then shows where it ended), as long as
-// each round gains that much. A fit at its minimum is left exactly as it is.
-RunOutcome ContinueDownhillFromEnd(const std::string& dataFile, const FitOptions& fit) {
+// still leads to. Where the descent lowers chi-squared enough (ReplaceBelow),
+// the fit goes on from there with a full-size simplex (part of the last
+// iteration, whose history row then shows where it ended), as long as each
+// round gains more than the tolerance. A fit at its minimum is left exactly
+// as it is.
+RunOutcome ContinueDownhillFromEnd(const std::string& dataFile, const FitOptions& fit, const IterationsEnd& ended) {
     ProgramState& s = State();
     ParamSet& par = s.Params;
     for (int round = 0; round < kMaxEndRounds && !FitsToRounding(fit.weighting); ++round) {
         const KeptFitPoint kept;
         ParamArray<double> ln = par.LnValue;
-        const double reached = LocalDescent(ln, fit.weighting);
+        const double reached = LocalDescent(ln, fit.weighting, kEndDescentEvaluations);
         kept.Restore();
         if (s.Run.StopRequested) return RunOutcome::Stopped;
-        if (!(reached < s.Fit.ChiSq * (1.0 - s.Fit.ChiSqTolerance))) break;
+        if (!(reached < ReplaceBelow(ended))) break;
         const RunOutcome r = MinimiseAgainFrom(dataFile, fit, ln);
         if (r != RunOutcome::Finished) return r;
     }
@@ -223,29 +271,57 @@ RunOutcome ContinueDownhillFromEnd(const std::string& dataFile, const FitOptions
 
 // Evaluations a descent from one continuation's start may take.
 constexpr long long kContinuationEvaluations = 600;
+// Of those, the evaluations every start is given first: a start in the
+// basin of a lower minimum comes within twice the end's chi-squared within
+// them, and only such a start goes on. At the minimum of a spectrum that the
+// circuit cannot describe better (a measured spectrum, whose residuals run
+// in long stretches of one sign at its minimum too) no start gets below it,
+// so what the end of the run costs there is these first evaluations.
+constexpr long long kScreeningEvaluations = 160;
+constexpr double kPromisingReach = 2.0;
+// Unless the end is untenable (below), the starts are tried in turn while
+// the first evaluations they took stay within this share of the evaluations
+// the run took before (or a floor of them): the end of a run adds a few
+// percent to a fit, whatever the circuit.
+constexpr double kScreeningShare = 0.03;
+constexpr long long kScreeningFloor = 200;
 // Rounds of continuations at most: each must lower chi-squared by more than
 // the tolerance to be followed by another.
 constexpr int kMaxContinuationRounds = 3;
 
-// Where the end point is suspect (see FitContinuation.h): descents from the
-// starts it calls for; the lowest chi-squared they reach, where it is lower
-// than the fit's by more than the tolerance, starts one more minimisation
-// and the history names the continuation that gave it.
+// Where the end point is suspect (see FitContinuation.h): short descents
+// from the starts it calls for, and the rest of a descent from those that
+// come near the end; the lowest chi-squared they reach, where it is low
+// enough (ReplaceBelow), starts one more minimisation and the history names
+// the continuation that gave it.
 RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOptions& fit,
-                                    const ParamArray<double>& runStart) {
+                                    const ParamArray<double>& runStart, const IterationsEnd& iterationsEnd,
+                                    long long runEvaluations) {
     ProgramState& s = State();
     IterationHistory& h = s.History;
-    const double ended = h.ChiSqPerDof[h.Iteration];
+    const double ended = ChiSqPerDegreeOfFreedom(iterationsEnd.chi);
     std::string taken;
     for (int round = 0; round < kMaxContinuationRounds && !FitsToRounding(fit.weighting); ++round) {
         const std::vector<ContinuationStart> starts = ContinuationStarts(runStart, fit);
         const KeptFitPoint kept;
-        double best = s.Fit.ChiSq * (1.0 - s.Fit.ChiSqTolerance);
+        const double end = s.Fit.ChiSq;
+        double best = ReplaceBelow(iterationsEnd);
         const ContinuationStart* chosen = nullptr;
         ParamArray<double> bestLn;
+        // An end where an element left the spectrum is no minimum a person
+        // would keep: every start it calls for is tried.
+        const bool untenable = !DegenerateParameters(fit).empty();
+        const long long screeningBudget =
+            std::max(kScreeningFloor, static_cast<long long>(kScreeningShare * static_cast<double>(runEvaluations)));
+        long long screened = 0;
         for (const ContinuationStart& c : starts) {
+            if (!untenable && screened >= screeningBudget) break;
             ParamArray<double> ln = c.ln;
-            const double reached = LocalDescent(ln, fit.weighting, kContinuationEvaluations);
+            const long long before = g_evaluations;
+            double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations);
+            screened += g_evaluations - before;
+            if (!s.Run.StopRequested && reached < kPromisingReach * end)
+                reached = LocalDescent(ln, fit.weighting, kContinuationEvaluations - kScreeningEvaluations);
             if (s.Run.StopRequested) {
                 kept.Restore();
                 return RunOutcome::Stopped;
@@ -260,7 +336,7 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
         if (!chosen) break;
         taken += (taken.empty() ? "" : ", then from ") + chosen->what;
         RunOutcome r = MinimiseAgainFrom(dataFile, fit, bestLn);
-        if (r == RunOutcome::Finished) r = ContinueDownhillFromEnd(dataFile, fit);
+        if (r == RunOutcome::Finished) r = ContinueDownhillFromEnd(dataFile, fit, iterationsEnd);
         if (r != RunOutcome::Finished) return r;
     }
     if (!taken.empty()) {
@@ -331,6 +407,8 @@ void StartRunClock() {
 }
 
 long long CircuitEvaluationCount() { return g_evaluations; }
+
+long long EndOfRunEvaluationCount() { return g_endEvaluations; }
 
 // ---- small queries ----
 
@@ -667,22 +745,32 @@ RunOutcome RunIterations(const std::string& dataFile, const FitOptions& fit) {
     h.Continuation.clear();
     // The values the run starts from, for a continuation that goes back to them.
     const ParamArray<double> runStart = par.Value;
+    const long long runFirstEvaluation = g_evaluations;
     double prev = s.Fit.ChiSq;
     s.Fit.CpeExponentClamped = false;
     s.Run.SearchRequested = false;
     bool converged = false;
+    ParamArray<double> iterationStart = par.Value;
     Windows().Par->ShowModelInfo(dataFile);
 
     h.Ndir[0] = CountSearchParameters();
     h.ChiSqPerDof[0] = ChiSqPerDegreeOfFreedom(s.Fit.ChiSq);
     h.StartTime[0] = h.RunStartText;
     h.EndTime[0] = NowTextMs();
-    if (s.Run.IterateMode) RecordMatrices(0);
+    if (s.Run.IterateMode) RecordMatrices(0, &par.Value);
 
     while (!converged && par.FreeCount != 0 && !s.Run.StopRequested) {
         ++h.Iteration;
         s.Run.ResultsComputed = false;
         const ParamArray<double> old = par.LnValue;
+        // Where the iteration starts: the end point of the computation
+        // before it, as the End column shows it and the iteration takes it
+        // over. The rough search's trials and the first iterations' exponent
+        // resets are steps of the iteration, not its start. A fixed
+        // parameter keeps its value as typed.
+        iterationStart = par.Value;
+        for (int j = 1; j <= std::min(par.ParamCount, MaxParams); ++j)
+            if (!par.Fixed[j]) iterationStart[j] = ReadTypedNumber(Windows().Par->EndText(j));
         const int r = RunOneIteration(dataFile, fit);
         if (r != ComputeDone && !s.Run.StopRequested) {
             s.Run.ResultsComputed = false;
@@ -696,7 +784,7 @@ RunOutcome RunIterations(const std::string& dataFile, const FitOptions& fit) {
         const bool chiok = ChiSquareConverged(prev, s.Fit.PreviousChiSq);
         converged = IterationConverged(h.Iteration, fit.maxIterations, chiok, ok) ||
                     ExceedsMaxIterations(h.Iteration, fit);
-        if (s.Run.IterateMode) RecordMatrices(h.Iteration);
+        if (s.Run.IterateMode) RecordMatrices(h.Iteration, &iterationStart);
         h.Ndir[h.Iteration] = CountSearchParameters();
         h.ChiSqPerDof[h.Iteration] = ChiSqPerDegreeOfFreedom(s.Fit.ChiSq);
         h.StartTime[h.Iteration] = h.EndTime[h.Iteration - 1];
@@ -708,9 +796,13 @@ RunOutcome RunIterations(const std::string& dataFile, const FitOptions& fit) {
         // The continuations are part of the last iteration, which keeps the
         // start point it had: the Start column and the start-point matrix
         // show where the iteration started.
-        const ParamArray<double> iterationStart = par.Value;
-        RunOutcome end = ContinueDownhillFromEnd(dataFile, fit);
-        if (end == RunOutcome::Finished) end = ContinueFromBetterStarts(dataFile, fit, runStart);
+        const CountEndEvaluations counted;
+        IterationsEnd ended;
+        ended.chi = s.Fit.ChiSq;
+        ended.degenerate = AnElementLeftTheSpectrum(fit);
+        RunOutcome end = ContinueDownhillFromEnd(dataFile, fit, ended);
+        if (end == RunOutcome::Finished)
+            end = ContinueFromBetterStarts(dataFile, fit, runStart, ended, g_evaluations - runFirstEvaluation);
         par.Value = iterationStart;
         Windows().Par->ShowStartValues(false);
         if (end != RunOutcome::Finished) return end;

@@ -81,10 +81,13 @@ int RunOneIteration(const std::string& dataFile, const FitOptions& fit);
 
 // Iterations until the convergence tests hold, the iteration limit is reached
 // or a stop is requested; then, while a local descent from the end point
-// lowers chi-squared by more than its tolerance, a simplex from where it
-// leads; then, where the end point is suspect (FitContinuation.h), descents
-// from better starts and a simplex from the lowest, named in the history.
-// All within the last iteration, which keeps its start point. Records the
+// lowers chi-squared enough, a simplex from where it leads; then, where the
+// end point is suspect (FitContinuation.h), descents from better starts and
+// a simplex from the lowest, named in the history. The end the iterations
+// reached is replaced only for a gain beyond 1e-3 (the four digits the
+// parameter file keeps), or beyond the tolerance where an element had left
+// the spectrum. All within the last iteration, which keeps its start point:
+// where the iteration started, the end of the computation before it. Records the
 // history and, in iterate or batch mode, writes the iteration-matrix files.
 // Every step runs with the settings `fit` (whoever starts the run reads the
 // options window first: ReadFitOptions).
@@ -174,5 +177,8 @@ double ChiSqPerDegreeOfFreedom(double chi);
 void StartRunClock();
 // Circuit evaluations counted since the program started (benchmarks).
 long long CircuitEvaluationCount();
+// Of those, the evaluations the ends of runs took: the descents from the end
+// point and from better starts, and the minimisations they led to.
+long long EndOfRunEvaluationCount();
 
 }  // namespace pellucor

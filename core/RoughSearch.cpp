@@ -63,13 +63,13 @@ bool TakeKineticSigns() {
 
 }  // namespace
 
-void AutoStartValues() {
-    ProgramState& s = State();
-    ParamSet& par = s.Params;
+ParamArray<double> AutomaticStartValues(int method) {
+    const ProgramState& s = State();
+    const ParamSet& par = s.Params;
     const SpectrumBlock& sp = s.Spectrum;
-    const bool kineticSigns = TakeKineticSigns();
-    const bool methodB = s.Options.AutoSetupMethod == 2;
+    const bool methodB = method == 2;
     const int P = par.ParamCount;
+    ParamArray<double> values = par.Value;
     std::vector<int> resistances;
     for (int i = 1; i <= P; ++i) {
         const int k = par.Kind[i];
@@ -90,7 +90,7 @@ void AutoStartValues() {
             v = ElementKindTable(k).DefaultStart;
             if (sp.HighImpedance && ReducedForHighImpedance(k)) v *= 0.1;
         }
-        par.Value[i] = v * par.Sign[i];
+        values[i] = v * par.Sign[i];
     }
     const int r = static_cast<int>(resistances.size());
     for (int j = 1; j <= r; ++j) {
@@ -98,9 +98,16 @@ void AutoStartValues() {
         // With nearly as many resistances as points the first place falls
         // before point 1, which holds no data.
         const int point = std::max(1, (j * sp.PointCount) / (r + 1));
-        par.Value[i] = s.Run.DataLoaded ? std::fabs(sp.ZReal[point]) : 10.0;
-        par.Value[i] = par.Value[i] * par.Sign[i];
+        values[i] = (s.Run.DataLoaded ? std::fabs(sp.ZReal[point]) : 10.0) * par.Sign[i];
     }
+    return values;
+}
+
+void AutoStartValues() {
+    ProgramState& s = State();
+    const bool kineticSigns = TakeKineticSigns();
+    const ParamArray<double> values = AutomaticStartValues(s.Options.AutoSetupMethod);
+    for (int i = 1; i <= s.Params.ParamCount; ++i) s.Params.Value[i] = values[i];
     Windows().Par->ShowStartValues(false);
     if (kineticSigns) Windows().Par->ShowSignBoxes();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/FitOptions.h"
+#include "core/ProgramState.h"
 
 namespace pellucor {
 
@@ -21,6 +22,10 @@ inline constexpr int MaxSelectionPasses = 200;
 // data); with AutoSetupMethod 2 the resistances take the real parts at evenly
 // spaced points. Signs are kept. Shown in the parameter window.
 void AutoStartValues();
+// The start values by kind that AutoStartValues gives with Auto Setup method
+// `method` (1 or 2), with the current signs, for the parameters of the code;
+// the slots above ParamCount as they are. Nothing is shown or changed.
+ParamArray<double> AutomaticStartValues(int method);
 
 // The rough search of one iteration: every selected free parameter is tried
 // at powers of ten of its value (tenths of a decade for exponent kinds), each

@@ -1,5 +1,5 @@
 #pragma once
-// Spectra made by the very circuit that is fitted, drawn by seed: eleven
+// Spectra made by the very circuit that is fitted, drawn by seed: thirteen
 // kinds of typical cells (ten circuits), 57 points from 100 kHz to 10 mHz
 // with 0.5 to 1 % noise (of |Z|, on each part), element values spread over decades and
 // arcs one to three decades apart in time constant, every time constant
@@ -66,6 +66,10 @@ inline std::vector<double> LithiumCellValues(Draw& d, double bLow, double bHigh)
     return std::vector<double>{r0, r1, t1 / r1, t2 / r2, r2, b / (r2 * d.Decades(-0.5, 1)), b};
 }
 
+inline Cplx RandlesCpe(const std::vector<double>& p, double w) {
+    return p[0] + 1.0 / (Cpe(p[1], p[2], w) + 1.0 / (p[3] + SeriesWarburg(p[4], w)));
+}
+
 inline const std::vector<Circuit>& Circuits() {
     static const std::vector<Circuit> c = {
         {"R(CR)(QR)", "",
@@ -78,9 +82,7 @@ inline const std::vector<Circuit>& Circuits() {
              if (d.U(0, 1) < 0.5) return std::vector<double>{r0, t1 / r1, r1, CpeFor(t2, n, r2), n, r2};
              return std::vector<double>{r0, t2 / r1, r1, CpeFor(t1, n, r2), n, r2};
          }},
-        {"R(Q(RW))", "",
-         [](const std::vector<double>& p, double w) { return p[0] + 1.0 / (Cpe(p[1], p[2], w) + 1.0 / (p[3] + SeriesWarburg(p[4], w))); },
-         {2},
+        {"R(Q(RW))", "", RandlesCpe, {2},
          [](Draw& d) {
              const double r0 = d.Decades(0, 2), r1 = d.Decades(1.5, 3.5), t = d.Decades(-5, -2), n = d.U(0.7, 0.95);
              return std::vector<double>{r0, CpeFor(t, n, r1), n, r1, WarburgFor(r1, d.Decades(-0.5, 1))};
@@ -154,6 +156,24 @@ inline const std::vector<Circuit>& Circuits() {
         // the lowest frequency: the fit's value of B is nearly free from
         // some ten times its own upwards.
         {"R(RC)(C(RO))", "long diffusion", LithiumCell, {}, [](Draw& d) { return LithiumCellValues(d, 1, 1.5); }},
+        // The same cell whose first arc lies above the highest frequency (a
+        // geometric capacitance): only its onset shows at the top of the
+        // spectrum.
+        {"R(RC)(C(RO))", "geometric capacitance", LithiumCell, {},
+         [](Draw& d) {
+             std::vector<double> v = LithiumCellValues(d, 1, 1.5);
+             const double t1 = d.Decades(-0.7, -0.2) / (TwoPi * FMax);
+             v[2] = t1 / v[1];
+             return v;
+         }},
+        // One arc beside a diffusion as large as it, at the low end of the
+        // spectrum: the constant-phase element can take either the arc or
+        // the diffusion's slope.
+        {"R(Q(RW))", "two basins", RandlesCpe, {2},
+         [](Draw& d) {
+             const double r0 = d.Decades(0, 2), r1 = d.Decades(1.5, 3.5), t = d.Decades(-3, -1.5), n = d.U(0.7, 0.95);
+             return std::vector<double>{r0, CpeFor(t, n, r1), n, r1, WarburgFor(r1, d.Decades(0.3, 1))};
+         }},
     };
     return c;
 }

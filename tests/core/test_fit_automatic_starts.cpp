@@ -4,7 +4,7 @@
 // other's time constant) nor in a degenerate corner (an element collapsed or
 // run away, an exponent at 0). The minimum is the lowest a Levenberg-
 // Marquardt descent on closed-form impedances reaches from many starts
-// (automatic_start_cases.h); the spectra are drawn by seed, eleven kinds of cell
+// (automatic_start_cases.h); the spectra are drawn by seed, thirteen kinds of cell
 // under unity and modulus weighting.
 #include <algorithm>
 #include <cctype>
@@ -197,6 +197,17 @@ TEST_F(FitContinuations, ALongDiffusionEndsAtTheMinimum) {
     size_t c = 0;
     while (std::string(Circuits()[c].kind) != "long diffusion") ++c;
     for (int seed : {15, 33, 37, 39}) ExpectFitAtTheMinimum(c, seed, 1);
+}
+
+// The same cell whose first arc lies above the highest frequency, where
+// only its onset shows (a geometric capacitance): before, seed 89 under
+// unity weighting ended 53 % above the minimum with that arc left
+// mid-spectrum, seed 64 under modulus weighting 4 % above.
+TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
+    size_t c = 0;
+    while (std::string(Circuits()[c].kind) != "geometric capacitance") ++c;
+    ExpectFitAtTheMinimum(c, 89, 0);
+    ExpectFitAtTheMinimum(c, 64, 1);
 }
 
 // The batch takes the same road from a data file of its own (read afresh,

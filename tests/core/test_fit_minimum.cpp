@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
+#include "core/DataReader.h"
+#include "core/FitContinuation.h"
 #include "core/ResultFiles.h"
 
 using namespace pellucor;
@@ -206,4 +210,121 @@ TEST_F(FitMinimum, TheStartColumnAndTheStartPointMatrixShowWhereTheLastIteration
         startIsNotEnd = startIsNotEnd || std::fabs(s.Params.Value[j] / end[static_cast<size_t>(j - 1)] - 1.0) > 1e-3;
     }
     EXPECT_TRUE(startIsNotEnd) << "the run went on from its last iteration's end";
+}
+
+// Two arrangements of one spectrum that the data can hardly tell apart: a
+// capacitor arc and a constant-phase arc on a spectrum of two arcs of
+// exponents near 1, either arc taking either place. Started in the
+// arrangement whose minimum is a little higher (by 2e-4 and 3e-4, less than
+// the four digits the parameter file keeps), the fit ends there, values and
+// all: before, the end of the run exchanged the arcs for a gain no one
+// could see.
+TEST_F(FitMinimum, AContinuationForAGainNoOneCanSeeLeavesTheEndAsItIs) {
+    struct Row {
+        unsigned seed;
+        bool capacitorOnTheFastArc;  // the higher arrangement, where the fit starts
+    };
+    const Model data = [](const std::vector<double>& p, double w) {
+        return p[0] + 1.0 / (1.0 / p[2] + Cpe(p[1], 0.999, w)) + 1.0 / (1.0 / p[4] + Cpe(p[3], 0.997, w));
+    };
+    const std::vector<double> truth = {10, 1e-6, 100, 1e-4, 150};
+    for (const Row row : {Row{25, false}, Row{46, false}}) {
+        SCOPED_TRACE("seed " + std::to_string(row.seed));
+        FreshFitState();
+        LoadSpectrum([&](double w) { return data(truth, w); }, 50, 1e5, 1e-1, 0.005, row.seed);
+        // R(CR)(QR) in both arrangements: the capacitor on the fast arc, or
+        // on the slow one.
+        std::vector<double> fast = {10, 1e-6, 100, 1e-4, 0.99, 150}, slow = {10, 1e-4, 150, 1e-6, 0.99, 100};
+        const double chiFast = ClosedFormLeastSquares(kRcrQr, 1, fast, {4});
+        const double chiSlow = ClosedFormLeastSquares(kRcrQr, 1, slow, {4});
+        const std::vector<double>& higher = row.capacitorOnTheFastArc ? fast : slow;
+        const double chiHigher = std::max(chiFast, chiSlow), chiLower = std::min(chiFast, chiSlow);
+        ASSERT_EQ(chiHigher, row.capacitorOnTheFastArc ? chiFast : chiSlow);
+        ASSERT_GT(chiHigher, chiLower * (1 + 5e-5));
+        ASSERT_LT(chiHigher, chiLower * (1 + 1e-3));
+
+        State().Options.Weighting = 1;
+        SelectModel("R(CR)(QR)", row.capacitorOnTheFastArc ? std::vector<double>{10, 1e-6, 100, 1e-4, 0.9, 150}
+                                                           : std::vector<double>{10, 1e-4, 150, 1e-6, 0.9, 100});
+        ASSERT_EQ(RunFullFit(), RunOutcome::Finished);
+        std::vector<double> end;
+        for (int j = 1; j <= 6; ++j) end.push_back(Fitted(j));
+        EXPECT_TRUE(State().History.Continuation.empty()) << State().History.Continuation << " from " << State().History.ContinuedFrom << " to " << ChiSqPerDegreeOfFreedom(State().Fit.ChiSq) << " degenerate " << DegenerateParameters(FitOptionsOf(State().Options)).size();
+        for (size_t j = 0; j < end.size(); ++j)
+            EXPECT_NEAR(end[j], higher[j], 0.02 * higher[j]) << "parameter " << j + 1;
+        EXPECT_NEAR(ClosedFormChiSquare(kRcrQr, 1, end), chiHigher, 1e-4 * chiHigher);
+    }
+}
+
+// The Start column of the parameter file and the last column of the
+// start-point matrix show where the last iteration started: evaluated on
+// the data, they give the chi-squared the file writes beside them (the run
+// converged, so within a little of it). Before, after an R(CR) Auto Setup
+// fit of the shipped sample, both showed the rough search's trial point
+// R = 2.001E+004 (chi-squared 3.7e5 where the file said 4.588e-5).
+TEST_F(FitMinimum, TheStartColumnGivesTheChiSquaredBesideIt) {
+    const Model rcr = [](const std::vector<double>& p, double w) { return p[0] + 1.0 / (1.0 / p[2] + J * w * p[1]); };
+    struct Row {
+        const char* file;
+        int weighting;
+        int method;  // Auto Setup method
+    };
+    const std::string shipped = std::string(PELLUCOR_TEST_DATA_DIR) + "/../../apps/files/data/";
+    for (const Row row : {Row{"rcr_plain.txt", 1, 1}, Row{"rcr_plain.txt", 0, 1}, Row{"rcr_plain.txt", 1, 2}}) {
+        SCOPED_TRACE(std::string(row.file) + ", weighting " + std::to_string(row.weighting) + ", method " +
+                     std::to_string(row.method));
+        FreshFitState();
+        ProgramState& s = State();
+        const std::string data = shipped + row.file;
+        ASSERT_TRUE(ReadImpedanceData(data));
+        s.Run.DataLoaded = true;
+        s.Files.DataFileName = data;
+        s.Options.Weighting = row.weighting;
+        s.Options.AutoSetupMethod = row.method;
+        SelectModel("R(CR)", {1, 1, 1});
+        s.Run.StartValuesApplied = false;
+        ASSERT_EQ(RunFullFit(), RunOutcome::Finished);
+        const int n = s.History.IterationCount;
+        ASSERT_GE(n, 1);
+        const std::string par = s.Folders.ParFolder + "rcr_plain, R(CR).par";
+        ASSERT_TRUE(WriteParameterFile(data, par));
+
+        std::ifstream in(par);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_GE(lines.size(), 14u);
+        const double written = std::stod(lines[7]);
+        std::vector<double> start;
+        for (int i = 0; i < 3; ++i) {
+            std::istringstream row(lines[static_cast<size_t>(11 + i)]);
+            std::string index, fixed, name, value;
+            row >> index >> fixed >> name >> value;
+            start.push_back(std::stod(value));
+        }
+        const int points = s.Spectrum.PointCount;
+        const double divisor = points - 3 - 1;
+        EXPECT_NEAR(ClosedFormChiSquare(rcr, row.weighting, start) / divisor, written, 0.02 * written)
+            << start[0] << " " << start[1] << " " << start[2];
+
+        std::ifstream ma2(StartPointMatrixPath(data, "R(CR)"));
+        std::vector<std::string> rows;
+        for (std::string line; std::getline(ma2, line);) rows.push_back(line);
+        ASSERT_GE(rows.size(), 13u);
+        std::vector<double> column;
+        for (int j = 0; j < 3; ++j) {
+            std::istringstream row(rows[static_cast<size_t>(8 + j)]);
+            std::string name, value;
+            row >> name;
+            for (int i = 0; i <= n; ++i) row >> value;
+            column.push_back(std::stod(value));
+        }
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(column[static_cast<size_t>(j)], start[static_cast<size_t>(j)],
+                        1e-3 * std::fabs(start[static_cast<size_t>(j)]));
+        // The iteration started where the one before it ended.
+        for (int j = 1; j <= 3; ++j) {
+            const double before = s.History.ValueMatrix[HistoryValueSlot(n - 1, j)];
+            EXPECT_NEAR(start[static_cast<size_t>(j - 1)], before, 1e-3 * std::fabs(before));
+        }
+    }
 }
