@@ -12,6 +12,10 @@ namespace pellucor {
 namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
+// Above this natural logarithm a real power is computed from its logarithm
+// instead: the power itself, or the square of it that a complex division
+// forms, would leave the range of a double.
+constexpr double kPowerLogLimit = 600.0;
 
 bool& PreciseRoots() {
     static bool precise = false;
@@ -82,6 +86,10 @@ Complex TanhZ(Complex z, Range r) {
 }
 
 double Ex(double y) { return std::exp(ClampExpArg(y)); }
+// The Gaussian of F, e^(-q^2), unclamped: it cannot overflow, and clamped at
+// e^-75 its tail would add e^-75 times the length of the range, which over a
+// range of 1e32 outweighs the whole distribution.
+double Gauss(double q) { return std::exp(-(q * q)); }
 
 // State of the successive trapezoid rule of the integration in progress.
 struct TrapezoidState {
@@ -219,13 +227,13 @@ void AddNode(PanelRule& r, double x, double wt) {
             break;
         case 5: {
             const double q = x / psi;
-            r.a1.push_back(wt * Ex(-q * q));
+            r.a1.push_back(wt * Gauss(q));
             r.b1.push_back(Ex(2.0 * x));
             break;
         }
         default: {
             const double q = x / psi;
-            r.a1.push_back(wt * (Ex(-q * q) * Ex(x)));
+            r.a1.push_back(wt * (Gauss(q) * Ex(x)));
             r.b1.push_back(Ex(2.0 * x));
             break;
         }
@@ -326,9 +334,21 @@ FullPrecisionRoots::FullPrecisionRoots() : previous_(PreciseRoots()) { PreciseRo
 FullPrecisionRoots::~FullPrecisionRoots() { PreciseRoots() = previous_; }
 
 Complex ImpedanceH(bool series, double x, double mu, double psi) {
-    const double r = std::pow(x, mu);
-    const Complex base{1.0 + r * std::cos(mu * kHalfPi), r * std::sin(mu * kHalfPi)};
-    const Complex f = ComplexPow(base, psi);
+    const double lnR = mu * std::log(x);
+    Complex f;
+    if (lnR > kPowerLogLimit) {
+        // x^mu beyond the range of a double (an exponent above 1): the 1 of
+        // the base is lost beside it, and the power is taken from the
+        // logarithm of its modulus, at the angle ComplexPow gives the base.
+        const double c = std::cos(mu * kHalfPi), sn = std::sin(mu * kHalfPi);
+        const double theta = std::fabs(c) < 1e-32 ? (sn > 0.0 ? kHalfPi : -kHalfPi) : std::atan(sn / c);
+        const double m = std::exp(psi * (lnR + std::log(std::hypot(c, sn))));
+        f = Complex{m * std::cos(psi * theta), m * std::sin(psi * theta)};
+    } else {
+        const double r = std::pow(x, mu);
+        const Complex base{1.0 + r * std::cos(mu * kHalfPi), r * std::sin(mu * kHalfPi)};
+        f = ComplexPow(base, psi);
+    }
     return series ? f : ComplexRecip(f);
 }
 
@@ -372,8 +392,18 @@ Complex ImpedanceS(bool series, double omega, double b, double dtsqr) {
 }
 
 Complex ImpedanceX(bool parallel, double omega, double rp, double cdl, double n, double rs, double l, double xw) {
-    const double r = std::pow(omega * cdl * rp, n);
-    const Complex zp = Div(Re(rp), Complex{1.0 + r * std::cos(n * kHalfPi), r * std::sin(n * kHalfPi)});
+    const double c = std::cos(n * kHalfPi), sn = std::sin(n * kHalfPi);
+    const double lnR = n * std::log(omega * cdl * rp);
+    Complex zp;
+    if (lnR > kPowerLogLimit) {
+        // r = (w Cdl Rp)^n beyond the range of a double: Rp/(1 + r e^(j t))
+        // as Rp q e^(-j t)/(1 + q e^(-j t)) with q = 1/r.
+        const double q = std::exp(-lnR);
+        zp = Div(Complex{rp * q * c, -(rp * q * sn)}, Complex{1.0 + q * c, -(q * sn)});
+    } else {
+        const double r = std::pow(omega * cdl * rp, n);
+        zp = Div(Re(rp), Complex{1.0 + r * c, r * sn});
+    }
     const Complex front = Scale(1.0 / l, Root(Scale(rs, zp)));
     const Complex arg = Scale(xw, Root(Div(Re(rs), zp)));
     const Complex z = Mul(front, ComplexCoth(arg));
@@ -388,10 +418,17 @@ Complex ImpedanceP(bool parallel, double omega, double rw, double w0) {
 Complex ImpedanceB(bool series, double omega, double w0, double k, double n) {
     const double s = omega / w0;
     const Complex z = Root(J(s));
-    const Complex pn = ComplexPow(J(s), n);
     const Complex kappa = ZCoth(z, RangeOf(s, 1e-6, 100.0));
-    const Complex kp = Scale(k, pn);
-    const Complex f = Div(Add(J(s), Mul(kp, kappa)), Add(kp, kappa));
+    Complex f;
+    if (n * std::log(s) > kPowerLogLimit) {
+        // (js)^n beyond the range of a double (an exponent far above 1):
+        // numerator and denominator divided by K (js)^n, through q = (js)^-n.
+        const Complex qk = Scale(1.0 / k, ComplexPow(J(s), -n));
+        f = Div(Add(Mul(J(s), qk), kappa), Add(Re(1.0), Mul(kappa, qk)));
+    } else {
+        const Complex kp = Scale(k, ComplexPow(J(s), n));
+        f = Div(Add(J(s), Mul(kp, kappa)), Add(kp, kappa));
+    }
     return series ? ComplexRecip(f) : f;
 }
 
@@ -400,8 +437,10 @@ Complex ImpedanceJ(bool series, double omega, double w0, double a, double lamda)
     const Complex z = Root(J(s));
     const Complex t1 = TanhZ(z, RangeOf(s, 1e-6, 100.0));
     const Complex t2 = TanhZ(Scale(lamda, z), RangeOf(lamda * lamda * s, 1e-6, 100.0));
-    const Complex num = Add(Re(1.0 / lamda), Scale(a, Mul(J(s), Mul(t1, t2))));
-    const Complex den = Add(Scale(a, t2), Scale(1.0 / lamda, t1));
+    // Numerator and denominator times lambda: with a long lambda both would
+    // otherwise be of the size 1/lambda, below what the division resolves.
+    const Complex num = Add(Re(1.0), Scale(a * lamda, Mul(J(s), Mul(t1, t2))));
+    const Complex den = Add(Scale(a * lamda, t2), t1);
     const Complex f = Div(num, den);
     return series ? ComplexRecip(f) : f;
 }
@@ -420,7 +459,7 @@ Complex ImpedanceI(bool series, double omega, double w0, double a, double lamda)
 Complex DistributionResponseD(double omega, double tau, double psi, double xs) {
     DistributionContext& dc = State().Distribution;
     dc.Shape = psi;
-    const double nrm = (1.0 - std::exp(-psi * xs)) / psi;
+    const double nrm = -std::expm1(-psi * xs) / psi;
     dc.OmegaTau = omega * tau;
     const double i1 = RuleFor(1, 0.0, xs, psi).Integral(dc.OmegaTau);
     const double i2 = RuleFor(2, 0.0, xs, psi).Integral(dc.OmegaTau);
@@ -430,7 +469,7 @@ Complex DistributionResponseD(double omega, double tau, double psi, double xs) {
 Complex DistributionResponseE(double omega, double tau, double psi, double xs) {
     DistributionContext& dc = State().Distribution;
     dc.Shape = psi;
-    const double nrm = 2.0 * (1.0 - std::exp(-0.5 * psi * xs)) / psi;
+    const double nrm = 2.0 * -std::expm1(-0.5 * psi * xs) / psi;
     dc.OmegaTau = omega * tau;
     const double i1 = RuleFor(3, 0.0, 0.5 * xs, psi).Integral(dc.OmegaTau);
     const double i2 = RuleFor(4, 0.0, 0.5 * xs, psi).Integral(dc.OmegaTau);
@@ -445,7 +484,9 @@ Complex DistributionResponseF(double omega, double tau, double eps, double xl, d
     const PanelRule& real = RuleFor(5, -a, b, eps);
     dc.OmegaTau = 0.0;
     double nrm = real.Integral(0.0);
-    if (nrm < 1e-20) nrm = 1e-20;
+    // Over a range that runs downwards (b < -a) the integrals are negative
+    // and their ratio is the response all the same: the floor keeps the sign.
+    if (std::fabs(nrm) < 1e-20) nrm = nrm < 0.0 ? -1e-20 : 1e-20;
     dc.OmegaTau = omega * tau;
     const double i1 = real.Integral(dc.OmegaTau);
     const double i2 = RuleFor(6, -a, b, eps).Integral(dc.OmegaTau);
@@ -472,11 +513,11 @@ double DistributionIntegrand(int kind, double x) {
                         Ex(-(psi + 1.0) * x) / (1.0 + w2 * Ex(-2.0 * x)));
         case 5: {
             const double q = x / psi;
-            return Ex(-q * q) / (1.0 + w2 * Ex(2.0 * x));
+            return Gauss(q) / (1.0 + w2 * Ex(2.0 * x));
         }
         case 6: {
             const double q = x / psi;
-            return w * Ex(-q * q) * Ex(x) / (1.0 + w2 * Ex(2.0 * x));
+            return w * Gauss(q) * Ex(x) / (1.0 + w2 * Ex(2.0 * x));
         }
         case 7: return -x * Ex(-psi * x) / (1.0 + w2 * Ex(-2.0 * x));
         case 8: return -x * Ex(-(1.0 + psi) * x) / (1.0 + w2 * Ex(-2.0 * x));
