@@ -12,10 +12,10 @@ namespace pellucor {
 namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
-// Above this natural logarithm a real power is computed from its logarithm
-// instead: the power itself, or the square of it that a complex division
-// forms, would leave the range of a double.
-constexpr double kPowerLogLimit = 600.0;
+// Above this size a real power is computed from its logarithm instead: the
+// power itself, or what the element makes of it, would leave the range of a
+// double.
+constexpr double kPowerLimit = 1e260;
 
 bool& PreciseRoots() {
     static bool precise = false;
@@ -41,6 +41,16 @@ Complex TanhOver(Complex z) { return Div(ComplexTanh(z), z); }
 // sqrt(j * omega / w), the reduced diffusion argument.
 Complex SqrtJ(double omega, double w) { return Root(J(omega / w)); }
 
+// z coth z - 1. Near z = 0 the difference cancels to nothing (at |z| = 1e-8
+// not one digit is left): there its series z^2/3 - z^4/45 + 2 z^6/945, whose
+// next term is below 1e-15 of it for |z| < 0.01.
+Complex ZCothLessOne(Complex z) {
+    if (ComplexModulus(z.re, z.im) >= 0.01) return ComplexSub(Mul(z, ComplexCoth(z)), Re(1.0));
+    const Complex z2 = Mul(z, z);
+    const Complex z4 = Mul(z2, z2);
+    return Add(Add(Scale(1.0 / 3.0, z2), Scale(-1.0 / 45.0, z4)), Scale(2.0 / 945.0, Mul(z4, z2)));
+}
+
 // Shared core of U, V, M and N: the complex argument nu of the pore line.
 Complex PoreArgument(bool pore, double omega, double w0, double w1, double kad, double w3) {
     const Complex z2 = SqrtJ(omega, w3);
@@ -48,7 +58,7 @@ Complex PoreArgument(bool pore, double omega, double w0, double w1, double kad, 
     if (pore)  // U and V
         f = Scale(kad, CothOver(z2));
     else  // M and N
-        f = Div(Re(kad), ComplexSub(Mul(z2, ComplexCoth(z2)), Re(1.0)));
+        f = Div(Re(kad), ZCothLessOne(z2));
     const Complex g = Div(Re(w0), Add(Re(1.0), f));
     return Root(Scale(1.0 / w1, Add(g, J(omega))));
 }
@@ -334,18 +344,17 @@ FullPrecisionRoots::FullPrecisionRoots() : previous_(PreciseRoots()) { PreciseRo
 FullPrecisionRoots::~FullPrecisionRoots() { PreciseRoots() = previous_; }
 
 Complex ImpedanceH(bool series, double x, double mu, double psi) {
-    const double lnR = mu * std::log(x);
+    const double r = std::pow(x, mu);
     Complex f;
-    if (lnR > kPowerLogLimit) {
+    if (!(r <= kPowerLimit)) {
         // x^mu beyond the range of a double (an exponent above 1): the 1 of
         // the base is lost beside it, and the power is taken from the
         // logarithm of its modulus, at the angle ComplexPow gives the base.
         const double c = std::cos(mu * kHalfPi), sn = std::sin(mu * kHalfPi);
         const double theta = std::fabs(c) < 1e-32 ? (sn > 0.0 ? kHalfPi : -kHalfPi) : std::atan(sn / c);
-        const double m = std::exp(psi * (lnR + std::log(std::hypot(c, sn))));
+        const double m = std::exp(psi * (mu * std::log(x) + std::log(std::hypot(c, sn))));
         f = Complex{m * std::cos(psi * theta), m * std::sin(psi * theta)};
     } else {
-        const double r = std::pow(x, mu);
         const Complex base{1.0 + r * std::cos(mu * kHalfPi), r * std::sin(mu * kHalfPi)};
         f = ComplexPow(base, psi);
     }
@@ -393,15 +402,14 @@ Complex ImpedanceS(bool series, double omega, double b, double dtsqr) {
 
 Complex ImpedanceX(bool parallel, double omega, double rp, double cdl, double n, double rs, double l, double xw) {
     const double c = std::cos(n * kHalfPi), sn = std::sin(n * kHalfPi);
-    const double lnR = n * std::log(omega * cdl * rp);
+    const double r = std::pow(omega * cdl * rp, n);
     Complex zp;
-    if (lnR > kPowerLogLimit) {
+    if (!(r <= kPowerLimit)) {
         // r = (w Cdl Rp)^n beyond the range of a double: Rp/(1 + r e^(j t))
         // as Rp q e^(-j t)/(1 + q e^(-j t)) with q = 1/r.
-        const double q = std::exp(-lnR);
+        const double q = std::exp(-n * std::log(omega * cdl * rp));
         zp = Div(Complex{rp * q * c, -(rp * q * sn)}, Complex{1.0 + q * c, -(q * sn)});
     } else {
-        const double r = std::pow(omega * cdl * rp, n);
         zp = Div(Re(rp), Complex{1.0 + r * c, r * sn});
     }
     const Complex front = Scale(1.0 / l, Root(Scale(rs, zp)));
@@ -419,14 +427,15 @@ Complex ImpedanceB(bool series, double omega, double w0, double k, double n) {
     const double s = omega / w0;
     const Complex z = Root(J(s));
     const Complex kappa = ZCoth(z, RangeOf(s, 1e-6, 100.0));
+    const Complex pn = ComplexPow(J(s), n);
     Complex f;
-    if (n * std::log(s) > kPowerLogLimit) {
+    if (!(std::fabs(pn.re) + std::fabs(pn.im) <= kPowerLimit)) {
         // (js)^n beyond the range of a double (an exponent far above 1):
         // numerator and denominator divided by K (js)^n, through q = (js)^-n.
         const Complex qk = Scale(1.0 / k, ComplexPow(J(s), -n));
         f = Div(Add(Mul(J(s), qk), kappa), Add(Re(1.0), Mul(kappa, qk)));
     } else {
-        const Complex kp = Scale(k, ComplexPow(J(s), n));
+        const Complex kp = Scale(k, pn);
         f = Div(Add(J(s), Mul(kp, kappa)), Add(kp, kappa));
     }
     return series ? ComplexRecip(f) : f;

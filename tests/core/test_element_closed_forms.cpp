@@ -16,6 +16,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -23,10 +24,12 @@
 
 #include "circuit_test_support.h"
 #include "element_closed_forms.h"
+#include "fit_test_support.h"
 #include "core/CircuitCode.h"
 #include "core/CircuitElements.h"
 #include "core/Derivatives.h"
 #include "core/Evaluator.h"
+#include "core/FileWriting.h"
 
 using namespace pellucor;
 using namespace pellucor::circuittest;
@@ -37,107 +40,6 @@ namespace {
 // Magnitude limits of the parameters, as a fit leaves them.
 const double kLo = std::exp(-LnValueLimit);
 const double kHi = std::exp(LnValueLimit);
-
-// 1/sqrt(2) as the W, T, O and G elements carry it (six digits): its relative
-// error is 3.1e-7 and enters their values once.
-constexpr double kRootHalfError = 3.1e-7;
-// One square root with single-precision intermediates: the float rounding of
-// r and w and of the roots inside, a few units of 6e-8. An element's value
-// moves by at most about twice a root's error (coth(z)/z and its kin have
-// logarithmic slopes up to 2 in size), so each root is allowed 2 to 3 times
-// this, by how the roots of an element are chained.
-constexpr double kFloatRoot = 2.5e-7;
-
-// T and O: admittance Y0 sqrt(jw) tanh(B sqrt(jw)) or coth; x = B sqrt(2w).
-// Below x = 0.1 the evaluator uses two terms of the series, whose first
-// neglected term is at most x^4/30 of the value, and 0.33333 for 1/3 in a term
-// of relative size x^2/6; above x = 10 it takes tanh = coth = 1, off by
-// 2 e^-x; between, the rounded 1/sqrt(2) enters value and argument (the
-// argument's logarithmic derivative is at most 1 in size), so twice.
-double DiffusionTol(double w, double b) {
-    const double x = b * std::sqrt(2.0 * w);
-    if (x < 0.1) return x * x * x * x / 20.0 + 2e-6 * x * x + 1e-9;
-    if (x > 10.0) return 2.2 * std::exp(-x) + 2.0 * kRootHalfError;
-    return 3.0 * kRootHalfError;
-}
-
-// U, V, M, N beyond their three single-precision roots:
-//  - the inner factor D = z2 coth z2 (- 1 for M and N) comes from a coth
-//    whose denominator cosh 2a - cos 2b of the near-1 terms carries an
-//    absolute rounding of about eps/|z2|^2; relative to D (about |z2|^2/3
-//    for M and N) that is eps/(|z2|^2 |D|), and it reaches Z through g, in
-//    the share g/(g + jw) of the root's argument;
-//  - the complex sinh of U and M takes sinh x = x and cosh x = 1 + x^2/2
-//    for a real part |x| < 0.1, off by x^3/6 and x^4/24, which the Xb term
-//    2 Xb/(nu sinh nu) turns into 2 Xb (x^3/6 + x^4/24)/(|nu| |sinh nu|^2).
-double LineTol(bool cothForm, double w, const std::vector<double>& p, bool withXb) {
-    const size_t o = withXb ? 1 : 0;
-    const L w0 = p[1 + o], w1 = p[2 + o], kad = p[3 + o], w3 = p[4 + o];
-    const CL z2 = std::sqrt(J * L(w) / w3);
-    const L z2sq = std::abs(z2) * std::abs(z2);
-    const CL d = cothForm ? ZCoth(z2)
-                          : (std::abs(z2) < 1e-3L ? z2 * z2 / 3.0L - z2 * z2 * z2 * z2 / 45.0L : z2 * Coth(z2) - 1.0L);
-    const double rho = std::min(2.0, static_cast<double>(4.0 * 2.2e-16 * (1.0 + 1.0 / z2sq) / std::abs(d)));
-    const CL f = cothForm ? kad * ZCoth(z2) / (z2 * z2) : kad / d;
-    const CL g = w0 / (1.0L + f);
-    const double share = static_cast<double>(std::abs(g) / std::abs(g + J * L(w)));
-    double tol = 6.0 * kFloatRoot + 2.0 * rho * share;
-    if (withXb) {
-        const CL nu = std::sqrt((g + J * L(w)) / w1);
-        const L x = std::fabs(nu.real());
-        if (x < 0.1L) {
-            const CL z = L(p[0]) * ZCoth(nu) / (nu * nu) + L(p[1]) * (1.0L + 2.0L / (nu * std::sinh(nu)));
-            const L sh = std::abs(std::sinh(nu));
-            const L err = 2.0L * L(p[1]) * (x * x * x / 6.0L + x * x * x * x / 24.0L) / (std::abs(nu) * sh * sh);
-            tol += static_cast<double>(1.5L * err / std::abs(z));
-        }
-    }
-    return tol;
-}
-
-// B, J, I with s = w/w0, z = sqrt(js): below s = 1e-6 z coth z and
-// tanh(z)/z are taken as 1, off by s/3; above s = 100 coth z and tanh z
-// are taken as 1, off by 2 e^(-sqrt(2s)).
-double CutTol(double s) {
-    if (s < 1e-6) return s / 2.0;
-    if (s > 100.0) return 2.2 * std::exp(-std::sqrt(2.0 * s));
-    return 0.0;
-}
-
-// The relative deviation (of |Z|) an element's own arithmetic is built to
-// carry at angular frequency w with the values p.
-double Tolerance(char letter, const std::vector<double>& p, double w) {
-    switch (letter) {
-        case 'W':
-        case 'G': return kRootHalfError + 1e-9;
-        case 'T':
-        case 'O': return DiffusionTol(w, p[1]);
-        case 'P': return 3.0 * kFloatRoot;
-        case 'U':
-        case 'M': return LineTol(letter == 'U', w, p, true);
-        case 'V':
-        case 'N': return LineTol(letter == 'V', w, p, false);
-        case 'Y': return 6.0 * kFloatRoot;
-        case 'X': return 4.0 * kFloatRoot;
-        case 'S': {
-            // Below u = 0.001 alpha and beta are taken as 1, off by u^2/3
-            // each; above u = 100 the hyperbolic factors are taken as 1, off
-            // by 2 e^(-u sqrt 2), below 1e-60.
-            const double u = std::sqrt(w) * p[1];
-            return 3.0 * kFloatRoot + (u < 0.001 ? u * u : 0.0);
-        }
-        case 'B': return 3.0 * kFloatRoot + 2.0 * CutTol(w / p[1]);
-        case 'J':
-        case 'I': return 3.0 * kFloatRoot + 2.0 * (CutTol(w / p[1]) + CutTol(p[3] * p[3] * w / p[1]));
-        // The integrations stop at an estimated 1e-6 of each of I1 and I2
-        // (and of F's normalising integral): 1e-6 of each part, sqrt 2 of
-        // that on the whole, plus 1e-6 for F.
-        case 'D':
-        case 'E':
-        case 'F': return 2.5e-6;
-        default: return 1e-9;
-    }
-}
 
 struct Case {
     char letter;
@@ -331,16 +233,6 @@ TEST_F(ElementClosedForms, EveryElementAtBothLevelsOverTheWholeRange) {
     }
 }
 
-// Where the closed forms above hold for a parameter: all of its sizes, but
-// an exponent only up to 1 (beyond, the powers leave the principal branch)
-// and a distribution's shape within the sizes it is made for (within them the
-// test's own integration holds).
-bool WithinFormulas(const ElementKind& kind, double x) {
-    if (kind.Class == KindClass::Exponent) return x <= 1.0;
-    if (kind.Class == KindClass::Special) return x >= 0.1 && x <= 50.0;
-    return true;
-}
-
 // Every parameter of every element from 1e-15 to 1e15 (and the limits a fit
 // can push it to), the others at their default start values, from 1e-6 Hz to
 // 1e8 Hz, at both levels, through the one-point entry, the spectrum walk and
@@ -369,7 +261,7 @@ TEST_F(ElementClosedForms, EveryParameterFromTinyToHugeGivesTheImpedanceAndNever
             for (double x : sizes) {
                 std::vector<double> p = base;
                 p[static_cast<size_t>(j)] = x;
-                const bool formulas = WithinFormulas(el.params[j], x);
+                const bool formulas = FormulasHold(el.params[j], x);
                 ParamArray<double> v;
                 for (int k = 0; k < el.paramCount; ++k) v[k + 1] = p[static_cast<size_t>(k)];
                 const std::vector<C> walked[2] = {Spectrum(Codes(el.letter, 0), p, omegas),
@@ -433,3 +325,51 @@ TEST_F(ElementClosedForms, EveryParameterFromTinyToHugeGivesTheImpedanceAndNever
 }
 
 }  // namespace
+
+namespace pellucor::fittest {
+namespace {
+
+using SimulatedElements = FitTest;
+
+// A simulation whose circuit has no finite impedance at some of its
+// frequencies (an H element whose power -40 of w tau leaves the range of a
+// double at low frequencies) is refused, naming the first such frequency, and
+// leaves the rows as they were; the same element with the power -4 is
+// simulated.
+TEST_F(SimulatedElements, ASimulationWhoseImpedanceCannotBeComputedSaysWhereAndKeepsTheRows) {
+    for (double mu : {-40.0, -4.0}) {
+        FreshFitState();
+        services.messages.clear();
+        const std::vector<double> p = {1e-5, 1e-3, mu, 1.0};
+        SelectModel("H", p);
+        State().Run.SimulateMode = true;
+        State().Options.NoiseType = -1;
+        State().Spectrum.PointCount = 0;
+        double chi = 0;
+        const int result = Compute(State().Files.DataFileName, FitOptionsOf(State().Options), chi, true);
+        // The simulated frequencies: from 10^MaxFreqExponent down by 0.8.
+        double first = 0.0;
+        for (double f = std::pow(10.0, State().Options.MaxFreqExponent);
+             f > std::pow(10.0, State().Options.MinFreqExponent) && first == 0.0; f *= 0.8) {
+            const closedforms::CL z = closedforms::Exact('H', p, TwoPi * f);
+            if (!(std::norm(z) < closedforms::L(std::numeric_limits<double>::max()))) first = f;
+        }
+        if (mu == -4.0) {
+            EXPECT_EQ(first, 0.0);
+            EXPECT_EQ(result, ComputeDone);
+            EXPECT_TRUE(services.messages.transcript().empty());
+            continue;
+        }
+        ASSERT_GT(first, 0.0);
+        ASSERT_LT(first, std::pow(10.0, State().Options.MaxFreqExponent)) << "the test wants a point within";
+        EXPECT_EQ(result, ComputeNotFinite);
+        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_EQ(services.messages.transcript()[0].text, FormatText(SimulationNotComputableText, first));
+        EXPECT_EQ(services.messages.transcript()[0].caption, SimulationFailedCaption);
+        EXPECT_EQ(State().Spectrum.PointCount, 0);
+        EXPECT_FALSE(State().Run.SimulatedResults);
+    }
+}
+
+}  // namespace
+}  // namespace pellucor::fittest
