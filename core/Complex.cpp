@@ -43,10 +43,14 @@ Complex ComplexDiv(Complex a, Complex b) {
         if (std::isfinite(q.re) && std::isfinite(q.im)) return q;
         return DivideScaled(a, u, v, std::fabs(v) > std::fabs(u) ? v : u);
     }
-    // A divisor whose square is beyond the range of a double: scaled, as it is.
-    if (den > 1e300) return DivideScaled(a, u, v, std::fabs(v) > std::fabs(u) ? v : u);
-    // Scaled division: never square a tiny divisor, and never divide by zero.
-    return DivideScaled(a, u, v, ClampMagnitude(std::fabs(v) > std::fabs(u) ? v : u));
+    // A divisor whose square is beyond the range of a double, or below 1e-64:
+    // scaled, as it is, never squared.
+    const double larger = std::fabs(v) > std::fabs(u) ? v : u;
+    const Complex q = DivideScaled(a, u, v, larger);
+    if (den > 1e300 || (std::isfinite(q.re) && std::isfinite(q.im))) return q;
+    // A zero divisor, or one so small that the quotient is no finite number:
+    // its larger part taken at least 1e-32 in size, never an infinity.
+    return DivideScaled(a, u, v, ClampMagnitude(larger));
 }
 
 Complex ComplexRecip(Complex z) { return ComplexDiv(Complex{1.0, 0.0}, z); }

@@ -168,22 +168,37 @@ const LegendreRule& Legendre() {
     return rule;
 }
 
+// The exponentials of the Debye step 1/(1 + j W e^(+-x)) of the integrands,
+// e^(+-x) and e^(+-2x), clamped only where the step is over for every W a
+// double holds (|x| beyond 300; W is within about e^+-95): clamped at +-75
+// like the shape's e^(-psi x), the step came out at the wrong place, or not at
+// all, for W below e^-37 or above e^37 (tau of 1e-15 s at a tenth of a
+// hertz), and the part of an F beyond x = 37.5 or 75 was wrong by up to e^38.
+// With these clamps nothing overflows: a node's A stays below 1e200, and a
+// W^2 B beyond the range gives the step's 0.
+constexpr double kDebyeExpLimit = 300.0;
+double Debye(double y) { return std::exp(std::clamp(y, -kDebyeExpLimit, kDebyeExpLimit)); }
+double Debye2(double y) { return std::exp(std::clamp(y, -2.0 * kDebyeExpLimit, 2.0 * kDebyeExpLimit)); }
+
 // What an integrand kind is made of: the coefficients c of its clamped
-// exponentials e^(cx), and whether a Gaussian e^(-(x/shape)^2) takes part.
+// exponentials e^(cx) with the exponent at which each is clamped, and
+// whether a Gaussian e^(-(x/shape)^2) takes part.
 struct KindShape {
-    double c[4];
+    double c[5];
+    double limit[5];
     int count;
     bool gaussian;
 };
 
 KindShape ShapeOf(int kind, double psi) {
+    const double d = kDebyeExpLimit, d2 = 2.0 * kDebyeExpLimit;
     switch (kind) {
-        case 1: return {{-psi, -2.0}, 2, false};
-        case 2: return {{-(1.0 + psi), -2.0}, 2, false};
-        case 3: return {{-psi, 2.0, -2.0}, 3, false};
-        case 4: return {{-(psi - 1.0), 2.0, -(psi + 1.0), -2.0}, 4, false};
-        case 5: return {{2.0}, 1, true};
-        default: return {{1.0, 2.0}, 2, true};
+        case 1: return {{-psi, -2.0}, {75.0, d2}, 2, false};
+        case 2: return {{-psi, -1.0, -2.0}, {75.0, d, d2}, 3, false};
+        case 3: return {{-psi, 2.0, -2.0}, {75.0, d2, d2}, 3, false};
+        case 4: return {{-psi, 1.0, 2.0, -1.0, -2.0}, {75.0, d, d2, d, d2}, 5, false};
+        case 5: return {{2.0}, {d2}, 1, true};
+        default: return {{1.0, 2.0}, {d, d2}, 2, true};
     }
 }
 
@@ -217,34 +232,34 @@ void AddNode(PanelRule& r, double x, double wt) {
     switch (r.kind) {
         case 1:
             r.a1.push_back(wt * Ex(-psi * x));
-            r.b1.push_back(Ex(-2.0 * x));
+            r.b1.push_back(Debye2(-2.0 * x));
             break;
         case 2:
-            r.a1.push_back(wt * Ex(-(1.0 + psi) * x));
-            r.b1.push_back(Ex(-2.0 * x));
+            r.a1.push_back(wt * (Ex(-psi * x) * Debye(-x)));
+            r.b1.push_back(Debye2(-2.0 * x));
             break;
         case 3:
             r.a1.push_back(wt * Ex(-psi * x));
-            r.b1.push_back(Ex(2.0 * x));
+            r.b1.push_back(Debye2(2.0 * x));
             r.a2.push_back(wt * Ex(-psi * x));
-            r.b2.push_back(Ex(-2.0 * x));
+            r.b2.push_back(Debye2(-2.0 * x));
             break;
         case 4:
-            r.a1.push_back(wt * Ex(-(psi - 1.0) * x));
-            r.b1.push_back(Ex(2.0 * x));
-            r.a2.push_back(wt * Ex(-(psi + 1.0) * x));
-            r.b2.push_back(Ex(-2.0 * x));
+            r.a1.push_back(wt * (Ex(-psi * x) * Debye(x)));
+            r.b1.push_back(Debye2(2.0 * x));
+            r.a2.push_back(wt * (Ex(-psi * x) * Debye(-x)));
+            r.b2.push_back(Debye2(-2.0 * x));
             break;
         case 5: {
             const double q = x / psi;
             r.a1.push_back(wt * Gauss(q));
-            r.b1.push_back(Ex(2.0 * x));
+            r.b1.push_back(Debye2(2.0 * x));
             break;
         }
         default: {
             const double q = x / psi;
-            r.a1.push_back(wt * (Gauss(q) * Ex(x)));
-            r.b1.push_back(Ex(2.0 * x));
+            r.a1.push_back(wt * (Gauss(q) * Debye(x)));
+            r.b1.push_back(Debye2(2.0 * x));
             break;
         }
     }
@@ -273,7 +288,7 @@ void BuildRule(PanelRule& r) {
     const KindShape ks = ShapeOf(r.kind, r.shape);
     const double gaussHalf = ks.gaussian ? std::fabs(r.shape) * std::sqrt(75.0) : 0.0;
     // Cuts where an exponent reaches the clamp.
-    double cuts[12];
+    double cuts[16];
     int nc = 0;
     cuts[nc++] = lo;
     auto cut = [&](double x) {
@@ -282,8 +297,8 @@ void BuildRule(PanelRule& r) {
     for (int i = 0; i < ks.count; ++i) {
         const double c = std::fabs(ks.c[i]);
         if (c > 0.0) {
-            cut(75.0 / c);
-            cut(-75.0 / c);
+            cut(ks.limit[i] / c);
+            cut(-ks.limit[i] / c);
         }
     }
     if (gaussHalf > 0.0) {
@@ -302,7 +317,7 @@ void BuildRule(PanelRule& r) {
         double half = std::numeric_limits<double>::infinity();
         for (int i = 0; i < ks.count; ++i) {
             const double c = std::fabs(ks.c[i]);
-            if (c * std::fabs(mid) < 75.0 && c > 0.0) half = std::min(half, 2.0 / c);
+            if (c * std::fabs(mid) < ks.limit[i] && c > 0.0) half = std::min(half, 2.0 / c);
         }
         if (gaussHalf > 0.0 && std::fabs(mid) < gaussHalf) half = std::min(half, std::fabs(r.shape));
         const double length = x1 - x0;
@@ -385,9 +400,12 @@ Complex ImpedanceY(bool series, double omega, double xa, double cf, double rf, d
                    double w3) {
     const Complex z2 = SqrtJ(omega, w3);
     const Complex zd = Scale(rd, TanhOver(z2));
-    const Complex zf = ComplexRecip(Complex{1.0 / rf, omega * cf});
-    const Complex zi = ComplexRecip(Add(ComplexRecip(Add(Re(rt), zd)), J(omega * cdl)));
-    const Complex nu = Root(ComplexRecip(Add(zi, zf)));
+    // nu = sqrt(1/(Zi + Zf)) from the admittances Yf = 1/Zf and Yi = 1/Zi
+    // as sqrt(Yi Yf/(Yi + Yf)): with large capacitances the impedances are
+    // below what a complex division resolves.
+    const Complex yf{1.0 / rf, omega * cf};
+    const Complex yi = Add(ComplexRecip(Add(Re(rt), zd)), J(omega * cdl));
+    const Complex nu = Root(Div(Mul(yi, yf), Add(yi, yf)));
     return OrRecip(series, Scale(xa, CothOver(nu)));
 }
 
@@ -522,11 +540,11 @@ double DistributionIntegrand(int kind, double x) {
                         Ex(-(psi + 1.0) * x) / (1.0 + w2 * Ex(-2.0 * x)));
         case 5: {
             const double q = x / psi;
-            return Gauss(q) / (1.0 + w2 * Ex(2.0 * x));
+            return Ex(-q * q) / (1.0 + w2 * Ex(2.0 * x));
         }
         case 6: {
             const double q = x / psi;
-            return w * Gauss(q) * Ex(x) / (1.0 + w2 * Ex(2.0 * x));
+            return w * Ex(-q * q) * Ex(x) / (1.0 + w2 * Ex(2.0 * x));
         }
         case 7: return -x * Ex(-psi * x) / (1.0 + w2 * Ex(-2.0 * x));
         case 8: return -x * Ex(-(1.0 + psi) * x) / (1.0 + w2 * Ex(-2.0 * x));

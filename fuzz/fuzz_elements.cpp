@@ -7,6 +7,7 @@
 // guards' range), the evaluator's impedance is that one within a few times
 // the accuracy the element's arithmetic is built to carry.
 #include <cmath>
+#include <cstdio>
 #include <complex>
 #include <string>
 #include <vector>
@@ -35,12 +36,7 @@ bool Finite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InstallQuietServices();
-    static bool first = true;
-    if (first) {
-        ResetProgramState();
-        first = false;
-    }
+    StartWithStateOnce();
     Bytes in(data, size);
     const auto elements = CircuitElements();
     const CircuitElement& el = elements[in.byte() % elements.size()];
@@ -84,8 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Complex z = CircuitImpedance(code, v, omega);
         PELLUCOR_FUZZ_CHECK(Finite(z), "the impedance is a finite number where the closed form is one");
         if (series && formulas && magnitude > 1e-30 && magnitude < 1e30) {
-            const std::complex<long double> want = cf::ExactSeries(el.letter, p, omega);
+            const std::complex<long double> want = exact;
             const long double off = std::abs(std::complex<long double>(z.re, z.im) - want) / std::abs(want);
+            if (!(off <= 4.0L * cf::Tolerance(el.letter, p, omega) + 1e-9L)) {
+                std::fprintf(stderr, "%c at %.17g Hz:", el.letter, hz);
+                for (double x : p) std::fprintf(stderr, " %.17g", x);
+                std::fprintf(stderr, "\n  got %.17g %.17g, want %.17Lg %.17Lg, off by %Lg\n", z.re, z.im, want.real(),
+                             want.imag(), off);
+            }
             PELLUCOR_FUZZ_CHECK(off <= 4.0L * cf::Tolerance(el.letter, p, omega) + 1e-9L,
                                 "the impedance is the closed form's, within the element's tolerance");
         }

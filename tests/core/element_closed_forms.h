@@ -31,23 +31,6 @@ inline CL TwoOverZSinh(CL z) {
     return 4.0L * s * std::exp(-s * z) / z;
 }
 
-// The guarded complex division 1/F: below |F|^2 = 1e-64 the larger part of F
-// is taken at least 1e-32 in size, so the reciprocal saturates near 1e32.
-inline CL GuardedRecip(CL f) {
-    const double u = static_cast<double>(f.real()), v = static_cast<double>(f.imag());
-    if (u * u + v * v >= 1e-64) return 1.0L / f;
-    auto clamp = [](double x) {
-        const double s = x >= 0.0 ? 1.0 : -1.0;
-        return std::fabs(x) < 1e-32 ? s * 1e-32 : (std::fabs(x) > 1e32 ? s * 1e32 : x);
-    };
-    if (std::fabs(v) > std::fabs(u)) {
-        const double t = clamp(v), r = u / t, den = r * u + t;
-        return CL(r / den, -1.0 / den);
-    }
-    const double t = clamp(u), r = v / t, den = r * v + t;
-    return CL(1.0 / den, -r / den);
-}
-
 // The argument nu of the pore lines U, V (coth form of the inner factor) and
 // M, N.
 inline CL PoreNu(bool cothForm, L w, L w0, L w1, L kad, L w3) {
@@ -113,9 +96,8 @@ inline CL DistributionResponse(char letter, const std::vector<double>& p, L wt) 
     return r;
 }
 
-// The elements whose series value is a scale times the guarded reciprocal of
-// a factor (B, J, I: Y0 and F; D, E, F: j w C and the response): their
-// impedance is 1/(scale factor). False for the others.
+// The elements whose impedance is 1/(scale factor) (B, J, I: Y0 and F; D, E,
+// F: j w C and the response). False for the others.
 inline bool ScaledFactor(char letter, const std::vector<double>& p, L w, CL& scale, CL& factor) {
     const L s = w / L(p.size() > 1 ? p[1] : 1.0);
     switch (letter) {
@@ -208,14 +190,6 @@ inline CL Exact(char letter, const std::vector<double>& p, L w) {
         }
         default: return 0.0L;
     }
-}
-
-// The value at the series level, where it differs from Exact: a scale times
-// a guarded reciprocal.
-inline CL ExactSeries(char letter, const std::vector<double>& p, L w) {
-    CL scale, factor;
-    if (ScaledFactor(letter, p, w, scale, factor)) return GuardedRecip(factor) / scale;
-    return Exact(letter, p, w);
 }
 
 // 1/sqrt(2) as the W, T, O and G elements carry it (six digits): its relative

@@ -45,9 +45,10 @@ TEST(ComplexArithmetic, ScaledDivisionGuards) {
         double re, im;
     } cases[] = {
         {{1, 2}, {0, 0}, 1e32, 2e32},       // division by zero gives numerator * 1e32
-        {{1, 0}, {1e-40, 0}, 1e32, 0},      // scaled branch, divisor clamped to 1e-32
+        {{1, 0}, {1e-40, 0}, 1e40, 0},      // scaled branch: a tiny divisor is not squared
         {{1, 0}, {1e-31, 0}, 1e31, 0},      // plain branch
-        {{0, 1}, {0, 1e-40}, 1e32, 0},      // imaginary divisor, scaled: j / (j*1e-32)
+        {{0, 1}, {0, 1e-40}, 1e40, 0},      // imaginary divisor, scaled: j / (j*1e-40)
+        {{1, 0}, {1e-320, 0}, 1e32, 0},     // a quotient beyond the range: divisor taken as 1e-32
         // Divisors and products whose squares leave the range of a double:
         // the quotient all the same, not a NaN or a zero.
         {{1e200, 1e200}, {1e160, 0}, 1e40, 1e40},

@@ -76,7 +76,8 @@ std::vector<Case> AllCases() {
               {{2e-5, kHi, 0.9, 0.4}, "tau high"},
               {{kHi, 1.0, 1.0, 1.0}, "C high, Debye"},
               {{kLo, 1e-3, kLo, kLo}, "C, mu, psi low"}});
-    add('P', {{{15.0, 300.0}, "ordinary"}, {{15.0, kLo}, "w0 low"}, {{15.0, kHi}, "w0 high"}, {{kHi, 300.0}, "RW high"}});
+    add('P',
+        {{{15.0, 300.0}, "ordinary"}, {{15.0, kLo}, "w0 low"}, {{15.0, kHi}, "w0 high"}, {{kHi, 300.0}, "RW high"}});
     for (char letter : {'U', 'M'}) {
         const bool m = letter == 'M';
         const std::vector<double> ord = {800.0, 12.0, 90.0, 2.0, m ? 1.5 : 8.0, m ? 3.0 : 0.5};
@@ -187,8 +188,8 @@ struct Expected {
 Expected ExpectedAt(char letter, const std::vector<double>& p, double w) {
     Expected e;
     e.tol = Tolerance(letter, p, w);
-    const CL exact = Exact(letter, p, w), exactSeries = ExactSeries(letter, p, w);
-    e.series = C(static_cast<double>(exactSeries.real()), static_cast<double>(exactSeries.imag()));
+    const CL exact = Exact(letter, p, w);
+    e.series = C(static_cast<double>(exact.real()), static_cast<double>(exact.imag()));
     const C y = 1.0 / C(static_cast<double>(exact.real()), static_cast<double>(exact.imag()));
     e.parallel = 1.0 / C(Guard(y.real()), Guard(y.imag()));
     const double resolution = std::max(1e-13, e.tol) * std::abs(y);
@@ -286,7 +287,7 @@ TEST_F(ElementClosedForms, EveryParameterFromTinyToHugeGivesTheImpedanceAndNever
                         size = 1.0 / (w * p[0]);
                     }
                     if (!(size > 1e-300 && size < 1e300)) continue;
-                    std::ostringstream where, what;
+                    std::ostringstream where;
                     where << el.letter << " " << el.params[j].ShortName;
                     for (int level = 0; level < 2; ++level) {
                         const Complex one = CircuitImpedance(Codes(el.letter, level), v, w);
@@ -299,10 +300,10 @@ TEST_F(ElementClosedForms, EveryParameterFromTinyToHugeGivesTheImpedanceAndNever
                         const bool routine = level == 0 && !(el.letter == 'Q' && std::fabs(p[1]) > 1.0);
                         for (int g = 0; g < (routine ? 3 : 2); ++g) {
                             const bool finite = std::isfinite(got[g].real()) && std::isfinite(got[g].imag());
+                            const char* by[3] = {"one point", "spectrum", "derivative routine"};
                             std::ostringstream at;
                             at << Codes(el.letter, level) << " " << el.params[j].ShortName << " = " << x
-                               << " at f = " << w / TwoPi << " Hz (" << (g == 0 ? "one point" : g == 1 ? "spectrum" : "derivative routine")
-                               << "): got " << got[g];
+                               << " at f = " << w / TwoPi << " Hz (" << by[g] << "): got " << got[g];
                             if (!finite) {
                                 fault(where.str() + " not a number", at.str());
                                 continue;
