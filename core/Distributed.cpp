@@ -96,10 +96,14 @@ Complex TanhZ(Complex z, Range r) {
 }
 
 double Ex(double y) { return std::exp(ClampExpArg(y)); }
-// The Gaussian of F, e^(-q^2), unclamped: it cannot overflow, and clamped at
-// e^-75 its tail would add e^-75 times the length of the range, which over a
-// range of 1e32 outweighs the whole distribution.
-double Gauss(double q) { return std::exp(-(q * q)); }
+// The Gaussian of F, e^(-q^2), relative to its value q0sq = q0^2 at the
+// point of the range nearest 0 (F's response is a ratio of two integrals of
+// it: the factor e^(-q0^2) cancels, and a range far out in the tail, where it
+// is below the smallest double, still has its response). Unclamped: it never
+// exceeds 1 within the range, and clamped at e^-75 its tail would add e^-75
+// times the length of the range, which over a range of 1e32 outweighs the
+// whole distribution.
+double Gauss(double q, double q0sq) { return std::exp(-(q * q - q0sq)); }
 
 // State of the successive trapezoid rule of the integration in progress.
 struct TrapezoidState {
@@ -205,6 +209,7 @@ KindShape ShapeOf(int kind, double psi) {
 struct PanelRule {
     int kind = 0;
     double a = 0, b = 0, shape = 0;
+    double gaussShift = 0.0;  // q0^2 of Gauss (kinds 5 and 6)
     bool two = false;    // a second term A2 / (1 + W^2 B2)
     bool timesW = false;  // the sum is multiplied by W
     std::vector<double> a1, b1, a2, b2;  // A and B at the nodes, A with the weight
@@ -252,13 +257,13 @@ void AddNode(PanelRule& r, double x, double wt) {
             break;
         case 5: {
             const double q = x / psi;
-            r.a1.push_back(wt * Gauss(q));
+            r.a1.push_back(wt * Gauss(q, r.gaussShift));
             r.b1.push_back(Debye2(2.0 * x));
             break;
         }
         default: {
             const double q = x / psi;
-            r.a1.push_back(wt * (Gauss(q) * Debye(x)));
+            r.a1.push_back(wt * (Gauss(q, r.gaussShift) * Debye(x)));
             r.b1.push_back(Debye2(2.0 * x));
             break;
         }
@@ -286,7 +291,12 @@ void BuildRule(PanelRule& r) {
         return;
     }
     const KindShape ks = ShapeOf(r.kind, r.shape);
-    const double gaussHalf = ks.gaussian ? std::fabs(r.shape) * std::sqrt(75.0) : 0.0;
+    // The Gaussian matters out to where it has fallen by e^-75 from its
+    // value at x0, the point of the range nearest 0; near x its width is
+    // eps^2/(2|x| + eps).
+    const double x0 = lo > 0.0 ? lo : (hi < 0.0 ? hi : 0.0);
+    r.gaussShift = ks.gaussian ? (x0 / r.shape) * (x0 / r.shape) : 0.0;
+    const double gaussHalf = ks.gaussian ? std::sqrt(x0 * x0 + 75.0 * r.shape * r.shape) : 0.0;
     // Cuts where an exponent reaches the clamp.
     double cuts[16];
     int nc = 0;
@@ -319,7 +329,8 @@ void BuildRule(PanelRule& r) {
             const double c = std::fabs(ks.c[i]);
             if (c * std::fabs(mid) < ks.limit[i] && c > 0.0) half = std::min(half, 2.0 / c);
         }
-        if (gaussHalf > 0.0 && std::fabs(mid) < gaussHalf) half = std::min(half, std::fabs(r.shape));
+        if (gaussHalf > 0.0 && std::fabs(mid) < gaussHalf)
+            half = std::min(half, r.shape * r.shape / (2.0 * std::fabs(mid) + std::fabs(r.shape)));
         const double length = x1 - x0;
         int panels = 1;
         if (std::isfinite(half)) {
@@ -512,8 +523,9 @@ Complex DistributionResponseF(double omega, double tau, double eps, double xl, d
     dc.OmegaTau = 0.0;
     double nrm = real.Integral(0.0);
     // Over a range that runs downwards (b < -a) the integrals are negative
-    // and their ratio is the response all the same: the floor keeps the sign.
-    if (std::fabs(nrm) < 1e-20) nrm = nrm < 0.0 ? -1e-20 : 1e-20;
+    // and their ratio is the response all the same: the floor, which only
+    // keeps an empty range from a division by zero, keeps the sign.
+    if (std::fabs(nrm) < 1e-300) nrm = nrm < 0.0 ? -1e-300 : 1e-300;
     dc.OmegaTau = omega * tau;
     const double i1 = real.Integral(dc.OmegaTau);
     const double i2 = RuleFor(6, -a, b, eps).Integral(dc.OmegaTau);

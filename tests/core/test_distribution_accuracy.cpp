@@ -100,7 +100,7 @@ C ReferenceF(double w, double eps, double xl, double xu, double theta) {
     const double a = xu - 0.5 * xl * eps * eps, b = theta - 0.5 * xl * eps * eps;
     auto g = [&](double x) { return std::exp(-(x / eps) * (x / eps)); };
     double nrm = Kronrod([&](double x) { return g(x); }).Integrate(-a, b);
-    if (std::fabs(nrm) < 1e-20) nrm = nrm < 0.0 ? -1e-20 : 1e-20;
+    if (std::fabs(nrm) < 1e-300) nrm = nrm < 0.0 ? -1e-300 : 1e-300;
     const double lw = std::log(w);
     const double i1 = Kronrod([&](double x) { return g(x) * Step(x + lw); }).Integrate(-a, b);
     const double i2 = Kronrod([&](double x) { return g(x) * Half(x + lw); }).Integrate(-a, b);
