@@ -48,7 +48,7 @@ struct Case {
 };
 
 // Values of ordinary size and at the magnitude limits.
-std::vector<Case> AllCases() {
+std::vector<Case> AllElements() {
     std::vector<Case> all;
     auto add = [&all](char letter, std::vector<std::pair<std::vector<double>, const char*>> cases) {
         for (auto& [p, what] : cases) all.push_back({letter, p, what});
@@ -215,7 +215,7 @@ std::string Codes(char letter, int level) {
 // and by the spectrum walk.
 TEST_F(ElementClosedForms, EveryElementAtBothLevelsOverTheWholeRange) {
     const std::vector<double> omegas = Omegas();
-    for (const Case& c : AllCases()) {
+    for (const Case& c : AllElements()) {
         ParamArray<double> v;
         for (size_t k = 0; k < c.p.size(); ++k) v[static_cast<int>(k) + 1] = c.p[k];
         const std::vector<C> walked[2] = {Spectrum(Codes(c.letter, 0), c.p, omegas),
