@@ -182,7 +182,6 @@ const LegendreRule& Legendre() {
 // W^2 B beyond the range gives the step's 0.
 constexpr double kDebyeExpLimit = 300.0;
 double Debye(double y) { return std::exp(std::clamp(y, -kDebyeExpLimit, kDebyeExpLimit)); }
-double Debye2(double y) { return std::exp(std::clamp(y, -2.0 * kDebyeExpLimit, 2.0 * kDebyeExpLimit)); }
 
 // What an integrand kind is made of: the coefficients c of its clamped
 // exponentials e^(cx) with the exponent at which each is clamped, and
@@ -234,37 +233,40 @@ struct PanelRule {
 // Appends A and B of the kind at x, A times the weight wt.
 void AddNode(PanelRule& r, double x, double wt) {
     const double psi = r.shape;
+    // e^x, and e^(2x) as its square: one exponential for the step's factors.
+    const double ex = Debye(x);
+    const double e2x = ex * ex;
     switch (r.kind) {
         case 1:
             r.a1.push_back(wt * Ex(-psi * x));
-            r.b1.push_back(Debye2(-2.0 * x));
+            r.b1.push_back(1.0 / e2x);
             break;
         case 2:
-            r.a1.push_back(wt * (Ex(-psi * x) * Debye(-x)));
-            r.b1.push_back(Debye2(-2.0 * x));
+            r.a1.push_back(wt * (Ex(-psi * x) / ex));
+            r.b1.push_back(1.0 / e2x);
             break;
         case 3:
             r.a1.push_back(wt * Ex(-psi * x));
-            r.b1.push_back(Debye2(2.0 * x));
+            r.b1.push_back(e2x);
             r.a2.push_back(wt * Ex(-psi * x));
-            r.b2.push_back(Debye2(-2.0 * x));
+            r.b2.push_back(1.0 / e2x);
             break;
         case 4:
-            r.a1.push_back(wt * (Ex(-psi * x) * Debye(x)));
-            r.b1.push_back(Debye2(2.0 * x));
-            r.a2.push_back(wt * (Ex(-psi * x) * Debye(-x)));
-            r.b2.push_back(Debye2(-2.0 * x));
+            r.a1.push_back(wt * (Ex(-psi * x) * ex));
+            r.b1.push_back(e2x);
+            r.a2.push_back(wt * (Ex(-psi * x) / ex));
+            r.b2.push_back(1.0 / e2x);
             break;
         case 5: {
             const double q = x / psi;
             r.a1.push_back(wt * Gauss(q, r.gaussShift));
-            r.b1.push_back(Debye2(2.0 * x));
+            r.b1.push_back(e2x);
             break;
         }
         default: {
             const double q = x / psi;
-            r.a1.push_back(wt * (Gauss(q, r.gaussShift) * Debye(x)));
-            r.b1.push_back(Debye2(2.0 * x));
+            r.a1.push_back(wt * (Gauss(q, r.gaussShift) * ex));
+            r.b1.push_back(e2x);
             break;
         }
     }
