@@ -16,21 +16,41 @@ Complex ComplexMul(Complex a, Complex b) {
 }
 Complex ComplexScale(double s, Complex z) { return {s * z.re, s * z.im}; }
 
-Complex ComplexDiv(Complex a, Complex b) {
-    const double u = b.re, v = b.im;
-    const double den = u * u + v * v;
-    if (den >= 1e-64) return {(a.re * u + a.im * v) / den, (a.im * u - a.re * v) / den};
-    // Scaled division: never square a tiny divisor, and never divide by zero.
+namespace {
+
+// a / (u + jv) by the larger part t of the divisor (u when |u| >= |v|, else
+// v, as given or clamped): never squares the divisor.
+Complex DivideScaled(Complex a, double u, double v, double t) {
     if (std::fabs(v) > std::fabs(u)) {
-        const double t = ClampMagnitude(v);
         const double r = u / t;
         const double d = r * u + t;
         return {(a.re * r + a.im) / d, (a.im * r - a.re) / d};
     }
-    const double t = ClampMagnitude(u);
     const double r = v / t;
     const double d = r * v + t;
     return {(a.re + a.im * r) / d, (a.im - a.re * r) / d};
+}
+
+}  // namespace
+
+Complex ComplexDiv(Complex a, Complex b) {
+    const double u = b.re, v = b.im;
+    const double den = u * u + v * v;
+    if (den >= 1e-64 && den <= 1e300) {
+        const Complex q{(a.re * u + a.im * v) / den, (a.im * u - a.re * v) / den};
+        // Products beyond the range of a double (a huge numerator): the
+        // quotient may still be one, which the scaled division finds.
+        if (std::isfinite(q.re) && std::isfinite(q.im)) return q;
+        return DivideScaled(a, u, v, std::fabs(v) > std::fabs(u) ? v : u);
+    }
+    // A divisor whose square is beyond the range of a double, or below 1e-64:
+    // scaled, as it is, never squared.
+    const double larger = std::fabs(v) > std::fabs(u) ? v : u;
+    const Complex q = DivideScaled(a, u, v, larger);
+    if (den > 1e300 || (std::isfinite(q.re) && std::isfinite(q.im))) return q;
+    // A zero divisor, or one so small that the quotient is no finite number:
+    // its larger part taken at least 1e-32 in size, never an infinity.
+    return DivideScaled(a, u, v, ClampMagnitude(larger));
 }
 
 Complex ComplexRecip(Complex z) { return ComplexDiv(Complex{1.0, 0.0}, z); }
@@ -80,7 +100,10 @@ Complex ComplexSqrt(Complex z) {
 }
 
 Complex ComplexPow(Complex z, double p) {
-    const double r = std::sqrt(z.re * z.re + z.im * z.im);
+    double r = std::sqrt(z.re * z.re + z.im * z.im);
+    // Parts whose squares leave the range of a double: the modulus without
+    // squaring them.
+    if (!(r >= 1e-150 && r <= 1e150)) r = std::hypot(z.re, z.im);
     double theta;
     if (std::fabs(z.re) < 1e-32)
         theta = z.im > 0.0 ? M_PI / 2.0 : -M_PI / 2.0;

@@ -17,6 +17,9 @@ Complex ComplexAdd(Complex a, Complex b);
 Complex ComplexSub(Complex a, Complex b);
 Complex ComplexMul(Complex a, Complex b);
 Complex ComplexScale(double s, Complex z);
+// a / b, also where |b|^2 leaves the range of a double; a zero divisor (or one
+// whose quotient would be no finite number) has its larger part taken at
+// least 1e-32 in size: the numerator times 1e32, never an infinity.
 Complex ComplexDiv(Complex a, Complex b);
 Complex ComplexRecip(Complex z);
 Complex ComplexSqrt(Complex z);

@@ -12,6 +12,10 @@ namespace pellucor {
 namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
+// Above this size a real power is computed from its logarithm instead: the
+// power itself, or what the element makes of it, would leave the range of a
+// double.
+constexpr double kPowerLimit = 1e260;
 
 bool& PreciseRoots() {
     static bool precise = false;
@@ -37,6 +41,16 @@ Complex TanhOver(Complex z) { return Div(ComplexTanh(z), z); }
 // sqrt(j * omega / w), the reduced diffusion argument.
 Complex SqrtJ(double omega, double w) { return Root(J(omega / w)); }
 
+// z coth z - 1. Near z = 0 the difference cancels to nothing (at |z| = 1e-8
+// not one digit is left): there its series z^2/3 - z^4/45 + 2 z^6/945, whose
+// next term is below 1e-15 of it for |z| < 0.01.
+Complex ZCothLessOne(Complex z) {
+    if (ComplexModulus(z.re, z.im) >= 0.01) return ComplexSub(Mul(z, ComplexCoth(z)), Re(1.0));
+    const Complex z2 = Mul(z, z);
+    const Complex z4 = Mul(z2, z2);
+    return Add(Add(Scale(1.0 / 3.0, z2), Scale(-1.0 / 45.0, z4)), Scale(2.0 / 945.0, Mul(z4, z2)));
+}
+
 // Shared core of U, V, M and N: the complex argument nu of the pore line.
 Complex PoreArgument(bool pore, double omega, double w0, double w1, double kad, double w3) {
     const Complex z2 = SqrtJ(omega, w3);
@@ -44,7 +58,7 @@ Complex PoreArgument(bool pore, double omega, double w0, double w1, double kad, 
     if (pore)  // U and V
         f = Scale(kad, CothOver(z2));
     else  // M and N
-        f = Div(Re(kad), ComplexSub(Mul(z2, ComplexCoth(z2)), Re(1.0)));
+        f = Div(Re(kad), ZCothLessOne(z2));
     const Complex g = Div(Re(w0), Add(Re(1.0), f));
     return Root(Scale(1.0 / w1, Add(g, J(omega))));
 }
@@ -82,6 +96,14 @@ Complex TanhZ(Complex z, Range r) {
 }
 
 double Ex(double y) { return std::exp(ClampExpArg(y)); }
+// The Gaussian of F, e^(-q^2), relative to its value q0sq = q0^2 at the
+// point of the range nearest 0 (F's response is a ratio of two integrals of
+// it: the factor e^(-q0^2) cancels, and a range far out in the tail, where it
+// is below the smallest double, still has its response). Unclamped: it never
+// exceeds 1 within the range, and clamped at e^-75 its tail would add e^-75
+// times the length of the range, which over a range of 1e32 outweighs the
+// whole distribution.
+double Gauss(double q, double q0sq) { return std::exp(-(q * q - q0sq)); }
 
 // State of the successive trapezoid rule of the integration in progress.
 struct TrapezoidState {
@@ -150,28 +172,43 @@ const LegendreRule& Legendre() {
     return rule;
 }
 
+// The exponentials of the Debye step 1/(1 + j W e^(+-x)) of the integrands,
+// e^(+-x) and e^(+-2x), clamped only where the step is over for every W a
+// double holds (|x| beyond 300; W is within about e^+-95): clamped at +-75
+// like the shape's e^(-psi x), the step came out at the wrong place, or not at
+// all, for W below e^-37 or above e^37 (tau of 1e-15 s at a tenth of a
+// hertz), and the part of an F beyond x = 37.5 or 75 was wrong by up to e^38.
+// With these clamps nothing overflows: a node's A stays below 1e200, and a
+// W^2 B beyond the range gives the step's 0.
+constexpr double kDebyeExpLimit = 300.0;
+double Debye(double y) { return std::exp(std::clamp(y, -kDebyeExpLimit, kDebyeExpLimit)); }
+
 // What an integrand kind is made of: the coefficients c of its clamped
-// exponentials e^(cx), and whether a Gaussian e^(-(x/shape)^2) takes part.
+// exponentials e^(cx) with the exponent at which each is clamped, and
+// whether a Gaussian e^(-(x/shape)^2) takes part.
 struct KindShape {
-    double c[4];
+    double c[5];
+    double limit[5];
     int count;
     bool gaussian;
 };
 
 KindShape ShapeOf(int kind, double psi) {
+    const double d = kDebyeExpLimit, d2 = 2.0 * kDebyeExpLimit;
     switch (kind) {
-        case 1: return {{-psi, -2.0}, 2, false};
-        case 2: return {{-(1.0 + psi), -2.0}, 2, false};
-        case 3: return {{-psi, 2.0, -2.0}, 3, false};
-        case 4: return {{-(psi - 1.0), 2.0, -(psi + 1.0), -2.0}, 4, false};
-        case 5: return {{2.0}, 1, true};
-        default: return {{1.0, 2.0}, 2, true};
+        case 1: return {{-psi, -2.0}, {75.0, d2}, 2, false};
+        case 2: return {{-psi, -1.0, -2.0}, {75.0, d, d2}, 3, false};
+        case 3: return {{-psi, 2.0, -2.0}, {75.0, d2, d2}, 3, false};
+        case 4: return {{-psi, 1.0, 2.0, -1.0, -2.0}, {75.0, d, d2, d, d2}, 5, false};
+        case 5: return {{2.0}, {d2}, 1, true};
+        default: return {{1.0, 2.0}, {d, d2}, 2, true};
     }
 }
 
 struct PanelRule {
     int kind = 0;
     double a = 0, b = 0, shape = 0;
+    double gaussShift = 0.0;  // q0^2 of Gauss (kinds 5 and 6)
     bool two = false;    // a second term A2 / (1 + W^2 B2)
     bool timesW = false;  // the sum is multiplied by W
     std::vector<double> a1, b1, a2, b2;  // A and B at the nodes, A with the weight
@@ -196,37 +233,40 @@ struct PanelRule {
 // Appends A and B of the kind at x, A times the weight wt.
 void AddNode(PanelRule& r, double x, double wt) {
     const double psi = r.shape;
+    // e^x, and e^(2x) as its square: one exponential for the step's factors.
+    const double ex = Debye(x);
+    const double e2x = ex * ex;
     switch (r.kind) {
         case 1:
             r.a1.push_back(wt * Ex(-psi * x));
-            r.b1.push_back(Ex(-2.0 * x));
+            r.b1.push_back(1.0 / e2x);
             break;
         case 2:
-            r.a1.push_back(wt * Ex(-(1.0 + psi) * x));
-            r.b1.push_back(Ex(-2.0 * x));
+            r.a1.push_back(wt * (Ex(-psi * x) / ex));
+            r.b1.push_back(1.0 / e2x);
             break;
         case 3:
             r.a1.push_back(wt * Ex(-psi * x));
-            r.b1.push_back(Ex(2.0 * x));
+            r.b1.push_back(e2x);
             r.a2.push_back(wt * Ex(-psi * x));
-            r.b2.push_back(Ex(-2.0 * x));
+            r.b2.push_back(1.0 / e2x);
             break;
         case 4:
-            r.a1.push_back(wt * Ex(-(psi - 1.0) * x));
-            r.b1.push_back(Ex(2.0 * x));
-            r.a2.push_back(wt * Ex(-(psi + 1.0) * x));
-            r.b2.push_back(Ex(-2.0 * x));
+            r.a1.push_back(wt * (Ex(-psi * x) * ex));
+            r.b1.push_back(e2x);
+            r.a2.push_back(wt * (Ex(-psi * x) / ex));
+            r.b2.push_back(1.0 / e2x);
             break;
         case 5: {
             const double q = x / psi;
-            r.a1.push_back(wt * Ex(-q * q));
-            r.b1.push_back(Ex(2.0 * x));
+            r.a1.push_back(wt * Gauss(q, r.gaussShift));
+            r.b1.push_back(e2x);
             break;
         }
         default: {
             const double q = x / psi;
-            r.a1.push_back(wt * (Ex(-q * q) * Ex(x)));
-            r.b1.push_back(Ex(2.0 * x));
+            r.a1.push_back(wt * (Gauss(q, r.gaussShift) * ex));
+            r.b1.push_back(e2x);
             break;
         }
     }
@@ -253,9 +293,14 @@ void BuildRule(PanelRule& r) {
         return;
     }
     const KindShape ks = ShapeOf(r.kind, r.shape);
-    const double gaussHalf = ks.gaussian ? std::fabs(r.shape) * std::sqrt(75.0) : 0.0;
+    // The Gaussian matters out to where it has fallen by e^-75 from its
+    // value at x0, the point of the range nearest 0; near x its width is
+    // eps^2/(2|x| + eps).
+    const double x0 = lo > 0.0 ? lo : (hi < 0.0 ? hi : 0.0);
+    r.gaussShift = ks.gaussian ? (x0 / r.shape) * (x0 / r.shape) : 0.0;
+    const double gaussHalf = ks.gaussian ? std::sqrt(x0 * x0 + 75.0 * r.shape * r.shape) : 0.0;
     // Cuts where an exponent reaches the clamp.
-    double cuts[12];
+    double cuts[16];
     int nc = 0;
     cuts[nc++] = lo;
     auto cut = [&](double x) {
@@ -264,8 +309,8 @@ void BuildRule(PanelRule& r) {
     for (int i = 0; i < ks.count; ++i) {
         const double c = std::fabs(ks.c[i]);
         if (c > 0.0) {
-            cut(75.0 / c);
-            cut(-75.0 / c);
+            cut(ks.limit[i] / c);
+            cut(-ks.limit[i] / c);
         }
     }
     if (gaussHalf > 0.0) {
@@ -284,9 +329,10 @@ void BuildRule(PanelRule& r) {
         double half = std::numeric_limits<double>::infinity();
         for (int i = 0; i < ks.count; ++i) {
             const double c = std::fabs(ks.c[i]);
-            if (c * std::fabs(mid) < 75.0 && c > 0.0) half = std::min(half, 2.0 / c);
+            if (c * std::fabs(mid) < ks.limit[i] && c > 0.0) half = std::min(half, 2.0 / c);
         }
-        if (gaussHalf > 0.0 && std::fabs(mid) < gaussHalf) half = std::min(half, std::fabs(r.shape));
+        if (gaussHalf > 0.0 && std::fabs(mid) < gaussHalf)
+            half = std::min(half, r.shape * r.shape / (2.0 * std::fabs(mid) + std::fabs(r.shape)));
         const double length = x1 - x0;
         int panels = 1;
         if (std::isfinite(half)) {
@@ -327,8 +373,19 @@ FullPrecisionRoots::~FullPrecisionRoots() { PreciseRoots() = previous_; }
 
 Complex ImpedanceH(bool series, double x, double mu, double psi) {
     const double r = std::pow(x, mu);
-    const Complex base{1.0 + r * std::cos(mu * kHalfPi), r * std::sin(mu * kHalfPi)};
-    const Complex f = ComplexPow(base, psi);
+    Complex f;
+    if (!(r <= kPowerLimit)) {
+        // x^mu beyond the range of a double (an exponent above 1): the 1 of
+        // the base is lost beside it, and the power is taken from the
+        // logarithm of its modulus, at the angle ComplexPow gives the base.
+        const double c = std::cos(mu * kHalfPi), sn = std::sin(mu * kHalfPi);
+        const double theta = std::fabs(c) < 1e-32 ? (sn > 0.0 ? kHalfPi : -kHalfPi) : std::atan(sn / c);
+        const double m = std::exp(psi * (mu * std::log(x) + std::log(std::hypot(c, sn))));
+        f = Complex{m * std::cos(psi * theta), m * std::sin(psi * theta)};
+    } else {
+        const Complex base{1.0 + r * std::cos(mu * kHalfPi), r * std::sin(mu * kHalfPi)};
+        f = ComplexPow(base, psi);
+    }
     return series ? f : ComplexRecip(f);
 }
 
@@ -356,9 +413,12 @@ Complex ImpedanceY(bool series, double omega, double xa, double cf, double rf, d
                    double w3) {
     const Complex z2 = SqrtJ(omega, w3);
     const Complex zd = Scale(rd, TanhOver(z2));
-    const Complex zf = ComplexRecip(Complex{1.0 / rf, omega * cf});
-    const Complex zi = ComplexRecip(Add(ComplexRecip(Add(Re(rt), zd)), J(omega * cdl)));
-    const Complex nu = Root(ComplexRecip(Add(zi, zf)));
+    // nu = sqrt(1/(Zi + Zf)) from the admittances Yf = 1/Zf and Yi = 1/Zi
+    // as sqrt(Yi Yf/(Yi + Yf)): with large capacitances the impedances are
+    // below what a complex division resolves.
+    const Complex yf{1.0 / rf, omega * cf};
+    const Complex yi = Add(ComplexRecip(Add(Re(rt), zd)), J(omega * cdl));
+    const Complex nu = Root(Div(Mul(yi, yf), Add(yi, yf)));
     return OrRecip(series, Scale(xa, CothOver(nu)));
 }
 
@@ -372,8 +432,17 @@ Complex ImpedanceS(bool series, double omega, double b, double dtsqr) {
 }
 
 Complex ImpedanceX(bool parallel, double omega, double rp, double cdl, double n, double rs, double l, double xw) {
+    const double c = std::cos(n * kHalfPi), sn = std::sin(n * kHalfPi);
     const double r = std::pow(omega * cdl * rp, n);
-    const Complex zp = Div(Re(rp), Complex{1.0 + r * std::cos(n * kHalfPi), r * std::sin(n * kHalfPi)});
+    Complex zp;
+    if (!(r <= kPowerLimit)) {
+        // r = (w Cdl Rp)^n beyond the range of a double: Rp/(1 + r e^(j t))
+        // as Rp q e^(-j t)/(1 + q e^(-j t)) with q = 1/r.
+        const double q = std::exp(-n * std::log(omega * cdl * rp));
+        zp = Div(Complex{rp * q * c, -(rp * q * sn)}, Complex{1.0 + q * c, -(q * sn)});
+    } else {
+        zp = Div(Re(rp), Complex{1.0 + r * c, r * sn});
+    }
     const Complex front = Scale(1.0 / l, Root(Scale(rs, zp)));
     const Complex arg = Scale(xw, Root(Div(Re(rs), zp)));
     const Complex z = Mul(front, ComplexCoth(arg));
@@ -388,10 +457,18 @@ Complex ImpedanceP(bool parallel, double omega, double rw, double w0) {
 Complex ImpedanceB(bool series, double omega, double w0, double k, double n) {
     const double s = omega / w0;
     const Complex z = Root(J(s));
-    const Complex pn = ComplexPow(J(s), n);
     const Complex kappa = ZCoth(z, RangeOf(s, 1e-6, 100.0));
-    const Complex kp = Scale(k, pn);
-    const Complex f = Div(Add(J(s), Mul(kp, kappa)), Add(kp, kappa));
+    const Complex pn = ComplexPow(J(s), n);
+    Complex f;
+    if (!(std::fabs(pn.re) + std::fabs(pn.im) <= kPowerLimit)) {
+        // (js)^n beyond the range of a double (an exponent far above 1):
+        // numerator and denominator divided by K (js)^n, through q = (js)^-n.
+        const Complex qk = Scale(1.0 / k, ComplexPow(J(s), -n));
+        f = Div(Add(Mul(J(s), qk), kappa), Add(Re(1.0), Mul(kappa, qk)));
+    } else {
+        const Complex kp = Scale(k, pn);
+        f = Div(Add(J(s), Mul(kp, kappa)), Add(kp, kappa));
+    }
     return series ? ComplexRecip(f) : f;
 }
 
@@ -400,8 +477,10 @@ Complex ImpedanceJ(bool series, double omega, double w0, double a, double lamda)
     const Complex z = Root(J(s));
     const Complex t1 = TanhZ(z, RangeOf(s, 1e-6, 100.0));
     const Complex t2 = TanhZ(Scale(lamda, z), RangeOf(lamda * lamda * s, 1e-6, 100.0));
-    const Complex num = Add(Re(1.0 / lamda), Scale(a, Mul(J(s), Mul(t1, t2))));
-    const Complex den = Add(Scale(a, t2), Scale(1.0 / lamda, t1));
+    // Numerator and denominator times lambda: with a long lambda both would
+    // otherwise be of the size 1/lambda, below what the division resolves.
+    const Complex num = Add(Re(1.0), Scale(a * lamda, Mul(J(s), Mul(t1, t2))));
+    const Complex den = Add(Scale(a * lamda, t2), t1);
     const Complex f = Div(num, den);
     return series ? ComplexRecip(f) : f;
 }
@@ -420,7 +499,7 @@ Complex ImpedanceI(bool series, double omega, double w0, double a, double lamda)
 Complex DistributionResponseD(double omega, double tau, double psi, double xs) {
     DistributionContext& dc = State().Distribution;
     dc.Shape = psi;
-    const double nrm = (1.0 - std::exp(-psi * xs)) / psi;
+    const double nrm = -std::expm1(-psi * xs) / psi;
     dc.OmegaTau = omega * tau;
     const double i1 = RuleFor(1, 0.0, xs, psi).Integral(dc.OmegaTau);
     const double i2 = RuleFor(2, 0.0, xs, psi).Integral(dc.OmegaTau);
@@ -430,7 +509,7 @@ Complex DistributionResponseD(double omega, double tau, double psi, double xs) {
 Complex DistributionResponseE(double omega, double tau, double psi, double xs) {
     DistributionContext& dc = State().Distribution;
     dc.Shape = psi;
-    const double nrm = 2.0 * (1.0 - std::exp(-0.5 * psi * xs)) / psi;
+    const double nrm = 2.0 * -std::expm1(-0.5 * psi * xs) / psi;
     dc.OmegaTau = omega * tau;
     const double i1 = RuleFor(3, 0.0, 0.5 * xs, psi).Integral(dc.OmegaTau);
     const double i2 = RuleFor(4, 0.0, 0.5 * xs, psi).Integral(dc.OmegaTau);
@@ -445,7 +524,10 @@ Complex DistributionResponseF(double omega, double tau, double eps, double xl, d
     const PanelRule& real = RuleFor(5, -a, b, eps);
     dc.OmegaTau = 0.0;
     double nrm = real.Integral(0.0);
-    if (nrm < 1e-20) nrm = 1e-20;
+    // Over a range that runs downwards (b < -a) the integrals are negative
+    // and their ratio is the response all the same: the floor, which only
+    // keeps an empty range from a division by zero, keeps the sign.
+    if (std::fabs(nrm) < 1e-300) nrm = nrm < 0.0 ? -1e-300 : 1e-300;
     dc.OmegaTau = omega * tau;
     const double i1 = real.Integral(dc.OmegaTau);
     const double i2 = RuleFor(6, -a, b, eps).Integral(dc.OmegaTau);

@@ -164,7 +164,8 @@ namespace {
 
 // The table of a kind; the rows' impedance pairs are divided by `divisor` and
 // their imaginary parts multiplied by `imagSign` first (data files, below).
-std::string FormatTable(int kind, double divisor, double imagSign) {
+// `finite`, when given, tells whether every number of the rows is finite.
+std::string FormatTable(int kind, double divisor, double imagSign, bool* finite = nullptr) {
     if (kind < 1 || kind > ExportKindCount) return {};
     const ProgramState& st = State();
     const SpectrumBlock& sp = st.Spectrum;
@@ -203,7 +204,11 @@ std::string FormatTable(int kind, double divisor, double imagSign) {
             AppendColumns(kind, conductive, {sp.ZRealCalc[i] / divisor, imagSign * sp.ZImagCalc[i] / divisor}, f,
                           omega, row);
         t += FormatText("%15.6le ", f);
-        for (double v : row) t += FormatText("%15.6le ", v);
+        if (finite && !std::isfinite(f)) *finite = false;
+        for (double v : row) {
+            t += FormatText("%15.6le ", v);
+            if (finite && !std::isfinite(v)) *finite = false;
+        }
         t += "\n";
     }
     return t;
@@ -274,7 +279,14 @@ bool ExportPlotData(const std::string& path, int kind) {
         return false;
     }
     if (kind < 1 || kind > ExportKindCount) return false;
-    return SaveTextFile(path, FormatExportTable(kind));
+    // Written as "inf" or "nan", such a number would pass for a value.
+    bool finite = true;
+    const std::string table = FormatTable(kind, 1.0, 1.0, &finite);
+    if (!finite) {
+        platform::ShowMessage(NotFiniteTableText, "Cannot save.");
+        return false;
+    }
+    return SaveTextFile(path, table);
 }
 
 std::string FormatConvertedData() {

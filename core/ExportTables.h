@@ -17,8 +17,13 @@ const char* ExportTableName(int kind);
 // are measured or calculated values). Empty for a kind outside 1..8.
 std::string FormatExportTable(int kind);
 // Writes that table to `path`, creating its folder when needed. With no
-// points shows message 30 and writes nothing. False when nothing was written.
+// points shows message 30 and writes nothing; a table with a number that is
+// not finite (rows that are none, or a quantity of finite rows beyond the
+// range of a double) is refused with a message (NotFiniteTableText, caption
+// "Cannot save.") and nothing is written. False when nothing was written.
 bool ExportPlotData(const std::string& path, int kind);
+inline constexpr const char* NotFiniteTableText =
+    "Values of this table are no finite numbers. Nothing was written.";
 
 // The current spectrum as a data file (kind 1) of impedances, written so
 // that the data reader, reading impedances with the sign option of the

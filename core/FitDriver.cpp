@@ -7,6 +7,7 @@
 #include "core/CircuitCode.h"
 #include "core/DataReader.h"
 #include "core/Evaluator.h"
+#include "core/FileWriting.h"
 #include "core/FitContinuation.h"
 #include "core/LocalDescent.h"
 #include "core/Messages.h"
@@ -488,6 +489,23 @@ int ValidateParameters(ParamArray<double>& values, int n) {
 
 // ---- computation ----
 
+namespace {
+
+// The first frequency of the spectrum at which the circuit's impedance with
+// the values as evaluated (LnValue, clamped, and Sign), without noise, is no
+// finite number or has no finite squared modulus; 0 where there is none.
+double FirstFrequencyWithoutImpedance(const std::string& code, const ParamSet& par, const SpectrumBlock& sp) {
+    ParamArray<double> values;
+    for (int j = 1; j <= par.ParamCount; ++j) values[j] = par.Sign[j] * std::exp(par.LnValue[j]);
+    for (int i = 1; i <= sp.PointCount; ++i) {
+        const Complex z = CircuitImpedance(code, values, sp.Omega[i]);
+        if (!std::isfinite(z.re * z.re + z.im * z.im)) return sp.Frequency[i];
+    }
+    return 0.0;
+}
+
+}  // namespace
+
 bool MeasuredDataBack(const std::string& dataFile) {
     RunState& r = State().Run;
     if (!r.SimulatedResults) return true;
@@ -601,11 +619,13 @@ int Compute(const std::string& dataFile, const FitOptions& fit, double& chiOut, 
         finite = std::isfinite(re * re + im * im) && std::isfinite(sp.ResidualSq[i]);
     }
     if (!finite) {
+        const double at = FirstFrequencyWithoutImpedance(s.Circuit.Code, par, sp);
         s.Spectrum = keptSpectrum;
         s.MeasuredKeep = keptMeasured;
         par.LnValue = keptLn;
         s.Run.SimulatedResults = keptSimulated;
-        platform::ShowMessage(SimulationFailedText, SimulationFailedCaption);
+        if (at > 0.0) platform::ShowMessage(FormatText(SimulationNotComputableText, at), SimulationFailedCaption);
+        else platform::ShowMessage(SimulationFailedText, SimulationFailedCaption);
         return ComputeNotFinite;
     }
     s.Run.SimulatedResults = true;

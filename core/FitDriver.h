@@ -35,9 +35,10 @@ inline constexpr int ComputeDataUnavailable = 3;
 // FitRefusedCaption) said so. Also, in either mode, when the code is no
 // circuit (beyond CdcWithinLimits, as NoModelCode): message 3 said so and
 // nothing was computed. In simulate mode: the simulated rows, or
-// their squared moduli, were no finite numbers (a noise level far too
-// large); the rows are as they were and a message box
-// (SimulationFailedText / SimulationFailedCaption) said so.
+// their squared moduli, were no finite numbers; the rows are as they were
+// and a message box said so: SimulationNotComputableText where the circuit's
+// impedance is no finite number without noise, SimulationFailedText (a noise
+// level far too large) otherwise, with SimulationFailedCaption.
 inline constexpr int ComputeNotFinite = 4;
 
 inline constexpr const char* FitRefusedText = "Too few data points for the number of free parameters.";
@@ -47,6 +48,12 @@ inline constexpr const char* FitFailedText =
 inline constexpr const char* SimulationFailedText =
     "The noise level gives simulated values too large to compute with. Nothing was simulated.";
 inline constexpr const char* SimulationFailedCaption = "Cannot simulate";
+// The same refusal where the circuit's impedance itself, without noise, is no
+// finite number (or its squared modulus is none) at a simulated frequency:
+// the first such frequency in Hz fills the %.3g.
+inline constexpr const char* SimulationNotComputableText =
+    "With these values the impedance of the circuit cannot be computed at %.3g Hz (it is no finite number). "
+    "Nothing was simulated.";
 
 // How a run of iterations ended.
 enum class RunOutcome {

@@ -61,6 +61,17 @@ inline QuietMessages& InstallQuietServices() {
     return messages;
 }
 
+// The quiet seams, and a fresh program state for the first input of the
+// process (later inputs start from what the one before left).
+inline void StartWithStateOnce() {
+    InstallQuietServices();
+    static bool first = true;
+    if (first) {
+        ResetProgramState();
+        first = false;
+    }
+}
+
 // ---- a byte image of the program state --------------------------------------
 
 class StateImage {

@@ -12,12 +12,7 @@ using namespace pellucor;
 using namespace pellucor::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InstallQuietServices();
-    static bool first = true;
-    if (first) {
-        ResetProgramState();
-        first = false;
-    }
+    StartWithStateOnce();
     Bytes in(data, size);
     const std::string typed = in.line();
     const uint8_t mode = in.byte();

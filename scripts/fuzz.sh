@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers) in build-fuzz/ and runs each for a given number of seconds.
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
-# Targets: data_reader circuit option_files parameter_file matrix_file pictures devices
+# Targets: data_reader circuit elements option_files parameter_file matrix_file pictures devices
 # (default: all). Corpora grow in build-fuzz/corpus/<target>, seeded from
 # tests/data and fuzz/seeds; an input that breaks a target is kept in
 # build-fuzz/findings/ and the script ends with a failure.
@@ -11,7 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(data_reader circuit option_files parameter_file matrix_file pictures devices)
+[ ${#targets[@]} -gt 0 ] || targets=(data_reader circuit elements option_files parameter_file matrix_file pictures devices)
 
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed" >&2; exit 2; }
 dir="$root/build-fuzz"

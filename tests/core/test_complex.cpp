@@ -45,9 +45,15 @@ TEST(ComplexArithmetic, ScaledDivisionGuards) {
         double re, im;
     } cases[] = {
         {{1, 2}, {0, 0}, 1e32, 2e32},       // division by zero gives numerator * 1e32
-        {{1, 0}, {1e-40, 0}, 1e32, 0},      // scaled branch, divisor clamped to 1e-32
+        {{1, 0}, {1e-40, 0}, 1e40, 0},      // scaled branch: a tiny divisor is not squared
         {{1, 0}, {1e-31, 0}, 1e31, 0},      // plain branch
-        {{0, 1}, {0, 1e-40}, 1e32, 0},      // imaginary divisor, scaled: j / (j*1e-32)
+        {{0, 1}, {0, 1e-40}, 1e40, 0},      // imaginary divisor, scaled: j / (j*1e-40)
+        {{1, 0}, {1e-320, 0}, 1e32, 0},     // a quotient beyond the range: divisor taken as 1e-32
+        // Divisors and products whose squares leave the range of a double:
+        // the quotient all the same, not a NaN or a zero.
+        {{1e200, 1e200}, {1e160, 0}, 1e40, 1e40},
+        {{1e200, 0}, {1e120, 1e120}, 5e79, -5e79},
+        {{1, 0}, {1e200, 0}, 1e-200, 0},
     };
     for (const auto& c : cases) {
         const Complex q = ComplexDiv(c.a, c.b);
@@ -57,6 +63,16 @@ TEST(ComplexArithmetic, ScaledDivisionGuards) {
     const Complex r = ComplexRecip({0, 0});
     EXPECT_DOUBLE_EQ(r.re, 1e32);
     EXPECT_DOUBLE_EQ(r.im, 0);
+}
+
+TEST(ComplexArithmetic, PowerOfPartsBeyondTheirSquares) {
+    // (A real part below 1e-32 takes the angle pi/2.)
+    for (const std::complex<double> z : {std::complex<double>(1e200, 1e200), std::complex<double>(0, 1e-200)}) {
+        const Complex p = ComplexPow({z.real(), z.imag()}, 0.5);
+        const std::complex<double> want = std::pow(z, 0.5);
+        EXPECT_NEAR(p.re, want.real(), 1e-14 * std::abs(want)) << z;
+        EXPECT_NEAR(p.im, want.imag(), 1e-14 * std::abs(want)) << z;
+    }
 }
 
 TEST(ComplexArithmetic, SquareRootAndPowerConventions) {

@@ -1,7 +1,8 @@
 // The normalised responses of the distributed elements D, E and F against an
 // independent adaptive Gauss-Kronrod quadrature of their integrands, written
-// out here from the element formulas (with the clamp of every exponent at
-// +-75), at tolerances far below the elements' own 1e-6.
+// out here from the element formulas (the shape's exponential e^(-psi x)
+// clamped at +-75 as the elements clamp it; the Debye step 1/(1 + j W e^(+-x))
+// exact for every W), at tolerances far below the elements' own 1e-6.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,10 @@ namespace {
 using C = std::complex<double>;
 
 double E(double y) { return std::exp(std::min(75.0, std::max(-75.0, y))); }
+// The real part 1/(1 + e^(2y)) and the imaginary part 1/(2 cosh y) of the
+// Debye step at y = x + ln W (or ln W - x), without overflow.
+double Step(double y) { return y > 0.0 ? std::exp(-2.0 * y) / (1.0 + std::exp(-2.0 * y)) : 1.0 / (1.0 + std::exp(2.0 * y)); }
+double Half(double y) { return std::exp(-std::fabs(y)) / (1.0 + std::exp(-2.0 * std::fabs(y))); }
 
 // Adaptive Gauss-Kronrod (7 and 15 points) on [a, b]: a panel is split until
 // the two rules agree to `tol` of the whole integral's magnitude.
@@ -73,33 +78,32 @@ private:
 
 // F = (I1 - j I2) / Nrm of each element, from the formulas.
 C ReferenceD(double w, double psi, double xs) {
-    const double i1 = Kronrod([&](double x) { return E(-psi * x) / (1.0 + w * w * E(-2.0 * x)); }).Integrate(0.0, xs);
-    const double i2 =
-        Kronrod([&](double x) { return w * E(-(1.0 + psi) * x) / (1.0 + w * w * E(-2.0 * x)); }).Integrate(0.0, xs);
-    const double nrm = (1.0 - std::exp(-psi * xs)) / psi;
+    const double lw = std::log(w);
+    const double i1 = Kronrod([&](double x) { return E(-psi * x) * Step(lw - x); }).Integrate(0.0, xs);
+    const double i2 = Kronrod([&](double x) { return E(-psi * x) * Half(lw - x); }).Integrate(0.0, xs);
+    const double nrm = -std::expm1(-psi * xs) / psi;
     return C(i1, -i2) / nrm;
 }
 
 C ReferenceE(double w, double psi, double xs) {
     const double h = 0.5 * xs;
-    const double i1 = Kronrod([&](double x) {
-                          return E(-psi * x) / (1.0 + w * w * E(2.0 * x)) + E(-psi * x) / (1.0 + w * w * E(-2.0 * x));
-                      }).Integrate(0.0, h);
-    const double i2 = Kronrod([&](double x) {
-                          return w * (E(-(psi - 1.0) * x) / (1.0 + w * w * E(2.0 * x)) +
-                                      E(-(psi + 1.0) * x) / (1.0 + w * w * E(-2.0 * x)));
-                      }).Integrate(0.0, h);
-    const double nrm = 2.0 * (1.0 - std::exp(-0.5 * psi * xs)) / psi;
+    const double lw = std::log(w);
+    const double i1 =
+        Kronrod([&](double x) { return E(-psi * x) * (Step(x + lw) + Step(lw - x)); }).Integrate(0.0, h);
+    const double i2 =
+        Kronrod([&](double x) { return E(-psi * x) * (Half(x + lw) + Half(lw - x)); }).Integrate(0.0, h);
+    const double nrm = 2.0 * -std::expm1(-0.5 * psi * xs) / psi;
     return C(i1, -i2) / nrm;
 }
 
 C ReferenceF(double w, double eps, double xl, double xu, double theta) {
     const double a = xu - 0.5 * xl * eps * eps, b = theta - 0.5 * xl * eps * eps;
-    auto g = [&](double x) { return E(-(x / eps) * (x / eps)); };
+    auto g = [&](double x) { return std::exp(-(x / eps) * (x / eps)); };
     double nrm = Kronrod([&](double x) { return g(x); }).Integrate(-a, b);
-    if (nrm < 1e-20) nrm = 1e-20;
-    const double i1 = Kronrod([&](double x) { return g(x) / (1.0 + w * w * E(2.0 * x)); }).Integrate(-a, b);
-    const double i2 = Kronrod([&](double x) { return w * g(x) * E(x) / (1.0 + w * w * E(2.0 * x)); }).Integrate(-a, b);
+    if (std::fabs(nrm) < 1e-300) nrm = nrm < 0.0 ? -1e-300 : 1e-300;
+    const double lw = std::log(w);
+    const double i1 = Kronrod([&](double x) { return g(x) * Step(x + lw); }).Integrate(-a, b);
+    const double i2 = Kronrod([&](double x) { return g(x) * Half(x + lw); }).Integrate(-a, b);
     return C(i1, -i2) / nrm;
 }
 

@@ -95,6 +95,39 @@ TEST_F(ExportTables, NoPointsShowMessage30AndWriteNothing) {
     EXPECT_EQ(services.messages.transcript()[0].caption, "Cannot save.");
 }
 
+// An export table never holds "nan" or "inf" in place of a number: a
+// simulation's row that is none, or a quantity of finite rows beyond the range
+// of a double (the capacitance of an impedance of 1e-200 ohm), refuses the
+// table with a message and writes nothing; the same rows in another kind
+// that holds numbers are written.
+TEST_F(ExportTables, TablesWithNumbersThatAreNoFiniteNumbersAreRefused) {
+    struct Case {
+        std::function<void(SpectrumBlock&)> rows;
+        int refused, written;  // kinds
+    } cases[] = {
+        {[](SpectrumBlock& s) { s.ZImagCalc[2] = -std::nan(""); }, 1, 0},
+        {[](SpectrumBlock& s) { s.ZRealCalc[1] = s.ZImagCalc[1] = 1e-200; }, 6, 1},
+    };
+    const fs::path out = kOut / "not_finite_table.txt";
+    for (const Case& c : cases) {
+        SetUp();
+        SetCase("calculated");
+        c.rows(State().Spectrum);
+        fs::remove(out);
+        services.messages.clear();
+        EXPECT_FALSE(ExportPlotData(out.string(), c.refused));
+        EXPECT_FALSE(fs::exists(out));
+        ASSERT_EQ(services.messages.transcript().size(), 1u);
+        EXPECT_EQ(services.messages.transcript()[0].text,
+                  "Values of this table are no finite numbers. Nothing was written.");
+        EXPECT_EQ(services.messages.transcript()[0].caption, "Cannot save.");
+        if (c.written == 0) continue;
+        services.messages.clear();
+        EXPECT_TRUE(ExportPlotData(out.string(), c.written));
+        EXPECT_TRUE(services.messages.transcript().empty());
+    }
+}
+
 // A row written as "inf" or "nan" would be no data point when the file is
 // read again: a data file is never written with such a row, whichever rows
 // the file takes (measured, calculated or both) and once they are divided
