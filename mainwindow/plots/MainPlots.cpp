@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/ChartOutput.h"
 #include "core/Complex.h"
 #include "core/FitDriver.h"
 #include "core/Messages.h"
@@ -346,9 +345,9 @@ void MainPlots::FormatAxesAndResize() {
 
 void MainPlots::LayOutPlotArea() {
     if (chart_.Width <= 0 || chart_.Height <= 0) return;
-    // A draw on a scratch bitmap of the chart's size sets ChartRect from this
-    // plot's titles, legend and axis labels. The decoration is left out: it
-    // belongs to the draw that is shown.
+    // A draw at the chart's size sets ChartRect from this plot's titles,
+    // legend and axis labels. The decoration is left out: it belongs to the
+    // draw that is shown.
     auto afterDraw = std::move(chart_.OnAfterDraw);
     chart_.OnAfterDraw = nullptr;
     struct Restore {
@@ -356,8 +355,22 @@ void MainPlots::LayOutPlotArea() {
         std::function<void(TCustomChartPanel*)>& saved;
         ~Restore() { chart.OnAfterDraw = std::move(saved); }
     } restore{chart_, afterDraw};
-    TPanelOutput output(chart_);
-    ChartCreateBitmap(output, clWhite, TRect{0, 0, chart_.Width, chart_.Height});
+    const TRect area{0, 0, chart_.Width, chart_.Height};
+    if (chart_.GetBufferedDisplay()) {
+        // Drawn into the chart's own buffer picture, which it keeps while its
+        // size stays: no picture of the chart's size is made and filled for a
+        // pass, and the paint after the layout draws into the same picture
+        // instead of making it again. What the layout left there is never
+        // shown: the buffer is marked for a draw of its own.
+        chart_.Draw(nullptr, area);
+        chart_.Canvas->Invalidate();
+        return;
+    }
+    // A chart without a buffer (drawn only onto canvases lent to it) is laid
+    // out on a scratch bitmap, kept for the next layout at the same size.
+    if (!layoutBitmap_) layoutBitmap_ = std::make_unique<TBitmap>();
+    layoutBitmap_->SetSize(area.Width(), area.Height());
+    chart_.Draw(&layoutBitmap_->GetCanvas(), area);
 }
 
 void MainPlots::LinearEnding() {

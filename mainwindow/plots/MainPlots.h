@@ -172,7 +172,9 @@ private:
     void SetTitleLines(const std::string& line1, const std::string& line2);
     void LinearEnding();
     // Sets ChartRect to the plot area the chart will have when it is next
-    // drawn at its size, by drawing it without decoration on a scratch bitmap.
+    // drawn at its size, by drawing it without decoration: into the chart's
+    // buffer picture (left marked for a new draw), or onto a scratch bitmap
+    // when the chart has no buffer.
     void LayOutPlotArea();
     bool GridLines() const;
     bool FixedWindow() const;
@@ -196,6 +198,7 @@ private:
     int lastReplotKind_ = 0;
     int plottedKind_ = 0;
     bool equalScales_ = false;  // the plot shown ended with equal scales
+    std::unique_ptr<chart::TBitmap> layoutBitmap_;  // the layout's picture for a chart without a buffer
 
     // Label state of the draw in progress (per set, 1..7).
     std::array<std::vector<LabelPoint>, 7> labelPoints_;

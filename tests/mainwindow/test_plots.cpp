@@ -790,6 +790,62 @@ TEST_F(PlotsTest, LabelsOnScreenAndOnABitmapOfTheSameChart) {
     SavePng(bitmap, "plots_labels_bitmap.png");
 }
 
+TEST_F(PlotsTest, TheKeptScreenPictureShowsOnlyThePlotDrawnLastAtTheChartsSize) {
+    // The chart keeps its screen picture between draws and lays linear plots
+    // out in it. Whatever a plot before, a layout pass or another size left
+    // there, the picture shown is the one a new white picture of the chart's
+    // size gets from the same chart, pixel for pixel; and a redraw at the
+    // same size makes no new picture.
+    FillSpectrum(61);
+    State().Run.ResultsComputed = false;
+    TMainChart widget(nullptr, PlotWindowLinks{}, nullptr);
+    auto& canvas = static_cast<TChartCanvas3D&>(*widget.Canvas);
+    widget.show();
+    struct Step {
+        int kind, width, height;
+    } steps[] = {
+        {2, 656, 357},  // Bode: a right axis and its labels
+        {1, 656, 357},  // Nyquist laid out where the Bode plot was
+        {3, 656, 357},
+        {1, 480, 420},  // smaller, another shape
+        {2, 480, 420},
+        {1, 760, 300},  // wider than any before
+    };
+    const platform::Bitmap* kept = nullptr;
+    for (const Step& step : steps) {
+        const std::string name =
+            "kind " + std::to_string(step.kind) + " at " + std::to_string(step.width) + "x" + std::to_string(step.height);
+        const bool sameSize = widget.width() == step.width && widget.height() == step.height;
+        widget.resize(step.width, step.height);
+        widget.Replot(step.kind);
+        (void)widget.grab();
+        if (sameSize) {
+            EXPECT_EQ(canvas.BufferBitmap.get(), kept) << name;
+        }
+        kept = canvas.BufferBitmap.get();
+        const QImage shown = widget.Picture();
+        ASSERT_EQ(shown.size(), QSize(step.width, step.height)) << name;
+        // The same chart drawn past its buffer, which stays as it is.
+        canvas.UseBuffer = false;
+        platform::ImageDevice device(widget.Width, widget.Height);
+        platform::Canvas fresh(&device);
+        widget.Draw(&fresh, TRect{0, 0, widget.Width, widget.Height});
+        canvas.UseBuffer = true;
+        const QImage drawn = device.Image();
+        ASSERT_EQ(drawn.size(), shown.size()) << name;
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != drawn.pixel(x, y)) ++differing;
+        EXPECT_EQ(differing, 0) << name;
+        // The decoration is part of what is shown: the frequency labels of a
+        // Nyquist plot are there.
+        if (step.kind == 1) {
+            EXPECT_FALSE(widget.Plots().PlacedLabels(1).empty()) << name;
+        }
+    }
+}
+
 TEST_F(PlotsTest, LabelsOfHugeImpedancesCarryTheirOwnFrequencies) {
     // Above about 1e8 ohm an absolute 1e-8 match of Z' finds no point and
     // every label would read the last frequency. Each label here is the
