@@ -285,7 +285,9 @@ TEST(TransferFunctionFromJacobian, BadInputZeroesEverything) {
         EXPECT_EQ(a[i], 0.0);
         EXPECT_EQ(e[i], 0.0);
     }
-    Linearised big{{{-1e200, 1e200}, {1e200, -1e200}}, {1, 2}, {3, -1}};
+    // det J = 2e400: finite in the extended arithmetic of the coefficients,
+    // but no double holds it.
+    Linearised big{{{-1e200, 0}, {0, -2e200}}, {1, 2}, {3, -1}};
     EXPECT_EQ(TransferFunctionFromRealJacobian(CircuitType::CRBased, 2, RealMatrix(big), RealVector(big.u),
                                                RealVector(big.w), a, e),
               KineticStatus::NotFinite);
