@@ -388,22 +388,22 @@ long double SettledPole(int n, const ExtendedCoefficients& a, const double p[4],
     return x;
 }
 
+// The poles of finite coefficients (PolesOf); where there are no n distinct
+// real ones, or the coefficients are not finite, the 2n entries of e are 0.
+KineticStatus CheckedPoles(int n, const TransferCoefficients& a, double p[4], BranchElements& e) {
+    const KineticStatus poles = CoefficientsFinite(n, a) ? PolesOf(n, a, p) : KineticStatus::NotFinite;
+    if (poles != KineticStatus::Ok) ZeroPairs(n, e);
+    return poles;
+}
+
 }  // namespace
 
 KineticStatus ElementsFromTransferFunction(CircuitType type, int n, const TransferCoefficients& a,
                                            BranchElements& e) {
     if (n < 1 || n > 4) return KineticStatus::BadOrder;
-    if (!CoefficientsFinite(n, a)) {
-        ZeroPairs(n, e);
-        return KineticStatus::NotFinite;
-    }
     double p[4] = {};
-    const KineticStatus poles = PolesOf(n, a, p);
-    if (poles != KineticStatus::Ok) {
-        ZeroPairs(n, e);
-        return poles;
-    }
-    return BranchesFromPoles(type, n, a, p, e);
+    const KineticStatus poles = CheckedPoles(n, a, p, e);
+    return poles != KineticStatus::Ok ? poles : BranchesFromPoles(type, n, a, p, e);
 }
 
 KineticStatus ElementsFromExtendedTransferFunction(CircuitType type, int n, const ExtendedCoefficients& ext,
@@ -411,16 +411,9 @@ KineticStatus ElementsFromExtendedTransferFunction(CircuitType type, int n, cons
     if (n < 1 || n > 4) return KineticStatus::BadOrder;
     TransferCoefficients a{};
     for (int i = 1; i <= 8; ++i) a[i] = static_cast<double>(ext[i]);
-    if (!CoefficientsFinite(n, a)) {
-        ZeroPairs(n, e);
-        return KineticStatus::NotFinite;
-    }
     double p[4] = {};
-    const KineticStatus poles = PolesOf(n, a, p);
-    if (poles != KineticStatus::Ok) {
-        ZeroPairs(n, e);
-        return poles;
-    }
+    const KineticStatus poles = CheckedPoles(n, a, p, e);
+    if (poles != KineticStatus::Ok) return poles;
     long double settled[4] = {};
     for (int k = 0; k < n; ++k) settled[k] = SettledPole(n, ext, p, k);
     return BranchesFromPoles(type, n, ext, settled, e);
