@@ -66,7 +66,8 @@ bool NewtonPole(const TransferCoefficients& a, double& pole) {
     return false;
 }
 
-double Numerator(int n, const TransferCoefficients& a, double p) {
+template <class Real>
+Real Numerator(int n, const FixedArray<Real, 1, 8>& a, Real p) {
     switch (n) {
         case 1: return a[1];
         case 2: return a[1] + a[2] * p;
@@ -253,18 +254,9 @@ int DecideByRemainingPair(double a, double b, double c, double x, double single,
     return 0;
 }
 
-}  // namespace
-
-KineticStatus ElementsFromTransferFunction(CircuitType type, int n, const TransferCoefficients& a,
-                                           BranchElements& e) {
-    if (n < 1 || n > 4) return KineticStatus::BadOrder;
-    for (int i = 1; i <= n; ++i)
-        if (!std::isfinite(a[i]) || !std::isfinite(a[4 + i])) {
-            ZeroPairs(n, e);
-            return KineticStatus::NotFinite;
-        }
-
-    double p[4] = {};
+// The poles of Y_F in the branch order (see ElementsFromTransferFunction),
+// or why there are not n distinct real ones.
+KineticStatus PolesOf(int n, const TransferCoefficients& a, double p[4]) {
     KineticStatus poles = KineticStatus::Ok;
     switch (n) {
         case 1:
@@ -307,46 +299,124 @@ KineticStatus ElementsFromTransferFunction(CircuitType type, int n, const Transf
                     poles = KineticStatus::RepeatedPoles;
                     break;
                 }
-    if (poles != KineticStatus::Ok) {
-        ZeroPairs(n, e);
-        return poles;
-    }
+    return poles;
+}
 
+bool CoefficientsFinite(int n, const TransferCoefficients& a) {
+    for (int i = 1; i <= n; ++i)
+        if (!std::isfinite(a[i]) || !std::isfinite(a[4 + i])) return false;
+    return true;
+}
+
+// One series branch per pole p[k] with residue N(p_k)/prod_{j != k}(p_k - p_j),
+// worked in Real and written as double.
+template <class Real>
+KineticStatus BranchesFromPoles(CircuitType type, int n, const FixedArray<Real, 1, 8>& a, const Real p[4],
+                                BranchElements& e) {
     KineticStatus status = KineticStatus::Ok;
     for (int k = 0; k < n; ++k) {
-        double prod = 1.0;
+        Real prod = 1;
         for (int j = 0; j < n; ++j)
             if (j != k) prod *= p[k] - p[j];
-        const double r = prod != 0.0 ? Numerator(n, a, p[k]) / prod : HUGE_VAL;  // prod: underflow only
-        double first = 0.0, second = 0.0;
+        const Real r = prod != 0 ? Numerator(n, a, p[k]) / prod : Real(HUGE_VAL);  // prod: underflow only
+        Real first = 0, second = 0;
         KineticStatus branch = KineticStatus::Ok;
         if (!std::isfinite(r))
             branch = KineticStatus::NotFinite;
-        else if (r == 0.0)
+        else if (r == 0)
             branch = KineticStatus::ZeroResidue;
         else if (type == CircuitType::CRBased) {
-            if (p[k] == 0.0)
+            if (p[k] == 0)
                 branch = KineticStatus::ZeroPole;
-            else if (p[k] * p[k] == 0.0)
+            else if (p[k] * p[k] == 0)
                 branch = KineticStatus::NotFinite;  // a pole too small to square
             else {
                 first = -r / (p[k] * p[k]);
                 second = p[k] / r;
             }
         } else {
-            first = 1.0 / r;
+            first = 1 / r;
             second = -p[k] / r;
         }
-        if (branch == KineticStatus::Ok && (!std::isfinite(first) || !std::isfinite(second)))
+        double outFirst = static_cast<double>(first), outSecond = static_cast<double>(second);
+        if (branch == KineticStatus::Ok && (!std::isfinite(outFirst) || !std::isfinite(outSecond)))
             branch = KineticStatus::NotFinite;
         if (branch != KineticStatus::Ok) {
-            first = second = 0.0;
+            outFirst = outSecond = 0.0;
             if (status == KineticStatus::Ok) status = branch;
         }
-        e[2 * k + 1] = first;
-        e[2 * k + 2] = second;
+        e[2 * k + 1] = outFirst;
+        e[2 * k + 2] = outSecond;
     }
     return status;
+}
+
+// Newton steps on the monic D(x) of degree n in extended precision from a
+// pole found in double. The double pole carries the rounding of the
+// coefficients and of the root finding, amplified where poles lie decades
+// apart; a residue next to another pole then loses digits as well. A step
+// run that leaves the quarter of the distance to the nearest other pole, or
+// does not settle the residual, keeps the double pole.
+long double SettledPole(int n, const ExtendedCoefficients& a, const double p[4], int k) {
+    double gap = HUGE_VAL;
+    for (int j = 0; j < n; ++j)
+        if (j != k) gap = std::min(gap, std::fabs(p[k] - p[j]));
+    auto d = [&](long double x, long double& slope) {
+        long double value = 1, dv = 0;
+        for (int i = n - 1; i >= 0; --i) {
+            dv = dv * x + value;
+            value = value * x + a[5 + i];
+        }
+        slope = dv;
+        return value;
+    };
+    long double x = p[k], slope = 0;
+    long double fx = d(x, slope);
+    for (int step = 0; step < 8 && fx != 0; ++step) {
+        if (slope == 0 || !std::isfinite(slope)) break;
+        const long double next = x - fx / slope;
+        long double nextSlope = 0;
+        const long double fn = d(next, nextSlope);
+        if (!std::isfinite(next) || !(std::fabs(fn) < std::fabs(fx))) break;
+        const bool settled = std::fabs(next - x) <= 4 * LDBL_EPSILON * std::fabs(next);
+        x = next;
+        fx = fn;
+        slope = nextSlope;
+        if (settled) break;
+    }
+    if (!(std::fabs(x - static_cast<long double>(p[k])) < 0.25L * gap)) return p[k];
+    return x;
+}
+
+// The poles of finite coefficients (PolesOf); where there are no n distinct
+// real ones, or the coefficients are not finite, the 2n entries of e are 0.
+KineticStatus CheckedPoles(int n, const TransferCoefficients& a, double p[4], BranchElements& e) {
+    const KineticStatus poles = CoefficientsFinite(n, a) ? PolesOf(n, a, p) : KineticStatus::NotFinite;
+    if (poles != KineticStatus::Ok) ZeroPairs(n, e);
+    return poles;
+}
+
+}  // namespace
+
+KineticStatus ElementsFromTransferFunction(CircuitType type, int n, const TransferCoefficients& a,
+                                           BranchElements& e) {
+    if (n < 1 || n > 4) return KineticStatus::BadOrder;
+    double p[4] = {};
+    const KineticStatus poles = CheckedPoles(n, a, p, e);
+    return poles != KineticStatus::Ok ? poles : BranchesFromPoles(type, n, a, p, e);
+}
+
+KineticStatus ElementsFromExtendedTransferFunction(CircuitType type, int n, const ExtendedCoefficients& ext,
+                                                   BranchElements& e) {
+    if (n < 1 || n > 4) return KineticStatus::BadOrder;
+    TransferCoefficients a{};
+    for (int i = 1; i <= 8; ++i) a[i] = static_cast<double>(ext[i]);
+    double p[4] = {};
+    const KineticStatus poles = CheckedPoles(n, a, p, e);
+    if (poles != KineticStatus::Ok) return poles;
+    long double settled[4] = {};
+    for (int k = 0; k < n; ++k) settled[k] = SettledPole(n, ext, p, k);
+    return BranchesFromPoles(type, n, ext, settled, e);
 }
 
 double PoleSeparationLimit(int n) { return n <= 2 ? 1e-4 : n == 3 ? 5e-4 : 1e-2; }

@@ -44,6 +44,19 @@ double PoleSeparationLimit(int n);
 KineticStatus ElementsFromTransferFunction(CircuitType type, int n, const TransferCoefficients& a,
                                            BranchElements& e);
 
+// The same from coefficients carried in extended precision: the poles are
+// found as above from the coefficients rounded to double (the branch order
+// and the refusals are those of that call), then settled by Newton steps on
+// the extended denominator, and the residues and element values are worked
+// in extended precision (long double; where that is no wider than double,
+// the result is that of the call above). A relaxation that carries a
+// millionth of the admittance has a residue that is the difference of terms
+// a million times larger: worked in double from the coefficients, its
+// element values lost up to two of their four shown digits; worked here they
+// keep the accuracy the rounding of J, u and w leaves them.
+KineticStatus ElementsFromExtendedTransferFunction(CircuitType type, int n, const ExtendedCoefficients& a,
+                                                   BranchElements& e);
+
 // Real roots of x^3 + a x^2 + b x + c = 0; returns 3 or 1 (0 with all roots 0
 // when a coefficient is not finite or so large that the formulas overflow).
 // 3: root1 <= root2 <= root3, by the trigonometric solution with

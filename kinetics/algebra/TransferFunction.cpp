@@ -12,27 +12,44 @@ namespace pellucor {
 
 namespace {
 
-// The linearised kinetics as plain fixed arrays (0-based), copied once.
-struct Kinetics {
+// The linearised kinetics as plain fixed arrays (0-based), copied once; the
+// coefficients are worked in long double (KineticsOf<long double>), so that
+// their rounding no longer decides the digits of a weak relaxation.
+template <class Real>
+struct KineticsOf {
     int n = 0;
-    double J[4][4] = {};
-    double u[4] = {};
-    double w[4] = {};
+    Real J[4][4] = {};
+    Real u[4] = {};
+    Real w[4] = {};
 };
+using Kinetics = KineticsOf<double>;
+using Extended = long double;
+
+KineticsOf<Extended> Widened(const Kinetics& k) {
+    KineticsOf<Extended> x;
+    x.n = k.n;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) x.J[i][j] = k.J[i][j];
+        x.u[i] = k.u[i];
+        x.w[i] = k.w[i];
+    }
+    return x;
+}
 
 // Determinant of the principal or general submatrix of J on the rows r[] and
 // columns c[] (k = 1..4), by cofactor expansion along its first row.
-double SubDet(const Kinetics& k, const int* r, const int* c, int m) {
+template <class Real>
+Real SubDet(const KineticsOf<Real>& k, const int* r, const int* c, int m) {
     if (m == 1) return k.J[r[0]][c[0]];
     if (m == 2) return k.J[r[0]][c[0]] * k.J[r[1]][c[1]] - k.J[r[0]][c[1]] * k.J[r[1]][c[0]];
-    double sum = 0.0;
+    Real sum = 0;
     int rest[3], cols[3];
     for (int i = 1; i < m; ++i) rest[i - 1] = r[i];
     for (int j = 0; j < m; ++j) {
         int q = 0;
         for (int t = 0; t < m; ++t)
             if (t != j) cols[q++] = c[t];
-        const double term = k.J[r[0]][c[j]] * SubDet(k, rest, cols, m - 1);
+        const Real term = k.J[r[0]][c[j]] * SubDet(k, rest, cols, m - 1);
         sum += (j % 2 == 0) ? term : -term;
     }
     return sum;
@@ -42,8 +59,9 @@ double SubDet(const Kinetics& k, const int* r, const int* c, int m) {
 // A = -J on the m indices S: LU with partial pivoting (backward stable, so
 // each term keeps its digits however stiff J is); a zero pivot (A_S
 // singular) takes the adjugate by cofactors instead.
-void SubsetTerms(const Kinetics& k, const int* S, int m, double& det, double& numer) {
-    double L[4][5];
+template <class Real>
+void SubsetTerms(const KineticsOf<Real>& k, const int* S, int m, Real& det, Real& numer) {
+    Real L[4][5];
     for (int i = 0; i < m; ++i) {
         for (int j = 0; j < m; ++j) L[i][j] = -k.J[S[i]][S[j]];
         L[i][m] = k.u[S[i]];
@@ -54,7 +72,7 @@ void SubsetTerms(const Kinetics& k, const int* S, int m, double& det, double& nu
         int p = c;
         for (int i = c + 1; i < m; ++i)
             if (std::abs(L[i][c]) > std::abs(L[p][c])) p = i;
-        if (L[p][c] == 0.0) {
+        if (L[p][c] == 0) {
             singular = true;
             break;
         }
@@ -64,15 +82,15 @@ void SubsetTerms(const Kinetics& k, const int* S, int m, double& det, double& nu
         }
         det *= L[c][c];
         for (int i = c + 1; i < m; ++i) {
-            const double f = L[i][c] / L[c][c];
+            const Real f = L[i][c] / L[c][c];
             for (int j = c; j <= m; ++j) L[i][j] -= f * L[c][j];
         }
     }
     if (!singular) {
-        double x[4];
-        double wx = 0.0;
+        Real x[4];
+        Real wx = 0;
         for (int i = m - 1; i >= 0; --i) {
-            double r = L[i][m];
+            Real r = L[i][m];
             for (int j = i + 1; j < m; ++j) r -= L[i][j] * x[j];
             x[i] = r / L[i][i];
         }
@@ -81,13 +99,13 @@ void SubsetTerms(const Kinetics& k, const int* S, int m, double& det, double& nu
         return;
     }
     // Singular: det 0, adj(A_S)[i][j] = (-1)^(i+j) times the minor without row j and column i.
-    det = 0.0;
-    numer = 0.0;
+    det = 0;
+    numer = 0;
     if (m == 1) {
         numer = k.w[S[0]] * k.u[S[0]];
         return;
     }
-    Kinetics minusJ = k;
+    KineticsOf<Real> minusJ = k;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) minusJ.J[i][j] = -k.J[i][j];
     for (int i = 0; i < m; ++i)
@@ -97,7 +115,7 @@ void SubsetTerms(const Kinetics& k, const int* S, int m, double& det, double& nu
                 if (r != j) rows[q++] = S[r];
             for (int c = 0; c < m; ++c)
                 if (c != i) cols[t++] = S[c];
-            const double minor = SubDet(minusJ, rows, cols, m - 1);
+            const Real minor = SubDet(minusJ, rows, cols, m - 1);
             numer += k.w[S[i]] * ((i + j) % 2 == 0 ? minor : -minor) * k.u[S[j]];
         }
 }
@@ -109,16 +127,17 @@ void SubsetTerms(const Kinetics& k, const int* S, int m, double& det, double& nu
 // of w_S^T adj(A_S) u_S. Every term is one small pivoted elimination, so a
 // stiff, non-normal Jacobian (relaxations over many decades) keeps its
 // digits; the expansions in powers of J lose them to cancellation.
-void CoefficientsBySubsets(const Kinetics& k, TransferCoefficients& a) {
+template <class Real>
+void CoefficientsBySubsets(const KineticsOf<Real>& k, FixedArray<Real, 1, 8>& a) {
     const int n = k.n;
     for (int m = 1; m <= n; ++m) {
-        double dsum = 0.0, nsum = 0.0;
+        Real dsum = 0, nsum = 0;
         for (int mask = 0; mask < (1 << n); ++mask) {
             int S[4], q = 0;
             for (int i = 0; i < n; ++i)
                 if (mask & (1 << i)) S[q++] = i;
             if (q != m) continue;
-            double det = 0.0, numer = 0.0;
+            Real det = 0, numer = 0;
             SubsetTerms(k, S, m, det, numer);
             dsum += det;
             nsum += numer;
@@ -131,9 +150,10 @@ void CoefficientsBySubsets(const Kinetics& k, TransferCoefficients& a) {
 }
 
 // Coefficients per n: closed forms for one and two species, the subset sums
-// for three and four.
-KineticStatus Coefficients(const Kinetics& k, TransferCoefficients& a) {
+// for three and four. ext holds them in long double, a as double.
+KineticStatus Coefficients(const Kinetics& k, TransferCoefficients& a, ExtendedCoefficients& ext) {
     a.fill(0.0);
+    ext.fill(0);
     const int n = k.n;
     if (n < 1 || n > 4) return KineticStatus::BadOrder;
     for (int i = 0; i < n; ++i) {
@@ -141,28 +161,32 @@ KineticStatus Coefficients(const Kinetics& k, TransferCoefficients& a) {
         for (int j = 0; j < n; ++j)
             if (!std::isfinite(k.J[i][j])) return KineticStatus::NotFinite;
     }
-    const double* J0 = k.J[0];
-    const double* J1 = k.J[1];
+    const KineticsOf<Extended> x = Widened(k);
+    const Extended* J0 = x.J[0];
+    const Extended* J1 = x.J[1];
     switch (n) {
         case 1:
-            a[1] = k.w[0] * k.u[0];
-            a[5] = -J0[0];
+            ext[1] = x.w[0] * x.u[0];
+            ext[5] = -J0[0];
             break;
         case 2:
-            a[1] = k.w[0] * (J0[1] * k.u[1] - J1[1] * k.u[0]) + k.w[1] * (J1[0] * k.u[0] - J0[0] * k.u[1]);
-            a[2] = k.w[0] * k.u[0] + k.w[1] * k.u[1];
-            a[5] = J0[0] * J1[1] - J0[1] * J1[0];
-            a[6] = -(J0[0] + J1[1]);
+            ext[1] = x.w[0] * (J0[1] * x.u[1] - J1[1] * x.u[0]) + x.w[1] * (J1[0] * x.u[0] - J0[0] * x.u[1]);
+            ext[2] = x.w[0] * x.u[0] + x.w[1] * x.u[1];
+            ext[5] = J0[0] * J1[1] - J0[1] * J1[0];
+            ext[6] = -(J0[0] + J1[1]);
             break;
         default:
-            CoefficientsBySubsets(k, a);
+            CoefficientsBySubsets(x, ext);
             break;
     }
-    for (double v : a)
-        if (!std::isfinite(v)) {
+    for (int i = 1; i <= 8; ++i) {
+        a[i] = static_cast<double>(ext[i]);
+        if (!std::isfinite(a[i])) {
             a.fill(0.0);
+            ext.fill(0);
             return KineticStatus::NotFinite;
         }
+    }
     return KineticStatus::Ok;
 }
 
@@ -193,16 +217,18 @@ Kinetics FromReal(int n, const DMatrix& J, const DVector& u, const DVector& w) {
 KineticStatus WithElements(CircuitType type, const Kinetics& k, TransferCoefficients& a,
                            BranchElements& e) {
     e.fill(0.0);
-    const KineticStatus s = Coefficients(k, a);
+    ExtendedCoefficients ext{};
+    const KineticStatus s = Coefficients(k, a, ext);
     if (s != KineticStatus::Ok) return s;
-    return ElementsFromTransferFunction(type, k.n, a, e);
+    return ElementsFromExtendedTransferFunction(type, k.n, ext, e);
 }
 
 }  // namespace
 
 KineticStatus TransferCoefficientsFromJacobian(int n, const ComplexMatrix& J, const Vector<Complex>& u,
                                                const DVector& w, TransferCoefficients& a) {
-    return Coefficients(FromComplex(n, J, u, w), a);
+    ExtendedCoefficients ext{};
+    return Coefficients(FromComplex(n, J, u, w), a, ext);
 }
 
 KineticStatus TransferFunctionFromJacobian(CircuitType type, int n, const ComplexMatrix& J,

@@ -37,6 +37,9 @@
 namespace pellucor {
 
 using TransferCoefficients = FixedArray<double, 1, 8>;
+// The same coefficients in extended precision, as the linearised kinetics
+// give them before they are written as double (ElementsFromTransfer.h).
+using ExtendedCoefficients = FixedArray<long double, 1, 8>;
 using BranchElements = FixedArray<double, 1, 8>;
 using CircuitElements = FixedArray<double, 1, 10>;
 
@@ -78,12 +81,13 @@ KineticStatus TransferFunctionFromRealJacobian(CircuitType type, int n, const DM
 // element values lose six digits however far apart the poles are. The
 // nudged inputs are therefore carried through the computation itself, per
 // value: the elements are computed again from copies of J, u and w moved in
-// their last digits (two units of rounding, pseudo-random signs, eight
-// copies), and the largest relative change of each value, times 3, is its
-// estimate. Checked against 113-bit arithmetic on the iron window's data
-// (tests/kinetics/models): a median 4 to 7 times the true error (a worst-case
-// rule of 8 units and a factor of 8 gave 30 times), and no value whose
-// digits the estimate held was wrong.
+// their last digits (two units of double rounding, pseudo-random signs,
+// eight copies), and the largest relative change of each value, times 3, is
+// its estimate. The computation works in extended precision, so what is
+// left is what the rounding of the inputs themselves carries, and that is
+// what the nudges measure. Checked against 113-bit arithmetic on the iron
+// window's data (tests/kinetics/models): a median 9 times the true error,
+// and no value whose digits the estimate held was wrong.
 BranchElements BranchElementErrors(CircuitType type, int n, const DMatrix& J, const DVector& u, const DVector& w,
                                    const BranchElements& e);
 

@@ -285,7 +285,9 @@ TEST(TransferFunctionFromJacobian, BadInputZeroesEverything) {
         EXPECT_EQ(a[i], 0.0);
         EXPECT_EQ(e[i], 0.0);
     }
-    Linearised big{{{-1e200, 1e200}, {1e200, -1e200}}, {1, 2}, {3, -1}};
+    // det J = 2e400: finite in the extended arithmetic of the coefficients,
+    // but no double holds it.
+    Linearised big{{{-1e200, 0}, {0, -2e200}}, {1, 2}, {3, -1}};
     EXPECT_EQ(TransferFunctionFromRealJacobian(CircuitType::CRBased, 2, RealMatrix(big), RealVector(big.u),
                                                RealVector(big.w), a, e),
               KineticStatus::NotFinite);
@@ -297,4 +299,44 @@ TEST(TransferFunctionFromJacobian, BadInputZeroesEverything) {
     EXPECT_EQ(TransferCoefficientsFromJacobian(5, ComplexMatrix{}, Vector<Complex>{}, DVector{}, a),
               KineticStatus::BadOrder);
     for (int i = 1; i <= 8; ++i) EXPECT_EQ(a[i], 0.0);
+}
+
+// A diagonal Jacobian has the poles J[k][k] and the residues w_k u_k
+// exactly, so each branch is known in closed form: L_k = 1/(w_k u_k),
+// R_k = -J[k][k]/(w_k u_k). A relaxation carrying a millionth or less of
+// the admittance, among poles a few per cent to decades apart, has a
+// residue the expanded coefficients hold only as a difference of terms a
+// million times larger. Worked in double the elements here were 3e-7 to
+// 1.6e-5 off (in the iron window, with rounded inputs, up to their shown
+// fourth digit); the extended computation keeps them within 2e-9.
+TEST(TransferFunctionFromJacobian, AWeakRelaxationKeepsItsDigits) {
+    struct Case {
+        const char* name;
+        double p[4], r[4];
+    };
+    const Case cases[] = {
+        {"weak middle pole", {-1.0, -30.0, -31.3, -4e4}, {1.0, 2.0, 3e-7, 5.0}},
+        {"weak slow pole", {-0.5, -0.52, -900.0, -1e5}, {2e-8, 1.0, 4.0, 3.0}},
+        {"weak fast pole", {-2.0, -7.0, -60.0, -62.5}, {1.0, 1.0, 0.5, 1e-9}},
+    };
+    for (const auto& c : cases) {
+        Linearised k{{{c.p[0], 0, 0, 0}, {0, c.p[1], 0, 0}, {0, 0, c.p[2], 0}, {0, 0, 0, c.p[3]}},
+                     {c.r[0], c.r[1], c.r[2], c.r[3]},
+                     {1, 1, 1, 1}};
+        TransferCoefficients a;
+        BranchElements e;
+        ASSERT_EQ(TransferFunctionFromRealJacobian(CircuitType::LRBased, 4, RealMatrix(k), RealVector(k.u),
+                                                   RealVector(k.w), a, e),
+                  KineticStatus::Ok)
+            << c.name;
+        // The branches come in the windows' order; match them by pole.
+        for (int q = 0; q < 4; ++q) {
+            int found = 0;
+            for (int b = 1; b <= 4; ++b)
+                if (std::fabs(-e[2 * b] / e[2 * b - 1] - c.p[q]) <= 1e-6 * std::fabs(c.p[q])) found = b;
+            ASSERT_NE(found, 0) << c.name << " pole " << c.p[q];
+            EXPECT_NEAR(e[2 * found - 1] * c.r[q], 1.0, 1e-8) << c.name << " L of pole " << c.p[q];
+            EXPECT_NEAR(e[2 * found] * c.r[q] / -c.p[q], 1.0, 1e-8) << c.name << " R of pole " << c.p[q];
+        }
+    }
 }

@@ -411,15 +411,18 @@ bool ReferenceElements(const IronParams& p, double E, CircuitType type, const do
 
 // At 726 points (pH 0 to 5, -1.2 to -0.6 V in steps of 5 mV) and both
 // circuit types, every element value the window would show has the four
-// digits of the true value, and the values marked "n.d." are mostly those
-// whose digits are wrong. Relaxations that carry a millionth of the
-// admittance lose up to two of those digits (poles 4.2 % apart at pH 0,
-// -0.81 V, where the pole-separation limits see nothing wrong); the estimate
-// of a worst-case rule (every input 8 units of rounding off, then 8 times
-// the change) was a median 30 times the true error and marked 9.5 % of the
-// values, 39 % of them with their four digits right. Carried through the
-// computation per value it is a few times the true error, and a value is
-// marked only where its digits can change within it.
+// digits of the true value, and right values are seldom marked "n.d.".
+// Relaxations that carry a millionth of the admittance have residues that
+// are differences of terms a million times larger (poles 4.2 % apart at
+// pH 0, -0.81 V, where the pole-separation limits see nothing wrong). Worked
+// in double, from coefficients and roots, their values lost up to two of the
+// four digits: about 1,000 of the 13,050 values were marked, some 350 of
+// them with their digits right. Worked in extended precision they keep some
+// seven digits, the error left is what the rounding of J, u and w carries,
+// and some 30 values are marked: those whose last digit the rounding of the
+// inputs can still change, most of them right (a value a tenth of its
+// error's width from the point where its fourth digit changes is marked,
+// whichever side the true value lies on).
 TEST(IronAcid, ShownElementValuesHaveTheTrueDigitsAndFewRightOnesAreMarked) {
     const RateConstantData d = Shipped(RateConstantKind::FeInAcid, "FeinAcid.dat");
     int shown = 0, notDetermined = 0, markedRight = 0, refusedPoints = 0;
@@ -467,10 +470,10 @@ TEST(IronAcid, ShownElementValuesHaveTheTrueDigitsAndFewRightOnesAreMarked) {
         }
     }
     EXPECT_EQ(refusedPoints, 2);
-    // Weak branches are there, and few values but theirs are marked.
-    EXPECT_GT(notDetermined, 500);
-    EXPECT_LT(notDetermined, (shown + notDetermined) / 10);
-    EXPECT_LT(markedRight, notDetermined * 36 / 100) << markedRight << " of " << notDetermined;
+    // Fewer than one value in 200 is marked, and right ones fewer still.
+    EXPECT_GT(notDetermined, 0);
+    EXPECT_LT(notDetermined, (shown + notDetermined) / 200) << notDetermined << " of " << shown + notDetermined;
+    EXPECT_LT(markedRight, (shown + notDetermined) / 300) << markedRight << " of " << notDetermined;
     ASSERT_FALSE(overEstimate.empty());
     std::sort(overEstimate.begin(), overEstimate.end());
     EXPECT_LT(overEstimate[overEstimate.size() / 2], 10.0);
@@ -479,3 +482,4 @@ TEST(IronAcid, ShownElementValuesHaveTheTrueDigitsAndFewRightOnesAreMarked) {
 }  // namespace
 }  // namespace pellucor::kinmodels
 #endif
+

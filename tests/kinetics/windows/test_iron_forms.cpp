@@ -70,16 +70,16 @@ TEST_F(IronFormsTest, ElementValuesOfCloseRelaxationsAreRefusedOnBothRoads) {
 }
 
 // A relaxation that carries about a millionth of the admittance (pH 0,
-// -1.0 V): its element values cannot be computed to their four digits (such
-// values were shown up to 2 % off), so the window shows "n.d." with the
-// reason as the tooltip, and "Elements" refuses to simulate them. The others
-// are shown.
+// -1.03 V): the rounding of the linearised kinetics alone can change the
+// fourth digit of its element values (about 1e-5 of them, next to where that
+// digit changes), so the window shows "n.d." with the reason as the tooltip,
+// and "Elements" refuses to simulate them. The others are shown.
 TEST_F(IronFormsTest, ValuesOfAWeakRelaxationAreShownAsNotDetermined) {
     Ship("FeinAcid.dat");
     TIronModelForm w;
     w.show();
     w.RadioButton[1]->click();  // pH 0
-    w.Edit[23]->setText("-1");
+    w.Edit[23]->setText("-1.03");
     w.SimulateZBtn->click();
     EXPECT_TRUE(services.messages.transcript().empty());
     EXPECT_EQ(State().Spectrum.PointCount, 83);  // from the coefficients, right
@@ -93,7 +93,7 @@ TEST_F(IronFormsTest, ValuesOfAWeakRelaxationAreShownAsNotDetermined) {
         ++marked;
         EXPECT_NE(e->toolTip().toStdString().find("Not determined"), std::string::npos) << i;
     }
-    EXPECT_GE(marked, 2);
+    EXPECT_GE(marked, 1);
     EXPECT_LE(marked, 4);
     // An Auto Setup of this spectrum still starts from the signs computed.
     EXPECT_EQ(State().Model.KineticElements.size(), 10u);
