@@ -213,9 +213,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 // Seeded spectra that once ended far above the minimum because the start
 // that leads out came after the share of the run a small fit allows for
 // starts: before, R(CR)(QR) seed 17 under modulus weighting ended 84 times
-// above the minimum, its two arcs at one time constant, whose eight moves
-// took the share before the other Auto Setup method's start values (which
-// reach the minimum in under a hundred evaluations) were tried.
+// above the minimum with its two arcs at one time constant; their exchange
+// and their first move apart took the share before the other Auto Setup
+// method's start values (which reach the minimum in under a hundred
+// evaluations) were tried.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedFarAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
