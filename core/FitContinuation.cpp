@@ -288,6 +288,26 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     std::vector<ContinuationStart> starts;
     const std::vector<Group> groups = GroupsOfCode(s.Circuit.Code);
 
+    const std::vector<int> degenerate = DegenerateParameters(fit);
+    const bool misfit = ResidualsMissAFeature();
+    if (!degenerate.empty() || misfit) {
+        // The other Auto Setup method's start values: where one method's
+        // start leads into a wrong basin, the other's resistances from other
+        // points of the spectrum often lead to the minimum within a few dozen
+        // evaluations. It comes first: the starts are tried while they stay
+        // within a share of the run's evaluations, and in a small fit whose
+        // two arcs sit at one time constant the moves of those arcs alone
+        // would take that share.
+        const int otherMethod = s.Options.AutoSetupMethod == 2 ? 1 : 2;
+        const ParamArray<double> other = AutomaticStartValues(otherMethod);
+        ContinuationStart fromOther{"the start values of Auto Setup method " + std::to_string(otherMethod), end};
+        for (int k = 1; k <= par.FreeCount; ++k) {
+            const int j = par.FreeIndex[k];
+            fromOther.ln[j] = ClampedLog(IsExponentKind(par.Kind[j]) ? kPlainExponent : other[j]);
+        }
+        starts.push_back(fromOther);
+    }
+
     const std::vector<CodeArc> arcs = ArcsOfCode(s.Circuit.Code);
     for (size_t a = 0; a < arcs.size(); ++a) {
         for (size_t b = a + 1; b < arcs.size(); ++b) {
@@ -317,8 +337,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         }
     }
 
-    const std::vector<int> degenerate = DegenerateParameters(fit);
-    const bool misfit = ResidualsMissAFeature();
     if (degenerate.empty() && !misfit) return starts;
     ContinuationStart fromStart{"the start values", end};
     for (int k = 1; k <= par.FreeCount; ++k) {
@@ -326,17 +344,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         fromStart.ln[j] = ClampedLog(startValues[j]);
     }
     starts.push_back(fromStart);
-    // The other Auto Setup method's start values: where one method's start
-    // leads into a wrong basin, the other's resistances from other points of
-    // the spectrum often lead to the minimum.
-    const int otherMethod = s.Options.AutoSetupMethod == 2 ? 1 : 2;
-    const ParamArray<double> other = AutomaticStartValues(otherMethod);
-    ContinuationStart fromOther{"the start values of Auto Setup method " + std::to_string(otherMethod), end};
-    for (int k = 1; k <= par.FreeCount; ++k) {
-        const int j = par.FreeIndex[k];
-        fromOther.ln[j] = ClampedLog(IsExponentKind(par.Kind[j]) ? kPlainExponent : other[j]);
-    }
-    starts.push_back(fromOther);
     // An arc left mid-spectrum where the minimum puts it above the highest
     // measured frequency (a geometric capacitance, whose onset alone shows):
     // each arc in turn half a decade above it, with its resistance.

@@ -56,6 +56,10 @@ struct ContinuationStart {
 // The starts the end point of the current fit (LnValue, Error, the
 // calculated rows; run with the settings `fit`) calls for, none when it is
 // not suspect:
+//  - a degenerate parameter or a missed feature: first of all the other
+//    Auto Setup method's start values (the fit driver tries the starts in
+//    turn within a share of the run's evaluations, and they are the start
+//    that most often leads out of a wrong basin, in few evaluations);
 //  - two arcs side by side that differ (a capacitor beside a constant-phase
 //    element, an arc beside one with a diffusion branch): their resistances
 //    and time constants exchanged, and the same with whatever else their
@@ -63,10 +67,9 @@ struct ContinuationStart {
 //  - two arcs within half a decade of one time constant: each in turn moved
 //    one or two decades above and below, with a tenth of their resistance;
 //  - a degenerate parameter or a missed feature: the run's start values
-//    `startValues`, the other Auto Setup method's start values, each arc
-//    half a decade above the highest measured frequency (a geometric
-//    capacitance), and each degenerate element alone at a value whose
-//    impedance is that of the data;
+//    `startValues`, each arc half a decade above the highest measured
+//    frequency (a geometric capacitance), and each degenerate element alone
+//    at a value whose impedance is that of the data;
 //  - a degenerate parameter: the elements of every group holding one at
 //    values whose impedance is that of the data (ShapingValue);
 //  - a missed feature: the exchanged arcs, each in turn one or two decades

@@ -210,6 +210,29 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
     ExpectFitAtTheMinimum(c, 64, 1);
 }
 
+// Seeded spectra that once ended far above the minimum because the start
+// that leads out came after the share of the run a small fit allows for
+// starts: before, R(CR)(QR) seed 17 under modulus weighting ended 84 times
+// above the minimum with its two arcs at one time constant; their exchange
+// and their first move apart took the share before the other Auto Setup
+// method's start values (which reach the minimum in under a hundred
+// evaluations) were tried.
+TEST_F(FitContinuations, SeededSpectraThatOnceEndedFarAboveEndAtTheMinimum) {
+    struct Row {
+        const char* code;
+        const char* kind;
+        int seed, weighting;
+    };
+    const Row rows[] = {
+        {"R(CR)(QR)", "", 17, 1},
+    };
+    for (const Row& row : rows) {
+        size_t c = 0;
+        while (std::string(Circuits()[c].code) != row.code || std::string(Circuits()[c].kind) != row.kind) ++c;
+        ExpectFitAtTheMinimum(c, row.seed, row.weighting);
+    }
+}
+
 // The batch takes the same road from a data file of its own (read afresh,
 // every parameter free, automatic start values): the same spectrum, written
 // as a file, ends at the minimum too.
@@ -238,3 +261,4 @@ TEST_F(FitContinuations, TheBatchRoadFromADataFileEndsAtTheMinimum) {
 
 }  // namespace
 }  // namespace pellucor::fittest
+
