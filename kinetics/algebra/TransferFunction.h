@@ -45,6 +45,20 @@ using CircuitElements = FixedArray<double, 1, 10>;
 
 enum class CircuitType { LRBased = 0, CRBased = 1 };
 
+// A linearisation of n species held in the real type it was worked in:
+// J[i][j], u[i], w[i] as below, 0-based (i, j < n). A mechanism whose rate
+// constants and coverages are worked in long double hands its Jacobian on
+// as ExtendedKinetics, so that the element values of a weak relaxation keep
+// the digits that rounding J, u and w to double would take from them.
+template <class Real>
+struct LinearKinetics {
+    int n = 0;
+    Real J[4][4] = {};
+    Real u[4] = {};
+    Real w[4] = {};
+};
+using ExtendedKinetics = LinearKinetics<long double>;
+
 // The windows keep the choice as a check box: set = "(CR) based".
 constexpr CircuitType CircuitTypeFromFlag(bool crBased) {
     return crBased ? CircuitType::CRBased : CircuitType::LRBased;
@@ -72,6 +86,13 @@ KineticStatus TransferFunctionFromRealJacobian(CircuitType type, int n, const DM
                                                const DVector& u, const DVector& w,
                                                TransferCoefficients& a, BranchElements& e);
 
+// The same from a linearisation in extended precision, not rounded to
+// double on the way: coefficients a (rounded to double), elements e and
+// status as TransferFunctionFromRealJacobian gives them; NotFinite also where
+// an input is beyond the range of double.
+KineticStatus TransferFunctionFromExtendedJacobian(CircuitType type, const ExtendedKinetics& k,
+                                                   TransferCoefficients& a, BranchElements& e);
+
 // How far each branch element of TransferFunctionFromRealJacobian (type, n,
 // J, u, w) may lie from the value of the exact J, u, w: a relative error
 // per entry of e (the `e` that call gave), HUGE_VAL where a copy has no such
@@ -90,6 +111,13 @@ KineticStatus TransferFunctionFromRealJacobian(CircuitType type, int n, const DM
 // and no value whose digits the estimate held was wrong.
 BranchElements BranchElementErrors(CircuitType type, int n, const DMatrix& J, const DVector& u, const DVector& w,
                                    const BranchElements& e);
+
+// The same for the elements of TransferFunctionFromExtendedJacobian (type,
+// k): the copies are moved by two units of long double rounding, the
+// rounding the inputs carry there. On the iron window's data a value's
+// error is then some two thousand times smaller than from the double
+// linearisation, and a value whose fourth digit it can change is rare.
+BranchElements BranchElementErrors(CircuitType type, const ExtendedKinetics& k, const BranchElements& e);
 
 // Coefficients of sum over k of g_k/(s + h_k) from the branch pairs of e
 // (entries 2k+1, 2k+2; entries 1 and 2 are not read). Writes only the 2n
