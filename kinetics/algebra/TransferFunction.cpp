@@ -56,9 +56,10 @@ Real SubDet(const KineticsOf<Real>& k, const int* r, const int* c, int m) {
 // det(A_S) and w_S^T adj(A_S) u_S for the principal submatrix A_S of
 // A = -J on the m indices S: LU with partial pivoting (backward stable, so
 // each term keeps its digits however stiff J is); a zero pivot (A_S
-// singular) takes the adjugate by cofactors instead.
+// singular) takes the adjugate by cofactors instead. Inlined into the
+// subset loop, the hot part of every window's and optimiser's elements.
 template <class Real>
-void SubsetTerms(const KineticsOf<Real>& k, const int* S, int m, Real& det, Real& numer) {
+[[gnu::always_inline]] inline void SubsetTerms(const KineticsOf<Real>& k, const int* S, int m, Real& det, Real& numer) {
     Real L[4][5];
     for (int i = 0; i < m; ++i) {
         for (int j = 0; j < m; ++j) L[i][j] = -k.J[S[i]][S[j]];
@@ -148,22 +149,21 @@ void CoefficientsBySubsets(const KineticsOf<Real>& k, FixedArray<Real, 1, 8>& a)
 }
 
 // Coefficients per n: closed forms for one and two species, the subset sums
-// for three and four. ext holds them in long double, a as double. Inputs
-// beyond the range of double are refused in either precision: what the
-// windows show and keep is double.
-template <class Real>
-KineticStatus Coefficients(const KineticsOf<Real>& k, TransferCoefficients& a, ExtendedCoefficients& ext) {
+// for three and four, from the linearisation widened (Widened) whatever its
+// precision. ext holds them in long double, a as double. Inputs beyond the
+// range of double are refused in either precision: what the windows show
+// and keep is double.
+KineticStatus Coefficients(const KineticsOf<Extended>& x, TransferCoefficients& a, ExtendedCoefficients& ext) {
     a.fill(0.0);
     ext.fill(0);
-    const int n = k.n;
+    const int n = x.n;
     if (n < 1 || n > 4) return KineticStatus::BadOrder;
-    const auto finite = [](Real x) { return std::isfinite(static_cast<double>(x)); };
+    const auto finite = [](Extended v) { return std::isfinite(static_cast<double>(v)); };
     for (int i = 0; i < n; ++i) {
-        if (!finite(k.u[i]) || !finite(k.w[i])) return KineticStatus::NotFinite;
+        if (!finite(x.u[i]) || !finite(x.w[i])) return KineticStatus::NotFinite;
         for (int j = 0; j < n; ++j)
-            if (!finite(k.J[i][j])) return KineticStatus::NotFinite;
+            if (!finite(x.J[i][j])) return KineticStatus::NotFinite;
     }
-    const KineticsOf<Extended> x = Widened(k);
     const Extended* J0 = x.J[0];
     const Extended* J1 = x.J[1];
     switch (n) {
@@ -352,7 +352,7 @@ KineticStatus WithElements(CircuitType type, const KineticsOf<Real>& k, Transfer
                            BranchElements& e) {
     e.fill(0.0);
     ExtendedCoefficients ext{};
-    const KineticStatus s = Coefficients(k, a, ext);
+    const KineticStatus s = Coefficients(Widened(k), a, ext);
     if (s != KineticStatus::Ok) return s;
     const KineticStatus elements = ElementsFromExtendedTransferFunction(type, k.n, ext, e);
     if constexpr (std::is_same_v<Real, Extended>)
@@ -404,7 +404,7 @@ BranchElements NudgedErrors(CircuitType type, const KineticsOf<Real>& k, const B
 KineticStatus TransferCoefficientsFromJacobian(int n, const ComplexMatrix& J, const Vector<Complex>& u,
                                                const DVector& w, TransferCoefficients& a) {
     ExtendedCoefficients ext{};
-    return Coefficients(FromComplex(n, J, u, w), a, ext);
+    return Coefficients(Widened(FromComplex(n, J, u, w)), a, ext);
 }
 
 KineticStatus TransferFunctionFromJacobian(CircuitType type, int n, const ComplexMatrix& J,
