@@ -85,6 +85,7 @@ TEST_F(IronFormsTest, ValuesOfAWeakRelaxationAreShown) {
     w.SimulateZBtn->click();
     EXPECT_TRUE(services.messages.transcript().empty());
     EXPECT_EQ(State().Spectrum.PointCount, 83);
+    testing::SaveScreenshot(w, "IronModelForm weak relaxation");
     for (size_t i = 1; i < 10; ++i) {
         EXPECT_NE(w.circuit.edits[i]->text(), "n.d.") << i;
         EXPECT_TRUE(w.circuit.edits[i]->toolTip().isEmpty()) << i;
