@@ -23,7 +23,7 @@ using Kinetics = KineticsOf<double>;
 using Extended = long double;
 
 template <class Real>
-KineticsOf<Extended> Widened(const KineticsOf<Real>& k) {
+[[gnu::always_inline]] inline KineticsOf<Extended> Widened(const KineticsOf<Real>& k) {
     KineticsOf<Extended> x;
     x.n = k.n;
     for (int i = 0; i < 4; ++i) {
@@ -149,21 +149,23 @@ void CoefficientsBySubsets(const KineticsOf<Real>& k, FixedArray<Real, 1, 8>& a)
 }
 
 // Coefficients per n: closed forms for one and two species, the subset sums
-// for three and four, from the linearisation widened (Widened) whatever its
-// precision. ext holds them in long double, a as double. Inputs beyond the
-// range of double are refused in either precision: what the windows show
-// and keep is double.
-KineticStatus Coefficients(const KineticsOf<Extended>& x, TransferCoefficients& a, ExtendedCoefficients& ext) {
+// for three and four, worked in long double whatever the precision of the
+// linearisation. ext holds them in long double, a as double. Inputs beyond
+// the range of double are refused in either precision: what the windows
+// show and keep is double.
+template <class Real>
+KineticStatus Coefficients(const KineticsOf<Real>& k, TransferCoefficients& a, ExtendedCoefficients& ext) {
     a.fill(0.0);
     ext.fill(0);
-    const int n = x.n;
+    const int n = k.n;
     if (n < 1 || n > 4) return KineticStatus::BadOrder;
-    const auto finite = [](Extended v) { return std::isfinite(static_cast<double>(v)); };
+    const auto finite = [](Real v) { return std::isfinite(static_cast<double>(v)); };
     for (int i = 0; i < n; ++i) {
-        if (!finite(x.u[i]) || !finite(x.w[i])) return KineticStatus::NotFinite;
+        if (!finite(k.u[i]) || !finite(k.w[i])) return KineticStatus::NotFinite;
         for (int j = 0; j < n; ++j)
-            if (!finite(x.J[i][j])) return KineticStatus::NotFinite;
+            if (!finite(k.J[i][j])) return KineticStatus::NotFinite;
     }
+    const KineticsOf<Extended> x = Widened(k);
     const Extended* J0 = x.J[0];
     const Extended* J1 = x.J[1];
     switch (n) {
@@ -352,7 +354,7 @@ KineticStatus WithElements(CircuitType type, const KineticsOf<Real>& k, Transfer
                            BranchElements& e) {
     e.fill(0.0);
     ExtendedCoefficients ext{};
-    const KineticStatus s = Coefficients(Widened(k), a, ext);
+    const KineticStatus s = Coefficients(k, a, ext);
     if (s != KineticStatus::Ok) return s;
     const KineticStatus elements = ElementsFromExtendedTransferFunction(type, k.n, ext, e);
     if constexpr (std::is_same_v<Real, Extended>)
@@ -404,7 +406,7 @@ BranchElements NudgedErrors(CircuitType type, const KineticsOf<Real>& k, const B
 KineticStatus TransferCoefficientsFromJacobian(int n, const ComplexMatrix& J, const Vector<Complex>& u,
                                                const DVector& w, TransferCoefficients& a) {
     ExtendedCoefficients ext{};
-    return Coefficients(Widened(FromComplex(n, J, u, w)), a, ext);
+    return Coefficients(FromComplex(n, J, u, w), a, ext);
 }
 
 KineticStatus TransferFunctionFromJacobian(CircuitType type, int n, const ComplexMatrix& J,
