@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "kinetics/algebra/ElementsFromTransfer.h"
@@ -16,16 +18,12 @@ namespace {
 // coefficients are worked in long double (KineticsOf<long double>), so that
 // their rounding no longer decides the digits of a weak relaxation.
 template <class Real>
-struct KineticsOf {
-    int n = 0;
-    Real J[4][4] = {};
-    Real u[4] = {};
-    Real w[4] = {};
-};
+using KineticsOf = LinearKinetics<Real>;
 using Kinetics = KineticsOf<double>;
 using Extended = long double;
 
-KineticsOf<Extended> Widened(const Kinetics& k) {
+template <class Real>
+[[gnu::always_inline]] inline KineticsOf<Extended> Widened(const KineticsOf<Real>& k) {
     KineticsOf<Extended> x;
     x.n = k.n;
     for (int i = 0; i < 4; ++i) {
@@ -58,9 +56,10 @@ Real SubDet(const KineticsOf<Real>& k, const int* r, const int* c, int m) {
 // det(A_S) and w_S^T adj(A_S) u_S for the principal submatrix A_S of
 // A = -J on the m indices S: LU with partial pivoting (backward stable, so
 // each term keeps its digits however stiff J is); a zero pivot (A_S
-// singular) takes the adjugate by cofactors instead.
+// singular) takes the adjugate by cofactors instead. Inlined into the
+// subset loop, the hot part of every window's and optimiser's elements.
 template <class Real>
-void SubsetTerms(const KineticsOf<Real>& k, const int* S, int m, Real& det, Real& numer) {
+[[gnu::always_inline]] inline void SubsetTerms(const KineticsOf<Real>& k, const int* S, int m, Real& det, Real& numer) {
     Real L[4][5];
     for (int i = 0; i < m; ++i) {
         for (int j = 0; j < m; ++j) L[i][j] = -k.J[S[i]][S[j]];
@@ -150,16 +149,21 @@ void CoefficientsBySubsets(const KineticsOf<Real>& k, FixedArray<Real, 1, 8>& a)
 }
 
 // Coefficients per n: closed forms for one and two species, the subset sums
-// for three and four. ext holds them in long double, a as double.
-KineticStatus Coefficients(const Kinetics& k, TransferCoefficients& a, ExtendedCoefficients& ext) {
+// for three and four, worked in long double whatever the precision of the
+// linearisation. ext holds them in long double, a as double. Inputs beyond
+// the range of double are refused in either precision: what the windows
+// show and keep is double.
+template <class Real>
+KineticStatus Coefficients(const KineticsOf<Real>& k, TransferCoefficients& a, ExtendedCoefficients& ext) {
     a.fill(0.0);
     ext.fill(0);
     const int n = k.n;
     if (n < 1 || n > 4) return KineticStatus::BadOrder;
+    const auto finite = [](Real v) { return std::isfinite(static_cast<double>(v)); };
     for (int i = 0; i < n; ++i) {
-        if (!std::isfinite(k.u[i]) || !std::isfinite(k.w[i])) return KineticStatus::NotFinite;
+        if (!finite(k.u[i]) || !finite(k.w[i])) return KineticStatus::NotFinite;
         for (int j = 0; j < n; ++j)
-            if (!std::isfinite(k.J[i][j])) return KineticStatus::NotFinite;
+            if (!finite(k.J[i][j])) return KineticStatus::NotFinite;
     }
     const KineticsOf<Extended> x = Widened(k);
     const Extended* J0 = x.J[0];
@@ -214,13 +218,187 @@ Kinetics FromReal(int n, const DMatrix& J, const DVector& u, const DVector& w) {
     return k;
 }
 
-KineticStatus WithElements(CircuitType type, const Kinetics& k, TransferCoefficients& a,
+// Solves the m x m system M z = b (m <= 3) by elimination with partial
+// pivoting and returns det M; 0 (z not set) where M is singular.
+template <class Real>
+Real SolveSmall(int m, Real M[3][3], Real b[3], Real z[3]) {
+    Real det = 1;
+    for (int c = 0; c < m; ++c) {
+        int p = c;
+        for (int i = c + 1; i < m; ++i)
+            if (std::abs(M[i][c]) > std::abs(M[p][c])) p = i;
+        if (M[p][c] == 0) return 0;
+        if (p != c) {
+            for (int j = 0; j < m; ++j) std::swap(M[p][j], M[c][j]);
+            std::swap(b[p], b[c]);
+            det = -det;
+        }
+        det *= M[c][c];
+        for (int i = c + 1; i < m; ++i) {
+            const Real f = M[i][c] / M[c][c];
+            for (int j = c; j < m; ++j) M[i][j] -= f * M[c][j];
+            b[i] -= f * b[c];
+        }
+    }
+    for (int i = m - 1; i >= 0; --i) {
+        Real r = b[i];
+        for (int j = i + 1; j < m; ++j) r -= M[i][j] * z[j];
+        z[i] = r / M[i][i];
+    }
+    return det;
+}
+
+// An eigenvector of J for the eigenvalue p with component `pin` set to 1:
+// the right one (J x = p x) or the left one (y^T J = p y^T), from the n - 1
+// equations of J - pI without the row (right) or column (left) of `pin`.
+// Returns the determinant of the principal submatrix of J - pI without
+// `pin` (0: singular, x not set).
+template <class Real>
+Real PinnedEigenvector(const KineticsOf<Real>& k, Real p, int pin, bool left, Real x[4]) {
+    const int m = k.n - 1;
+    int others[3], q = 0;
+    for (int i = 0; i < k.n; ++i)
+        if (i != pin) others[q++] = i;
+    auto A = [&](int r, int c) {
+        const Real j = left ? k.J[c][r] : k.J[r][c];
+        return r == c ? j - p : j;
+    };
+    Real M[3][3], b[3], z[3];
+    for (int r = 0; r < m; ++r) {
+        for (int c = 0; c < m; ++c) M[r][c] = A(others[r], others[c]);
+        b[r] = -A(others[r], pin);
+    }
+    const Real det = SolveSmall(m, M, b, z);
+    if (det == 0) return 0;
+    x[pin] = 1;
+    for (int r = 0; r < m; ++r) x[others[r]] = z[r];
+    return det;
+}
+
+// The residue at a pole of J from J, u, w themselves:
+// (w^T x)(y^T u)/(y^T x) for the right and left eigenvectors x, y, the pole
+// first settled by two-sided Rayleigh steps. A relaxation that carries a
+// millionth of the admittance or less has a residue that the coefficients
+// give only as a difference of terms some 1e13 times larger (so its element
+// values kept five or six digits however precise the coefficients were);
+// the eigenvectors give it as products of small terms, each to nearly the
+// precision of the arithmetic. The eigenvectors pin the component with the
+// largest principal minor of J - pI (the species the relaxation lives on):
+// the equation of that species holds the difference of the pole and its
+// diagonal entry, which is where the digits cancel, and it is the one left
+// out. False where a submatrix is singular or the steps wander from p.
+template <class Real>
+bool ResidueFromEigenvectors(const KineticsOf<Real>& k, Real& p, Real& residue) {
+    const Real start = p;
+    Real x[4] = {}, y[4] = {};
+    for (int step = 0; step < 3; ++step) {
+        int pin = -1;
+        Real best = 0;
+        for (int i = 0; i < k.n; ++i) {
+            Real trial[4];
+            const Real det = std::abs(PinnedEigenvector(k, p, i, false, trial));
+            if (det > best) {
+                best = det;
+                pin = i;
+                std::copy(trial, trial + 4, x);
+            }
+        }
+        if (pin < 0 || PinnedEigenvector(k, p, pin, true, y) == 0) return false;
+        Real yx = 0, rowOfPin = 0;
+        for (int j = 0; j < k.n; ++j) {
+            yx += y[j] * x[j];
+            rowOfPin += (j == pin ? k.J[pin][j] - p : k.J[pin][j]) * x[j];
+        }
+        if (yx == 0 || !std::isfinite(yx)) return false;
+        const Real next = p + rowOfPin / yx;
+        if (!std::isfinite(next) || !(std::abs(next - start) <= Real(1e-6) * std::abs(start))) return false;
+        const bool settled = std::abs(next - p) <= 4 * std::numeric_limits<Real>::epsilon() * std::abs(p);
+        p = next;
+        if (settled) break;
+    }
+    Real wx = 0, yu = 0, yx = 0;
+    for (int j = 0; j < k.n; ++j) {
+        wx += k.w[j] * x[j];
+        yu += y[j] * k.u[j];
+        yx += y[j] * x[j];
+    }
+    residue = wx * yu / yx;
+    return std::isfinite(residue) && residue != 0;
+}
+
+// The branches of e (all n drawn) again from their poles and the residues
+// of ResidueFromEigenvectors; a branch whose residue that does not give
+// keeps its values.
+template <class Real>
+void BranchesFromEigenvectors(CircuitType type, const KineticsOf<Real>& k, BranchElements& e) {
+    const bool cr = type == CircuitType::CRBased;
+    for (int b = 1; b <= k.n; ++b) {
+        const Real first = e[2 * b - 1], second = e[2 * b];
+        // LR: p = -R/L; CR: p = -1/(C R).
+        Real p = cr ? -1 / (first * second) : -second / first, r = 0;
+        if (!std::isfinite(p) || !ResidueFromEigenvectors(k, p, r)) continue;
+        const double c = static_cast<double>(cr ? -r / (p * p) : 1 / r);
+        const double d = static_cast<double>(cr ? p / r : -p / r);
+        if (!std::isfinite(c) || !std::isfinite(d) || c == 0 || d == 0) continue;
+        e[2 * b - 1] = c;
+        e[2 * b] = d;
+    }
+}
+
+// Coefficients, then the branch elements from them. A linearisation given
+// in extended precision (the iron window) has its residues from J, u and w
+// themselves (BranchesFromEigenvectors); the double one keeps those of the
+// coefficients.
+template <class Real>
+KineticStatus WithElements(CircuitType type, const KineticsOf<Real>& k, TransferCoefficients& a,
                            BranchElements& e) {
     e.fill(0.0);
     ExtendedCoefficients ext{};
     const KineticStatus s = Coefficients(k, a, ext);
     if (s != KineticStatus::Ok) return s;
-    return ElementsFromExtendedTransferFunction(type, k.n, ext, e);
+    const KineticStatus elements = ElementsFromExtendedTransferFunction(type, k.n, ext, e);
+    if constexpr (std::is_same_v<Real, Extended>)
+        if (elements == KineticStatus::Ok) BranchesFromEigenvectors(type, k, e);
+    return elements;
+}
+
+// The errors of BranchElementErrors: the inputs moved by two units of
+// their own precision's rounding.
+template <class Real>
+BranchElements NudgedErrors(CircuitType type, const KineticsOf<Real>& k, const BranchElements& e) {
+    BranchElements err{};
+    err.fill(0.0);
+    const int n = k.n;
+    if (n < 1 || n > 4) return err;
+    constexpr int kCopies = 8;
+    constexpr Real kShift = 2 * std::numeric_limits<Real>::epsilon();
+    constexpr double kSafety = 3;
+    std::uint32_t state = 0x2545F491u;
+    auto moved = [&](Real x) {
+        state = state * 1664525u + 1013904223u;
+        return x * (1 + ((state >> 31) != 0 ? kShift : -kShift));
+    };
+    for (int copy = 0; copy < kCopies; ++copy) {
+        KineticsOf<Real> p = k;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) p.J[i][j] = moved(p.J[i][j]);
+            p.u[i] = moved(p.u[i]);
+            p.w[i] = moved(p.w[i]);
+        }
+        TransferCoefficients a{};
+        BranchElements moved_e{};
+        WithElements(type, p, a, moved_e);
+        for (int i = 1; i <= 2 * n; ++i) {
+            if (e[i] == 0.0) continue;
+            const double change = moved_e[i] == 0.0 ? HUGE_VAL : std::fabs(moved_e[i] - e[i]) / std::fabs(e[i]);
+            err[i] = std::max(err[i], change);
+        }
+    }
+    // Plus one unit of double: the value shown is itself rounded to double,
+    // which the copies cannot see where they all round alike.
+    for (int i = 1; i <= 2 * n; ++i)
+        err[i] = std::isfinite(err[i]) ? kSafety * err[i] + std::numeric_limits<double>::epsilon() : HUGE_VAL;
+    return err;
 }
 
 }  // namespace
@@ -243,37 +421,18 @@ KineticStatus TransferFunctionFromRealJacobian(CircuitType type, int n, const DM
     return WithElements(type, FromReal(n, J, u, w), a, e);
 }
 
+KineticStatus TransferFunctionFromExtendedJacobian(CircuitType type, const ExtendedKinetics& k,
+                                                   TransferCoefficients& a, BranchElements& e) {
+    return WithElements(type, k, a, e);
+}
+
 BranchElements BranchElementErrors(CircuitType type, int n, const DMatrix& J, const DVector& u, const DVector& w,
                                    const BranchElements& e) {
-    BranchElements err{};
-    err.fill(0.0);
-    if (n < 1 || n > 4) return err;
-    const Kinetics k = FromReal(n, J, u, w);
-    constexpr int kCopies = 8;
-    constexpr double kShift = 2 * 2.220446049250313e-16, kSafety = 3;
-    std::uint32_t state = 0x2545F491u;
-    auto moved = [&](double x) {
-        state = state * 1664525u + 1013904223u;
-        return x * (1 + ((state >> 31) != 0 ? kShift : -kShift));
-    };
-    for (int copy = 0; copy < kCopies; ++copy) {
-        Kinetics p = k;
-        for (int i = 0; i < n; ++i) {
-            for (int j = 0; j < n; ++j) p.J[i][j] = moved(p.J[i][j]);
-            p.u[i] = moved(p.u[i]);
-            p.w[i] = moved(p.w[i]);
-        }
-        TransferCoefficients a{};
-        BranchElements moved_e{};
-        WithElements(type, p, a, moved_e);
-        for (int i = 1; i <= 2 * n; ++i) {
-            if (e[i] == 0.0) continue;
-            const double change = moved_e[i] == 0.0 ? HUGE_VAL : std::fabs(moved_e[i] - e[i]) / std::fabs(e[i]);
-            err[i] = std::max(err[i], change);
-        }
-    }
-    for (int i = 1; i <= 2 * n; ++i) err[i] = std::isfinite(err[i]) ? kSafety * err[i] : HUGE_VAL;
-    return err;
+    return NudgedErrors(type, FromReal(n, J, u, w), e);
+}
+
+BranchElements BranchElementErrors(CircuitType type, const ExtendedKinetics& k, const BranchElements& e) {
+    return NudgedErrors(type, k, e);
 }
 
 KineticStatus TransferFunctionFromElements(CircuitType type, int n, const CircuitElements& e,

@@ -45,6 +45,20 @@ using CircuitElements = FixedArray<double, 1, 10>;
 
 enum class CircuitType { LRBased = 0, CRBased = 1 };
 
+// A linearisation of n species held in the real type it was worked in:
+// J[i][j], u[i], w[i] as below, 0-based (i, j < n). A mechanism whose rate
+// constants and coverages are worked in long double hands its Jacobian on
+// as ExtendedKinetics, so that the element values of a weak relaxation keep
+// the digits that rounding J, u and w to double would take from them.
+template <class Real>
+struct LinearKinetics {
+    int n = 0;
+    Real J[4][4] = {};
+    Real u[4] = {};
+    Real w[4] = {};
+};
+using ExtendedKinetics = LinearKinetics<long double>;
+
 // The windows keep the choice as a check box: set = "(CR) based".
 constexpr CircuitType CircuitTypeFromFlag(bool crBased) {
     return crBased ? CircuitType::CRBased : CircuitType::LRBased;
@@ -72,6 +86,19 @@ KineticStatus TransferFunctionFromRealJacobian(CircuitType type, int n, const DM
                                                const DVector& u, const DVector& w,
                                                TransferCoefficients& a, BranchElements& e);
 
+// The same from a linearisation in extended precision, not rounded to
+// double on the way: coefficients a (rounded to double), status, poles and
+// branch order as TransferFunctionFromRealJacobian gives them; NotFinite also
+// where an input is beyond the range of double. Where every branch is drawn
+// (Ok), each branch's residue is then taken from the eigenvectors of J
+// rather than from the coefficients (TransferFunction.cpp,
+// ResidueFromEigenvectors): a relaxation that carries a millionth of the
+// admittance has a residue the coefficients give only as a difference of
+// terms up to 1e13 times larger, which leaves its element values five or six
+// digits even in long double; the eigenvectors give it to some fifteen.
+KineticStatus TransferFunctionFromExtendedJacobian(CircuitType type, const ExtendedKinetics& k,
+                                                   TransferCoefficients& a, BranchElements& e);
+
 // How far each branch element of TransferFunctionFromRealJacobian (type, n,
 // J, u, w) may lie from the value of the exact J, u, w: a relative error
 // per entry of e (the `e` that call gave), HUGE_VAL where a copy has no such
@@ -82,14 +109,23 @@ KineticStatus TransferFunctionFromRealJacobian(CircuitType type, int n, const DM
 // nudged inputs are therefore carried through the computation itself, per
 // value: the elements are computed again from copies of J, u and w moved in
 // their last digits (two units of double rounding, pseudo-random signs,
-// eight copies), and the largest relative change of each value, times 3, is
-// its estimate. The computation works in extended precision, so what is
-// left is what the rounding of the inputs themselves carries, and that is
-// what the nudges measure. Checked against 113-bit arithmetic on the iron
-// window's data (tests/kinetics/models): a median 9 times the true error,
-// and no value whose digits the estimate held was wrong.
+// eight copies), and the largest relative change of each value, times 3,
+// plus one unit of double (the value's own rounding), is its estimate. The
+// copies see the rounding of the inputs and, as it moves with them, that of
+// the computation, which for a weak branch is the larger part (its residue
+// from the coefficients). On the iron window's data, from its linearisation
+// rounded to double, this was a median 9 times the true error, 34 of 13,050
+// values were marked and none shown was wrong.
 BranchElements BranchElementErrors(CircuitType type, int n, const DMatrix& J, const DVector& u, const DVector& w,
                                    const BranchElements& e);
+
+// The same for the elements of TransferFunctionFromExtendedJacobian (type,
+// k): the copies are moved by two units of long double rounding, the
+// rounding the inputs carry there. Checked against 113-bit arithmetic on
+// the iron window's data: never below the true error where that is more
+// than two units of double, a median some 19 times it, and at most 1e-10,
+// so that a value is marked only on the very edge of its fourth digit.
+BranchElements BranchElementErrors(CircuitType type, const ExtendedKinetics& k, const BranchElements& e);
 
 // Coefficients of sum over k of g_k/(s + h_k) from the branch pairs of e
 // (entries 2k+1, 2k+2; entries 1 and 2 are not read). Writes only the 2n

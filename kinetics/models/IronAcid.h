@@ -41,9 +41,19 @@ struct IronPoint : Linearisation {
     std::array<double, 11> k{};
     std::array<double, 5> theta{};  // [1..4]
     double i1 = 0, i2 = 0, i3 = 0, current = 0;
+    // IronKinetics: J, u, w as worked, in long double; the coefficients a,
+    // the elements e and their errors come from these, not from the double
+    // J, u, w (which are these rounded). n = 0 from IronSteadyState.
+    ExtendedKinetics extended{};
 };
 
+// The steady state in double (the polarization curves).
 IronPoint IronSteadyState(const IronParams& p, double E);
+// The steady state and its linearisation worked in long double: a
+// relaxation that carries a millionth of the admittance has element values
+// whose fourth digit the rounding of J, u and w to double could change.
+// The double members hold the values rounded; NotFinite where one of them
+// is beyond the range of double.
 IronPoint IronKinetics(const IronParams& p, double E, CircuitType type);
 
 constexpr double IronCurvePotential(int j) { return -1.2 + (j - 1) * 0.6 / IronCurvePoints; }

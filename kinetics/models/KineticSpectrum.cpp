@@ -1,6 +1,7 @@
 #include "kinetics/models/KineticSpectrum.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/Complex.h"
 #include "core/TextHelpers.h"
@@ -84,8 +85,17 @@ double ChargeTransferElementError(double invRt, const BranchElements& e, const B
                                   bool crBased) {
     if (!crBased) return 0.0;
     double spread = 0.0;  // of 1/Rp
+    double size = std::fabs(invRt);
     for (int k = 1; k <= n; ++k)
-        if (e[2 * k] != 0.0) spread += errors[2 * k] / std::fabs(e[2 * k]);
+        if (e[2 * k] != 0.0) {
+            spread += errors[2 * k] / std::fabs(e[2 * k]);
+            size += 1 / std::fabs(e[2 * k]);
+        }
+    // The rounding of 1/Rt, of each 1/R_k and of each difference, and of
+    // 1/Rp itself: half a unit of the largest term each. Where 1/Rp is a
+    // ten-thousandth of 1/Rt, that is what is left when the branch values
+    // are right to the last digit.
+    spread += 0.5 * (n + 2) * std::numeric_limits<double>::epsilon() * size;
     return spread * std::fabs(ChargeTransferElement(invRt, e, n, crBased));
 }
 

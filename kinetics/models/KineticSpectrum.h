@@ -109,7 +109,9 @@ std::string BranchCircuitCode(int n, bool crBased);
 double ChargeTransferElement(double invRt, const BranchElements& e, int n, bool crBased);
 
 // The relative error of that element from the branch elements' errors
-// (BranchElementErrors): each 1/R_k carries its R_k's; 0 for (LR).
+// (BranchElementErrors): each 1/R_k carries its R_k's, and the difference
+// 1/Rt - sum 1/R_k the rounding of its terms, which it can cancel; 0 for
+// (LR).
 double ChargeTransferElementError(double invRt, const BranchElements& e, const BranchElements& errors, int n,
                                   bool crBased);
 

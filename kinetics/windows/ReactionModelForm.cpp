@@ -216,7 +216,7 @@ bool TReactionModelForm::ComputeKineticSpectrum(bool commit) {
     }
     ShowValueLabels(spectrumLabels_, k);
     ShowCoefficients(yfEdits, static_cast<int>(yfEdits.size()) / 2, k.a);
-    ShowElements(k.invRt, k.e, k.J, k.u, k.w);
+    ShowElements(k.invRt, k.e, k.J, k.u, k.w, k.extended.n > 0 ? &k.extended : nullptr);
     if (life_.spectrumShowsCdl) ShowCdl();
     if (commit && k.status != KineticStatus::Ok)
         ReportKinetics(k.status, "The relaxations" + (life_.noteNamesE ? " at E = " + ShowValue(E) : QString()) +
@@ -443,11 +443,13 @@ void TReactionModelForm::SetCircuitType(bool cr) {
 }
 
 void TReactionModelForm::ShowElements(double invRt, const BranchElements& e, const DMatrix& J, const DVector& u,
-                                      const DVector& w) {
+                                      const DVector& w, const ExtendedKinetics* extended) {
     // The kinetics' own species count (the chloride window's first case has
     // one relaxation).
     const int n = std::min(u.hi(), circuit.n);
-    const BranchElements errors = BranchElementErrors(CircuitTypeFromFlag(crBased), n, J, u, w, e);
+    const CircuitType type = CircuitTypeFromFlag(crBased);
+    const BranchElements errors = extended && extended->n == n ? BranchElementErrors(type, *extended, e)
+                                                               : BranchElementErrors(type, n, J, u, w, e);
     auto show = [](QLineEdit* edit, double value, double error) {
         if (kinmodels::ShownDigitsHold(value, error)) {
             SetValue(edit, value);

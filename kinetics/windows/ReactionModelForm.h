@@ -193,6 +193,9 @@ struct KineticsAtE {
     double invRt = 0, cdl = 0, rs = 0;
     DMatrix J{};
     DVector u{}, w{};  // the linearisation the elements come from
+    // The same worked in long double, where the mechanism gives it (n = 0
+    // where not): the elements and their errors then come from it.
+    ExtendedKinetics extended{};
 };
 
 // What the frame's life cycle (FormActivate, ReloadCase, LoadCase,
@@ -578,8 +581,11 @@ protected:
     // its four digits is shown as "n.d." (NotDeterminedText), with the reason
     // as its tooltip. The kinetics' species count (the size of u) may be
     // below the circuit's n, and the circuit's edits may hold more branches
-    // than n: the branches beyond show 0.
-    void ShowElements(double invRt, const BranchElements& e, const DMatrix& J, const DVector& u, const DVector& w);
+    // than n: the branches beyond show 0. `extended`, when given for the n
+    // species, is the linearisation the elements came from, and their errors
+    // are estimated on it rather than on J, u, w.
+    void ShowElements(double invRt, const BranchElements& e, const DMatrix& J, const DVector& u, const DVector& w,
+                      const ExtendedKinetics* extended = nullptr);
     // The texts of the circuit's 2n + 2 element edits.
     std::vector<QString> ElementTexts() const;
     // The coefficients of n branches into coefficient edits whose first half

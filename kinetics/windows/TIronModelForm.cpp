@@ -115,8 +115,10 @@ void TIronModelForm::PlotCurves(int style) {
 // Rs in ohm on the electrode: Rs A in ohm cm2.
 KineticsAtE TIronModelForm::Linearise(double e) {
     const IronPoint p = IronKinetics(params, e, CircuitTypeFromFlag(crBased));
-    return KineticsOf(p, 4, p.current, {p.theta[1], p.theta[2], p.theta[3], p.theta[4]}, params.cdl,
-                      IronSeriesResistance * IronArea);
+    KineticsAtE k = KineticsOf(p, 4, p.current, {p.theta[1], p.theta[2], p.theta[3], p.theta[4]}, params.cdl,
+                               IronSeriesResistance * IronArea);
+    k.extended = p.extended;
+    return k;
 }
 
 void TIronModelForm::ElementsRoad() {

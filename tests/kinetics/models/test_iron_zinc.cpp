@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <random>
 #include <string>
 #include <tuple>
@@ -332,9 +333,24 @@ Q Det4(const Q m[4][4]) {
     return d;
 }
 
+// e^x in 113-bit arithmetic without the library's exp (the model's own
+// goes through it): x halved 24 times, the Taylor series there, squared
+// back; some 1e-27 relative for the arguments of the rate constants.
+Q ExpQ(Q x) {
+    constexpr int halvings = 24;
+    for (int i = 0; i < halvings; ++i) x /= 2;
+    Q term = 1, sum = 1;
+    for (int n = 1; n <= 14; ++n) {
+        term *= x / n;
+        sum += term;
+    }
+    for (int i = 0; i < halvings; ++i) sum *= sum;
+    return sum;
+}
+
 // The window's element values, written out again from its mechanism
 // (kinetics/models/IronAcid.h) in 113-bit arithmetic: the rate constants
-// from exp in long double, then J, v, q; the poles are the roots of
+// (by ExpQ), then J, v, q; the poles are the roots of
 // det(sI - J) in this arithmetic (Newton from `starts`, each root
 // bracketed by a sign change), the residues q^T adj(pI - J) v / prod(p - p_j),
 // the elements of each branch by their pole. False when the roots found are
@@ -342,7 +358,7 @@ Q Det4(const Q m[4][4]) {
 bool ReferenceElements(const IronParams& p, double E, CircuitType type, const double starts[4], Q invRtOut[1],
                        Q elements[9]) {
     Q k[11];
-    for (int i = 1; i <= 10; ++i) k[i] = static_cast<Q>(p.k0[i] * std::exp(static_cast<long double>(p.s[i]) * p.b[i] * E));
+    for (int i = 1; i <= 10; ++i) k[i] = p.k0[i] * ExpQ(Q(p.s[i]) * p.b[i] * E);
     const Q D = k[10] * (k[1] * (k[4] * (k[6] + k[7]) + k[3] * k[7]) + k[2] * k[4] * k[7]) + k[1] * k[4] * k[6] * k[9];
     const Q t1 = k[1] * k[4] * k[7] * k[10] / D, t2 = k[1] * k[3] * k[7] * k[10] / D;
     const Q t3 = k[1] * k[4] * k[6] * k[10] / D, t4 = k[1] * k[4] * k[6] * k[9] / D;
@@ -411,22 +427,25 @@ bool ReferenceElements(const IronParams& p, double E, CircuitType type, const do
 
 // At 726 points (pH 0 to 5, -1.2 to -0.6 V in steps of 5 mV) and both
 // circuit types, every element value the window would show has the four
-// digits of the true value, and right values are seldom marked "n.d.".
-// Relaxations that carry a millionth of the admittance have residues that
-// are differences of terms a million times larger (poles 4.2 % apart at
-// pH 0, -0.81 V, where the pole-separation limits see nothing wrong). Worked
-// in double, from coefficients and roots, their values lost up to two of the
-// four digits: about 1,000 of the 13,050 values were marked, some 350 of
-// them with their digits right. Worked in extended precision they keep some
-// seven digits, the error left is what the rounding of J, u and w carries,
-// and some 30 values are marked: those whose last digit the rounding of the
-// inputs can still change, most of them right (a value a tenth of its
-// error's width from the point where its fourth digit changes is marked,
-// whichever side the true value lies on).
+// digits of the true value, and a value is marked "n.d." only where its
+// digits can truly change. Relaxations that carry a millionth of the
+// admittance or less have residues that the coefficients give only as
+// differences of terms up to 1e13 times larger (poles 4.2 % apart at pH 0,
+// -0.81 V, where the pole-separation limits see nothing wrong): worked from
+// the coefficients, in double or even in extended precision, their values
+// kept five or six digits, and 34 of the 13,050 values were marked, 32 of
+// them with their digits right. Worked from the eigenvectors of the
+// long-double linearisation they keep some fifteen, and the error
+// estimate, honest wherever the reference resolves the error, stays far
+// below what could change a fourth digit.
 TEST(IronAcid, ShownElementValuesHaveTheTrueDigitsAndFewRightOnesAreMarked) {
     const RateConstantData d = Shipped(RateConstantKind::FeInAcid, "FeinAcid.dat");
     int shown = 0, notDetermined = 0, markedRight = 0, refusedPoints = 0;
-    std::vector<double> overEstimate;  // estimate / true error where rounding does not hide the error
+    // Where the true error is more than two units of double (beyond the
+    // rounding of the value itself, so that the reference resolves it).
+    constexpr double resolvable = 2 * std::numeric_limits<double>::epsilon();
+    std::vector<double> overEstimate;  // estimate / true error
+    double largestEstimate = 0;
     for (CircuitType type : {CircuitType::LRBased, CircuitType::CRBased}) {
         const bool cr = type == CircuitType::CRBased;
         for (int pH = 0; pH <= 5; ++pH) {
@@ -445,7 +464,8 @@ TEST(IronAcid, ShownElementValuesHaveTheTrueDigitsAndFewRightOnesAreMarked) {
                     starts[k] = cr ? -1 / (r.e[2 * k + 1] * r.e[2 * k + 2]) : -r.e[2 * k + 2] / r.e[2 * k + 1];
                 Q invRt[1], ref[9];
                 ASSERT_TRUE(ReferenceElements(p, E, type, starts, invRt, ref)) << where;
-                const BranchElements err = BranchElementErrors(type, 4, r.J, r.u, r.w, r.e);
+                // The estimate the window takes (ReactionModelForm's ShowElements).
+                const BranchElements err = BranchElementErrors(type, r.extended, r.e);
                 // Element 2, then the branches.
                 Q g = invRt[0];
                 if (cr)
@@ -457,7 +477,11 @@ TEST(IronAcid, ShownElementValuesHaveTheTrueDigitsAndFewRightOnesAreMarked) {
                 for (const auto& [value, error, truth, what] : values) {
                     const std::string text = FormatGeneral(value, 4), trueText = FormatGeneral(static_cast<double>(truth), 4);
                     const double trueError = static_cast<double>(Abs((static_cast<Q>(value) - truth) / truth));
-                    if (trueError > 1e-12) overEstimate.push_back(error / trueError);
+                    largestEstimate = std::max(largestEstimate, error);
+                    if (trueError > resolvable) {
+                        overEstimate.push_back(error / trueError);
+                        EXPECT_GE(error, trueError) << where << ", " << what << ": the estimate is below the true error";
+                    }
                     if (!ShownDigitsHold(value, error)) {
                         ++notDetermined;
                         markedRight += text == trueText;
@@ -470,13 +494,19 @@ TEST(IronAcid, ShownElementValuesHaveTheTrueDigitsAndFewRightOnesAreMarked) {
         }
     }
     EXPECT_EQ(refusedPoints, 2);
-    // Fewer than one value in 200 is marked, and right ones fewer still.
-    EXPECT_GT(notDetermined, 0);
+    // Fewer than one value in 200 is marked, right ones fewer still, and of
+    // the values marked fewer than 15 % have their four digits right (or
+    // none is marked).
     EXPECT_LT(notDetermined, (shown + notDetermined) / 200) << notDetermined << " of " << shown + notDetermined;
     EXPECT_LT(markedRight, (shown + notDetermined) / 300) << markedRight << " of " << notDetermined;
+    EXPECT_LT(100 * markedRight, 15 * std::max(notDetermined, 1)) << markedRight << " right of " << notDetermined
+                                                                   << " marked";
+    // No value's estimate comes near what could change a fourth digit
+    // (half a unit of it is at least 5e-5 of the value).
+    EXPECT_LT(largestEstimate, 1e-9);
     ASSERT_FALSE(overEstimate.empty());
     std::sort(overEstimate.begin(), overEstimate.end());
-    EXPECT_LT(overEstimate[overEstimate.size() / 2], 10.0);
+    EXPECT_LT(overEstimate[overEstimate.size() / 2], 25.0);
 }
 
 }  // namespace

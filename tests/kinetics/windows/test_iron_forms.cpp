@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
 #include <filesystem>
 
 #include "ModelWindowTest.h"
+#include "core/TextHelpers.h"
 #include "kinetics/windows/TFeModelForm.h"
 #include "kinetics/windows/TIronModelForm.h"
 
@@ -70,11 +72,11 @@ TEST_F(IronFormsTest, ElementValuesOfCloseRelaxationsAreRefusedOnBothRoads) {
 }
 
 // A relaxation that carries about a millionth of the admittance (pH 0,
-// -1.03 V): the rounding of the linearised kinetics alone can change the
-// fourth digit of its element values (about 1e-5 of them, next to where that
-// digit changes), so the window shows "n.d." with the reason as the tooltip,
-// and "Elements" refuses to simulate them. The others are shown.
-TEST_F(IronFormsTest, ValuesOfAWeakRelaxationAreShownAsNotDetermined) {
+// -1.03 V): its element values are computed from the eigenvectors of the
+// long-double linearisation, right to far more than the four digits shown,
+// so they are shown (once "n.d.", from the coefficients' cancellation) and
+// "Elements" simulates them.
+TEST_F(IronFormsTest, ValuesOfAWeakRelaxationAreShown) {
     Ship("FeinAcid.dat");
     TIronModelForm w;
     w.show();
@@ -82,7 +84,46 @@ TEST_F(IronFormsTest, ValuesOfAWeakRelaxationAreShownAsNotDetermined) {
     w.Edit[23]->setText("-1.03");
     w.SimulateZBtn->click();
     EXPECT_TRUE(services.messages.transcript().empty());
-    EXPECT_EQ(State().Spectrum.PointCount, 83);  // from the coefficients, right
+    EXPECT_EQ(State().Spectrum.PointCount, 83);
+    testing::SaveScreenshot(w, "IronModelForm weak relaxation");
+    for (size_t i = 1; i < 10; ++i) {
+        EXPECT_NE(w.circuit.edits[i]->text(), "n.d.") << i;
+        EXPECT_TRUE(w.circuit.edits[i]->toolTip().isEmpty()) << i;
+    }
+    const int simulations = main.simulations;
+    w.RadioButton[12]->click();  // Elements
+    w.SimulateZBtn->click();
+    EXPECT_TRUE(services.messages.transcript().empty());
+    EXPECT_GT(main.simulations, simulations);
+    EXPECT_EQ(State().Circuit.Code, "(CR(LR)(LR)(LR)(LR))");
+}
+
+// A value whose fourth digit its error can still change: at pH 5 near
+// -0.61 V the fourth relaxation's L is right to about 1e-11, and at the
+// potential where it passes from one four-digit text to the next (found by
+// bisection on the model) those digits are not determined. The window shows
+// "n.d." with the reason as the tooltip, and "Elements" refuses to simulate
+// it. The others are shown.
+TEST_F(IronFormsTest, AValueOnTheEdgeOfItsDigitsIsShownAsNotDetermined) {
+    Ship("FeinAcid.dat");
+    TIronModelForm w;
+    w.show();
+    w.RadioButton[6]->click();  // pH 5
+    const auto text = [&](double e) {
+        return FormatGeneral(kinmodels::IronKinetics(w.params, e, CircuitType::LRBased).e[7], 4);
+    };
+    double lo = -0.62, hi = -0.6;
+    for (double e = lo + 0.001; e <= hi && text(e) == text(lo); e += 0.001) lo = e;
+    ASSERT_NE(text(lo), text(hi));
+    for (int step = 0; step < 200 && std::nextafter(lo, hi) < hi; ++step) {
+        const double mid = lo + (hi - lo) / 2;
+        (text(mid) == text(lo) ? lo : hi) = mid;
+    }
+    w.Edit[23]->setText(QString::number(hi, 'g', 17));
+    w.SimulateZBtn->click();
+    EXPECT_TRUE(services.messages.transcript().empty());
+    EXPECT_EQ(State().Spectrum.PointCount, 83);
+    EXPECT_EQ(w.circuit.edits[8]->text(), "n.d.");  // L4, element 9 of the circuit
     int marked = 0;
     for (size_t i = 1; i < 10; ++i) {
         QLineEdit* e = w.circuit.edits[i];
@@ -93,8 +134,7 @@ TEST_F(IronFormsTest, ValuesOfAWeakRelaxationAreShownAsNotDetermined) {
         ++marked;
         EXPECT_NE(e->toolTip().toStdString().find("Not determined"), std::string::npos) << i;
     }
-    EXPECT_GE(marked, 1);
-    EXPECT_LE(marked, 4);
+    EXPECT_LE(marked, 2);
     // An Auto Setup of this spectrum still starts from the signs computed.
     EXPECT_EQ(State().Model.KineticElements.size(), 10u);
     for (double v : State().Model.KineticElements) EXPECT_NE(v, 0.0);
