@@ -50,10 +50,12 @@ KineticStatus ElementsFromTransferFunction(CircuitType type, int n, const Transf
 // the extended denominator, and the residues and element values are worked
 // in extended precision (long double; where that is no wider than double,
 // the result is that of the call above). A relaxation that carries a
-// millionth of the admittance has a residue that is the difference of terms
-// a million times larger: worked in double from the coefficients, its
-// element values lost up to two of their four shown digits; worked here they
-// keep the accuracy the rounding of J, u and w leaves them.
+// millionth of the admittance has a residue that is the difference of
+// coefficient terms up to 1e13 times larger: worked in double, its element
+// values lost up to two of their four shown digits; worked here they keep
+// more, but still not all the digits J, u and w hold. A linearisation kept
+// in long double takes such residues from the eigenvectors of J instead
+// (TransferFunctionFromExtendedJacobian).
 KineticStatus ElementsFromExtendedTransferFunction(CircuitType type, int n, const ExtendedCoefficients& a,
                                                    BranchElements& e);
 
