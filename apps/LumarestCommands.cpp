@@ -462,6 +462,17 @@ void LumarestCommands::Extrapolate1Click() {
     if (!kk::ExtrapolationHasPoints()) return;
     s.Run.StopRequested = false;
     const std::string opened = form_.OpenDialog1FileName;
+    // A stopped request leaves nothing of itself: the searches work on the
+    // spectrum's rows, the extrapolation's state and the view flags, and a
+    // stop part way left the point count at the extended spectrum's (its
+    // appended points taken for data by the next fit or save) and the view
+    // of a degree never finished. What the last request that ended left is
+    // put back, with this request's choices from the dialog.
+    const SpectrumBlock spectrumBefore = s.Spectrum;
+    const ExtrapolationState extrapolationBefore = ex;
+    const bool extrapolatedBefore = s.Run.ExtrapolatedView, kkBefore = s.Run.KKView,
+               resultsBefore = s.Run.ResultsComputed;
+    const std::string specBefore = s.Files.SelectedSpecName;
     // The searches draw the chart after every degree they evaluate; it is
     // drawn once, when the request has ended (a stopped one is not drawn).
     mainwindow::TMainForm::ReplotsHeld held(form_);
@@ -493,10 +504,17 @@ void LumarestCommands::Extrapolate1Click() {
             }
         });
     });
-    if (s.Run.StopRequested)
+    if (s.Run.StopRequested) {
+        s.Spectrum = spectrumBefore;
+        ex = extrapolationBefore;
+        s.Run.ExtrapolatedView = extrapolatedBefore;
+        s.Run.KKView = kkBefore;
+        s.Run.ResultsComputed = resultsBefore;
+        s.Files.SelectedSpecName = specBefore;
         held.Drop();
-    else
+    } else {
         form_.Replot(s.Run.PlotKind);
+    }
 }
 
 void LumarestCommands::Addpoints1Click() {

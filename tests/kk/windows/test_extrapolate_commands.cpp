@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <complex>
@@ -466,10 +467,11 @@ TEST_F(ExtrapolateTest, AStoppedFindDrawsNothingAndAKindChosenMeanwhileShowsAtOn
     Apply(f, 1);
     EXPECT_TRUE(State().Run.StopRequested);
     EXPECT_EQ(f.ReplotLog.size(), replots) << "a stopped scan drew the chart";
+    // Drawn again later, the chart is the same: the stopped scan left no
+    // view of its own behind ("Spec:" and "Chsq:" of a degree it had not
+    // finished used to appear over the data).
     const std::vector<WrittenText> after = ChartTextsDrawn();
-    // The same plot (the texts written over it after the draw follow the
-    // flags the stopped scan left, whenever the chart is drawn).
-    ASSERT_GE(after.size(), before.size());
+    ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(after[i].text, before[i].text) << i;
         EXPECT_EQ(std::tie(after[i].x, after[i].y), std::tie(before[i].x, before[i].y)) << i;
@@ -484,6 +486,49 @@ TEST_F(ExtrapolateTest, AStoppedFindDrawsNothingAndAKindChosenMeanwhileShowsAtOn
     EXPECT_FALSE(State().Run.StopRequested);
     EXPECT_EQ(std::vector<int>(f.ReplotLog.begin() + static_cast<long>(replots), f.ReplotLog.end()),
               (std::vector<int>{2, 2}));
+}
+
+// A Find stopped after one that ended: what a later drawing shows, and what
+// the next request starts from, is the finished Find's (its best degree,
+// its view, its "Spec:" and "Chsq:", the rows of its extended spectrum),
+// not a degree the stopped scan was half way through.
+TEST_F(ExtrapolateTest, AStoppedFindLeavesTheLastFinishedFindAsItWas) {
+    MakeProgramFolder("kk_stop_after_find");
+    TMainForm& f = StartLumarest();
+    services.fileDialogs.AnswerOpen(WriteRcrqr(root / "data" / "rcrqr.txt").string());
+    f.Open1Click();
+    services.pump.calls = 0;
+    Apply(f, 1);
+    const int whole = services.pump.calls;
+    ASSERT_GT(whole, 100);
+    ASSERT_TRUE(State().Run.ExtrapolatedView);
+    const Flags found = Now();
+    const std::string spec = State().Files.SelectedSpecName;
+    const int order = State().Extrap.ExtrapolationOrder;
+    const double residual = State().Extrap.KKResidual;
+    const SpectrumBlock rows = State().Spectrum;
+    const std::vector<WrittenText> before = ChartTextsDrawn();
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const WrittenText& t) { return t.text == "Spec:"; }));
+
+    // Stopped in its fourth degree (the best of the first scan is not 7 or 8
+    // here, so the degree it stops in differs from the one it found).
+    services.pump.calls = 0;
+    services.pump.stopAfter = whole * 7 / 10;
+    services.pump.onStop = [] { State().Run.StopRequested = true; };
+    Apply(f, 1);
+    services.pump.stopAfter = -1;
+    ASSERT_TRUE(State().Run.StopRequested);
+    EXPECT_EQ(Now(), found);
+    EXPECT_EQ(State().Files.SelectedSpecName, spec);
+    EXPECT_EQ(State().Extrap.ExtrapolationOrder, order);
+    EXPECT_EQ(State().Extrap.KKResidual, residual);
+    for (int i = 1; i <= rows.ExtendedPointCount; ++i) {
+        EXPECT_EQ(State().Spectrum.ZReal[i], rows.ZReal[i]) << i;
+        EXPECT_EQ(State().Spectrum.KKReal[i], rows.KKReal[i]) << i;
+    }
+    const std::vector<WrittenText> after = ChartTextsDrawn();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].text, before[i].text) << i;
 }
 
 TEST_F(ExtrapolateTest, TheExtendedFileReadsBackAndCancelWritesNothing) {
