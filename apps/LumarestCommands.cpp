@@ -58,6 +58,39 @@ circuitapp::BatchJobs JobsOf(const TBatchForm& batch) {
     return b;
 }
 
+// What a Kramers-Kronig request works on: the spectrum's rows and point
+// count, the extrapolation's state, the view flags and the selection shown.
+// A stopped request leaves nothing of itself: a Find or an Evaluate stopped
+// part way used to leave the view of a degree it had not finished, the
+// appended points of that degree counted in the spectrum and its "Spec:" and
+// "Chsq:" written at the next drawing. What the last request that ended
+// left is put back.
+class KramersKronigWork {
+public:
+    KramersKronigWork()
+        : spectrum_(State().Spectrum),
+          extrapolation_(State().Extrap),
+          selection_(State().Files.SelectedSpecName),
+          extrapolatedView_(State().Run.ExtrapolatedView),
+          kkView_(State().Run.KKView),
+          resultsComputed_(State().Run.ResultsComputed) {}
+    void PutBack() const {
+        ProgramState& s = State();
+        s.Spectrum = spectrum_;
+        s.Extrap = extrapolation_;
+        s.Files.SelectedSpecName = selection_;
+        s.Run.ExtrapolatedView = extrapolatedView_;
+        s.Run.KKView = kkView_;
+        s.Run.ResultsComputed = resultsComputed_;
+    }
+
+private:
+    const SpectrumBlock spectrum_;
+    const ExtrapolationState extrapolation_;
+    const std::string selection_;
+    const bool extrapolatedView_, kkView_, resultsComputed_;
+};
+
 }  // namespace
 
 LumarestCommands::LumarestCommands(TMainForm& form) : QObject(&form), form_(form) {
@@ -462,17 +495,9 @@ void LumarestCommands::Extrapolate1Click() {
     if (!kk::ExtrapolationHasPoints()) return;
     s.Run.StopRequested = false;
     const std::string opened = form_.OpenDialog1FileName;
-    // A stopped request leaves nothing of itself: the searches work on the
-    // spectrum's rows, the extrapolation's state and the view flags, and a
-    // stop part way left the point count at the extended spectrum's (its
-    // appended points taken for data by the next fit or save) and the view
-    // of a degree never finished. What the last request that ended left is
-    // put back, with this request's choices from the dialog.
-    const SpectrumBlock spectrumBefore = s.Spectrum;
-    const ExtrapolationState extrapolationBefore = ex;
-    const bool extrapolatedBefore = s.Run.ExtrapolatedView, kkBefore = s.Run.KKView,
-               resultsBefore = s.Run.ResultsComputed;
-    const std::string specBefore = s.Files.SelectedSpecName;
+    // Put back if the request is stopped (with this request's choices from
+    // the dialog, taken above).
+    const KramersKronigWork before;
     // The searches draw the chart after every degree they evaluate; it is
     // drawn once, when the request has ended (a stopped one is not drawn).
     mainwindow::TMainForm::ReplotsHeld held(form_);
@@ -505,12 +530,7 @@ void LumarestCommands::Extrapolate1Click() {
         });
     });
     if (s.Run.StopRequested) {
-        s.Spectrum = spectrumBefore;
-        ex = extrapolationBefore;
-        s.Run.ExtrapolatedView = extrapolatedBefore;
-        s.Run.KKView = kkBefore;
-        s.Run.ResultsComputed = resultsBefore;
-        s.Files.SelectedSpecName = specBefore;
+        before.PutBack();
         held.Drop();
     } else {
         form_.Replot(s.Run.PlotKind);
@@ -547,13 +567,17 @@ void LumarestCommands::Recalc1Click() {
     if (form_.RefusedWhileRunning("Calculate Impedance")) return;
     ProgramState& s = State();
     s.Run.StopRequested = false;
+    const KramersKronigWork before;
     mainwindow::TMainForm::ReplotsHeld held(form_);
     form_.RunLocked([&] {
         fitwin::RunInsideProgressWindow(&form_, [&] {
             if (!s.Run.StopRequested) s.Extrap.KKResidual = kk::EvaluateKramersKronig(false);
         });
     });
-    if (s.Run.StopRequested) held.Drop();
+    if (s.Run.StopRequested) {
+        before.PutBack();
+        held.Drop();
+    }
 }
 
 void LumarestCommands::Saveasdata1Click() {

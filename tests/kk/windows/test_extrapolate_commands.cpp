@@ -531,6 +531,33 @@ TEST_F(ExtrapolateTest, AStoppedFindLeavesTheLastFinishedFindAsItWas) {
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].text, before[i].text) << i;
 }
 
+// "Calculate Impedance" stopped part way (after its first transform) after
+// "Remove Points": the spectrum keeps the measured points only, as before
+// the command, and a later drawing shows what it showed then.
+TEST_F(ExtrapolateTest, AStoppedCalculateImpedanceLeavesTheSpectrumAsItWas) {
+    MakeProgramFolder("kk_stop_recalc");
+    TMainForm& f = StartLumarest();
+    services.fileDialogs.AnswerOpen(WriteRcrqr(root / "data" / "rcrqr.txt").string());
+    f.Open1Click();
+    Apply(f, 3);
+    apps::LumarestCommands::Of(f)->Removepoints1Click();
+    const Flags removed = Now();
+    ASSERT_EQ(removed.points, State().Spectrum.FilePointCount);
+    const double residual = State().Extrap.KKResidual;
+    const std::vector<WrittenText> before = ChartTextsDrawn();
+    services.pump.calls = 0;
+    services.pump.stopAfter = 2;
+    services.pump.onStop = [] { State().Run.StopRequested = true; };
+    apps::LumarestCommands::Of(f)->Recalc1Click();
+    services.pump.stopAfter = -1;
+    ASSERT_TRUE(State().Run.StopRequested);
+    EXPECT_EQ(Now(), removed);
+    EXPECT_EQ(State().Extrap.KKResidual, residual);
+    const std::vector<WrittenText> after = ChartTextsDrawn();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].text, before[i].text) << i;
+}
+
 TEST_F(ExtrapolateTest, TheExtendedFileReadsBackAndCancelWritesNothing) {
     MakeProgramFolder("kk_save");
     TMainForm& f = StartLumarest();
