@@ -115,6 +115,27 @@ protected:
         const ProgramState& s = State();
         return {s.Run.ExtrapolatedView, s.Run.KKView, s.Spectrum.PointCount};
     }
+
+    // Runs `command` with a stop requested at the `at`-th message it lets
+    // through.
+    void Stopped(int at, const std::function<void()>& command) {
+        services.pump.calls = 0;
+        services.pump.stopAfter = at;
+        services.pump.onStop = [] { State().Run.StopRequested = true; };
+        command();
+        services.pump.stopAfter = -1;
+        ASSERT_TRUE(State().Run.StopRequested);
+    }
+
+    // The chart drawn now writes the texts `before` holds.
+    void ExpectTextsDrawn(const std::vector<WrittenText>& before) {
+        const std::vector<WrittenText> after = ChartTextsDrawn();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].text, before[i].text) << i;
+            EXPECT_EQ(std::tie(after[i].x, after[i].y), std::tie(before[i].x, before[i].y)) << i;
+        }
+    }
 };
 
 // New data after retrieved results have no results: the texts under the
@@ -470,12 +491,7 @@ TEST_F(ExtrapolateTest, AStoppedFindDrawsNothingAndAKindChosenMeanwhileShowsAtOn
     // Drawn again later, the chart is the same: the stopped scan left no
     // view of its own behind ("Spec:" and "Chsq:" of a degree it had not
     // finished used to appear over the data).
-    const std::vector<WrittenText> after = ChartTextsDrawn();
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(after[i].text, before[i].text) << i;
-        EXPECT_EQ(std::tie(after[i].x, after[i].y), std::tie(before[i].x, before[i].y)) << i;
-    }
+    ExpectTextsDrawn(before);
 
     open();
     replots = f.ReplotLog.size();
@@ -512,12 +528,7 @@ TEST_F(ExtrapolateTest, AStoppedFindLeavesTheLastFinishedFindAsItWas) {
 
     // Stopped in its fourth degree (the best of the first scan is not 7 or 8
     // here, so the degree it stops in differs from the one it found).
-    services.pump.calls = 0;
-    services.pump.stopAfter = whole * 7 / 10;
-    services.pump.onStop = [] { State().Run.StopRequested = true; };
-    Apply(f, 1);
-    services.pump.stopAfter = -1;
-    ASSERT_TRUE(State().Run.StopRequested);
+    Stopped(whole * 7 / 10, [&] { Apply(f, 1); });
     EXPECT_EQ(Now(), found);
     EXPECT_EQ(State().Files.SelectedSpecName, spec);
     EXPECT_EQ(State().Extrap.ExtrapolationOrder, order);
@@ -526,9 +537,7 @@ TEST_F(ExtrapolateTest, AStoppedFindLeavesTheLastFinishedFindAsItWas) {
         EXPECT_EQ(State().Spectrum.ZReal[i], rows.ZReal[i]) << i;
         EXPECT_EQ(State().Spectrum.KKReal[i], rows.KKReal[i]) << i;
     }
-    const std::vector<WrittenText> after = ChartTextsDrawn();
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].text, before[i].text) << i;
+    ExpectTextsDrawn(before);
 }
 
 // "Calculate Impedance" stopped part way (after its first transform) after
@@ -545,17 +554,10 @@ TEST_F(ExtrapolateTest, AStoppedCalculateImpedanceLeavesTheSpectrumAsItWas) {
     ASSERT_EQ(removed.points, State().Spectrum.FilePointCount);
     const double residual = State().Extrap.KKResidual;
     const std::vector<WrittenText> before = ChartTextsDrawn();
-    services.pump.calls = 0;
-    services.pump.stopAfter = 2;
-    services.pump.onStop = [] { State().Run.StopRequested = true; };
-    apps::LumarestCommands::Of(f)->Recalc1Click();
-    services.pump.stopAfter = -1;
-    ASSERT_TRUE(State().Run.StopRequested);
+    Stopped(2, [&] { apps::LumarestCommands::Of(f)->Recalc1Click(); });
     EXPECT_EQ(Now(), removed);
     EXPECT_EQ(State().Extrap.KKResidual, residual);
-    const std::vector<WrittenText> after = ChartTextsDrawn();
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].text, before[i].text) << i;
+    ExpectTextsDrawn(before);
 }
 
 TEST_F(ExtrapolateTest, TheExtendedFileReadsBackAndCancelWritesNothing) {
