@@ -336,6 +336,24 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             }
         }
     }
+    // A diffusion much slower than the lowest measured frequency shows only
+    // its Warburg slope, set by Yo: its time B is nearly free, and the
+    // descent can settle where B bends the lowest points a little. B a
+    // decade either way, with the slope kept.
+    for (const Group& g : groups) {
+        for (const Element& e : g.elements) {
+            if ((e.letter != 'T' && e.letter != 'O') || e.count != 2) continue;
+            const int b = e.first + 1;
+            if (b > par.ParamCount || b > MaxParams || par.Fixed[b]) continue;
+            for (double decades : {1.0, -1.0}) {
+                ContinuationStart c{"the time of parameter " + std::to_string(b) + " a decade " +
+                                        (decades > 0 ? "longer" : "shorter"),
+                                    end};
+                c.ln[b] = ClampedLog(std::exp(end[b] + decades * kLn10));
+                starts.push_back(c);
+            }
+        }
+    }
 
     if (degenerate.empty() && !misfit) return starts;
     ContinuationStart fromStart{"the start values", end};

@@ -66,6 +66,8 @@ struct ContinuationStart {
 //    groups hold at values whose impedance is that of the data;
 //  - two arcs within half a decade of one time constant: each in turn moved
 //    one or two decades above and below, with a tenth of their resistance;
+//  - a finite diffusion (T, O): its time B a decade longer and a decade
+//    shorter, its Yo kept;
 //  - a degenerate parameter or a missed feature: the run's start values
 //    `startValues`, each arc half a decade above the highest measured
 //    frequency (a geometric capacitance), and each degenerate element alone

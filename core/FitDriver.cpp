@@ -312,6 +312,13 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
         // An end where an element left the spectrum is no minimum a person
         // would keep: every start it calls for is tried.
         const bool untenable = !DegenerateParameters(fit).empty();
+        // Where an element left the spectrum, the other Auto Setup method's
+        // start values (the first start such an end calls for) get a whole
+        // descent: from a corner where most of the circuit has collapsed,
+        // the way to the minimum can first lead uphill of the end for longer
+        // than a short descent shows.
+        const ContinuationStart* descendedWhole =
+            AnElementLeftTheSpectrum(fit) && !starts.empty() ? &starts.front() : nullptr;
         const long long screeningBudget =
             std::max(kScreeningFloor, static_cast<long long>(kScreeningShare * static_cast<double>(runEvaluations)));
         long long screened = 0;
@@ -321,7 +328,7 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
             const long long before = g_evaluations;
             double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations);
             screened += g_evaluations - before;
-            if (!s.Run.StopRequested && reached < kPromisingReach * end)
+            if (!s.Run.StopRequested && (&c == descendedWhole || reached < kPromisingReach * end))
                 reached = LocalDescent(ln, fit.weighting, kContinuationEvaluations - kScreeningEvaluations);
             if (s.Run.StopRequested) {
                 kept.Restore();

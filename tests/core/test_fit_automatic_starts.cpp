@@ -210,14 +210,20 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
     ExpectFitAtTheMinimum(c, 64, 1);
 }
 
-// Seeded spectra that once ended far above the minimum because the start
-// that leads out came after the share of the run a small fit allows for
-// starts: before, R(CR)(QR) seed 17 under modulus weighting ended 84 times
-// above the minimum with its two arcs at one time constant; their exchange
-// and their first move apart took the share before the other Auto Setup
-// method's start values (which reach the minimum in under a hundred
-// evaluations) were tried.
-TEST_F(FitContinuations, SeededSpectraThatOnceEndedFarAboveEndAtTheMinimum) {
+// Seeded spectra that once ended above the minimum:
+//  - R(CR)(QR) seed 17 under modulus weighting, 84 times above with its two
+//    arcs at one time constant: the start that leads out came after the share
+//    of the run a small fit allows for starts (their exchange and their first
+//    move apart took it before the other Auto Setup method's start values,
+//    which reach the minimum in under a hundred evaluations);
+//  - R(C(R(QR))) seed 377 under modulus weighting, 865 times above with the
+//    outer resistor, the capacitor and the pore resistance at 1e-32: the
+//    other method's start leads to the minimum, but only after more than the
+//    short first descent every start gets;
+//  - a diffusion slower than the lowest frequency whose time B stayed a
+//    third of the minimum's (geometric capacitance seed 240, 10 % and 4 %
+//    above; long diffusion seed 290 under unity weighting, 2.5 % above).
+TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
         const char* kind;
@@ -225,6 +231,10 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedFarAboveEndAtTheMinimum) {
     };
     const Row rows[] = {
         {"R(CR)(QR)", "", 17, 1},
+        {"R(C(R(QR)))", "", 377, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 240, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 240, 1},
+        {"R(RC)(C(RO))", "long diffusion", 290, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
