@@ -109,12 +109,15 @@ void BM_AutomaticStartSet(benchmark::State& state) {
                         std::fprintf(stderr, "%-13s seed %3d w%d evals %8.0f ms %8.2f chi %.6e min %.6e ratio %.4f\n",
                                      name.c_str(), seed, weighting, evals, ms, chi, minimum, ratio);
                         // A fit above the minimum: the values drawn and where it ended.
-                        if (ratio > 1.02)
-                            for (const auto& [label, values] : {std::pair{"truth:", &k.truth}, std::pair{"end:  ", static_cast<const std::vector<double>*>(&end)}}) {
+                        if (ratio > 1.02) {
+                            const std::pair<const char*, const std::vector<double>*> rows[] = {{"truth:", &k.truth},
+                                                                                               {"end:  ", &end}};
+                            for (const auto& [label, values] : rows) {
                                 std::fprintf(stderr, "  %s", label);
                                 for (double v : *values) std::fprintf(stderr, " %.4g", v);
                                 std::fprintf(stderr, "\n");
                             }
+                        }
                     }
                     state.ResumeTiming();
                 }

@@ -220,9 +220,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    outer resistor, the capacitor and the pore resistance at 1e-32: the
 //    other method's start leads to the minimum, but only after more than the
 //    short first descent every start gets;
-//  - a diffusion slower than the lowest frequency whose time B stayed a
-//    third of the minimum's (geometric capacitance seed 240, 10 % and 4 %
-//    above; long diffusion seed 290 under unity weighting, 2.5 % above).
+//  - a diffusion slower than the lowest frequency whose time B stayed at a
+//    quarter to a half of the minimum's (geometric capacitance seed 240, 10 %
+//    and 4 % above; long diffusion seed 290 under unity weighting, 2.5 %
+//    above).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
