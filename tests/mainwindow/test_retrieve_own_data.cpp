@@ -98,10 +98,16 @@ protected:
         return FitAndSave(StartLumarest(), data);
     }
 
-    TMainForm& NewSession() {
+    // Closes the main window and forgets the session: what the next start
+    // shows comes from the files alone.
+    void Afresh() {
         form.reset();
         ResetProgramState();
         ResetWindows();
+    }
+
+    TMainForm& NewSession() {
+        Afresh();
         return StartLumarest();
     }
 
@@ -215,9 +221,7 @@ TEST_F(RetrieveOwnDataTest, TheResultsDataAreFoundInsideAndOutsideTheProgramFold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form.reset();
-        ResetProgramState();
-        ResetWindows();
+        Afresh();
         MakeProgramFolder("retrieve_own_prog");
         ASSERT_EQ(root.string().size(), (out / "retrieve_own_twin").string().size());
         const bool inside = c.folder.empty();
@@ -262,9 +266,7 @@ TEST_F(RetrieveOwnDataTest, HistoryFilesWrittenBeforeStillRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form.reset();
-        ResetProgramState();
-        ResetWindows();
+        Afresh();
         MakeProgramFolder("retrieve_old_prog");
         fs::remove_all(c.folder);
         const fs::path data = c.folder / "data" / "cell.txt";
@@ -308,9 +310,7 @@ TEST_F(RetrieveOwnDataTest, HistoryFilesWrittenBeforeStillRead) {
 TEST_F(RetrieveOwnDataTest, ANewMeasurementUnderTheOldNameIsRecomputedWithANote) {
     for (bool inside : {true, false}) {
         SCOPED_TRACE(inside ? "inside" : "outside");
-        form.reset();
-        ResetProgramState();
-        ResetWindows();
+        Afresh();
         MakeProgramFolder("retrieve_renamed");
         const fs::path folder = inside ? root / "data" : fs::path(PELLUCOR_TEST_OUTPUT_DIR) / "retrieve_renamed_data";
         if (!inside) fs::remove_all(folder);
@@ -518,9 +518,7 @@ TEST_F(RetrieveFittedDataTest, ResultsFittedAfterAPointWasDeletedAreRetrieved) {
     } cases[] = {{"the data file opened again", false}, {"the data saved again and opened", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form.reset();
-        ResetProgramState();
-        ResetWindows();
+        Afresh();
         MakeProgramFolder("retrieve_deleted_point");
         const fs::path data = root / "data" / "cell.txt";
         WriteNoisyRcr(data, kCell, 1, false, 40, 0.0, /*outlier=*/12);
@@ -577,9 +575,7 @@ TEST_F(RetrieveFittedDataTest, DataThatCannotBeTheResultsDataAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form.reset();
-        ResetProgramState();
-        ResetWindows();
+        Afresh();
         fs::path data;
         const fs::path par = SavedFitOfCell("retrieve_not_theirs", data);
         WriteNoisyRcr(data, kCell, 1, false, c.points, c.shift);
@@ -602,9 +598,7 @@ TEST_F(RetrieveFittedDataTest, AnInductanceAtZeroIsShownAndKeptAsTheFitHadIt) {
     } cases[] = {{"free from 1E-32", false}, {"fixed at 1E-32", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form.reset();
-        ResetProgramState();
-        ResetWindows();
+        Afresh();
         MakeProgramFolder("retrieve_no_inductance");
         const fs::path data = WriteBattery("battery.txt");
         TMainForm& f = StartLumarest();
