@@ -362,6 +362,22 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         fromStart.ln[j] = ClampedLog(startValues[j]);
     }
     starts.push_back(fromStart);
+    // A diffusion element's default start value can lie so far from the
+    // data's scale that its branch starts as an open circuit, and the rest
+    // of the circuit bends to a corner where it is not needed: the start
+    // values again with every diffusion element at a value that shapes the
+    // spectrum.
+    ContinuationStart withDiffusion{"the start values, the diffusion elements at values that shape the spectrum",
+                                    fromStart.ln};
+    bool diffusionReset = false;
+    for (int k = 1; k <= par.FreeCount; ++k) {
+        const int j = par.FreeIndex[k];
+        const int kind = par.Kind[j];
+        if (kind != 4 && kind != 7 && kind != 9 && kind != 11) continue;
+        withDiffusion.ln[j] = ClampedLog(ShapingValue(kind, false, startValues[j]));
+        diffusionReset = true;
+    }
+    if (diffusionReset) starts.push_back(withDiffusion);
     // An arc left mid-spectrum where the minimum puts it above the highest
     // measured frequency (a geometric capacitance, whose onset alone shows):
     // each arc in turn half a decade above it, with its resistance.

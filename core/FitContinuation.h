@@ -69,9 +69,11 @@ struct ContinuationStart {
 //  - a finite diffusion (T, O): its time B a decade longer and a decade
 //    shorter, its Yo kept;
 //  - a degenerate parameter or a missed feature: the run's start values
-//    `startValues`, each arc half a decade above the highest measured
-//    frequency (a geometric capacitance), and each degenerate element alone
-//    at a value whose impedance is that of the data;
+//    `startValues`, the same with every diffusion element (W, and the Yo of
+//    T, O and G) at a value whose impedance is that of the data, each arc
+//    half a decade above the highest measured frequency (a geometric
+//    capacitance), and each degenerate element alone at a value whose
+//    impedance is that of the data;
 //  - a degenerate parameter: the elements of every group holding one at
 //    values whose impedance is that of the data (ShapingValue);
 //  - a missed feature: the exchanged arcs, each in turn one or two decades

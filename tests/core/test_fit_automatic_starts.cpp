@@ -220,6 +220,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    outer resistor, the capacitor and the pore resistance at 1e-32: the
 //    other method's start leads to the minimum, but only after more than the
 //    short first descent every start gets;
+//  - R(Q(RW)) seed 472 under modulus weighting, 296 times above with the
+//    constant-phase exponent at 1e-32: the Warburg element's default start
+//    value, 1e-5, makes its branch an open circuit at this spectrum's scale;
+//    the start values with it at a value that shapes the spectrum lead to
+//    the minimum;
 //  - a diffusion slower than the lowest frequency whose time B stayed at a
 //    quarter to a half of the minimum's (geometric capacitance seed 240, 10 %
 //    and 4 % above; long diffusion seed 290 under unity weighting, 2.5 %
@@ -233,6 +238,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     const Row rows[] = {
         {"R(CR)(QR)", "", 17, 1},
         {"R(C(R(QR)))", "", 377, 1},
+        {"R(Q(RW))", "", 472, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 240, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 240, 1},
         {"R(RC)(C(RO))", "long diffusion", 290, 0},
