@@ -153,6 +153,10 @@ ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades,
     return c;
 }
 
+// The kinds whose value sets a diffusion element's admittance: W, and the
+// Yo of T, O and G.
+bool IsDiffusionAdmittance(int kind) { return kind == 4 || kind == 7 || kind == 9 || kind == 11; }
+
 std::string ParameterList(const std::vector<int>& js) {
     std::string text;
     for (size_t i = 0; i < js.size(); ++i) {
@@ -372,9 +376,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     bool diffusionReset = false;
     for (int k = 1; k <= par.FreeCount; ++k) {
         const int j = par.FreeIndex[k];
-        const int kind = par.Kind[j];
-        if (kind != 4 && kind != 7 && kind != 9 && kind != 11) continue;
-        withDiffusion.ln[j] = ClampedLog(ShapingValue(kind, false, startValues[j]));
+        if (!IsDiffusionAdmittance(par.Kind[j])) continue;
+        withDiffusion.ln[j] = ClampedLog(ShapingValue(par.Kind[j], false, startValues[j]));
         diffusionReset = true;
     }
     if (diffusionReset) starts.push_back(withDiffusion);
