@@ -406,6 +406,28 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         c.ln[j] = ClampedLog(ShapingValue(par.Kind[j], topLevel, startValues[j]));
         starts.push_back(c);
     }
+    // An arc that collapsed (a capacitor at femtofarads beside a fraction of
+    // an ohm) leaves the descent no slope back to the feature it should
+    // describe: the arc again at the spectrum's scale, in the upper and in
+    // the lower half of the measured frequencies.
+    if (omegaMax > 0.0) {
+        const double omegaMin = std::min(sp.Omega[1], sp.Omega[sp.PointCount]);
+        const double omegaMid = sp.Omega[std::max(1, sp.PointCount / 2)];
+        for (const CodeArc& a : arcs) {
+            if (!ArcFree(par, a)) continue;
+            const bool collapsed = std::any_of(degenerate.begin(), degenerate.end(),
+                                               [&](int j) { return j == a.capacitive || j == a.resistor; });
+            if (!collapsed || !(omegaMin > 0.0)) continue;
+            for (double omega : {std::sqrt(omegaMid * omegaMax), std::sqrt(omegaMid * omegaMin)}) {
+                ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) + " again at " +
+                                        (omega > omegaMid ? "higher" : "lower") + " frequencies",
+                                    end};
+                if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
+                PlaceArc(a, ClampedLog(ShapingValue(1, false, 1.0)), -std::log(omega), c.ln);
+                starts.push_back(c);
+            }
+        }
+    }
 
     // Everything else has bent to make up for a degenerate element, its
     // neighbours in the same group first: the whole group starts again.

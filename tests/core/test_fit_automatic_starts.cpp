@@ -225,6 +225,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    value, 1e-5, makes its branch an open circuit at this spectrum's scale;
 //    the start values with it at a value that shapes the spectrum lead to
 //    the minimum;
+//  - R(C(R(QR))) seed 440 under modulus weighting, 16 times above with the
+//    inner arc collapsed (C at 1.6e-15 F beside 0.09 ohm): no start that
+//    keeps the arc's end values leads out, the arc again at the spectrum's
+//    scale in the upper half of the frequencies does;
 //  - a diffusion slower than the lowest frequency whose time B stayed at a
 //    quarter to a half of the minimum's (geometric capacitance seed 240, 10 %
 //    and 4 % above; long diffusion seed 290 under unity weighting, 2.5 %
@@ -238,6 +242,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     const Row rows[] = {
         {"R(CR)(QR)", "", 17, 1},
         {"R(C(R(QR)))", "", 377, 1},
+        {"R(C(R(QR)))", "", 440, 1},
         {"R(Q(RW))", "", 472, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 240, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 240, 1},
