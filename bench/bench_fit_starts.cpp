@@ -12,8 +12,9 @@
 // PELLUCOR_FIT_STARTS_SEEDS (default 12, spectra per circuit and weighting)
 // choose the set; PELLUCOR_FIT_STARTS_DETAIL=1 prints one line per fit to
 // the error stream (kind of cell, seed, weighting, evaluations, milliseconds,
-// chi-squared, minimum, ratio), by which two builds can be compared fit by
-// fit. The result files go to $TMPDIR (default /tmp).
+// chi-squared, minimum, ratio, and the start the end of the run took), by
+// which two builds can be compared fit by fit. The result files go to
+// $TMPDIR (default /tmp).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -108,6 +109,9 @@ void BM_AutomaticStartSet(benchmark::State& state) {
                         std::replace(name.begin(), name.end(), ' ', '_');
                         std::fprintf(stderr, "%-13s seed %3d w%d evals %8.0f ms %8.2f chi %.6e min %.6e ratio %.4f\n",
                                      name.c_str(), seed, weighting, evals, ms, chi, minimum, ratio);
+                        // The start the end of the run took, as the history names it.
+                        if (!State().History.Continuation.empty())
+                            std::fprintf(stderr, "  continued from %s\n", State().History.Continuation.c_str());
                         // A fit above the minimum: the values drawn and where it ended.
                         if (ratio > 1.02) {
                             const std::pair<const char*, const std::vector<double>*> rows[] = {{"truth:", &k.truth},

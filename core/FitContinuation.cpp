@@ -23,6 +23,9 @@ constexpr double kExponentAtLimit = 0.999, kExponentNearZero = 0.05;
 // The exponent an arc's constant-phase element starts from when the arc is
 // given another place: the automatic start value.
 constexpr double kPlainExponent = 0.8;
+// A constant-phase exponent below a diffusion's one half: the arc has spread
+// over more than one feature of the spectrum.
+constexpr double kSpreadExponent = 0.5;
 // Arcs closer than this in ln(time constant) sit at one time constant.
 const double kOneTimeConstant = 0.5 * std::log(10.0);
 // A runs score of the residuals below this says the circuit misses a
@@ -359,6 +362,20 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         }
     }
 
+    // Where the residuals miss a feature, everything may have bent to stand
+    // in for it: every element at values that shape the spectrum. It comes
+    // before the starts from the run's own start values, where the share of
+    // a small fit (a single arc with a diffusion) would not reach it, and
+    // after the moves of the arcs, which small fits of two arcs need first.
+    if (misfit) {
+        ContinuationStart all{"every element at values that shape the spectrum", end};
+        for (size_t gi = 0; gi < groups.size(); ++gi)
+            for (const Element& e : groups[gi].elements)
+                for (int j = e.first; j < e.first + e.count; ++j)
+                    if (!par.Fixed[j]) all.ln[j] = ClampedLog(ShapingValue(par.Kind[j], gi == 0, startValues[j]));
+        starts.push_back(all);
+    }
+
     if (degenerate.empty() && !misfit) return starts;
     ContinuationStart fromStart{"the start values", end};
     for (int k = 1; k <= par.FreeCount; ++k) {
@@ -451,8 +468,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     shaped.what = ParameterList(reset) + " at values that shape the spectrum";
     if (!reset.empty()) starts.push_back(shaped);
     if (misfit) {
-        // Everything may have bent to stand in for what is missed; and a
-        // constant-phase element that stood in for another arc's shape had
+        // A constant-phase element that stood in for another arc's shape had
         // no clear time constant to exchange: the exchanged arcs a decade or
         // two apart from where the exchange put them.
         for (size_t a = 0; a < arcs.size(); ++a) {
@@ -471,12 +487,25 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 }
             }
         }
-        ContinuationStart all{"every element at values that shape the spectrum", end};
-        for (size_t gi = 0; gi < groups.size(); ++gi)
-            for (const Element& e : groups[gi].elements)
-                for (int j = e.first; j < e.first + e.count; ++j)
-                    if (!par.Fixed[j]) all.ln[j] = ClampedLog(ShapingValue(par.Kind[j], gi == 0, startValues[j]));
-        starts.push_back(all);
+        // An arc spread over its own feature and a neighbour's, with no
+        // other kind of arc beside it to exchange places with (those moves
+        // are above): the arc with the plain exponent and its resistance a
+        // decade either side of its time constant, the neighbour's place
+        // left to the rest.
+        for (const CodeArc& a : arcs) {
+            if (!a.exponent || !ArcFree(par, a) || !(std::exp(end[a.exponent]) < kSpreadExponent)) continue;
+            if (std::any_of(arcs.begin(), arcs.end(), [&](const CodeArc& o) { return Exchangeable(par, a, o); }))
+                continue;
+            for (double decades : {-1.0, 1.0}) {
+                ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
+                                        " with the plain exponent a decade " + (decades > 0 ? "slower" : "faster"),
+                                    end};
+                const double lnTau = LnTimeConstant(a, end);
+                c.ln[a.exponent] = std::log(kPlainExponent);
+                PlaceArc(a, end[a.resistor], lnTau + decades * kLn10, c.ln);
+                starts.push_back(c);
+            }
+        }
     }
     return starts;
 }

@@ -229,6 +229,16 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    inner arc collapsed (C at 1.6e-15 F beside 0.09 ohm): no start that
 //    keeps the arc's end values leads out, the arc again at the spectrum's
 //    scale in the upper half of the frequencies does;
+//  - R(Q(RW)) seeds 598 and 567 (the second drawn in two basins) under
+//    modulus weighting, over 300 times above with the constant-phase
+//    exponent at a quarter: every element at values that shape the
+//    spectrum leads to the minimum, but it came after what a fit of five
+//    thousand evaluations allows for starts;
+//  - LR(QR)(QR) seeds 226 and 348 under unity weighting, 46 % and 3 %
+//    above with one constant-phase exponent at 0.42 and 0.15, its arc
+//    spread over the other's feature too: alike arcs have no exchange to
+//    try, the spread arc with the plain exponent a decade faster or slower
+//    leads to the minimum;
 //  - a diffusion slower than the lowest frequency whose time B stayed at a
 //    quarter to a half of the minimum's (geometric capacitance seed 240, 10 %
 //    and 4 % above; long diffusion seed 290 under unity weighting, 2.5 %
@@ -244,6 +254,10 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(C(R(QR)))", "", 377, 1},
         {"R(C(R(QR)))", "", 440, 1},
         {"R(Q(RW))", "", 472, 1},
+        {"R(Q(RW))", "", 598, 1},
+        {"R(Q(RW))", "two basins", 567, 1},
+        {"LR(QR)(QR)", "", 226, 0},
+        {"LR(QR)(QR)", "", 348, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 240, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 240, 1},
         {"R(RC)(C(RO))", "long diffusion", 290, 0},
