@@ -146,6 +146,43 @@ std::vector<int> RestOfArc(const CodeArc& a, const std::vector<Group>& groups) {
     return rest;
 }
 
+// The first parameter (Yo) of a free finite-space diffusion (O) in the arc's
+// group or the groups inside it; 0 where there is none.
+int OpenDiffusionOf(const CodeArc& a, const std::vector<Group>& groups, const ParamSet& par) {
+    std::vector<size_t> held = {a.group};
+    for (size_t c : groups[a.group].children) held.push_back(c);
+    for (size_t g : held)
+        for (const Element& e : groups[g].elements)
+            if (e.letter == 'O' && e.count == 2 && e.first + 1 <= par.ParamCount && e.first + 1 <= MaxParams &&
+                !par.Fixed[e.first] && !par.Fixed[e.first + 1])
+                return e.first;
+    return 0;
+}
+
+// Below its diffusion time a finite-space diffusion is a resistance
+// B/(3 Yo) in series with a capacitance Yo B, an arc of its own. Where it
+// stood in for arc d's feature, d for arc m's, and m's capacitor for the
+// diffusion (running to farads below the lowest frequency): each in the
+// next one's place. m takes d's resistance and time constant, d the
+// diffusion's resistance and time constant B^2/3, and the diffusion m's
+// resistance and capacitance (B = sqrt(3 R C), Yo = C / B).
+ContinuationStart InARing(const CodeArc& m, const CodeArc& d, int yo, const ParamArray<double>& end) {
+    ContinuationStart c{"the arcs of parameters " + std::to_string(m.capacitive) + " and " +
+                            std::to_string(d.capacitive) + " and the diffusion of parameter " + std::to_string(yo) +
+                            " each in the next one's place",
+                        end};
+    for (int e : {m.exponent, d.exponent})
+        if (e) c.ln[e] = std::log(kPlainExponent);
+    const double lnB = end[yo + 1], lnYo = end[yo];
+    const double lnTauM = LnTimeConstant(m, end), lnRM = end[m.resistor];
+    PlaceArc(m, end[d.resistor], LnTimeConstant(d, end), c.ln);
+    PlaceArc(d, lnB - lnYo - std::log(3.0), 2.0 * lnB - std::log(3.0), c.ln);
+    const double lnBNew = 0.5 * (std::log(3.0) + lnTauM);
+    c.ln[yo + 1] = ClampedLog(std::exp(lnBNew));
+    c.ln[yo] = ClampedLog(std::exp(lnTauM - lnRM - lnBNew));
+    return c;
+}
+
 // Arc m moved `decades` from its time constant with a tenth of the two arcs'
 // resistance; the other keeps its time constant with the rest.
 ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades, const ParamArray<double>& end) {
@@ -321,6 +358,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             const CodeArc &x = arcs[a], &y = arcs[b];
             if (Exchangeable(par, x, y)) {
                 starts.push_back(Exchanged(x, y, end));
+                for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
+                    if (const int yo = OpenDiffusionOf(*d, groups, par)) starts.push_back(InARing(*m, *d, yo, end));
                 // What else the two groups hold had bent to the arcs' old
                 // places: it starts again too.
                 ContinuationStart c = Exchanged(x, y, end);

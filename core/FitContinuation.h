@@ -63,7 +63,10 @@ struct ContinuationStart {
 //  - two arcs side by side that differ (a capacitor beside a constant-phase
 //    element, an arc beside one with a diffusion branch): their resistances
 //    and time constants exchanged, and the same with whatever else their
-//    groups hold at values whose impedance is that of the data;
+//    groups hold at values whose impedance is that of the data; where one
+//    of them holds a finite-space diffusion (O), the other arc, that arc
+//    and the diffusion each in the next one's place as well (the diffusion
+//    below its diffusion time is an arc of its own);
 //  - two arcs within half a decade of one time constant: each in turn moved
 //    one or two decades above and below, with a tenth of their resistance;
 //  - a finite diffusion (T, O): its time B a decade longer and a decade

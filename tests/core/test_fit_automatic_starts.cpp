@@ -239,6 +239,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    spread over the other's feature too: alike arcs have no exchange to
 //    try, the spread arc with the plain exponent a decade faster or slower
 //    leads to the minimum;
+//  - R(RC)(C(RO)) seeds 326 (unity weighting) and 623 (modulus), and the
+//    long diffusion seed 384 (unity), 3.9, 1.6 and 1.2 times above: the
+//    (RC) arc's capacitor at farads stood in for the diffusion, the
+//    diffusion for the second arc, and the second arc for the first; the
+//    three each in the next one's place lead to the minimum;
 //  - a diffusion slower than the lowest frequency whose time B stayed at a
 //    quarter to a half of the minimum's (geometric capacitance seed 240, 10 %
 //    and 4 % above; long diffusion seed 290 under unity weighting, 2.5 %
@@ -258,6 +263,9 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(Q(RW))", "two basins", 567, 1},
         {"LR(QR)(QR)", "", 226, 0},
         {"LR(QR)(QR)", "", 348, 0},
+        {"R(RC)(C(RO))", "", 326, 0},
+        {"R(RC)(C(RO))", "", 623, 1},
+        {"R(RC)(C(RO))", "long diffusion", 384, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 240, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 240, 1},
         {"R(RC)(C(RO))", "long diffusion", 290, 0},
