@@ -82,12 +82,18 @@ inline CL DistributionResponse(char letter, const std::vector<double>& p, L wt) 
     } else {
         const L eps = p[2], xl = p[3], xu = p[4], theta = p[5];
         L a = -(xu - 0.5L * xl * eps * eps), b = theta - 0.5L * xl * eps * eps;
-        // Where the Gaussian is above e^-81 (the rest adds nothing a double holds).
-        const L reach = 9.0L * eps;
         const L sign = b >= a ? 1.0L : -1.0L;
+        // The Gaussian relative to its largest value over the range, at x0,
+        // the point of the range nearest its centre: a range far out on one
+        // flank has weights below what any type holds, and only their ratios
+        // count. It is summed where it is above e^-81 of that value (the
+        // rest adds nothing a double holds), over steps of the length over
+        // which it falls there.
+        const L x0 = std::clamp(0.0L, std::min(a, b), std::max(a, b));
+        auto g = [&](L x) { return std::exp(-(x - x0) * (x + x0) / (eps * eps)); };
+        const L reach = std::sqrt(x0 * x0 + 81.0L * eps * eps);
         const L lo = std::max(std::min(a, b), -reach), hi = std::min(std::max(a, b), reach);
-        auto g = [&](L x) { return std::exp(-(x / eps) * (x / eps)); };
-        const L width = std::min(1.0L, eps);
+        const L width = std::min({1.0L, eps, x0 != 0 ? eps * eps / (2.0L * std::fabs(x0)) : 1.0L});
         const CL i = sign * SimpsonL([&](L x) { return g(x) / (1.0L + J * wt * std::exp(x)); }, lo, hi, width);
         const CL nrm = sign * SimpsonL([&](L x) { return CL(g(x)); }, lo, hi, width);
         r = i / nrm;

@@ -131,7 +131,10 @@ std::vector<Case> AllElements() {
                      {{kLo, kLo, 1.5, 3.0}, "C, tau low"}});
     add('F', {{{3e-5, 2e-3, 1.2, 0.5, 3.0, 2.0}, "ordinary"},
               {{kHi, kHi, 0.8, 1.0, 4.0, 4.0}, "C, tau high"},
-              {{kLo, kLo, 2.0, 0.2, 5.0, 3.0}, "C, tau low"}});
+              {{kLo, kLo, 2.0, 0.2, 5.0, 3.0}, "C, tau low"},
+              // The energies' range lies wholly beyond 9 eps of the Gaussian's
+              // centre, where its weights are below e^-150.
+              {{1e-5, 1e-3, 1.0, 25.5, 0.5, 324.0}, "range far out on one flank"}});
     return all;
 }
 
