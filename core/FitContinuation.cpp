@@ -479,7 +479,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                         (omega > omegaMid ? "higher" : "lower") + " frequencies",
                                     end};
                 if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
-                PlaceArc(a, ClampedLog(ShapingValue(1, false, 1.0)), -std::log(omega), c.ln);
+                const double lnR = ClampedLog(ShapingValue(par.Kind[a.resistor], false, startValues[a.resistor]));
+                PlaceArc(a, lnR, -std::log(omega), c.ln);
                 starts.push_back(c);
             }
         }
