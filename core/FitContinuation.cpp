@@ -133,13 +133,18 @@ ContinuationStart Exchanged(const CodeArc& x, const CodeArc& y, const ParamArray
     return c;
 }
 
+// The arc's group and the groups inside it.
+std::vector<size_t> GroupsOfArc(const CodeArc& a, const std::vector<Group>& groups) {
+    std::vector<size_t> held = {a.group};
+    for (size_t c : groups[a.group].children) held.push_back(c);
+    return held;
+}
+
 // The parameters of the arc's group, and of the groups inside it, other
 // than the arc's own (a diffusion element in series with its resistor).
 std::vector<int> RestOfArc(const CodeArc& a, const std::vector<Group>& groups) {
-    std::vector<size_t> held = {a.group};
-    for (size_t c : groups[a.group].children) held.push_back(c);
     std::vector<int> rest;
-    for (size_t g : held)
+    for (size_t g : GroupsOfArc(a, groups))
         for (const Element& e : groups[g].elements)
             for (int j = e.first; j < e.first + e.count; ++j)
                 if (j != a.capacitive && j != a.exponent && j != a.resistor) rest.push_back(j);
@@ -149,9 +154,7 @@ std::vector<int> RestOfArc(const CodeArc& a, const std::vector<Group>& groups) {
 // The first parameter (Yo) of a free finite-space diffusion (O) in the arc's
 // group or the groups inside it; 0 where there is none.
 int OpenDiffusionOf(const CodeArc& a, const std::vector<Group>& groups, const ParamSet& par) {
-    std::vector<size_t> held = {a.group};
-    for (size_t c : groups[a.group].children) held.push_back(c);
-    for (size_t g : held)
+    for (size_t g : GroupsOfArc(a, groups))
         for (const Element& e : groups[g].elements)
             if (e.letter == 'O' && e.count == 2 && e.first + 1 <= par.ParamCount && e.first + 1 <= MaxParams &&
                 !par.Fixed[e.first] && !par.Fixed[e.first + 1])
