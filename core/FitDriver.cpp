@@ -280,12 +280,19 @@ constexpr long long kContinuationEvaluations = 600;
 // so what the end of the run costs there is these first evaluations.
 constexpr long long kScreeningEvaluations = 160;
 constexpr double kPromisingReach = 2.0;
+// A descent from a start ends where it has settled (LocalDescent): which
+// start leads lowest shows long before the last digits, and most starts lead
+// back to the end itself, where a descent would otherwise spend all its
+// evaluations on gains of 1e-9.
+constexpr double kSettledGain = 1e-6;
 // Unless the end is untenable (below), the starts are tried in turn while
 // the first evaluations they took stay within this share of the evaluations
-// the run took before (or a floor of them): the end of a run adds a few
-// percent to a fit, whatever the circuit.
+// the run took before, and at least this many: the end of a run adds a few
+// percent to a fit, whatever the circuit, and a small fit of a few thousand
+// evaluations still reaches the starts after its arcs' exchange (the ring,
+// their first moves apart), which once lay beyond its share.
 constexpr double kScreeningShare = 0.03;
-constexpr long long kScreeningFloor = 200;
+constexpr int kLeastStarts = 5;
 // Rounds of continuations at most: each must lower chi-squared by more than
 // the tolerance to be followed by another.
 constexpr int kMaxContinuationRounds = 3;
@@ -319,17 +326,19 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
         // than a short descent shows.
         const ContinuationStart* descendedWhole =
             AnElementLeftTheSpectrum(fit) && !starts.empty() ? &starts.front() : nullptr;
-        const long long screeningBudget =
-            std::max(kScreeningFloor, static_cast<long long>(kScreeningShare * static_cast<double>(runEvaluations)));
+        const double screeningBudget = kScreeningShare * static_cast<double>(runEvaluations);
         long long screened = 0;
+        int tried = 0;
         for (const ContinuationStart& c : starts) {
-            if (!untenable && screened >= screeningBudget) break;
+            if (!untenable && tried >= kLeastStarts && static_cast<double>(screened) >= screeningBudget) break;
+            ++tried;
             ParamArray<double> ln = c.ln;
             const long long before = g_evaluations;
-            double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations);
+            double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations, kSettledGain);
             screened += g_evaluations - before;
             if (!s.Run.StopRequested && (&c == descendedWhole || reached < kPromisingReach * end))
-                reached = LocalDescent(ln, fit.weighting, kContinuationEvaluations - kScreeningEvaluations);
+                reached = LocalDescent(ln, fit.weighting, kContinuationEvaluations - kScreeningEvaluations,
+                                       kSettledGain);
             if (s.Run.StopRequested) {
                 kept.Restore();
                 return RunOutcome::Stopped;

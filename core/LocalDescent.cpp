@@ -22,6 +22,8 @@ constexpr int kMaxSteps = 200;
 constexpr int kMaxTries = 30;
 // A step that gains less than this (relative) ends the descent.
 constexpr double kGainToGoOn = 1e-13;
+// A step damped no more than the first one is nearly the Gauss-Newton step.
+constexpr double kNearlyGaussNewton = 1e-3;
 
 // The chi-squared at `ln` and the weighted residuals of both parts of every
 // point (their squares sum to it).
@@ -46,7 +48,7 @@ bool AtExponentLimit(int j, double lnValue) {
 
 }  // namespace
 
-double LocalDescent(ParamArray<double>& ln, int weighting, long long maxEvaluations) {
+double LocalDescent(ParamArray<double>& ln, int weighting, long long maxEvaluations, double settledGain) {
     const ParamSet& par = State().Params;
     const long long first = CircuitEvaluationCount();
     // A stop request (seen in the messages the evaluations handle) ends the
@@ -134,12 +136,15 @@ double LocalDescent(ParamArray<double>& ln, int weighting, long long maxEvaluati
             const double next = Residuals(trial, weighting, rh);
             if (std::isfinite(next) && next < chi && rh.size() == m) {
                 const double gain = (chi - next) / chi;
+                // Nearly the Gauss-Newton step, and it gained next to nothing:
+                // the descent has settled in its minimum.
+                const bool settled = lambda <= kNearlyGaussNewton && gain < settledGain;
                 ln = trial;
                 r.swap(rh);
                 chi = next;
                 lambda = std::max(lambda / 10.0, 1e-15);
                 improved = true;
-                if (gain < kGainToGoOn) return chi;
+                if (gain < kGainToGoOn || settled) return chi;
             } else {
                 lambda *= 10.0;
             }

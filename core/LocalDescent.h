@@ -18,7 +18,11 @@ namespace pellucor {
 // would only limit. Leaves LnValue and the calculated rows of some trial
 // point: the caller computes again from `ln`.
 // With maxEvaluations > 0 it ends after about that many evaluations; a stop
-// request ends it after its current trial point.
-double LocalDescent(ParamArray<double>& ln, int weighting, long long maxEvaluations = 0);
+// request ends it after its current trial point. With settledGain > 0 it
+// also ends once a step that is nearly the Gauss-Newton one lowers
+// chi-squared by less than that share: it has settled in its minimum, and a
+// caller that only asks which of several starts leads lowest need not pay
+// for the last digits.
+double LocalDescent(ParamArray<double>& ln, int weighting, long long maxEvaluations = 0, double settledGain = 0.0);
 
 }  // namespace pellucor

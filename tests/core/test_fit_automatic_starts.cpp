@@ -247,7 +247,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - a diffusion slower than the lowest frequency whose time B stayed at a
 //    quarter to a half of the minimum's (geometric capacitance seed 240, 10 %
 //    and 4 % above; long diffusion seed 290 under unity weighting, 2.5 %
-//    above).
+//    above);
+//  - small fits whose start came third to fifth, after what a share of a few
+//    thousand evaluations allowed: R(CR)(QR) seeds 687 and 1362 under modulus
+//    weighting, 4.1 and 20 times above with the small fast arc taken into the
+//    large slow one (their moves apart lead out); long diffusion seeds 934
+//    and 1315 under modulus weighting and 1479 under unity weighting, 13, 1.6
+//    and 5.1 times above.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -269,6 +275,11 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 240, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 240, 1},
         {"R(RC)(C(RO))", "long diffusion", 290, 0},
+        {"R(CR)(QR)", "", 687, 1},
+        {"R(CR)(QR)", "", 1362, 1},
+        {"R(RC)(C(RO))", "long diffusion", 934, 1},
+        {"R(RC)(C(RO))", "long diffusion", 1315, 1},
+        {"R(RC)(C(RO))", "long diffusion", 1479, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/FitContinuation.h"
+#include "core/LocalDescent.h"
 #include "fit_test_support.h"
 #include "real_like_cases.h"
 
@@ -118,6 +119,42 @@ TEST_F(FitRealLike, TheEndOfARunCostsLittleWhereNoStartIsBetter) {
         EXPECT_LT(static_cast<double>(sum.second), 0.05 * static_cast<double>(sum.first))
             << sum.second << " of " << sum.first << " evaluations";
     }
+}
+
+
+// A descent that only has to show which start leads lowest ends once it has
+// settled. At the minimum of a measured spectrum (residuals far above the
+// noise) the last digits come slowly, and a start that leads back to where
+// the run ended, as most do, used to spend its evaluations on them. From the
+// end values of such fits, every value but the exponents a third off, it
+// ends within a millionth of where a descent taken to the last digits ends,
+// in about half the evaluations.
+TEST_F(FitRealLike, ADescentThatHasSettledEndsThere) {
+    long long settledEvaluations = 0, fullEvaluations = 0;
+    for (size_t k = 0; k < Kinds().size(); ++k)
+        for (int weighting : {1, 0}) {
+            SCOPED_TRACE(std::string(Kinds()[k].fitted) + " on " + Kinds()[k].data + ", weighting " +
+                         std::to_string(weighting));
+            FitOfRealLikeSpectrum(k, 1, weighting);
+            const ParamSet& par = State().Params;
+            ParamArray<double> from = par.LnValue;
+            for (int j = 1; j <= par.ParamCount; ++j)
+                if (!IsExponentKind(par.Kind[j])) from[j] += std::log(1.3);
+            ParamArray<double> ln = from;
+            long long before = CircuitEvaluationCount();
+            const double settled = LocalDescent(ln, weighting, 600, 1e-6);
+            const long long settledHere = CircuitEvaluationCount() - before;
+            ln = from;
+            before = CircuitEvaluationCount();
+            const double full = LocalDescent(ln, weighting, 600);
+            const long long fullHere = CircuitEvaluationCount() - before;
+            EXPECT_LE(settled, full * (1.0 + 1e-6));
+            EXPECT_LT(settledHere, fullHere);
+            settledEvaluations += settledHere;
+            fullEvaluations += fullHere;
+        }
+    EXPECT_LT(static_cast<double>(settledEvaluations), 0.6 * static_cast<double>(fullEvaluations))
+        << settledEvaluations << " against " << fullEvaluations;
 }
 
 }  // namespace
