@@ -187,9 +187,13 @@ ContinuationStart InARing(const CodeArc& m, const CodeArc& d, int yo, const Para
 }
 
 // Arc m moved `decades` from its time constant with a tenth of the two arcs'
-// resistance; the other keeps its time constant with the rest.
+// resistance; the other keeps its time constant with the rest. A
+// constant-phase exponent had spread its arc over the other's feature too;
+// apart, each starts from the plain exponent.
 ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades, const ParamArray<double>& end) {
     ContinuationStart c{ArcPair(m, o) + " moved apart", end};
+    for (int e : {m.exponent, o.exponent})
+        if (e) c.ln[e] = std::log(kPlainExponent);
     const double total = std::exp(end[m.resistor]) + std::exp(end[o.resistor]);
     PlaceArc(o, std::log((1.0 - kMovedShare) * total), LnTimeConstant(o, end), c.ln);
     PlaceArc(m, std::log(kMovedShare * total), LnTimeConstant(m, end) + decades * kLn10, c.ln);

@@ -68,7 +68,8 @@ struct ContinuationStart {
 //    and the diffusion each in the next one's place as well (the diffusion
 //    below its diffusion time is an arc of its own);
 //  - two arcs within half a decade of one time constant: each in turn moved
-//    one or two decades above and below, with a tenth of their resistance;
+//    one or two decades above and below, with a tenth of their resistance
+//    and any constant-phase exponent at the plain 0.8;
 //  - a finite diffusion (T, O): its time B a decade longer and a decade
 //    shorter, its Yo kept;
 //  - a missed feature: every element at values whose impedance is that of

@@ -253,7 +253,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    weighting, 4.1 and 20 times above with the small fast arc taken into the
 //    large slow one (their moves apart lead out); long diffusion seeds 934
 //    and 1315 under modulus weighting and 1479 under unity weighting, 13, 1.6
-//    and 5.1 times above.
+//    and 5.1 times above;
+//  - R(CR)(QR) seeds 1206 and 1561 under modulus weighting, 14 and 61 times
+//    above: the two arcs at one time constant, the constant-phase exponent
+//    fallen to a half to spread over the small fast arc's feature too; the
+//    arcs moved apart with that exponent kept went back, with the plain
+//    exponent they lead to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -280,6 +285,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 934, 1},
         {"R(RC)(C(RO))", "long diffusion", 1315, 1},
         {"R(RC)(C(RO))", "long diffusion", 1479, 0},
+        {"R(CR)(QR)", "", 1206, 1},
+        {"R(CR)(QR)", "", 1561, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
