@@ -121,7 +121,6 @@ TEST_F(FitRealLike, TheEndOfARunCostsLittleWhereNoStartIsBetter) {
     }
 }
 
-
 // A descent that only has to show which start leads lowest ends once it has
 // settled. At the minimum of a measured spectrum (residuals far above the
 // noise) the last digits come slowly, and a start that leads back to where
