@@ -412,7 +412,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // in for it: every element at values that shape the spectrum. It comes
     // before the starts from the run's own start values, where the share of
     // a small fit (a single arc with a diffusion) would not reach it, and
-    // after the moves of the arcs, which small fits of two arcs need first.
+    // after the moves of the arcs, which small fits of two arcs need first;
+    // the exchanged arcs moved off follow it, before those starts too.
     if (misfit) {
         ContinuationStart all{"every element at values that shape the spectrum", end};
         for (size_t gi = 0; gi < groups.size(); ++gi)
@@ -420,6 +421,25 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 for (int j = e.first; j < e.first + e.count; ++j)
                     if (!par.Fixed[j]) all.ln[j] = ClampedLog(ShapingValue(par.Kind[j], gi == 0, startValues[j]));
         starts.push_back(all);
+        // A constant-phase element that stood in for another arc's shape had
+        // no clear time constant to exchange: the exchanged arcs a decade or
+        // two apart from where the exchange put them.
+        for (size_t a = 0; a < arcs.size(); ++a) {
+            for (size_t b = a + 1; b < arcs.size(); ++b) {
+                const CodeArc &x = arcs[a], &y = arcs[b];
+                if (!Exchangeable(par, x, y)) continue;
+                for (const CodeArc* m : {&x, &y}) {
+                    for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
+                        ContinuationStart c = Exchanged(x, y, end);
+                        PlaceArc(*m, c.ln[m->resistor], LnTimeConstant(*m, c.ln) + decades * kLn10, c.ln);
+                        c.what += ", the arc of parameter " + std::to_string(m->capacitive) + " " +
+                                  std::to_string(static_cast<int>(std::fabs(decades))) +
+                                  (std::fabs(decades) > 1 ? " decades " : " decade ") + (decades > 0 ? "slower" : "faster");
+                        starts.push_back(c);
+                    }
+                }
+            }
+        }
     }
 
     if (degenerate.empty() && !misfit) return starts;
@@ -515,25 +535,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     shaped.what = ParameterList(reset) + " at values that shape the spectrum";
     if (!reset.empty()) starts.push_back(shaped);
     if (misfit) {
-        // A constant-phase element that stood in for another arc's shape had
-        // no clear time constant to exchange: the exchanged arcs a decade or
-        // two apart from where the exchange put them.
-        for (size_t a = 0; a < arcs.size(); ++a) {
-            for (size_t b = a + 1; b < arcs.size(); ++b) {
-                const CodeArc &x = arcs[a], &y = arcs[b];
-                if (!Exchangeable(par, x, y)) continue;
-                for (const CodeArc* m : {&x, &y}) {
-                    for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
-                        ContinuationStart c = Exchanged(x, y, end);
-                        PlaceArc(*m, c.ln[m->resistor], LnTimeConstant(*m, c.ln) + decades * kLn10, c.ln);
-                        c.what += ", the arc of parameter " + std::to_string(m->capacitive) + " " +
-                                  std::to_string(static_cast<int>(std::fabs(decades))) +
-                                  (std::fabs(decades) > 1 ? " decades " : " decade ") + (decades > 0 ? "slower" : "faster");
-                        starts.push_back(c);
-                    }
-                }
-            }
-        }
         // An arc spread over its own feature and a neighbour's, with no
         // other kind of arc beside it to exchange places with (those moves
         // are above): the arc with the plain exponent and its resistance a

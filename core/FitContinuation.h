@@ -73,7 +73,8 @@ struct ContinuationStart {
 //  - a finite diffusion (T, O): its time B a decade longer and a decade
 //    shorter, its Yo kept;
 //  - a missed feature: every element at values whose impedance is that of
-//    the data;
+//    the data, then the exchanged arcs, each in turn one or two decades
+//    faster and slower;
 //  - a degenerate parameter or a missed feature: the run's start values
 //    `startValues`, the same with every diffusion element (W, and the Yo of
 //    T, O and G) at a value whose impedance is that of the data, each arc
@@ -85,9 +86,8 @@ struct ContinuationStart {
 //    the upper and in the lower half of the measured frequencies;
 //  - a degenerate parameter: the elements of every group holding one at
 //    values whose impedance is that of the data (ShapingValue);
-//  - a missed feature: the exchanged arcs, each in turn one or two decades
-//    faster and slower; and an arc with no other kind of arc beside it
-//    whose constant-phase exponent fell below one half (it spread over a
+//  - a missed feature: an arc with no other kind of arc beside it whose
+//    constant-phase exponent fell below one half (it spread over a
 //    neighbour's feature), with the exponent at 0.8, a decade faster and a
 //    decade slower.
 std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues, const FitOptions& fit);

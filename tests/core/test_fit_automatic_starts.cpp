@@ -258,7 +258,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    above: the two arcs at one time constant, the constant-phase exponent
 //    fallen to a half to spread over the small fast arc's feature too; the
 //    arcs moved apart with that exponent kept went back, with the plain
-//    exponent they lead to the minimum.
+//    exponent they lead to the minimum;
+//  - R(CR)(QR) seeds 1664 and 2408 under modulus weighting, 3.9 and 8.4
+//    times above: the exchanged arcs a decade or two off lead to the
+//    minimum, but came last, after the starts from the run's start values.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -287,6 +290,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 1479, 0},
         {"R(CR)(QR)", "", 1206, 1},
         {"R(CR)(QR)", "", 1561, 1},
+        {"R(CR)(QR)", "", 1664, 1},
+        {"R(CR)(QR)", "", 2408, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
