@@ -121,13 +121,19 @@ std::string ArcPair(const CodeArc& x, const CodeArc& y) {
     return "the arcs of parameters " + std::to_string(x.capacitive) + " and " + std::to_string(y.capacitive);
 }
 
+// The constant-phase exponents of arcs x and y at the plain one: an arc
+// given another place starts its shape afresh.
+void PlainExponents(const CodeArc& x, const CodeArc& y, ParamArray<double>& ln) {
+    for (int e : {x.exponent, y.exponent})
+        if (e) ln[e] = std::log(kPlainExponent);
+}
+
 // The two arcs' resistances and time constants exchanged. A constant-phase
 // exponent had bent its arc to stand in for the other's shape; in its new
 // place it starts from the plain exponent.
 ContinuationStart Exchanged(const CodeArc& x, const CodeArc& y, const ParamArray<double>& end) {
     ContinuationStart c{ArcPair(x, y) + " exchanged", end};
-    for (int e : {x.exponent, y.exponent})
-        if (e) c.ln[e] = std::log(kPlainExponent);
+    PlainExponents(x, y, c.ln);
     PlaceArc(x, end[y.resistor], LnTimeConstant(y, end), c.ln);
     PlaceArc(y, end[x.resistor], LnTimeConstant(x, end), c.ln);
     return c;
@@ -174,8 +180,7 @@ ContinuationStart InARing(const CodeArc& m, const CodeArc& d, int yo, const Para
                             std::to_string(d.capacitive) + " and the diffusion of parameter " + std::to_string(yo) +
                             " each in the next one's place",
                         end};
-    for (int e : {m.exponent, d.exponent})
-        if (e) c.ln[e] = std::log(kPlainExponent);
+    PlainExponents(m, d, c.ln);
     const double lnB = end[yo + 1], lnYo = end[yo];
     const double lnTauM = LnTimeConstant(m, end), lnRM = end[m.resistor];
     PlaceArc(m, end[d.resistor], LnTimeConstant(d, end), c.ln);
@@ -192,8 +197,7 @@ ContinuationStart InARing(const CodeArc& m, const CodeArc& d, int yo, const Para
 // apart, each starts from the plain exponent.
 ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades, const ParamArray<double>& end) {
     ContinuationStart c{ArcPair(m, o) + " moved apart", end};
-    for (int e : {m.exponent, o.exponent})
-        if (e) c.ln[e] = std::log(kPlainExponent);
+    PlainExponents(m, o, c.ln);
     const double total = std::exp(end[m.resistor]) + std::exp(end[o.resistor]);
     PlaceArc(o, std::log((1.0 - kMovedShare) * total), LnTimeConstant(o, end), c.ln);
     PlaceArc(m, std::log(kMovedShare * total), LnTimeConstant(m, end) + decades * kLn10, c.ln);
