@@ -127,7 +127,8 @@ TEST_F(FitRealLike, TheEndOfARunCostsLittleWhereNoStartIsBetter) {
 // the run ended, as most do, used to spend its evaluations on them. From the
 // end values of such fits, every value but the exponents a third off, it
 // ends within a millionth of where a descent taken to the last digits ends,
-// in about half the evaluations.
+// in about half the evaluations, and within 1e-5 of where a descent on the
+// closed-form impedances from the same values ends.
 TEST_F(FitRealLike, ADescentThatHasSettledEndsThere) {
     long long settledEvaluations = 0, fullEvaluations = 0;
     for (size_t k = 0; k < Kinds().size(); ++k)
@@ -147,7 +148,13 @@ TEST_F(FitRealLike, ADescentThatHasSettledEndsThere) {
             before = CircuitEvaluationCount();
             const double full = LocalDescent(ln, weighting, 600);
             const long long fullHere = CircuitEvaluationCount() - before;
+            // A descent on the closed-form impedances from the same values.
+            const automatic::Circuit& c = automatic::Circuits()[reallike::FittedCircuit(k)];
+            std::vector<double> p;
+            for (int j = 1; j <= par.ParamCount; ++j) p.push_back(std::exp(from[j]));
+            const double closedForm = ClosedFormLeastSquares(c.z, weighting, p, c.exponents);
             EXPECT_LE(settled, full * (1.0 + 1e-6));
+            EXPECT_LE(settled, closedForm * (1.0 + 1e-5));
             EXPECT_LT(settledHere, fullHere);
             settledEvaluations += settledHere;
             fullEvaluations += fullHere;
