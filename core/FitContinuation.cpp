@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/CircuitCode.h"
 #include "core/FitDriver.h"
+#include "core/LocalDescent.h"
 #include "core/RoughSearch.h"
 
 namespace pellucor {
@@ -204,6 +206,48 @@ ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades,
     return c;
 }
 
+// ln of the time constant 1/omega of the feature the end misses most: the
+// point where the weighted squared residuals of it and its neighbours sum
+// highest. Zero where there are no calculated rows.
+double LnTimeConstantOfLargestMisfit(int weighting) {
+    const SpectrumBlock& sp = State().Spectrum;
+    std::vector<double> r;
+    WeightedResiduals(weighting, r);
+    const size_t points = r.size() / 2;
+    std::vector<double> square(points);
+    for (size_t i = 0; i < points; ++i) square[i] = r[2 * i] * r[2 * i] + r[2 * i + 1] * r[2 * i + 1];
+    size_t most = points;
+    double largest = -1.0;
+    for (size_t i = 0; i < points; ++i) {
+        const double around = square[i] + (i > 0 ? square[i - 1] : 0.0) + (i + 1 < points ? square[i + 1] : 0.0);
+        if (around > largest) {
+            largest = around;
+            most = i;
+        }
+    }
+    if (most == points) return 0.0;
+    const double omega = sp.Omega[static_cast<int>(most) + 1];
+    return omega > 0.0 ? -std::log(omega) : 0.0;
+}
+
+// Where one arc took the large feature and the other spread its
+// constant-phase element over what is left, the small feature the two
+// should share has no arc of its own, and neither exchanging them nor
+// moving one a fixed number of decades need put one there: arc m at the
+// feature the end misses most (lnTau) with a tenth of the two arcs'
+// resistance, the other with the rest at the time constant of the arc that
+// held more of it, both from the plain exponent.
+ContinuationStart AtTheMissedFeature(const CodeArc& m, const CodeArc& o, double lnTau, const ParamArray<double>& end) {
+    ContinuationStart c{"the arc of parameter " + std::to_string(m.capacitive) + " at the feature the end misses most",
+                        end};
+    PlainExponents(m, o, c.ln);
+    const double total = std::exp(end[m.resistor]) + std::exp(end[o.resistor]);
+    const double lnTauLarge = LnTimeConstant(end[m.resistor] > end[o.resistor] ? m : o, end);
+    PlaceArc(o, std::log((1.0 - kMovedShare) * total), lnTauLarge, c.ln);
+    PlaceArc(m, std::log(kMovedShare * total), lnTau, c.ln);
+    return c;
+}
+
 // The kinds whose value sets a diffusion element's admittance: W, and the
 // Yo of T, O and G.
 bool IsDiffusionAdmittance(int kind) { return kind == 4 || kind == 7 || kind == 9 || kind == 11; }
@@ -369,6 +413,11 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             const CodeArc &x = arcs[a], &y = arcs[b];
             if (Exchangeable(par, x, y)) {
                 starts.push_back(Exchanged(x, y, end));
+                if (misfit) {
+                    const double lnTau = LnTimeConstantOfLargestMisfit(fit.weighting);
+                    starts.push_back(AtTheMissedFeature(x, y, lnTau, end));
+                    starts.push_back(AtTheMissedFeature(y, x, lnTau, end));
+                }
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (const int yo = OpenDiffusionOf(*d, groups, par)) starts.push_back(InARing(*m, *d, yo, end));
                 // What else the two groups hold had bent to the arcs' old

@@ -29,15 +29,7 @@ constexpr double kNearlyGaussNewton = 1e-3;
 // point (their squares sum to it).
 double Residuals(ParamArray<double>& ln, int weighting, std::vector<double>& r) {
     const double chi = EvaluateChiSquare(ln, weighting);
-    const SpectrumBlock& sp = State().Spectrum;
-    const bool modulus = weighting == ModulusWeighting;
-    r.clear();
-    for (int i = 1; i <= sp.PointCount && i < MaxPoints; ++i) {
-        const double cr = sp.ZRealCalc[i], ci = sp.ZImagCalc[i];
-        const double w = modulus ? 1.0 / std::sqrt(cr * cr + ci * ci) : 1.0;
-        r.push_back(w * (cr - sp.ZReal[i]));
-        r.push_back(w * (ci - sp.ZImag[i]));
-    }
+    WeightedResiduals(weighting, r);
     return chi;
 }
 
@@ -47,6 +39,18 @@ bool AtExponentLimit(int j, double lnValue) {
 }
 
 }  // namespace
+
+void WeightedResiduals(int weighting, std::vector<double>& r) {
+    const SpectrumBlock& sp = State().Spectrum;
+    const bool modulus = weighting == ModulusWeighting;
+    r.clear();
+    for (int i = 1; i <= sp.PointCount && i < MaxPoints; ++i) {
+        const double cr = sp.ZRealCalc[i], ci = sp.ZImagCalc[i];
+        const double w = modulus ? 1.0 / std::sqrt(cr * cr + ci * ci) : 1.0;
+        r.push_back(w * (cr - sp.ZReal[i]));
+        r.push_back(w * (ci - sp.ZImag[i]));
+    }
+}
 
 double LocalDescent(ParamArray<double>& ln, int weighting, long long maxEvaluations, double settledGain) {
     const ParamSet& par = State().Params;

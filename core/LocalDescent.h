@@ -9,6 +9,8 @@
 #include "core/FitOptions.h"
 #include "core/ProgramState.h"
 
+#include <vector>
+
 namespace pellucor {
 
 // Descends from the free parameters' logarithms in `ln` (LnValue at
@@ -24,5 +26,10 @@ namespace pellucor {
 // caller that only asks which of several starts leads lowest need not pay
 // for the last digits.
 double LocalDescent(ParamArray<double>& ln, int weighting, long long maxEvaluations = 0, double settledGain = 0.0);
+
+// The weighted residuals of both parts of every point of the calculated rows
+// as they stand (real, imaginary, point by point; their squares sum to the
+// chi-squared the evaluator gave them with `weighting`).
+void WeightedResiduals(int weighting, std::vector<double>& r);
 
 }  // namespace pellucor

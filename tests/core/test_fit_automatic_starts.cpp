@@ -261,7 +261,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    exponent they lead to the minimum;
 //  - R(CR)(QR) seeds 1664 and 2408 under modulus weighting, 3.9 and 8.4
 //    times above: the exchanged arcs a decade or two off lead to the
-//    minimum, but came last, after the starts from the run's start values.
+//    minimum, but came last, after the starts from the run's start values;
+//  - R(CR)(QR) seeds 2114 and 1752 under modulus weighting and 2361 under
+//    unity weighting, 23, 6.0 and 3.5 times above: the capacitor's arc took
+//    the large feature and the constant-phase exponent fell to a half to
+//    spread over the small one; with the exchanged arcs moved a fixed number
+//    of decades they lay beyond what these small fits allow for starts, the
+//    arc put at the feature the end misses most leads to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -292,6 +298,9 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 1561, 1},
         {"R(CR)(QR)", "", 1664, 1},
         {"R(CR)(QR)", "", 2408, 1},
+        {"R(CR)(QR)", "", 2114, 1},
+        {"R(CR)(QR)", "", 1752, 1},
+        {"R(CR)(QR)", "", 2361, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
