@@ -68,9 +68,10 @@ struct ContinuationStart {
 //    and the diffusion each in the next one's place as well (the diffusion
 //    below its diffusion time is an arc of its own); where the residuals
 //    miss a feature, right after the exchange, each of the two in turn at
-//    the time constant of the point they miss most (with its neighbours),
-//    with a tenth of their resistance, the other with the rest at the time
-//    constant of the arc that held more, both exponents at the plain 0.8;
+//    the time constant of the point the end misses most (with its
+//    neighbours), with a tenth of their resistance, the other with the rest
+//    at the time constant of the arc that held more, both exponents at the
+//    plain 0.8;
 //  - two arcs within half a decade of one time constant: each in turn moved
 //    one or two decades above and below, with a tenth of their resistance
 //    and any constant-phase exponent at the plain 0.8;

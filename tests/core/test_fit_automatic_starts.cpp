@@ -265,9 +265,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(CR)(QR) seeds 2114 and 1752 under modulus weighting and 2361 under
 //    unity weighting, 23, 6.0 and 3.5 times above: the capacitor's arc took
 //    the large feature and the constant-phase exponent fell to a half to
-//    spread over the small one; with the exchanged arcs moved a fixed number
-//    of decades they lay beyond what these small fits allow for starts, the
-//    arc put at the feature the end misses most leads to the minimum.
+//    spread over the small one. The starts that led out (the exchanged arcs
+//    moved a fixed number of decades) lay beyond what these small fits allow
+//    for starts; an arc put at the feature the end misses most leads to the
+//    minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
