@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CircuitCode.h"
@@ -193,17 +195,24 @@ ContinuationStart InARing(const CodeArc& m, const CodeArc& d, int yo, const Para
     return c;
 }
 
-// Arc m moved `decades` from its time constant with a tenth of the two arcs'
-// resistance; the other keeps its time constant with the rest. A
-// constant-phase exponent had spread its arc over the other's feature too;
-// apart, each starts from the plain exponent.
-ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades, const ParamArray<double>& end) {
-    ContinuationStart c{ArcPair(m, o) + " moved apart", end};
+// Arc m at the time constant e^lnTauM with a tenth of the two arcs'
+// resistance, arc o at e^lnTauO with the rest. A constant-phase exponent
+// had spread its arc over the other's feature too; apart, each starts from
+// the plain exponent.
+ContinuationStart SharedApart(std::string what, const CodeArc& m, double lnTauM, const CodeArc& o, double lnTauO,
+                              const ParamArray<double>& end) {
+    ContinuationStart c{std::move(what), end};
     PlainExponents(m, o, c.ln);
     const double total = std::exp(end[m.resistor]) + std::exp(end[o.resistor]);
-    PlaceArc(o, std::log((1.0 - kMovedShare) * total), LnTimeConstant(o, end), c.ln);
-    PlaceArc(m, std::log(kMovedShare * total), LnTimeConstant(m, end) + decades * kLn10, c.ln);
+    PlaceArc(o, std::log((1.0 - kMovedShare) * total), lnTauO, c.ln);
+    PlaceArc(m, std::log(kMovedShare * total), lnTauM, c.ln);
     return c;
+}
+
+// Arc m moved `decades` from its time constant; the other keeps its own.
+ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades, const ParamArray<double>& end) {
+    return SharedApart(ArcPair(m, o) + " moved apart", m, LnTimeConstant(m, end) + decades * kLn10, o,
+                       LnTimeConstant(o, end), end);
 }
 
 // ln of the time constant 1/omega of the feature the end misses most: the
@@ -234,18 +243,11 @@ double LnTimeConstantOfLargestMisfit(int weighting) {
 // constant-phase element over what is left, the small feature the two
 // should share has no arc of its own, and neither exchanging them nor
 // moving one a fixed number of decades need put one there: arc m at the
-// feature the end misses most (lnTau) with a tenth of the two arcs'
-// resistance, the other with the rest at the time constant of the arc that
-// held more of it, both from the plain exponent.
+// feature the end misses most (lnTau), the other at the time constant of
+// the arc that held more of the two arcs' resistance.
 ContinuationStart AtTheMissedFeature(const CodeArc& m, const CodeArc& o, double lnTau, const ParamArray<double>& end) {
-    ContinuationStart c{"the arc of parameter " + std::to_string(m.capacitive) + " at the feature the end misses most",
-                        end};
-    PlainExponents(m, o, c.ln);
-    const double total = std::exp(end[m.resistor]) + std::exp(end[o.resistor]);
-    const double lnTauLarge = LnTimeConstant(end[m.resistor] > end[o.resistor] ? m : o, end);
-    PlaceArc(o, std::log((1.0 - kMovedShare) * total), lnTauLarge, c.ln);
-    PlaceArc(m, std::log(kMovedShare * total), lnTau, c.ln);
-    return c;
+    return SharedApart("the arc of parameter " + std::to_string(m.capacitive) + " at the feature the end misses most",
+                       m, lnTau, o, LnTimeConstant(end[m.resistor] > end[o.resistor] ? m : o, end), end);
 }
 
 // The kinds whose value sets a diffusion element's admittance: W, and the
@@ -408,15 +410,15 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     }
 
     const std::vector<CodeArc> arcs = ArcsOfCode(s.Circuit.Code);
+    const double lnTauMissed = misfit ? LnTimeConstantOfLargestMisfit(fit.weighting) : 0.0;
     for (size_t a = 0; a < arcs.size(); ++a) {
         for (size_t b = a + 1; b < arcs.size(); ++b) {
             const CodeArc &x = arcs[a], &y = arcs[b];
             if (Exchangeable(par, x, y)) {
                 starts.push_back(Exchanged(x, y, end));
                 if (misfit) {
-                    const double lnTau = LnTimeConstantOfLargestMisfit(fit.weighting);
-                    starts.push_back(AtTheMissedFeature(x, y, lnTau, end));
-                    starts.push_back(AtTheMissedFeature(y, x, lnTau, end));
+                    starts.push_back(AtTheMissedFeature(x, y, lnTauMissed, end));
+                    starts.push_back(AtTheMissedFeature(y, x, lnTauMissed, end));
                 }
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (const int yo = OpenDiffusionOf(*d, groups, par)) starts.push_back(InARing(*m, *d, yo, end));
