@@ -556,14 +556,27 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             const bool collapsed = std::any_of(degenerate.begin(), degenerate.end(),
                                                [&](int j) { return j == a.capacitive || j == a.resistor; });
             if (!collapsed || !(omegaMin > 0.0)) continue;
+            // A collapsed arc at the top level whose time constant lies above
+            // the highest frequency is a resistance in series there: it had
+            // taken the series resistor's place. Its resistance goes to that
+            // resistor before the arc starts again.
+            const int series = FirstResistor(groups[0]);
+            const bool inSeries = a.parent == 0 && series > 0 && series <= par.ParamCount && series <= MaxParams &&
+                                  !par.Fixed[series] && LnTimeConstant(a, end) < -std::log(omegaMax);
             for (double omega : {std::sqrt(omegaMid * omegaMax), std::sqrt(omegaMid * omegaMin)}) {
-                ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) + " again at " +
-                                        (omega > omegaMid ? "higher" : "lower") + " frequencies",
-                                    end};
-                if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
+                const std::string where = "the arc of parameter " + std::to_string(a.capacitive) + " again at " +
+                                          (omega > omegaMid ? "higher" : "lower") + " frequencies";
                 const double lnR = ClampedLog(ShapingValue(par.Kind[a.resistor], false, startValues[a.resistor]));
-                PlaceArc(a, lnR, -std::log(omega), c.ln);
-                starts.push_back(c);
+                auto again = [&](std::string what, bool resistanceToSeries) {
+                    ContinuationStart c{std::move(what), end};
+                    if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
+                    if (resistanceToSeries)
+                        c.ln[series] = ClampedLog(std::exp(end[series]) + std::exp(end[a.resistor]));
+                    PlaceArc(a, lnR, -std::log(omega), c.ln);
+                    starts.push_back(c);
+                };
+                if (inSeries) again(where + ", its resistance added to parameter " + std::to_string(series), true);
+                again(where, false);
             }
         }
     }

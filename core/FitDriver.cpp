@@ -285,6 +285,17 @@ constexpr double kPromisingReach = 2.0;
 // back to the end itself, where a descent would otherwise spend all its
 // evaluations on gains of 1e-9.
 constexpr double kSettledGain = 1e-6;
+// While no start has led below the end, a descent that spent all its
+// evaluations and is still on its way down, near the end's chi-squared, goes
+// on for another whole descent while its last evaluations gained more than
+// it still lacks to get below the end, at most this many times: from a start
+// in the basin of a lower minimum a long valley can take more than one
+// descent to cross, while a start that settles back onto the end slows down
+// before it gets there. Once a start has led below the end, the others are
+// held against it as they stand: one carried further would only win by the
+// evaluations it was given, not by the basin it lies in.
+constexpr int kMoreDescents = 3;
+constexpr double kWithinReach = 1.5;
 // Unless the end is untenable (below), the starts are tried in turn while
 // the first evaluations they took stay within this share of the evaluations
 // the run took before, and at least this many: the end of a run adds a few
@@ -336,9 +347,19 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
             const long long before = g_evaluations;
             double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations, kSettledGain);
             screened += g_evaluations - before;
-            if (!s.Run.StopRequested && (&c == descendedWhole || reached < kPromisingReach * end))
-                reached = LocalDescent(ln, fit.weighting, kContinuationEvaluations - kScreeningEvaluations,
-                                       kSettledGain);
+            if (!s.Run.StopRequested && (&c == descendedWhole || reached < kPromisingReach * end)) {
+                double lastReached = reached;
+                long long budget = kContinuationEvaluations - kScreeningEvaluations;
+                for (int more = 0;; ++more) {
+                    const long long first = g_evaluations;
+                    reached = LocalDescent(ln, fit.weighting, budget, kSettledGain);
+                    const bool onItsWay = !chosen && g_evaluations - first >= budget && reached >= best &&
+                                          reached < kWithinReach * end && lastReached - reached > reached - best;
+                    if (more == kMoreDescents || !onItsWay || s.Run.StopRequested) break;
+                    lastReached = reached;
+                    budget = kContinuationEvaluations;
+                }
+            }
             if (s.Run.StopRequested) {
                 kept.Restore();
                 return RunOutcome::Stopped;

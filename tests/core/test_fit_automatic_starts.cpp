@@ -268,7 +268,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    spread over the small one. The starts that led out (the exchanged arcs
 //    moved a fixed number of decades) lay beyond what these small fits allow
 //    for starts; an arc put at the feature the end misses most leads to the
-//    minimum.
+//    minimum;
+//  - R(CR)(QR) seed 3824 under modulus weighting, 23 times above with the
+//    series resistor at 0.01 ohm and the capacitor's arc collapsed above the
+//    highest frequency (2e-16 F beside 71 ohm), a resistance in series that
+//    stood in for it: the arc again in the spectrum leads to the minimum
+//    only with its resistance given to the series resistor;
+//  - geometric capacitance seed 2911 under unity weighting, 13 % above: the
+//    other Auto Setup method's start values lead below the end, but only
+//    after more than one descent's evaluations down a long valley.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -302,6 +310,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 2114, 1},
         {"R(CR)(QR)", "", 1752, 1},
         {"R(CR)(QR)", "", 2361, 0},
+        {"R(CR)(QR)", "", 3824, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 2911, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
