@@ -519,9 +519,21 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         diffusionReset = true;
     }
     if (diffusionReset) starts.push_back(withDiffusion);
+    // An arc that collapsed: its capacitor or resistance degenerate (a
+    // capacitor at femtofarads beside a fraction of an ohm, or at 1e32 F,
+    // a short circuit). Its resistance means nothing any more; an arc placed
+    // anew takes one of the data's scale.
+    auto collapsed = [&](const CodeArc& a) {
+        return std::any_of(degenerate.begin(), degenerate.end(),
+                           [&](int j) { return j == a.capacitive || j == a.resistor; });
+    };
+    auto shapingResistance = [&](const CodeArc& a) {
+        return ClampedLog(ShapingValue(par.Kind[a.resistor], false, startValues[a.resistor]));
+    };
     // An arc left mid-spectrum where the minimum puts it above the highest
     // measured frequency (a geometric capacitance, whose onset alone shows):
-    // each arc in turn half a decade above it, with its resistance.
+    // each arc in turn half a decade above it, with its resistance (one of
+    // the data's scale where it collapsed).
     const SpectrumBlock& sp = s.Spectrum;
     const double omegaMax = sp.PointCount > 0 ? std::max(sp.Omega[1], sp.Omega[sp.PointCount]) : 0.0;
     if (omegaMax > 0.0) {
@@ -531,7 +543,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                     " above the highest frequency",
                                 end};
             if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
-            PlaceArc(a, end[a.resistor], -std::log(omegaMax) - 0.5 * kLn10, c.ln);
+            PlaceArc(a, collapsed(a) ? shapingResistance(a) : end[a.resistor], -std::log(omegaMax) - 0.5 * kLn10,
+                     c.ln);
             starts.push_back(c);
         }
     }
@@ -544,18 +557,15 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         c.ln[j] = ClampedLog(ShapingValue(par.Kind[j], topLevel, startValues[j]));
         starts.push_back(c);
     }
-    // An arc that collapsed (a capacitor at femtofarads beside a fraction of
-    // an ohm) leaves the descent no slope back to the feature it should
-    // describe: the arc again at the spectrum's scale, in the upper and in
-    // the lower half of the measured frequencies.
+    // A collapsed arc leaves the descent no slope back to the feature it
+    // should describe: the arc again at the spectrum's scale, in the upper
+    // and in the lower half of the measured frequencies.
     if (omegaMax > 0.0) {
         const double omegaMin = std::min(sp.Omega[1], sp.Omega[sp.PointCount]);
         const double omegaMid = sp.Omega[std::max(1, sp.PointCount / 2)];
         for (const CodeArc& a : arcs) {
             if (!ArcFree(par, a)) continue;
-            const bool collapsed = std::any_of(degenerate.begin(), degenerate.end(),
-                                               [&](int j) { return j == a.capacitive || j == a.resistor; });
-            if (!collapsed || !(omegaMin > 0.0)) continue;
+            if (!collapsed(a) || !(omegaMin > 0.0)) continue;
             // A collapsed arc at the top level whose time constant lies above
             // the highest frequency is a resistance in series there: it had
             // taken the series resistor's place. Its resistance goes to that
@@ -566,7 +576,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             for (double omega : {std::sqrt(omegaMid * omegaMax), std::sqrt(omegaMid * omegaMin)}) {
                 const std::string where = "the arc of parameter " + std::to_string(a.capacitive) + " again at " +
                                           (omega > omegaMid ? "higher" : "lower") + " frequencies";
-                const double lnR = ClampedLog(ShapingValue(par.Kind[a.resistor], false, startValues[a.resistor]));
+                const double lnR = shapingResistance(a);
                 auto again = [&](std::string what, bool resistanceToSeries) {
                     ContinuationStart c{std::move(what), end};
                     if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);

@@ -276,7 +276,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    only with its resistance given to the series resistor;
 //  - geometric capacitance seed 2911 under unity weighting, 13 % above: the
 //    other Auto Setup method's start values lead below the end, but only
-//    after more than one descent's evaluations down a long valley.
+//    after more than one descent's evaluations down a long valley;
+//  - geometric capacitance seed 3448 under modulus weighting, 57 % above
+//    with the first arc a short circuit (1e32 F beside 2e16 ohm): that arc
+//    above the highest frequency leads to the minimum with a resistance of
+//    the data's scale, not with the one it collapsed to.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -312,6 +316,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 2361, 0},
         {"R(CR)(QR)", "", 3824, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 2911, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 3448, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
