@@ -287,15 +287,16 @@ constexpr double kPromisingReach = 2.0;
 constexpr double kSettledGain = 1e-6;
 // While no start has led below the end, a descent that spent all its
 // evaluations and is still on its way down, near the end's chi-squared, goes
-// on for another whole descent while its last evaluations gained more than
-// it still lacks to get below the end, at most this many times: from a start
-// in the basin of a lower minimum a long valley can take more than one
-// descent to cross, while a start that settles back onto the end slows down
-// before it gets there. Once a start has led below the end, the others are
-// held against it as they stand: one carried further would only win by the
-// evaluations it was given, not by the basin it lies in.
+// on for another whole descent while its last evaluations gained more than a
+// quarter of what it still lacks to get below the end, at most this many
+// times: from a start in the basin of a lower minimum a long valley can take
+// more than one descent to cross, while a start that settles back onto the
+// end slows down before it gets there. Once a start has led below the end,
+// the others are held against it as they stand: one carried further would
+// only win by the evaluations it was given, not by the basin it lies in.
 constexpr int kMoreDescents = 3;
 constexpr double kWithinReach = 1.5;
+constexpr double kGainOnTheWay = 0.25;
 // Unless the end is untenable (below), the starts are tried in turn while
 // the first evaluations they took stay within this share of the evaluations
 // the run took before, and at least this many: the end of a run adds a few
@@ -354,7 +355,8 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
                     const long long first = g_evaluations;
                     reached = LocalDescent(ln, fit.weighting, budget, kSettledGain);
                     const bool onItsWay = !chosen && g_evaluations - first >= budget && reached >= best &&
-                                          reached < kWithinReach * end && lastReached - reached > reached - best;
+                                          reached < kWithinReach * end &&
+                                          lastReached - reached > kGainOnTheWay * (reached - best);
                     if (more == kMoreDescents || !onItsWay || s.Run.StopRequested) break;
                     lastReached = reached;
                     budget = kContinuationEvaluations;

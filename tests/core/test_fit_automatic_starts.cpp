@@ -277,6 +277,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - geometric capacitance seed 2911 under unity weighting, 13 % above: the
 //    other Auto Setup method's start values lead below the end, but only
 //    after more than one descent's evaluations down a long valley;
+//  - R(RC)(C(RO)) seeds 3048 and 714 and long diffusion seed 381, all under
+//    unity weighting, 14 %, 8 % and 4 % above: a start stood above the end
+//    after its descent, still going down, and reached the minimum after
+//    more descents;
 //  - geometric capacitance seed 3448 under modulus weighting, 57 % above
 //    with the first arc a short circuit (1e32 F beside 2e16 ohm): that arc
 //    above the highest frequency leads to the minimum with a resistance of
@@ -316,6 +320,9 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 2361, 0},
         {"R(CR)(QR)", "", 3824, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 2911, 0},
+        {"R(RC)(C(RO))", "", 3048, 0},
+        {"R(RC)(C(RO))", "", 714, 0},
+        {"R(RC)(C(RO))", "long diffusion", 381, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 3448, 1},
     };
     for (const Row& row : rows) {
