@@ -301,10 +301,11 @@ constexpr double kGainOnTheWay = 0.25;
 // the first evaluations they took stay within this share of the evaluations
 // the run took before, and at least this many: the end of a run adds a few
 // percent to a fit, whatever the circuit, and a small fit of a few thousand
-// evaluations still reaches the starts after its arcs' exchange (the ring,
-// their first moves apart), which once lay beyond its share.
+// evaluations still reaches the starts after its arcs' exchange (the arcs
+// at the missed feature, the ring, the exchange with the rest of their
+// groups reset), which once lay beyond its share.
 constexpr double kScreeningShare = 0.03;
-constexpr int kLeastStarts = 5;
+constexpr int kLeastStarts = 6;
 // Rounds of continuations at most: each must lower chi-squared by more than
 // the tolerance to be followed by another.
 constexpr int kMaxContinuationRounds = 3;

@@ -281,6 +281,9 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    unity weighting, 14 %, 8 % and 4 % above: a start stood above the end
 //    after its descent, still going down, and reached the minimum after
 //    more descents;
+//  - R(RC)(C(RO)) seed 4144 under modulus weighting, 30 times above, and
+//    R(CR)(QR) seed 662 under unity weighting, 84 % above: the start that
+//    leads out came sixth, after what these small fits allowed for starts;
 //  - geometric capacitance seed 3448 under modulus weighting, 57 % above
 //    with the first arc a short circuit (1e32 F beside 2e16 ohm): that arc
 //    above the highest frequency leads to the minimum with a resistance of
@@ -324,6 +327,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 714, 0},
         {"R(RC)(C(RO))", "long diffusion", 381, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 3448, 1},
+        {"R(RC)(C(RO))", "", 4144, 1},
+        {"R(CR)(QR)", "", 662, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
