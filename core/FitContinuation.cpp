@@ -577,16 +577,23 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 const std::string where = "the arc of parameter " + std::to_string(a.capacitive) + " again at " +
                                           (omega > omegaMid ? "higher" : "lower") + " frequencies";
                 const double lnR = shapingResistance(a);
-                auto again = [&](std::string what, bool resistanceToSeries) {
+                auto again = [&](std::string what, bool resistanceToSeries, double lnResistance) {
                     ContinuationStart c{std::move(what), end};
                     if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
                     if (resistanceToSeries)
                         c.ln[series] = ClampedLog(std::exp(end[series]) + std::exp(end[a.resistor]));
-                    PlaceArc(a, lnR, -std::log(omega), c.ln);
+                    PlaceArc(a, lnResistance, -std::log(omega), c.ln);
                     starts.push_back(c);
                 };
-                if (inSeries) again(where + ", its resistance added to parameter " + std::to_string(series), true);
-                again(where, false);
+                if (inSeries)
+                    again(where + ", its resistance added to parameter " + std::to_string(series), true, lnR);
+                again(where, false, lnR);
+                // The resistance of the middle of the spectrum holds every
+                // slower arc's as well: a small fast arc that collapsed
+                // finds its way back from a tenth of it, and from the whole
+                // one the descent collapses it again.
+                if (omega > omegaMid)
+                    again(where + ", a tenth of the spectrum's resistance", false, lnR + std::log(kMovedShare));
             }
         }
     }

@@ -329,6 +329,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 3448, 1},
         {"R(RC)(C(RO))", "", 4144, 1},
         {"R(CR)(QR)", "", 662, 0},
+        {"R(C(R(QR)))", "", 5167, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
