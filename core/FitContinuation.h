@@ -89,10 +89,10 @@ struct ContinuationStart {
 //  - an arc whose capacitor or resistance is degenerate (it collapsed): the
 //    arc again with a resistance of the data's scale, its time constant in
 //    the upper and in the lower half of the measured frequencies (in the
-//    upper half also with a tenth of that resistance); an arc at
-//    the top level whose time constant lies above the highest frequency had
-//    become a resistance in series and taken the series resistor's place:
-//    first with its resistance added to that resistor;
+//    upper half also with a tenth of that resistance); an arc at the top
+//    level whose time constant lies above the highest frequency had become
+//    a resistance in series and taken the series resistor's place: first
+//    with its resistance added to that resistor;
 //  - a degenerate parameter: the elements of every group holding one at
 //    values whose impedance is that of the data (ShapingValue);
 //  - a missed feature: an arc with no other kind of arc beside it whose

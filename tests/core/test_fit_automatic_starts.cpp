@@ -287,7 +287,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - geometric capacitance seed 3448 under modulus weighting, 57 % above
 //    with the first arc a short circuit (1e32 F beside 2e16 ohm): that arc
 //    above the highest frequency leads to the minimum with a resistance of
-//    the data's scale, not with the one it collapsed to.
+//    the data's scale, not with the one it collapsed to;
+//  - R(C(R(QR))) seed 5167 under modulus weighting, 17 times above with the
+//    small fast arc collapsed (1e-21 F beside 0.035 ohm): placed again in
+//    the upper half of the frequencies with the resistance of the middle of
+//    the spectrum, which holds the slow arc's 11 kohm too, it collapsed
+//    again; it leads to the minimum from a tenth of that resistance.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
