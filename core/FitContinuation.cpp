@@ -549,12 +549,29 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         }
     }
     // An element that left the spectrum, alone at a value that shapes it.
+    // An arc whose constant-phase exponent fell below one half is nearly a
+    // resistance over much of the spectrum: it may have taken the place of
+    // the element that left (a series resistor at 1e-32 ohm beside an
+    // exponent of 0.1), and with that element back alone the descent
+    // returns to where it ended. The element again with every such arc at
+    // the plain exponent as well.
+    std::vector<const CodeArc*> spread;
+    for (const CodeArc& a : arcs)
+        if (a.exponent && ArcFree(par, a) && std::exp(end[a.exponent]) < kSpreadExponent) spread.push_back(&a);
     for (int j : degenerate) {
         if (IsExponentKind(par.Kind[j])) continue;
         ContinuationStart c{ParameterList({j}) + " at a value that shapes the spectrum", end};
         const bool topLevel = std::any_of(groups[0].elements.begin(), groups[0].elements.end(),
                                           [&](const Element& e) { return e.Holds(j); });
         c.ln[j] = ClampedLog(ShapingValue(par.Kind[j], topLevel, startValues[j]));
+        starts.push_back(c);
+        if (spread.empty()) continue;
+        std::vector<int> exponents;
+        for (const CodeArc* a : spread) {
+            c.ln[a->exponent] = std::log(kPlainExponent);
+            exponents.push_back(a->exponent);
+        }
+        c.what += ", " + ParameterList(exponents) + " at the plain exponent";
         starts.push_back(c);
     }
     // A collapsed arc leaves the descent no slope back to the feature it

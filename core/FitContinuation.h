@@ -85,7 +85,9 @@ struct ContinuationStart {
 //    T, O and G) at a value whose impedance is that of the data, each arc
 //    half a decade above the highest measured frequency (a geometric
 //    capacitance), and each degenerate element alone at a value whose
-//    impedance is that of the data;
+//    impedance is that of the data, then the same with every arc whose
+//    constant-phase exponent fell below one half at the plain 0.8 (nearly
+//    a resistance, such an arc may have taken the element's place);
 //  - an arc whose capacitor or resistance is degenerate (it collapsed): the
 //    arc again with a resistance of the data's scale, its time constant in
 //    the upper and in the lower half of the measured frequencies (in the

@@ -292,7 +292,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    small fast arc collapsed (1e-21 F beside 0.035 ohm): placed again in
 //    the upper half of the frequencies with the resistance of the middle of
 //    the spectrum, which holds the slow arc's 11 kohm too, it collapsed
-//    again; it leads to the minimum from a tenth of that resistance.
+//    again; it leads to the minimum from a tenth of that resistance;
+//  - LR(QR)(QR) seed 6169 under modulus weighting and R(QR)(QR) seed 4794
+//    under unity weighting, 4.5 times and 9 % above with the series resistor
+//    at 1e-32 ohm and one constant-phase exponent at 0.12 and 0.38: that arc,
+//    nearly a resistance, had taken the series resistor's place. Neither the
+//    resistor back alone nor the exponent back alone leads out; both
+//    together lead to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -335,6 +341,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 4144, 1},
         {"R(CR)(QR)", "", 662, 0},
         {"R(C(R(QR)))", "", 5167, 1},
+        {"LR(QR)(QR)", "", 6169, 1},
+        {"R(QR)(QR)", "", 4794, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
