@@ -642,8 +642,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         // are above): the arc with the plain exponent and its resistance a
         // decade either side of its time constant, the neighbour's place
         // left to the rest.
-        for (const CodeArc& a : arcs) {
-            if (!a.exponent || !ArcFree(par, a) || !(std::exp(end[a.exponent]) < kSpreadExponent)) continue;
+        for (const CodeArc* spreadArc : spread) {
+            const CodeArc& a = *spreadArc;
             if (std::any_of(arcs.begin(), arcs.end(), [&](const CodeArc& o) { return Exchangeable(par, a, o); }))
                 continue;
             for (double decades : {-1.0, 1.0}) {
