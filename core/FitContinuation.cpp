@@ -95,17 +95,21 @@ double RelativeErrorPercent(int j, const FitOptions& fit) {
     return scale > 0.0 ? e * 100.0 / scale : std::numeric_limits<double>::quiet_NaN();
 }
 
+// The arc's constant-phase exponent n at `ln`; 1 for a capacitor.
+double ExponentOf(const CodeArc& a, const ParamArray<double>& ln) {
+    return a.exponent ? std::exp(ln[a.exponent]) : 1.0;
+}
+
 // ln of the arc's time constant: R C, or (R Q)^(1/n).
 double LnTimeConstant(const CodeArc& a, const ParamArray<double>& ln) {
-    const double lnRc = ln[a.resistor] + ln[a.capacitive];
-    return a.exponent ? lnRc / std::exp(ln[a.exponent]) : lnRc;
+    return (ln[a.resistor] + ln[a.capacitive]) / ExponentOf(a, ln);
 }
 
 // Gives the arc the resistance e^lnR and the time constant e^lnTau, with the
 // exponent it has in `ln`.
 void PlaceArc(const CodeArc& a, double lnR, double lnTau, ParamArray<double>& ln) {
     ln[a.resistor] = lnR;
-    ln[a.capacitive] = (a.exponent ? std::exp(ln[a.exponent]) * lnTau : lnTau) - lnR;
+    ln[a.capacitive] = ExponentOf(a, ln) * lnTau - lnR;
 }
 
 // The arc's parameters are the code's and free.
@@ -215,10 +219,16 @@ ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades,
                        LnTimeConstant(o, end), end);
 }
 
-// ln of the time constant 1/omega of the feature the end misses most: the
-// point where the weighted squared residuals of it and its neighbours sum
-// highest. Zero where there are no calculated rows.
-double LnTimeConstantOfLargestMisfit(int weighting) {
+// Where the end misses a feature most: ln of the time constant 1/omega at
+// the point where the weighted squared residuals of it and its neighbours
+// sum highest, and whether it is one of the two highest frequencies. Zero
+// where there are no calculated rows.
+struct LargestMisfit {
+    double lnTau = 0.0;
+    bool atTop = false;
+};
+
+LargestMisfit LargestMisfitOfEnd(int weighting) {
     const SpectrumBlock& sp = State().Spectrum;
     std::vector<double> r;
     WeightedResiduals(weighting, r);
@@ -234,9 +244,14 @@ double LnTimeConstantOfLargestMisfit(int weighting) {
             most = i;
         }
     }
-    if (most == points) return 0.0;
+    if (most == points) return {};
     const double omega = sp.Omega[static_cast<int>(most) + 1];
-    return omega > 0.0 ? -std::log(omega) : 0.0;
+    if (!(omega > 0.0)) return {};
+    // The two highest frequencies lie at one end of the rows or the other.
+    const int n = static_cast<int>(points);
+    const bool descending = sp.Omega[1] > sp.Omega[n];
+    const bool atTop = n >= 6 && (descending ? most < 2 : most + 2 >= points);
+    return {-std::log(omega), atTop};
 }
 
 // Where one arc took the large feature and the other spread its
@@ -410,7 +425,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     }
 
     const std::vector<CodeArc> arcs = ArcsOfCode(s.Circuit.Code);
-    const double lnTauMissed = misfit ? LnTimeConstantOfLargestMisfit(fit.weighting) : 0.0;
+    const LargestMisfit missed = misfit ? LargestMisfitOfEnd(fit.weighting) : LargestMisfit{};
+    const double lnTauMissed = missed.lnTau;
     for (size_t a = 0; a < arcs.size(); ++a) {
         for (size_t b = a + 1; b < arcs.size(); ++b) {
             const CodeArc &x = arcs[a], &y = arcs[b];
@@ -435,6 +451,20 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 }
                 c.what += ", the rest of their groups at values that shape the spectrum";
                 if (reset) starts.push_back(c);
+                // Where the arc that took the large feature is the less
+                // spread of the two, the small fast feature may have no arc
+                // of its own; the resistance it adds below its frequency
+                // shifts the end's at every frequency above, and the misfit
+                // then sums highest at the highest frequencies, not at the
+                // missing arc: the larger arc a decade slower than that,
+                // the other at its place.
+                const CodeArc& larger = end[x.resistor] > end[y.resistor] ? x : y;
+                const CodeArc& other = &larger == &x ? y : x;
+                if (misfit && missed.atTop && ExponentOf(other, end) < ExponentOf(larger, end)) {
+                    ContinuationStart slower = AtTheMissedFeature(larger, other, lnTauMissed + kLn10, end);
+                    slower.what += ", a decade slower";
+                    starts.push_back(slower);
+                }
             }
             if (!ArcFree(par, x) || !ArcFree(par, y)) continue;
             if (!(std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end)) < kOneTimeConstant)) continue;
@@ -557,7 +587,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // the plain exponent as well.
     std::vector<const CodeArc*> spread;
     for (const CodeArc& a : arcs)
-        if (a.exponent && ArcFree(par, a) && std::exp(end[a.exponent]) < kSpreadExponent) spread.push_back(&a);
+        if (ArcFree(par, a) && ExponentOf(a, end) < kSpreadExponent) spread.push_back(&a);
     for (int j : degenerate) {
         if (IsExponentKind(par.Kind[j])) continue;
         ContinuationStart c{ParameterList({j}) + " at a value that shapes the spectrum", end};

@@ -71,7 +71,11 @@ struct ContinuationStart {
 //    the time constant of the point the end misses most (with its
 //    neighbours), with a tenth of their resistance, the other with the rest
 //    at the time constant of the arc that held more, both exponents at the
-//    plain 0.8;
+//    plain 0.8; and after the exchange with the rest of their groups reset,
+//    where that point is one of the two highest frequencies and the arc that
+//    held more is the less spread of the two (a small fast arc left out
+//    shifts the resistance of every frequency above it), that arc a decade
+//    slower than there, the other at its place;
 //  - two arcs within half a decade of one time constant: each in turn moved
 //    one or two decades above and below, with a tenth of their resistance
 //    and any constant-phase exponent at the plain 0.8;

@@ -298,7 +298,17 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    at 1e-32 ohm and one constant-phase exponent at 0.12 and 0.38: that arc,
 //    nearly a resistance, had taken the series resistor's place. Neither the
 //    resistor back alone nor the exponent back alone leads out; both
-//    together lead to the minimum.
+//    together lead to the minimum;
+//  - R(CR)(QR) seeds 6461, 9021, 1170 and 11003 under modulus weighting, 84,
+//    49, 31 and 23 times above: the capacitor's arc took the large slow
+//    feature, the constant-phase exponent spread to 0.3-0.56, and the small
+//    fast arc (13-33 ohm at 1e-5 s) was left out. The misfit sums highest at
+//    the highest frequencies, whose resistance the missing arc shifted; an
+//    arc placed there collapses, and only the capacitor's arc a decade
+//    slower than that, with a tenth of the resistance, leads to the minimum.
+//    Seed 10826 (modulus) is the guard: there the constant-phase arc holds
+//    more, moving it leads nowhere, and a start that moved it anyway took
+//    the place of the one that leads out (13 times above).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -343,6 +353,11 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(C(R(QR)))", "", 5167, 1},
         {"LR(QR)(QR)", "", 6169, 1},
         {"R(QR)(QR)", "", 4794, 0},
+        {"R(CR)(QR)", "", 6461, 1},
+        {"R(CR)(QR)", "", 9021, 1},
+        {"R(CR)(QR)", "", 1170, 1},
+        {"R(CR)(QR)", "", 11003, 1},
+        {"R(CR)(QR)", "", 10826, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
