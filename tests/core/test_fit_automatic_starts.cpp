@@ -304,8 +304,9 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    feature, the constant-phase exponent spread to 0.3-0.56, and the small
 //    fast arc (13-33 ohm at 1e-5 s) was left out. The misfit sums highest at
 //    the highest frequencies, whose resistance the missing arc shifted; an
-//    arc placed there collapses, and only the capacitor's arc a decade
-//    slower than that, with a tenth of the resistance, leads to the minimum.
+//    arc placed there, or half a decade slower, leads elsewhere, and the
+//    capacitor's arc a decade slower than that, with a tenth of the
+//    resistance, leads to the minimum.
 //    Seed 10826 (modulus) is the guard: there the constant-phase arc holds
 //    more, moving it leads nowhere, and a start that moved it anyway took
 //    the place of the one that leads out (13 times above).
