@@ -521,12 +521,21 @@ Complex DistributionResponseF(double omega, double tau, double eps, double xl, d
     dc.Shape = eps;
     const double a = xu - 0.5 * xl * eps * eps;
     const double b = theta - 0.5 * xl * eps * eps;
+    if (b == -a) {
+        // A range narrower than a double resolves (theta + xu = xl eps^2:
+        // with eps 1 and xl = xu, as a fit drives theta to nothing): every
+        // integral is zero, and their ratio is what it tends to, a single
+        // relaxation at tau e^b.
+        dc.OmegaTau = omega * tau;
+        const double wt = dc.OmegaTau > 0.0 ? std::exp(std::log(dc.OmegaTau) + b) : 0.0;
+        return ComplexDiv(Complex{1.0, 0.0}, Complex{1.0, wt});
+    }
     const PanelRule& real = RuleFor(5, -a, b, eps);
     dc.OmegaTau = 0.0;
     double nrm = real.Integral(0.0);
     // Over a range that runs downwards (b < -a) the integrals are negative
     // and their ratio is the response all the same: the floor, which only
-    // keeps an empty range from a division by zero, keeps the sign.
+    // keeps a division by zero away, keeps the sign.
     if (std::fabs(nrm) < 1e-300) nrm = nrm < 0.0 ? -1e-300 : 1e-300;
     dc.OmegaTau = omega * tau;
     const double i1 = real.Integral(dc.OmegaTau);

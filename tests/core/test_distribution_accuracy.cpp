@@ -179,6 +179,36 @@ TEST(DistributionAccuracy, GaussianDistributionF) {
         }
 }
 
+// Where the range closes (theta + xu = xl eps^2: with eps 1 and xl = xu, as
+// a fit drives theta to nothing) every integral is zero: the response is
+// their ratio's limit, a single relaxation at tau e^b, 1/(1 + j w tau e^b),
+// and joins the response over a range narrow but still resolved.
+TEST(DistributionAccuracy, GaussianDistributionFOverAClosedRange) {
+    ResetProgramState();
+    const double tau = 1e-3;
+    struct Case {
+        double eps, xl, xu, theta;
+    };
+    // b = theta - xl eps^2 / 2 and -a = xl eps^2 / 2 - xu meet to the last
+    // bit: theta below half a unit in the last place of b.
+    const Case cases[] = {{1.0, 38.746751204561441, 38.746751204561441, 1e-15}, {1.0, 0.5, 0.5, 1e-32},
+                          {0.5, 8.0, 2.0, 0.0}, {2.0, 3.0, 12.0, 1e-30}};
+    for (const Case& c : cases) {
+        const double b = c.theta - 0.5 * c.xl * c.eps * c.eps;
+        ASSERT_EQ(b, -(c.xu - 0.5 * c.xl * c.eps * c.eps));
+        for (double wt : OmegaTaus()) {
+            SCOPED_TRACE(testing::Message() << "eps " << c.eps << " xl " << c.xl << " xu " << c.xu << " theta "
+                                            << c.theta << " wt " << wt);
+            const Complex f = DistributionResponseF(wt / tau, tau, c.eps, c.xl, c.xu, c.theta);
+            ExpectClose(C(f.re, f.im), 1.0 / C(1.0, wt * std::exp(b)), "F closed", 1e-12);
+            // A range of 1e-7 about the same point: within a few 1e-7 of it.
+            const double xu = c.xu + 1e-7;
+            const Complex narrow = DistributionResponseF(wt / tau, tau, c.eps, c.xl, xu, c.theta);
+            ExpectClose(C(narrow.re, narrow.im), C(f.re, f.im), "F narrow", 1e-6);
+        }
+    }
+}
+
 // The element as the benchmark fit has it (C 1e-4, tau 0.01, psi 0.8, xs 5)
 // at the 60 frequencies of that fit, and after the parameters change and
 // change back (the responses keep rules for recent shapes and ranges).
