@@ -147,6 +147,18 @@ ContinuationStart Exchanged(const CodeArc& x, const CodeArc& y, const ParamArray
     return c;
 }
 
+// The arcs exchanged, then arc m (one of the two) moved `decades` from the
+// place the exchange gave it.
+ContinuationStart ExchangedAndMoved(const CodeArc& x, const CodeArc& y, const CodeArc& m, double decades,
+                                    const ParamArray<double>& end) {
+    ContinuationStart c = Exchanged(x, y, end);
+    PlaceArc(m, c.ln[m.resistor], LnTimeConstant(m, c.ln) + decades * kLn10, c.ln);
+    c.what += ", the arc of parameter " + std::to_string(m.capacitive) + " " +
+              std::to_string(static_cast<int>(std::fabs(decades))) + (std::fabs(decades) > 1 ? " decades " : " decade ") +
+              (decades > 0 ? "slower" : "faster");
+    return c;
+}
+
 // The arc's group and the groups inside it.
 std::vector<size_t> GroupsOfArc(const CodeArc& a, const std::vector<Group>& groups) {
     std::vector<size_t> held = {a.group};
@@ -464,6 +476,14 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     ContinuationStart slower = AtTheMissedFeature(larger, other, lnTauMissed + kLn10, end);
                     slower.what += ", a decade slower";
                     starts.push_back(slower);
+                } else if (misfit && ExponentOf(other, end) < ExponentOf(larger, end)) {
+                    // Elsewhere both arcs may have settled on the large
+                    // feature, within a decade of each other: the exchange
+                    // then gives the larger arc the smaller's resistance,
+                    // and a decade faster it can take the small fast
+                    // feature. Among the exchanged arcs moved off below,
+                    // that start comes beyond a small fit's share.
+                    starts.push_back(ExchangedAndMoved(x, y, larger, -1.0, end));
                 }
             }
             if (!ArcFree(par, x) || !ArcFree(par, y)) continue;
@@ -515,12 +535,13 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 if (!Exchangeable(par, x, y)) continue;
                 for (const CodeArc* m : {&x, &y}) {
                     for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
-                        ContinuationStart c = Exchanged(x, y, end);
-                        PlaceArc(*m, c.ln[m->resistor], LnTimeConstant(*m, c.ln) + decades * kLn10, c.ln);
-                        c.what += ", the arc of parameter " + std::to_string(m->capacitive) + " " +
-                                  std::to_string(static_cast<int>(std::fabs(decades))) +
-                                  (std::fabs(decades) > 1 ? " decades " : " decade ") + (decades > 0 ? "slower" : "faster");
-                        starts.push_back(c);
+                        ContinuationStart c = ExchangedAndMoved(x, y, *m, decades, end);
+                        // One of them may already be among the starts above.
+                        if (std::none_of(starts.begin(), starts.end(),
+                                         [&](const ContinuationStart& t) {
+                                             return std::equal(t.ln.begin(), t.ln.end(), c.ln.begin());
+                                         }))
+                            starts.push_back(c);
                     }
                 }
             }
@@ -595,6 +616,32 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                           [&](const Element& e) { return e.Holds(j); });
         c.ln[j] = ClampedLog(ShapingValue(par.Kind[j], topLevel, startValues[j]));
         starts.push_back(c);
+        // Where two unlike arcs had taken each other's places as well, the
+        // element back alone leaves them there, and the exchange alone
+        // leaves the element out: both together (a series resistor gone,
+        // a capacitor's arc at the slow feature and the constant-phase
+        // arc, spread below the plain exponent and so nearly a resistance
+        // over part of the spectrum, at the fast one). Only where one of
+        // the two is so spread: between two capacitors' arcs this start led
+        // a fit already at its minimum a little above it. Not for an
+        // element of either arc's groups: the exchange moves what those
+        // hold as well.
+        for (size_t a = 0; a < arcs.size(); ++a) {
+            for (size_t b = a + 1; b < arcs.size(); ++b) {
+                const CodeArc &x = arcs[a], &y = arcs[b];
+                auto holds = [&](const CodeArc& arc) {
+                    const std::vector<int> rest = RestOfArc(arc, groups);
+                    return j == arc.capacitive || j == arc.exponent || j == arc.resistor ||
+                           std::find(rest.begin(), rest.end(), j) != rest.end();
+                };
+                if (!Exchangeable(par, x, y) || holds(x) || holds(y)) continue;
+                if (!(std::min(ExponentOf(x, end), ExponentOf(y, end)) < kPlainExponent)) continue;
+                ContinuationStart e = Exchanged(x, y, end);
+                e.ln[j] = c.ln[j];
+                e.what += ", " + c.what;
+                starts.push_back(e);
+            }
+        }
         if (spread.empty()) continue;
         std::vector<int> exponents;
         for (const CodeArc* a : spread) {

@@ -75,7 +75,10 @@ struct ContinuationStart {
 //    where that point is one of the two highest frequencies and the arc that
 //    held more is the less spread of the two (a small fast arc left out
 //    shifts the resistance of every frequency above it), that arc a decade
-//    slower than there, the other at its place;
+//    slower than there, the other at its place; where that point lies
+//    lower in the spectrum and the arc that held more is the less spread,
+//    the exchanged arcs with that arc a decade faster (both arcs may have
+//    settled on the large feature and left the small fast one out);
 //  - two arcs within half a decade of one time constant: each in turn moved
 //    one or two decades above and below, with a tenth of their resistance
 //    and any constant-phase exponent at the plain 0.8;
@@ -83,15 +86,18 @@ struct ContinuationStart {
 //    shorter, its Yo kept;
 //  - a missed feature: every element at values whose impedance is that of
 //    the data, then the exchanged arcs, each in turn one or two decades
-//    faster and slower;
+//    faster and slower (those not given above);
 //  - a degenerate parameter or a missed feature: the run's start values
 //    `startValues`, the same with every diffusion element (W, and the Yo of
 //    T, O and G) at a value whose impedance is that of the data, each arc
 //    half a decade above the highest measured frequency (a geometric
 //    capacitance), and each degenerate element alone at a value whose
-//    impedance is that of the data, then the same with every arc whose
-//    constant-phase exponent fell below one half at the plain 0.8 (nearly
-//    a resistance, such an arc may have taken the element's place);
+//    impedance is that of the data, then that with each pair of unlike arcs
+//    that does not hold it exchanged where one of them is spread below the
+//    plain exponent (the arcs may have taken each other's places too), and
+//    that with every arc whose constant-phase exponent fell below one half
+//    at the plain 0.8 (nearly a resistance, such an arc may have taken the
+//    element's place);
 //  - an arc whose capacitor or resistance is degenerate (it collapsed): the
 //    arc again with a resistance of the data's scale, its time constant in
 //    the upper and in the lower half of the measured frequencies (in the

@@ -309,7 +309,19 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    resistance, leads to the minimum.
 //    Seed 10826 (modulus) is the guard: there the constant-phase arc holds
 //    more, moving it leads nowhere, and a start that moved it anyway took
-//    the place of the one that leads out (13 times above).
+//    the place of the one that leads out (13 times above);
+//  - R(CR)(QR) seeds 9000, 9958 and 7011 under modulus weighting, 12, 4.1
+//    and 2.1 times above: both arcs settled on the large slow feature, the
+//    capacitor's holding more, within a decade of each other, and the small
+//    fast arc was left out with the misfit not at the top of the spectrum.
+//    The exchanged arcs with the capacitor's arc a decade faster lead to the
+//    minimum; among the exchanged arcs moved off they came seventh, beyond
+//    what these small fits allow for starts;
+//  - R(CR)(QR) seeds 11605 and 11074 under unity weighting, 5.1 and 3.6
+//    times above with the series resistor at 1e-7 ohm, the capacitor's arc
+//    at the slow feature and the constant-phase arc, its exponent at 0.6,
+//    at the fast one: the resistor back alone and the exchange alone lead
+//    back, both together to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -359,6 +371,11 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 1170, 1},
         {"R(CR)(QR)", "", 11003, 1},
         {"R(CR)(QR)", "", 10826, 1},
+        {"R(CR)(QR)", "", 9000, 1},
+        {"R(CR)(QR)", "", 9958, 1},
+        {"R(CR)(QR)", "", 7011, 1},
+        {"R(CR)(QR)", "", 11605, 0},
+        {"R(CR)(QR)", "", 11074, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
