@@ -76,9 +76,9 @@ struct ContinuationStart {
 //    held more is the less spread of the two (a small fast arc left out
 //    shifts the resistance of every frequency above it), that arc a decade
 //    slower than there, the other at its place; where that point lies
-//    lower in the spectrum and the arc that held more is the less spread,
-//    the exchanged arcs with that arc a decade faster (both arcs may have
-//    settled on the large feature and left the small fast one out);
+//    lower in the spectrum and the two are spread differently, the
+//    exchanged arcs with the less spread a decade faster (both arcs may
+//    have settled on the large feature and left the small fast one out);
 //  - two arcs within half a decade of one time constant: each in turn moved
 //    one or two decades above and below, with a tenth of their resistance
 //    and any constant-phase exponent at the plain 0.8;

@@ -310,10 +310,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    Seed 10826 (modulus) is the guard: there the constant-phase arc holds
 //    more, moving it leads nowhere, and a start that moved it anyway took
 //    the place of the one that leads out (13 times above);
-//  - R(CR)(QR) seeds 9000, 9958 and 7011 under modulus weighting, 12, 4.1
-//    and 2.1 times above: both arcs settled on the large slow feature, the
-//    capacitor's holding more, within a decade of each other, and the small
-//    fast arc was left out with the misfit not at the top of the spectrum.
+//  - R(CR)(QR) seeds 9000, 9958, 7011 and 9618 under modulus weighting, 12,
+//    4.1, 2.1 and 2.5 times above: both arcs settled on the large slow
+//    feature within a decade of each other (the capacitor's holding more, at
+//    9618 1 % less), and the small fast arc was left out with the misfit not
+//    at the top of the spectrum.
 //    The exchanged arcs with the capacitor's arc a decade faster lead to the
 //    minimum; among the exchanged arcs moved off they came seventh, beyond
 //    what these small fits allow for starts;
@@ -374,6 +375,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 9000, 1},
         {"R(CR)(QR)", "", 9958, 1},
         {"R(CR)(QR)", "", 7011, 1},
+        {"R(CR)(QR)", "", 9618, 1},
         {"R(CR)(QR)", "", 11605, 0},
         {"R(CR)(QR)", "", 11074, 0},
     };
