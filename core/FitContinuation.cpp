@@ -476,14 +476,13 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     ContinuationStart slower = AtTheMissedFeature(larger, other, lnTauMissed + kLn10, end);
                     slower.what += ", a decade slower";
                     starts.push_back(slower);
-                } else if (misfit && ExponentOf(other, end) != ExponentOf(larger, end)) {
+                } else if (misfit && ExponentOf(x, end) != ExponentOf(y, end)) {
                     // Elsewhere both arcs may have settled on the large
-                    // feature, within a decade of each other, with about
-                    // the same resistance or the less spread one holding
-                    // more: the exchanged arcs with the less spread one a
-                    // decade faster can take the small fast feature. Among
-                    // the exchanged arcs moved off below, that start comes
-                    // beyond a small fit's share.
+                    // feature, within a decade of each other, whichever
+                    // holds more: the exchanged arcs with the less spread
+                    // one a decade faster can take the small fast feature.
+                    // Among the exchanged arcs moved off below, that start
+                    // comes beyond a small fit's share.
                     const CodeArc& plainer = ExponentOf(x, end) > ExponentOf(y, end) ? x : y;
                     starts.push_back(ExchangedAndMoved(x, y, plainer, -1.0, end));
                 }
