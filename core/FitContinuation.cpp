@@ -100,6 +100,11 @@ double ExponentOf(const CodeArc& a, const ParamArray<double>& ln) {
     return a.exponent ? std::exp(ln[a.exponent]) : 1.0;
 }
 
+// Of two arcs, the one with the higher exponent (a capacitor's is 1).
+const CodeArc& LessSpread(const CodeArc& x, const CodeArc& y, const ParamArray<double>& ln) {
+    return ExponentOf(x, ln) > ExponentOf(y, ln) ? x : y;
+}
+
 // ln of the arc's time constant: R C, or (R Q)^(1/n).
 double LnTimeConstant(const CodeArc& a, const ParamArray<double>& ln) {
     return (ln[a.resistor] + ln[a.capacitive]) / ExponentOf(a, ln);
@@ -477,21 +482,41 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     slower.what += ", a decade slower";
                     starts.push_back(slower);
                 } else if (misfit && ExponentOf(x, end) != ExponentOf(y, end)) {
-                    // Elsewhere both arcs may have settled on the large
-                    // feature, within a decade of each other, whichever
-                    // holds more: the exchanged arcs with the less spread
-                    // one a decade faster can take the small fast feature.
+                    // Elsewhere the spread arc may stand in for two
+                    // features, and the less spread one sit where neither
+                    // is: the exchanged arcs with the less spread one a
+                    // decade beyond the spread one's place, on the way the
+                    // exchange moved it, can take the feature it left out.
                     // Among the exchanged arcs moved off below, that start
                     // comes beyond a small fit's share.
-                    const CodeArc& plainer = ExponentOf(x, end) > ExponentOf(y, end) ? x : y;
-                    starts.push_back(ExchangedAndMoved(x, y, plainer, -1.0, end));
+                    const CodeArc& plainer = LessSpread(x, y, end);
+                    const CodeArc& spread = &plainer == &x ? y : x;
+                    const double beyond = LnTimeConstant(spread, end) < LnTimeConstant(plainer, end) ? -1.0 : 1.0;
+                    starts.push_back(ExchangedAndMoved(x, y, plainer, beyond, end));
                 }
             }
             if (!ArcFree(par, x) || !ArcFree(par, y)) continue;
-            if (!(std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end)) < kOneTimeConstant)) continue;
-            for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
-                starts.push_back(MovedApart(x, y, decades, end));
-                starts.push_back(MovedApart(y, x, decades, end));
+            // Arcs spread alike describe one feature between them only at
+            // one time constant. Where one is spread more, it can stand in
+            // for a neighbour's feature as well as its own with the less
+            // spread arc up to a decade off, and the residuals need not
+            // miss a feature by the runs test.
+            const bool alike = ExponentOf(x, end) == ExponentOf(y, end);
+            const double apart = std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end));
+            if (!(apart < (alike ? kOneTimeConstant : kLn10))) continue;
+            if (alike) {
+                for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
+                    starts.push_back(MovedApart(x, y, decades, end));
+                    starts.push_back(MovedApart(y, x, decades, end));
+                }
+            } else {
+                // The less spread arc keeps its shape wherever it goes, and
+                // the spread one had widened over the feature it left: its
+                // moves come first.
+                const CodeArc& plainer = LessSpread(x, y, end);
+                const CodeArc& spread = &plainer == &x ? y : x;
+                for (const auto& [m, o] : {std::pair(&plainer, &spread), std::pair(&spread, &plainer)})
+                    for (double decades : {-2.0, -1.0, 1.0, 2.0}) starts.push_back(MovedApart(*m, *o, decades, end));
             }
         }
     }

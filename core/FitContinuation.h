@@ -9,8 +9,8 @@
 //    constant-phase exponent at its limit of 1 or near 0: its slope is zero
 //    or nearly so, and everything else has bent to make up for it;
 //  - the wrong basin: two arcs that have taken each other's time constant,
-//    or that sit at one time constant and describe one feature between them
-//    while another is left out;
+//    or that sit at one time constant (within a decade, where one is spread
+//    more) and describe one feature between them while another is left out;
 //  - a missed feature: residuals that fall into long stretches of one sign
 //    along the spectrum, as noise does not.
 // ContinuationStarts lists the starts such an end point calls for; the fit
@@ -77,11 +77,14 @@ struct ContinuationStart {
 //    shifts the resistance of every frequency above it), that arc a decade
 //    slower than there, the other at its place; where that point lies
 //    lower in the spectrum and the two are spread differently, the
-//    exchanged arcs with the less spread a decade faster (both arcs may
-//    have settled on the large feature and left the small fast one out);
-//  - two arcs within half a decade of one time constant: each in turn moved
-//    one or two decades above and below, with a tenth of their resistance
-//    and any constant-phase exponent at the plain 0.8;
+//    exchanged arcs with the less spread a decade on beyond the other's
+//    place, the way the exchange moved it (the spread arc may have stood in
+//    for two features and the other sat where neither is);
+//  - two arcs within half a decade of one time constant, or within a decade
+//    where they are spread differently (the spread one can stand in for its
+//    neighbour's feature too): each in turn moved one or two decades above
+//    and below, the less spread one's moves first, with a tenth of their
+//    resistance and any constant-phase exponent at the plain 0.8;
 //  - a finite diffusion (T, O): its time B a decade longer and a decade
 //    shorter, its Yo kept;
 //  - a missed feature: every element at values whose impedance is that of

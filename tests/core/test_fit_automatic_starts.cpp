@@ -322,7 +322,22 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    times above with the series resistor at 1e-7 ohm, the capacitor's arc
 //    at the slow feature and the constant-phase arc, its exponent at 0.6,
 //    at the fast one: the resistor back alone and the exchange alone lead
-//    back, both together to the minimum.
+//    back, both together to the minimum;
+//  - R(CR)(QR) seeds 14621 and 14784 under modulus weighting, 8.6 and 1.7
+//    times above: the capacitor's arc sat on the fast feature and the
+//    constant-phase arc, spread, on the slow one, and the exchanged arcs
+//    with the capacitor's arc a decade faster led back; a decade slower,
+//    on beyond the place the exchange gave it, it leads to the minimum;
+//  - R(CR)(QR) seeds 12517 (modulus) and 10468 (unity), 23 % and 31 %
+//    above: the two arcs at one time constant, the small slow arc left
+//    out; the capacitor's arc two decades slower leads to the minimum but
+//    came seventh among the moves apart, after the spread arc's;
+//  - R(CR)(QR) seeds 15319, 5423 and 14498 under modulus weighting and 9489
+//    under unity weighting, 4.3, 3.3, 2.1 and 2.4 times above, and
+//    LR(QR)(QR) seed 1491 under modulus weighting, 28 % above: the two arcs
+//    half a decade to a decade apart, the spread one standing in for the
+//    feature of the arc left out, with residuals that did not miss a
+//    feature by the runs test; moved apart they lead to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -378,6 +393,15 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 9618, 1},
         {"R(CR)(QR)", "", 11605, 0},
         {"R(CR)(QR)", "", 11074, 0},
+        {"R(CR)(QR)", "", 14621, 1},
+        {"R(CR)(QR)", "", 14784, 1},
+        {"R(CR)(QR)", "", 12517, 1},
+        {"R(CR)(QR)", "", 10468, 0},
+        {"R(CR)(QR)", "", 15319, 1},
+        {"R(CR)(QR)", "", 5423, 1},
+        {"R(CR)(QR)", "", 14498, 1},
+        {"R(CR)(QR)", "", 9489, 0},
+        {"LR(QR)(QR)", "", 1491, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
