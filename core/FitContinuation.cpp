@@ -182,6 +182,15 @@ std::vector<int> RestOfArc(const CodeArc& a, const std::vector<Group>& groups) {
     return rest;
 }
 
+// Whether parameter j is the arc's own or one of what its groups hold.
+bool ArcHolds(const CodeArc& a, const std::vector<Group>& groups, int j) {
+    if (j == a.capacitive || j == a.exponent || j == a.resistor) return true;
+    for (size_t g : GroupsOfArc(a, groups))
+        for (const Element& e : groups[g].elements)
+            if (e.Holds(j)) return true;
+    return false;
+}
+
 // The first parameter (Yo) of a free finite-space diffusion (O) in the arc's
 // group or the groups inside it; 0 where there is none.
 int OpenDiffusionOf(const CodeArc& a, const std::vector<Group>& groups, const ParamSet& par) {
@@ -447,6 +456,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     for (size_t a = 0; a < arcs.size(); ++a) {
         for (size_t b = a + 1; b < arcs.size(); ++b) {
             const CodeArc &x = arcs[a], &y = arcs[b];
+            const bool alike = ExponentOf(x, end) == ExponentOf(y, end);
+            const CodeArc& plainer = LessSpread(x, y, end);
+            const CodeArc& spread = &plainer == &x ? y : x;
             if (Exchangeable(par, x, y)) {
                 starts.push_back(Exchanged(x, y, end));
                 if (misfit) {
@@ -481,7 +493,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     ContinuationStart slower = AtTheMissedFeature(larger, other, lnTauMissed + kLn10, end);
                     slower.what += ", a decade slower";
                     starts.push_back(slower);
-                } else if (misfit && ExponentOf(x, end) != ExponentOf(y, end)) {
+                } else if (misfit && !alike) {
                     // Elsewhere the spread arc may stand in for two
                     // features, and the less spread one sit where neither
                     // is: the exchanged arcs with the less spread one a
@@ -489,8 +501,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     // exchange moved it, can take the feature it left out.
                     // Among the exchanged arcs moved off below, that start
                     // comes beyond a small fit's share.
-                    const CodeArc& plainer = LessSpread(x, y, end);
-                    const CodeArc& spread = &plainer == &x ? y : x;
                     const double beyond = LnTimeConstant(spread, end) < LnTimeConstant(plainer, end) ? -1.0 : 1.0;
                     starts.push_back(ExchangedAndMoved(x, y, plainer, beyond, end));
                 }
@@ -501,7 +511,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             // for a neighbour's feature as well as its own with the less
             // spread arc up to a decade off, and the residuals need not
             // miss a feature by the runs test.
-            const bool alike = ExponentOf(x, end) == ExponentOf(y, end);
             const double apart = std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end));
             if (!(apart < (alike ? kOneTimeConstant : kLn10))) continue;
             if (alike) {
@@ -513,8 +522,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // The less spread arc keeps its shape wherever it goes, and
                 // the spread one had widened over the feature it left: its
                 // moves come first.
-                const CodeArc& plainer = LessSpread(x, y, end);
-                const CodeArc& spread = &plainer == &x ? y : x;
                 for (const auto& [m, o] : {std::pair(&plainer, &spread), std::pair(&spread, &plainer)})
                     for (double decades : {-2.0, -1.0, 1.0, 2.0}) starts.push_back(MovedApart(*m, *o, decades, end));
             }
@@ -655,12 +662,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         for (size_t a = 0; a < arcs.size(); ++a) {
             for (size_t b = a + 1; b < arcs.size(); ++b) {
                 const CodeArc &x = arcs[a], &y = arcs[b];
-                auto holds = [&](const CodeArc& arc) {
-                    const std::vector<int> rest = RestOfArc(arc, groups);
-                    return j == arc.capacitive || j == arc.exponent || j == arc.resistor ||
-                           std::find(rest.begin(), rest.end(), j) != rest.end();
-                };
-                if (!Exchangeable(par, x, y) || holds(x) || holds(y)) continue;
+                if (!Exchangeable(par, x, y) || ArcHolds(x, groups, j) || ArcHolds(y, groups, j)) continue;
                 if (!(std::min(ExponentOf(x, end), ExponentOf(y, end)) < kPlainExponent)) continue;
                 ContinuationStart e = Exchanged(x, y, end);
                 e.ln[j] = c.ln[j];
