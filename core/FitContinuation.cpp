@@ -718,6 +718,20 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     again(where + ", a tenth of the spectrum's resistance", false, lnR + std::log(kMovedShare));
             }
         }
+        // The arc beside it, unlike it, may have taken the collapsed arc's
+        // feature and left its own small fast one out: the collapsed arc in
+        // that arc's place, and that arc again in the upper half of the
+        // frequencies at the spectrum's scale.
+        for (const CodeArc& a : arcs) {
+            if (!ArcFree(par, a) || !collapsed(a)) continue;
+            for (const CodeArc& o : arcs) {
+                if (&o == &a || !Exchangeable(par, a, o) || collapsed(o)) continue;
+                ContinuationStart c = Exchanged(a, o, end);
+                PlaceArc(o, shapingResistance(o), -0.5 * std::log(omegaMid * omegaMax), c.ln);
+                c.what += ", the arc of parameter " + std::to_string(o.capacitive) + " again at higher frequencies";
+                starts.push_back(c);
+            }
+        }
     }
 
     // Everything else has bent to make up for a degenerate element, its

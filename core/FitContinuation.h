@@ -107,7 +107,10 @@ struct ContinuationStart {
 //    upper half also with a tenth of that resistance); an arc at the top
 //    level whose time constant lies above the highest frequency had become
 //    a resistance in series and taken the series resistor's place: first
-//    with its resistance added to that resistor;
+//    with its resistance added to that resistor; and where an unlike arc
+//    beside it is whole, the two exchanged with that arc again in the upper
+//    half (it may have taken the collapsed arc's feature and left its own
+//    small fast one out);
 //  - a degenerate parameter: the elements of every group holding one at
 //    values whose impedance is that of the data (ShapingValue);
 //  - a missed feature: an arc with no other kind of arc beside it whose

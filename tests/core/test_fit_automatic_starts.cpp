@@ -337,7 +337,14 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    LR(QR)(QR) seed 1491 under modulus weighting, 28 % above: the two arcs
 //    half a decade to a decade apart, the spread one standing in for the
 //    feature of the arc left out, with residuals that did not miss a
-//    feature by the runs test; moved apart they lead to the minimum.
+//    feature by the runs test; moved apart they lead to the minimum;
+//  - R(RC)(C(RO)) seeds 18947 and 18017 under unity weighting, 2.1 and 1.15
+//    times above: the (RC) arc had taken the large feature of the C(RO)
+//    arc, whose resistor collapsed (1e-3 and 1e-4 ohm), and the small fast
+//    arc was left out. From that arc again alone, the two exchanged, or
+//    either at the feature the end misses most, the descent gets no lower
+//    than the end; exchanged with the (RC) arc again in the upper half of
+//    the frequencies, they lead to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -402,6 +409,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 14498, 1},
         {"R(CR)(QR)", "", 9489, 0},
         {"LR(QR)(QR)", "", 1491, 1},
+        {"R(RC)(C(RO))", "", 18947, 0},
+        {"R(RC)(C(RO))", "", 18017, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
