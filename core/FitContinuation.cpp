@@ -460,7 +460,11 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             const CodeArc& plainer = LessSpread(x, y, end);
             const CodeArc& spread = &plainer == &x ? y : x;
             if (Exchangeable(par, x, y)) {
+                // What else a group holds (a diffusion in series with the
+                // arc's resistor) had bent to the arc's old place: the
+                // descent from the exchange falls slowly at first.
                 starts.push_back(Exchanged(x, y, end));
+                starts.back().slowToShow = !RestOfArc(x, groups).empty() || !RestOfArc(y, groups).empty();
                 if (misfit) {
                     starts.push_back(AtTheMissedFeature(x, y, lnTauMissed, end));
                     starts.push_back(AtTheMissedFeature(y, x, lnTauMissed, end));

@@ -51,6 +51,10 @@ bool AnElementLeftTheSpectrum(const FitOptions& fit);
 struct ContinuationStart {
     std::string what;
     ParamArray<double> ln;
+    // The descent from it falls slowly at first, while what the arcs'
+    // groups hold takes its shape at their new places: after its first
+    // evaluations it can stand well above the end and still lead below it.
+    bool slowToShow = false;
 };
 
 // The starts the end point of the current fit (LnValue, Error, the
@@ -62,8 +66,9 @@ struct ContinuationStart {
 //    that most often leads out of a wrong basin, in few evaluations);
 //  - two arcs side by side that differ (a capacitor beside a constant-phase
 //    element, an arc beside one with a diffusion branch): their resistances
-//    and time constants exchanged, and the same with whatever else their
-//    groups hold at values whose impedance is that of the data; where one
+//    and time constants exchanged (slow to show where a group holds more
+//    than its arc, as a diffusion branch), and the same with whatever else
+//    their groups hold at values whose impedance is that of the data; where one
 //    of them holds a finite-space diffusion (O), the other arc, that arc
 //    and the diffusion each in the next one's place as well (the diffusion
 //    below its diffusion time is an arc of its own); where the residuals

@@ -280,6 +280,12 @@ constexpr long long kContinuationEvaluations = 600;
 // so what the end of the run costs there is these first evaluations.
 constexpr long long kScreeningEvaluations = 160;
 constexpr double kPromisingReach = 2.0;
+// A start whose descent is slow to show where it leads (FitContinuation.h:
+// arcs exchanged with what their groups hold, which first has to take its
+// shape at the new place) goes on from within five times the end: from the
+// basin of the minimum such a descent stood at 2.4 to 4 times the end after
+// its first evaluations.
+constexpr double kSlowPromisingReach = 5.0;
 // A descent from a start ends where it has settled (LocalDescent): which
 // start leads lowest shows long before the last digits, and most starts lead
 // back to the end itself, where a descent would otherwise spend all its
@@ -349,7 +355,8 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
             const long long before = g_evaluations;
             double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations, kSettledGain);
             screened += g_evaluations - before;
-            if (!s.Run.StopRequested && (&c == descendedWhole || reached < kPromisingReach * end)) {
+            const double promising = c.slowToShow ? kSlowPromisingReach : kPromisingReach;
+            if (!s.Run.StopRequested && (&c == descendedWhole || reached < promising * end)) {
                 double lastReached = reached;
                 long long budget = kContinuationEvaluations - kScreeningEvaluations;
                 for (int more = 0;; ++more) {

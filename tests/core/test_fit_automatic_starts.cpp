@@ -344,7 +344,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    arc was left out. From that arc again alone, the two exchanged, or
 //    either at the feature the end misses most, the descent gets no lower
 //    than the end; exchanged with the (RC) arc again in the upper half of
-//    the frequencies, they lead to the minimum.
+//    the frequencies, they lead to the minimum;
+//  - R(RC)(C(RO)) seeds 12228, 10867 and 13570 under unity weighting, 3.7,
+//    1.7 and 1.6 times above (at 13570 with residuals of random signs): the
+//    two arcs had taken each other's places. The exchange leads to the
+//    minimum, but the diffusion beside the resistor takes its shape at the
+//    new place first, and after its first evaluations the descent stood at
+//    2.4 to 4 times the end, where a start goes on from within twice it.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -411,6 +417,9 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 1491, 1},
         {"R(RC)(C(RO))", "", 18947, 0},
         {"R(RC)(C(RO))", "", 18017, 0},
+        {"R(RC)(C(RO))", "", 12228, 0},
+        {"R(RC)(C(RO))", "", 10867, 0},
+        {"R(RC)(C(RO))", "", 13570, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
