@@ -281,10 +281,10 @@ constexpr long long kContinuationEvaluations = 600;
 constexpr long long kScreeningEvaluations = 160;
 constexpr double kPromisingReach = 2.0;
 // A start whose descent is slow to show where it leads (FitContinuation.h:
-// arcs exchanged with what their groups hold, which first has to take its
-// shape at the new place) goes on from within five times the end: from the
-// basin of the minimum such a descent stood at 2.4 to 4 times the end after
-// its first evaluations.
+// two arcs exchanged where a group holds more than its arc, as a diffusion
+// branch, which first has to take its shape at the new place) goes on from
+// within five times the end: from the basin of the minimum such a descent
+// stood at 2.4 to 4 times the end after its first evaluations.
 constexpr double kSlowPromisingReach = 5.0;
 // A descent from a start ends where it has settled (LocalDescent): which
 // start leads lowest shows long before the last digits, and most starts lead
