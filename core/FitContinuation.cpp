@@ -727,7 +727,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         // that arc's place, and that arc again in the upper half of the
         // frequencies at the spectrum's scale.
         for (const CodeArc& a : arcs) {
-            if (!ArcFree(par, a) || !collapsed(a)) continue;
+            if (!collapsed(a)) continue;
             for (const CodeArc& o : arcs) {
                 if (&o == &a || !Exchangeable(par, a, o) || collapsed(o)) continue;
                 ContinuationStart c = Exchanged(a, o, end);
