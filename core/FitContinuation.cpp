@@ -291,6 +291,16 @@ ContinuationStart AtTheMissedFeature(const CodeArc& m, const CodeArc& o, double 
                        m, lnTau, o, LnTimeConstant(end[m.resistor] > end[o.resistor] ? m : o, end), end);
 }
 
+// Arc a half a decade above the highest measured frequency with the
+// resistance e^lnR and the plain exponent.
+ContinuationStart AboveTheHighestFrequency(const CodeArc& a, double lnR, double omegaMax,
+                                           const ParamArray<double>& end) {
+    ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) + " above the highest frequency", end};
+    if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
+    PlaceArc(a, lnR, -std::log(omegaMax) - 0.5 * kLn10, c.ln);
+    return c;
+}
+
 // The kinds whose value sets a diffusion element's admittance: W, and the
 // Yo of T, O and G.
 bool IsDiffusionAdmittance(int kind) { return kind == 4 || kind == 7 || kind == 9 || kind == 11; }
@@ -432,26 +442,40 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
 
     const std::vector<int> degenerate = DegenerateParameters(fit);
     const bool misfit = ResidualsMissAFeature();
-    if (!degenerate.empty() || misfit) {
-        // The other Auto Setup method's start values: where one method's
-        // start leads into a wrong basin, the other's resistances from other
-        // points of the spectrum often lead to the minimum within a few dozen
-        // evaluations. It comes first: the starts are tried while they stay
-        // within a share of the run's evaluations, and in a small fit whose
-        // two arcs sit at one time constant the moves of those arcs alone
-        // would take that share.
+    // The other Auto Setup method's start values: where one method's start
+    // leads into a wrong basin, the other's resistances from other points of
+    // the spectrum often lead to the minimum within a few dozen evaluations.
+    auto fromOtherMethod = [&] {
         const int otherMethod = s.Options.AutoSetupMethod == 2 ? 1 : 2;
         const ParamArray<double> other = AutomaticStartValues(otherMethod);
-        ContinuationStart fromOther{"the start values of Auto Setup method " + std::to_string(otherMethod), end};
+        ContinuationStart c{"the start values of Auto Setup method " + std::to_string(otherMethod), end};
         for (int k = 1; k <= par.FreeCount; ++k) {
             const int j = par.FreeIndex[k];
-            fromOther.ln[j] = ClampedLog(IsExponentKind(par.Kind[j]) ? kPlainExponent : other[j]);
+            c.ln[j] = ClampedLog(IsExponentKind(par.Kind[j]) ? kPlainExponent : other[j]);
         }
-        starts.push_back(fromOther);
-    }
+        return c;
+    };
+    // It comes first: the starts are tried while they stay within a share
+    // of the run's evaluations, and in a small fit whose two arcs sit at one
+    // time constant the moves of those arcs alone would take that share.
+    if (!degenerate.empty() || misfit) starts.push_back(fromOtherMethod());
 
     const std::vector<CodeArc> arcs = ArcsOfCode(s.Circuit.Code);
-    const LargestMisfit missed = misfit ? LargestMisfitOfEnd(fit.weighting) : LargestMisfit{};
+    const SpectrumBlock& sp = s.Spectrum;
+    const double omegaMax = sp.PointCount > 0 ? std::max(sp.Omega[1], sp.Omega[sp.PointCount]) : 0.0;
+    const double omegaMin = sp.PointCount > 0 ? std::min(sp.Omega[1], sp.Omega[sp.PointCount]) : 0.0;
+    // Arcs whose time constant lies within half a decade of the lowest
+    // measured frequency's or beyond: such an arc shows no feature of its
+    // own in the spectrum (a capacitor's is a capacitance in series there),
+    // and the feature it was meant for may be left out, below the noise
+    // (a small arc) or at the spectrum's edge (a geometric capacitance),
+    // while the residuals keep random signs.
+    std::vector<const CodeArc*> slow;
+    if (omegaMin > 0.0)
+        for (const CodeArc& a : arcs)
+            if (ArcFree(par, a) && LnTimeConstant(a, end) > -std::log(omegaMin) - 0.5 * kLn10) slow.push_back(&a);
+    const bool slowOnly = degenerate.empty() && !misfit && !slow.empty() && omegaMax > 0.0;
+    const LargestMisfit missed = misfit || slowOnly ? LargestMisfitOfEnd(fit.weighting) : LargestMisfit{};
     const double lnTauMissed = missed.lnTau;
     for (size_t a = 0; a < arcs.size(); ++a) {
         for (size_t b = a + 1; b < arcs.size(); ++b) {
@@ -585,6 +609,17 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         }
     }
 
+    // An arc at the slow edge of an end that is otherwise not suspect: after
+    // the starts above, which such an end has as well, the other Auto Setup
+    // method's start values, then each such arc above the highest frequency
+    // and at the feature the end misses most.
+    if (slowOnly) {
+        starts.push_back(fromOtherMethod());
+        for (const CodeArc* a : slow) starts.push_back(AboveTheHighestFrequency(*a, end[a->resistor], omegaMax, end));
+        for (const CodeArc* a : slow)
+            for (const CodeArc& o : arcs)
+                if (&o != a && ArcFree(par, o)) starts.push_back(AtTheMissedFeature(*a, o, lnTauMissed, end));
+    }
     if (degenerate.empty() && !misfit) return starts;
     ContinuationStart fromStart{"the start values", end};
     for (int k = 1; k <= par.FreeCount; ++k) {
@@ -618,23 +653,20 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     auto shapingResistance = [&](const CodeArc& a) {
         return ClampedLog(ShapingValue(par.Kind[a.resistor], false, startValues[a.resistor]));
     };
+    auto shapingValue = [&](int j) {
+        const bool topLevel = std::any_of(groups[0].elements.begin(), groups[0].elements.end(),
+                                          [&](const Element& e) { return e.Holds(j); });
+        return ClampedLog(ShapingValue(par.Kind[j], topLevel, startValues[j]));
+    };
     // An arc left mid-spectrum where the minimum puts it above the highest
     // measured frequency (a geometric capacitance, whose onset alone shows):
     // each arc in turn half a decade above it, with its resistance (one of
     // the data's scale where it collapsed).
-    const SpectrumBlock& sp = s.Spectrum;
-    const double omegaMax = sp.PointCount > 0 ? std::max(sp.Omega[1], sp.Omega[sp.PointCount]) : 0.0;
     if (omegaMax > 0.0) {
-        for (const CodeArc& a : arcs) {
-            if (!ArcFree(par, a)) continue;
-            ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
-                                    " above the highest frequency",
-                                end};
-            if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
-            PlaceArc(a, collapsed(a) ? shapingResistance(a) : end[a.resistor], -std::log(omegaMax) - 0.5 * kLn10,
-                     c.ln);
-            starts.push_back(c);
-        }
+        for (const CodeArc& a : arcs)
+            if (ArcFree(par, a))
+                starts.push_back(
+                    AboveTheHighestFrequency(a, collapsed(a) ? shapingResistance(a) : end[a.resistor], omegaMax, end));
     }
     // An element that left the spectrum, alone at a value that shapes it.
     // An arc whose constant-phase exponent fell below one half is nearly a
@@ -649,9 +681,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     for (int j : degenerate) {
         if (IsExponentKind(par.Kind[j])) continue;
         ContinuationStart c{ParameterList({j}) + " at a value that shapes the spectrum", end};
-        const bool topLevel = std::any_of(groups[0].elements.begin(), groups[0].elements.end(),
-                                          [&](const Element& e) { return e.Holds(j); });
-        c.ln[j] = ClampedLog(ShapingValue(par.Kind[j], topLevel, startValues[j]));
+        c.ln[j] = shapingValue(j);
         starts.push_back(c);
         // Where two unlike arcs had taken each other's places as well, the
         // element back alone leaves them there, and the exchange alone
@@ -687,7 +717,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // should describe: the arc again at the spectrum's scale, in the upper
     // and in the lower half of the measured frequencies.
     if (omegaMax > 0.0) {
-        const double omegaMin = std::min(sp.Omega[1], sp.Omega[sp.PointCount]);
         const double omegaMid = sp.Omega[std::max(1, sp.PointCount / 2)];
         for (const CodeArc& a : arcs) {
             if (!ArcFree(par, a)) continue;
@@ -733,6 +762,40 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 ContinuationStart c = Exchanged(a, o, end);
                 PlaceArc(o, shapingResistance(o), -0.5 * std::log(omegaMid * omegaMax), c.ln);
                 c.what += ", the arc of parameter " + std::to_string(o.capacitive) + " again at higher frequencies";
+                starts.push_back(c);
+            }
+        }
+        // Where two arcs or more collapsed, the one element left may have
+        // spread over every feature (a constant-phase exponent near 0.2
+        // beside a run-away resistance, the other arc a resistance in the
+        // series resistor's place), and each arc placed again alone collapses
+        // again beside it: all of them again at the data's scale, spread
+        // over the measured frequencies, and, where they differ, in the
+        // other order as well. Every other degenerate element (not an
+        // exponent) starts again at a value that shapes the spectrum.
+        std::vector<const CodeArc*> gone;
+        for (const CodeArc& a : arcs)
+            if (ArcFree(par, a) && collapsed(a)) gone.push_back(&a);
+        if (gone.size() >= 2) {
+            const bool alike = std::all_of(gone.begin(), gone.end(),
+                                           [&](const CodeArc* a) { return a->letters == gone.front()->letters; });
+            for (bool reversed : {false, true}) {
+                if (reversed && alike) break;
+                ContinuationStart c{"every collapsed arc again, spread over the measured frequencies", end};
+                if (reversed) c.what += " in the other order";
+                for (int j : degenerate) {
+                    const bool inGone = std::any_of(gone.begin(), gone.end(),
+                                                    [&](const CodeArc* a) { return ArcHolds(*a, groups, j); });
+                    if (!inGone && !IsExponentKind(par.Kind[j])) c.ln[j] = shapingValue(j);
+                }
+                const size_t k = gone.size();
+                for (size_t i = 0; i < k; ++i) {
+                    const CodeArc& a = *gone[reversed ? k - 1 - i : i];
+                    if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
+                    const double share = static_cast<double>(i + 1) / static_cast<double>(k + 1);
+                    PlaceArc(a, shapingResistance(a), -std::log(omegaMax) - share * std::log(omegaMin / omegaMax),
+                             c.ln);
+                }
                 starts.push_back(c);
             }
         }

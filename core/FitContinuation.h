@@ -12,7 +12,12 @@
 //    or that sit at one time constant (within a decade, where one is spread
 //    more) and describe one feature between them while another is left out;
 //  - a missed feature: residuals that fall into long stretches of one sign
-//    along the spectrum, as noise does not.
+//    along the spectrum, as noise does not;
+//  - an arc at the slow edge: its time constant within half a decade of the
+//    lowest measured frequency's or beyond, where it shows no feature of
+//    its own, while the one it was meant for (a small arc below the noise,
+//    a geometric capacitance at the spectrum's edge) leaves residuals of
+//    random signs.
 // ContinuationStarts lists the starts such an end point calls for; the fit
 // driver descends from each and goes on from the lowest (FitDriver.cpp).
 #include <string>
@@ -92,6 +97,11 @@ struct ContinuationStart {
 //    resistance and any constant-phase exponent at the plain 0.8;
 //  - a finite diffusion (T, O): its time B a decade longer and a decade
 //    shorter, its Yo kept;
+//  - an arc at the slow edge, where the end is neither degenerate nor
+//    misses a feature: after the starts above, the other Auto Setup
+//    method's start values, then each such arc half a decade above the
+//    highest measured frequency, and at the feature the end misses most
+//    beside each other arc;
 //  - a missed feature: every element at values whose impedance is that of
 //    the data, then the exchanged arcs, each in turn one or two decades
 //    faster and slower (those not given above);
@@ -115,7 +125,12 @@ struct ContinuationStart {
 //    with its resistance added to that resistor; and where an unlike arc
 //    beside it is whole, the two exchanged with that arc again in the upper
 //    half (it may have taken the collapsed arc's feature and left its own
-//    small fast one out);
+//    small fast one out); where two arcs or more collapsed, all of them
+//    again at the data's scale, spread over the measured frequencies (in
+//    the other order too where they differ), every other degenerate element
+//    but an exponent at a value whose impedance is that of the data (the
+//    one element left may have spread over every feature, and an arc placed
+//    again alone collapses again beside it);
 //  - a degenerate parameter: the elements of every group holding one at
 //    values whose impedance is that of the data (ShapingValue);
 //  - a missed feature: an arc with no other kind of arc beside it whose

@@ -350,7 +350,23 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    two arcs had taken each other's places. The exchange leads to the
 //    minimum, but the diffusion beside the resistor takes its shape at the
 //    new place first, and after its first evaluations the descent stood at
-//    2.4 to 4 times the end, where a start goes on from within twice it.
+//    2.4 to 4 times the end, where a start goes on from within twice it;
+//  - LR(QR)(QR) seed 22299 under modulus weighting, 15 times above: both
+//    arcs collapsed, the series resistor at 6e-3 ohm, the second arc a
+//    resistance in its place (6e-16 beside 15 ohm) and the first a
+//    constant-phase exponent of 0.21 beside 5e10 ohm, spread over both
+//    features. Each arc placed again alone, or every element at one value
+//    that shapes the spectrum (both arcs alike, so the descent keeps them
+//    alike), collapsed again; both arcs again, one in the upper and one in
+//    the lower half of the frequencies, lead to the minimum;
+//  - R(CR)(QR) seed 21282 under modulus weighting and geometric capacitance
+//    seed 21761 under unity weighting, 13 % and 12 % above with residuals of
+//    random signs: the capacitor's arc ran to farads (1.6 F beside 3.8 ohm,
+//    26 F beside 0.56 ohm), its time constant within half a decade of the
+//    lowest frequency's, and its own feature was left out (a small arc at
+//    the noise level, the geometric capacitance at the spectrum's edge). That
+//    arc at the feature the end misses most, or above the highest frequency,
+//    leads to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -420,6 +436,9 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 12228, 0},
         {"R(RC)(C(RO))", "", 10867, 0},
         {"R(RC)(C(RO))", "", 13570, 0},
+        {"LR(QR)(QR)", "", 22299, 1},
+        {"R(CR)(QR)", "", 21282, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 21761, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
