@@ -32,6 +32,12 @@ constexpr double kPlainExponent = 0.8;
 constexpr double kSpreadExponent = 0.5;
 // Arcs closer than this in ln(time constant) sit at one time constant.
 const double kOneTimeConstant = 0.5 * std::log(10.0);
+// An arc whose time constant lies within this of the lowest measured
+// frequency's (in ln), or beyond, sits at the slow edge of the spectrum. Half
+// a decade left out a geometric capacitance whose arc had gone to a decade
+// inside; where an arc of the cell does sit there, the few starts it calls
+// for follow those any end has.
+const double kSlowEdge = std::log(10.0);
 // A runs score of the residuals below this says the circuit misses a
 // feature of the data (random signs fall that low once in 700 spectra).
 constexpr double kMissedFeatureScore = -3.0;
@@ -464,8 +470,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     const SpectrumBlock& sp = s.Spectrum;
     const double omegaMax = sp.PointCount > 0 ? std::max(sp.Omega[1], sp.Omega[sp.PointCount]) : 0.0;
     const double omegaMin = sp.PointCount > 0 ? std::min(sp.Omega[1], sp.Omega[sp.PointCount]) : 0.0;
-    // Arcs whose time constant lies within half a decade of the lowest
-    // measured frequency's or beyond: such an arc shows no feature of its
+    // Arcs whose time constant lies within a decade of the lowest measured
+    // frequency's or beyond: such an arc shows little or no feature of its
     // own in the spectrum (a capacitor's is a capacitance in series there),
     // and the feature it was meant for may be left out, below the noise
     // (a small arc) or at the spectrum's edge (a geometric capacitance),
@@ -473,7 +479,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     std::vector<const CodeArc*> slow;
     if (omegaMin > 0.0)
         for (const CodeArc& a : arcs)
-            if (ArcFree(par, a) && LnTimeConstant(a, end) > -std::log(omegaMin) - 0.5 * kLn10) slow.push_back(&a);
+            if (ArcFree(par, a) && LnTimeConstant(a, end) > -std::log(omegaMin) - kSlowEdge) slow.push_back(&a);
     const bool slowOnly = degenerate.empty() && !misfit && !slow.empty() && omegaMax > 0.0;
     const LargestMisfit missed = misfit || slowOnly ? LargestMisfitOfEnd(fit.weighting) : LargestMisfit{};
     const double lnTauMissed = missed.lnTau;

@@ -13,9 +13,9 @@
 //    more) and describe one feature between them while another is left out;
 //  - a missed feature: residuals that fall into long stretches of one sign
 //    along the spectrum, as noise does not;
-//  - an arc at the slow edge: its time constant within half a decade of the
-//    lowest measured frequency's or beyond, where it shows no feature of
-//    its own, while the one it was meant for (a small arc below the noise,
+//  - an arc at the slow edge: its time constant within a decade of the
+//    lowest measured frequency's or beyond, where it shows little or no
+//    feature of its own, while the one it was meant for (a small arc below the noise,
 //    a geometric capacitance at the spectrum's edge) leaves residuals of
 //    random signs.
 // ContinuationStarts lists the starts such an end point calls for; the fit

@@ -366,6 +366,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    lowest frequency's, and its own feature was left out (a small arc at
 //    the noise level, the geometric capacitance at the spectrum's edge). That
 //    arc at the feature the end misses most, or above the highest frequency,
+//    leads to the minimum;
+//  - geometric capacitance seed 22953 under unity weighting, 6.9 times
+//    above: the geometric capacitance's resistance taken into the series
+//    resistor and its arc at 1.9 s (3.7 F beside 0.52 ohm), a decade inside
+//    the lowest frequency's time constant, with residuals of random signs
+//    after two rounds of starts. That arc at the feature the end misses most
 //    leads to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
@@ -439,6 +445,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 22299, 1},
         {"R(CR)(QR)", "", 21282, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 21761, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 22953, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
