@@ -724,9 +724,12 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // and in the lower half of the measured frequencies.
     if (omegaMax > 0.0) {
         const double omegaMid = sp.Omega[std::max(1, sp.PointCount / 2)];
-        for (const CodeArc& a : arcs) {
-            if (!ArcFree(par, a)) continue;
-            if (!collapsed(a) || !(omegaMin > 0.0)) continue;
+        std::vector<const CodeArc*> gone;
+        for (const CodeArc& a : arcs)
+            if (ArcFree(par, a) && collapsed(a)) gone.push_back(&a);
+        for (const CodeArc* collapsedArc : gone) {
+            if (!(omegaMin > 0.0)) break;
+            const CodeArc& a = *collapsedArc;
             // A collapsed arc at the top level whose time constant lies above
             // the highest frequency is a resistance in series there: it had
             // taken the series resistor's place. Its resistance goes to that
@@ -761,8 +764,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         // feature and left its own small fast one out: the collapsed arc in
         // that arc's place, and that arc again in the upper half of the
         // frequencies at the spectrum's scale.
-        for (const CodeArc& a : arcs) {
-            if (!collapsed(a)) continue;
+        for (const CodeArc* collapsedArc : gone) {
+            const CodeArc& a = *collapsedArc;
             for (const CodeArc& o : arcs) {
                 if (&o == &a || !Exchangeable(par, a, o) || collapsed(o)) continue;
                 ContinuationStart c = Exchanged(a, o, end);
@@ -779,10 +782,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         // over the measured frequencies, and, where they differ, in the
         // other order as well. Every other degenerate element (not an
         // exponent) starts again at a value that shapes the spectrum.
-        std::vector<const CodeArc*> gone;
-        for (const CodeArc& a : arcs)
-            if (ArcFree(par, a) && collapsed(a)) gone.push_back(&a);
-        if (gone.size() >= 2) {
+        if (gone.size() >= 2 && omegaMin > 0.0) {
             const bool alike = std::all_of(gone.begin(), gone.end(),
                                            [&](const CodeArc* a) { return a->letters == gone.front()->letters; });
             for (bool reversed : {false, true}) {
