@@ -421,15 +421,18 @@ double ShapingValue(int kind, bool topLevel, double startValue) {
     if (n < 1) return startValue;
     auto modulus = [&](int i) { return std::hypot(sp.ZReal[i], sp.ZImag[i]); };
     const int mid = std::max(1, n / 2);
+    // Rows may run either way along the frequencies.
+    const int high = sp.Omega[1] >= sp.Omega[n] ? 1 : n;
+    const int low = high == 1 ? n : 1;
     switch (kind) {
         case 1:  // R
-            return topLevel && sp.ZReal[1] != 0.0 ? std::fabs(sp.ZReal[1]) : modulus(mid);
+            return topLevel && sp.ZReal[high] != 0.0 ? std::fabs(sp.ZReal[high]) : modulus(mid);
         case 2:  // C
             return 1.0 / (sp.Omega[mid] * modulus(mid));
         case 3:  // L
-            return modulus(1) / sp.Omega[1];
+            return modulus(high) / sp.Omega[high];
         case 4: case 7: case 9: case 11:  // W, and the Yo of T, O and G
-            return 1.0 / (modulus(n) * std::sqrt(sp.Omega[n]));
+            return 1.0 / (modulus(low) * std::sqrt(sp.Omega[low]));
         case 5:  // Q-Yo
             return 1.0 / (modulus(mid) * std::pow(sp.Omega[mid], kPlainExponent));
         case 6:  // Q-n
@@ -483,6 +486,28 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     const bool slowOnly = degenerate.empty() && !misfit && !slow.empty() && omegaMax > 0.0;
     const LargestMisfit missed = misfit || slowOnly ? LargestMisfitOfEnd(fit.weighting) : LargestMisfit{};
     const double lnTauMissed = missed.lnTau;
+    // A series resistor far below the real part of the highest frequency
+    // may have given its place to an arc spread over the feature left out
+    // (a constant-phase exponent near a half is nearly a resistance over
+    // much of the spectrum). Where an arc is placed at the feature the end
+    // misses most or the arcs are moved apart, with the resistor left near
+    // nothing the descent takes it on to nothing and spreads the other arc
+    // once more: the resistor starts again at that real part as well.
+    const int series = FirstResistor(groups[0]);
+    const bool seriesFree = series > 0 && series <= par.ParamCount && series <= MaxParams && !par.Fixed[series];
+    const double lnSeriesShaping =
+        seriesFree ? ClampedLog(ShapingValue(par.Kind[series], true, startValues[series])) : 0.0;
+    const bool seriesGone = seriesFree && end[series] < lnSeriesShaping + std::log(kMovedShare);
+    auto seriesBack = [&](ContinuationStart c) {
+        if (seriesGone) {
+            c.ln[series] = lnSeriesShaping;
+            c.what += ", parameter " + std::to_string(series) + " at a value that shapes the spectrum";
+        }
+        return c;
+    };
+    auto atTheMissedFeature = [&](const CodeArc& m, const CodeArc& o, double lnTau) {
+        return seriesBack(AtTheMissedFeature(m, o, lnTau, end));
+    };
     for (size_t a = 0; a < arcs.size(); ++a) {
         for (size_t b = a + 1; b < arcs.size(); ++b) {
             const CodeArc &x = arcs[a], &y = arcs[b];
@@ -496,8 +521,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 starts.push_back(Exchanged(x, y, end));
                 starts.back().slowToShow = !RestOfArc(x, groups).empty() || !RestOfArc(y, groups).empty();
                 if (misfit) {
-                    starts.push_back(AtTheMissedFeature(x, y, lnTauMissed, end));
-                    starts.push_back(AtTheMissedFeature(y, x, lnTauMissed, end));
+                    starts.push_back(atTheMissedFeature(x, y, lnTauMissed));
+                    starts.push_back(atTheMissedFeature(y, x, lnTauMissed));
                 }
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (const int yo = OpenDiffusionOf(*d, groups, par)) starts.push_back(InARing(*m, *d, yo, end));
@@ -524,7 +549,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 const CodeArc& larger = end[x.resistor] > end[y.resistor] ? x : y;
                 const CodeArc& other = &larger == &x ? y : x;
                 if (misfit && missed.atTop && ExponentOf(other, end) < ExponentOf(larger, end)) {
-                    ContinuationStart slower = AtTheMissedFeature(larger, other, lnTauMissed + kLn10, end);
+                    ContinuationStart slower = atTheMissedFeature(larger, other, lnTauMissed + kLn10);
                     slower.what += ", a decade slower";
                     starts.push_back(slower);
                 } else if (misfit && !alike) {
@@ -549,15 +574,16 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             if (!(apart < (alike ? kOneTimeConstant : kLn10))) continue;
             if (alike) {
                 for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
-                    starts.push_back(MovedApart(x, y, decades, end));
-                    starts.push_back(MovedApart(y, x, decades, end));
+                    starts.push_back(seriesBack(MovedApart(x, y, decades, end)));
+                    starts.push_back(seriesBack(MovedApart(y, x, decades, end)));
                 }
             } else {
                 // The less spread arc keeps its shape wherever it goes, and
                 // the spread one had widened over the feature it left: its
                 // moves come first.
                 for (const auto& [m, o] : {std::pair(&plainer, &spread), std::pair(&spread, &plainer)})
-                    for (double decades : {-2.0, -1.0, 1.0, 2.0}) starts.push_back(MovedApart(*m, *o, decades, end));
+                    for (double decades : {-2.0, -1.0, 1.0, 2.0})
+                        starts.push_back(seriesBack(MovedApart(*m, *o, decades, end)));
             }
         }
     }
@@ -624,7 +650,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         for (const CodeArc* a : slow) starts.push_back(AboveTheHighestFrequency(*a, end[a->resistor], omegaMax, end));
         for (const CodeArc* a : slow)
             for (const CodeArc& o : arcs)
-                if (&o != a && ArcFree(par, o)) starts.push_back(AtTheMissedFeature(*a, o, lnTauMissed, end));
+                if (&o != a && ArcFree(par, o)) starts.push_back(atTheMissedFeature(*a, o, lnTauMissed));
     }
     if (degenerate.empty() && !misfit) return starts;
     ContinuationStart fromStart{"the start values", end};
@@ -734,9 +760,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             // the highest frequency is a resistance in series there: it had
             // taken the series resistor's place. Its resistance goes to that
             // resistor before the arc starts again.
-            const int series = FirstResistor(groups[0]);
-            const bool inSeries = a.parent == 0 && series > 0 && series <= par.ParamCount && series <= MaxParams &&
-                                  !par.Fixed[series] && LnTimeConstant(a, end) < -std::log(omegaMax);
+            const bool inSeries = a.parent == 0 && seriesFree && LnTimeConstant(a, end) < -std::log(omegaMax);
             for (double omega : {std::sqrt(omegaMid * omegaMax), std::sqrt(omegaMid * omegaMin)}) {
                 const std::string where = "the arc of parameter " + std::to_string(a.capacitive) + " again at " +
                                           (omega > omegaMid ? "higher" : "lower") + " frequencies";

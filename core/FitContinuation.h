@@ -95,13 +95,18 @@ struct ContinuationStart {
 //    neighbour's feature too): each in turn moved one or two decades above
 //    and below, the less spread one's moves first, with a tenth of their
 //    resistance and any constant-phase exponent at the plain 0.8;
+//  - in every start above that places an arc at the feature the end misses
+//    most or moves arcs apart: where the series resistor at the top level
+//    lies below a tenth of the real part at the highest frequency (it may
+//    have given its place to an arc spread over the feature left out), that
+//    resistor back at that real part as well;
 //  - a finite diffusion (T, O): its time B a decade longer and a decade
 //    shorter, its Yo kept;
 //  - an arc at the slow edge, where the end is neither degenerate nor
 //    misses a feature: after the starts above, the other Auto Setup
 //    method's start values, then each such arc half a decade above the
 //    highest measured frequency, and at the feature the end misses most
-//    beside each other arc;
+//    beside each other arc (with the series resistor as above);
 //  - a missed feature: every element at values whose impedance is that of
 //    the data, then the exchanged arcs, each in turn one or two decades
 //    faster and slower (those not given above);

@@ -8,6 +8,7 @@
 // under unity and modulus weighting.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -141,6 +142,30 @@ TEST_F(FitContinuations, ArcsOfACode) {
     }
     EXPECT_NE(ArcsOfCode("R(RC)(C(RO))")[0].letters, ArcsOfCode("R(RC)(C(RO))")[1].letters);
     EXPECT_EQ(ArcsOfCode("LR(QR)(QR)")[0].letters, ArcsOfCode("LR(QR)(QR)")[1].letters);
+}
+
+// A value that shapes the spectrum takes the series resistance and an
+// inductor from the highest measured frequency and a diffusion element from
+// the lowest, whichever way the rows run (a file may list the frequencies
+// rising): the rows reversed give the same values.
+TEST_F(FitContinuations, ShapingValuesTakeTheHighestFrequencyWhicheverWayTheRowsRun) {
+    automatic::LoadCase(0, 1);
+    SpectrumBlock& sp = State().Spectrum;
+    const int n = sp.PointCount;
+    ASSERT_GT(sp.Omega[1], sp.Omega[n]);
+    const double series = std::fabs(sp.ZReal[1]);
+    const double inductor = std::hypot(sp.ZReal[1], sp.ZImag[1]) / sp.Omega[1];
+    const double warburg = 1.0 / (std::hypot(sp.ZReal[n], sp.ZImag[n]) * std::sqrt(sp.Omega[n]));
+    for (bool rising : {false, true}) {
+        SCOPED_TRACE(rising ? "rising" : "falling");
+        if (rising) {
+            for (PointRow* row : {&sp.Frequency, &sp.Omega, &sp.ZReal, &sp.ZImag})
+                for (int i = 1, j = n; i < j; ++i, --j) std::swap((*row)[i], (*row)[j]);
+        }
+        EXPECT_DOUBLE_EQ(ShapingValue(1, true, 1.0), series);
+        EXPECT_DOUBLE_EQ(ShapingValue(3, false, 1.0), inductor);
+        EXPECT_DOUBLE_EQ(ShapingValue(4, false, 1.0), warburg);
+    }
 }
 
 // A fit whose end is not suspect (no degenerate element, no two unlike arcs
@@ -372,7 +397,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    resistor and its arc at 1.9 s (3.7 F beside 0.52 ohm), a decade inside
 //    the lowest frequency's time constant, with residuals of random signs
 //    after two rounds of starts. That arc at the feature the end misses most
-//    leads to the minimum.
+//    leads to the minimum;
+//  - R(CR)(QR) seeds 22919, 23060 and 24219 under modulus weighting, 4.5,
+//    2.8 and 1.3 times above: the series resistor near nothing (0.13 ohm
+//    beside 2, 1e-32 beside 41, 1.1 beside 60) and the constant-phase arc
+//    spread (exponent 0.75, 0.50, 0.67) in its place, both arcs on one
+//    feature and the small one left out. The capacitor's arc at the feature
+//    the end misses most, or moved apart, with the resistor left near
+//    nothing, led back; with the resistor back at the real part of the
+//    highest frequency too, they lead to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -446,6 +479,9 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 21282, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 21761, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 22953, 0},
+        {"R(CR)(QR)", "", 22919, 1},
+        {"R(CR)(QR)", "", 23060, 1},
+        {"R(CR)(QR)", "", 24219, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
