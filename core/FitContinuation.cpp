@@ -43,6 +43,11 @@ const double kSlowEdge = std::log(10.0);
 constexpr double kMissedFeatureScore = -3.0;
 // The share of two coincident arcs' resistance the moved one starts with.
 constexpr double kMovedShare = 0.1;
+// A series resistor below this share of the real part at the highest
+// frequency starts again at that real part where arcs are placed anew. At
+// a tenth, a resistor at a sixth of it (1 ohm beside 6, the minimum's 1.7)
+// was left, and the descent took it on to nothing.
+constexpr double kSeriesShare = 0.5;
 const double kLn10 = std::log(10.0);
 
 struct Element {
@@ -486,7 +491,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     const bool slowOnly = degenerate.empty() && !misfit && !slow.empty() && omegaMax > 0.0;
     const LargestMisfit missed = misfit || slowOnly ? LargestMisfitOfEnd(fit.weighting) : LargestMisfit{};
     const double lnTauMissed = missed.lnTau;
-    // A series resistor far below the real part of the highest frequency
+    // A series resistor well below the real part of the highest frequency
     // may have given its place to an arc spread over the feature left out
     // (a constant-phase exponent near a half is nearly a resistance over
     // much of the spectrum). Where an arc is placed at the feature the end
@@ -497,7 +502,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     const bool seriesFree = series > 0 && series <= par.ParamCount && series <= MaxParams && !par.Fixed[series];
     const double lnSeriesShaping =
         seriesFree ? ClampedLog(ShapingValue(par.Kind[series], true, startValues[series])) : 0.0;
-    const bool seriesGone = seriesFree && end[series] < lnSeriesShaping + std::log(kMovedShare);
+    const bool seriesGone = seriesFree && end[series] < lnSeriesShaping + std::log(kSeriesShare);
     auto seriesBack = [&](ContinuationStart c) {
         if (seriesGone) {
             c.ln[series] = lnSeriesShaping;

@@ -97,7 +97,7 @@ struct ContinuationStart {
 //    resistance and any constant-phase exponent at the plain 0.8;
 //  - in every start above that places an arc at the feature the end misses
 //    most or moves arcs apart: where the series resistor at the top level
-//    lies below a tenth of the real part at the highest frequency (it may
+//    lies below half the real part at the highest frequency (it may
 //    have given its place to an arc spread over the feature left out), that
 //    resistor back at that real part as well;
 //  - a finite diffusion (T, O): its time B a decade longer and a decade

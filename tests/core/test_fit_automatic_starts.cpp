@@ -405,7 +405,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    feature and the small one left out. The capacitor's arc at the feature
 //    the end misses most, or moved apart, with the resistor left near
 //    nothing, led back; with the resistor back at the real part of the
-//    highest frequency too, they lead to the minimum.
+//    highest frequency too, they lead to the minimum. So at R(CR)(QR) seed
+//    27101 under modulus weighting, 52 % above with the resistor at 1.0 ohm,
+//    a sixth of that real part of 6.2 ohm (the minimum's 1.7): the
+//    capacitor's arc moved a decade slower leads to the minimum only with
+//    the resistor back as well.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -482,6 +486,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 22919, 1},
         {"R(CR)(QR)", "", 23060, 1},
         {"R(CR)(QR)", "", 24219, 1},
+        {"R(CR)(QR)", "", 27101, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
