@@ -400,9 +400,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    leads to the minimum;
 //  - R(CR)(QR) seeds 22919, 23060 and 24219 under modulus weighting, 4.5,
 //    2.8 and 1.3 times above: the series resistor near nothing (0.13 ohm
-//    beside 2, 1e-32 beside 41, 1.1 beside 60) and the constant-phase arc
-//    spread (exponent 0.75, 0.50, 0.67) in its place, both arcs on one
-//    feature and the small one left out. The capacitor's arc at the feature
+//    where the minimum has 2, 1e-32 where it has 41, 1.1 where it has 55)
+//    and the constant-phase arc spread (exponent 0.75, 0.50, 0.67) in its
+//    place, both arcs on one feature and the small one left out. The
+//    capacitor's arc at the feature
 //    the end misses most, or moved apart, with the resistor left near
 //    nothing, led back; with the resistor back at the real part of the
 //    highest frequency too, they lead to the minimum. So at R(CR)(QR) seed
