@@ -48,6 +48,14 @@ constexpr double kMovedShare = 0.1;
 // a tenth, a resistor at a sixth of it (1 ohm beside 6, the minimum's 1.7)
 // was left, and the descent took it on to nothing.
 constexpr double kSeriesShare = 0.5;
+
+// The share of the modulus at the highest frequency by which the series
+// resistor may stand above the real part there before the top of the
+// spectrum is taken for an arc above it: twice the noise of a good
+// measurement. Under unity weighting a minimum's resistor can stand that
+// far above too (the small points of the top weigh little beside the large
+// ones); such an end pays for a start or two.
+constexpr double kSeriesAboveTop = 0.02;
 const double kLn10 = std::log(10.0);
 
 struct Element {
@@ -420,14 +428,20 @@ std::vector<int> DegenerateParameters(const FitOptions& fit) { return Degenerate
 
 bool AnElementLeftTheSpectrum(const FitOptions& fit) { return !Degenerate(fit, false).empty(); }
 
+namespace {
+
+// Rows may run either way along the frequencies.
+int HighestFrequencyRow(const SpectrumBlock& sp) { return sp.Omega[1] >= sp.Omega[sp.PointCount] ? 1 : sp.PointCount; }
+
+}  // namespace
+
 double ShapingValue(int kind, bool topLevel, double startValue) {
     const SpectrumBlock& sp = State().Spectrum;
     const int n = sp.PointCount;
     if (n < 1) return startValue;
     auto modulus = [&](int i) { return std::hypot(sp.ZReal[i], sp.ZImag[i]); };
     const int mid = std::max(1, n / 2);
-    // Rows may run either way along the frequencies.
-    const int high = sp.Omega[1] >= sp.Omega[n] ? 1 : n;
+    const int high = HighestFrequencyRow(sp);
     const int low = high == 1 ? n : 1;
     switch (kind) {
         case 1:  // R
@@ -478,6 +492,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     const SpectrumBlock& sp = s.Spectrum;
     const double omegaMax = sp.PointCount > 0 ? std::max(sp.Omega[1], sp.Omega[sp.PointCount]) : 0.0;
     const double omegaMin = sp.PointCount > 0 ? std::min(sp.Omega[1], sp.Omega[sp.PointCount]) : 0.0;
+    const double omegaMid = sp.PointCount > 0 ? sp.Omega[std::max(1, sp.PointCount / 2)] : 0.0;
     // Arcs whose time constant lies within a decade of the lowest measured
     // frequency's or beyond: such an arc shows little or no feature of its
     // own in the spectrum (a capacitor's is a capacitance in series there),
@@ -657,6 +672,46 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             for (const CodeArc& o : arcs)
                 if (&o != a && ArcFree(par, o)) starts.push_back(atTheMissedFeature(*a, o, lnTauMissed));
     }
+    // The series resistor above the real part at the highest frequency by
+    // more than the noise there: nothing in series with it lowers the real
+    // part, so the top of the spectrum lies below what the circuit can give.
+    // An arc above the highest frequency (a geometric capacitance, whose
+    // onset alone shows) had given its resistance to that resistor and
+    // taken another arc's place, and the residuals can keep random signs:
+    // each arc in turn half a decade above the highest frequency with half
+    // of that resistor's resistance, the resistor keeping the other half,
+    // and each unlike arc beside it in the place it left. Not where an
+    // element left the spectrum (the series resistor holds every collapsed
+    // arc's resistance there, and every start is tried).
+    if (degenerate.empty() && seriesFree && omegaMax > 0.0) {
+        const int top = HighestFrequencyRow(sp);
+        const double excess = std::exp(end[series]) - sp.ZReal[top];
+        if (excess > kSeriesAboveTop * std::hypot(sp.ZReal[top], sp.ZImag[top])) {
+            const double lnHalf = end[series] - std::log(2.0);
+            for (const CodeArc& a : arcs) {
+                if (!ArcFree(par, a)) continue;
+                auto above = [&](ContinuationStart c) {
+                    if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
+                    PlaceArc(a, lnHalf, -std::log(omegaMax) - 0.5 * kLn10, c.ln);
+                    c.ln[series] = lnHalf;
+                    c.what += (c.what.empty() ? "" : ", ") + std::string("the arc of parameter ") +
+                              std::to_string(a.capacitive) + " above the highest frequency with half of parameter " +
+                              std::to_string(series);
+                    starts.push_back(c);
+                };
+                bool exchanged = false;
+                for (const CodeArc& o : arcs) {
+                    if (&o == &a || !Exchangeable(par, a, o)) continue;
+                    ContinuationStart c = Exchanged(a, o, end);
+                    c.what = "the arc of parameter " + std::to_string(o.capacitive) +
+                             " in the place of the arc of parameter " + std::to_string(a.capacitive);
+                    above(c);
+                    exchanged = true;
+                }
+                if (!exchanged) above(ContinuationStart{"", end});
+            }
+        }
+    }
     if (degenerate.empty() && !misfit) return starts;
     ContinuationStart fromStart{"the start values", end};
     for (int k = 1; k <= par.FreeCount; ++k) {
@@ -754,7 +809,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // should describe: the arc again at the spectrum's scale, in the upper
     // and in the lower half of the measured frequencies.
     if (omegaMax > 0.0) {
-        const double omegaMid = sp.Omega[std::max(1, sp.PointCount / 2)];
         std::vector<const CodeArc*> gone;
         for (const CodeArc& a : arcs)
             if (ArcFree(par, a) && collapsed(a)) gone.push_back(&a);
@@ -874,6 +928,23 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 const double lnTau = LnTimeConstant(a, end);
                 c.ln[a.exponent] = std::log(kPlainExponent);
                 PlaceArc(a, end[a.resistor], lnTau + decades * kLn10, c.ln);
+                starts.push_back(c);
+            }
+            // Spread far below one half, the arc's time constant says little
+            // of where its feature lies (an exponent of 0.24 put it four
+            // decades below a feature at 20 Hz): the arc again with the plain
+            // exponent in the upper and in the lower half of the measured
+            // frequencies, its resistance kept. Not where an element left the
+            // spectrum: every start is tried there, and the starts for that
+            // element lead out.
+            if (!degenerate.empty() || !(omegaMin > 0.0)) continue;
+            for (double omega : {std::sqrt(omegaMid * omegaMax), std::sqrt(omegaMid * omegaMin)}) {
+                ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
+                                        " with the plain exponent at " + (omega > omegaMid ? "higher" : "lower") +
+                                        " frequencies",
+                                    end};
+                c.ln[a.exponent] = std::log(kPlainExponent);
+                PlaceArc(a, end[a.resistor], -std::log(omega), c.ln);
                 starts.push_back(c);
             }
         }

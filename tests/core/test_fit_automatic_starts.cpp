@@ -410,7 +410,20 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    27101 under modulus weighting, 52 % above with the resistor at 1.0 ohm,
 //    a sixth of that real part of 6.2 ohm (the minimum's 1.7): the
 //    capacitor's arc moved a decade slower leads to the minimum only with
-//    the resistor back as well.
+//    the resistor back as well;
+//  - geometric capacitance seed 25361 under unity weighting, 5.2 times
+//    above with residuals of random signs and nothing degenerate: the
+//    geometric capacitance's resistance taken into the series resistor
+//    (42 ohm, 2 ohm above the real part at the highest frequency, which no
+//    circuit of a resistor in series can give) and its arc in the place of
+//    the C(RO) arc, that arc small beside it. The C(RO) arc in the (RC)
+//    arc's place and the (RC) arc above the highest frequency with half the
+//    series resistance lead to the minimum;
+//  - LR(QR)(QR) seed 25075 under unity weighting, 2.5 times above: one arc
+//    spread to an exponent of 0.24 over the small fast feature, its time
+//    constant at 230 s, four decades from that feature, so the arc with the
+//    plain exponent a decade either way led back or elsewhere; with the plain
+//    exponent in the upper half of the frequencies it leads to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -488,6 +501,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 23060, 1},
         {"R(CR)(QR)", "", 24219, 1},
         {"R(CR)(QR)", "", 27101, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 25361, 0},
+        {"LR(QR)(QR)", "", 25075, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
