@@ -258,10 +258,10 @@ ContinuationStart SharedApart(std::string what, const CodeArc& m, double lnTauM,
     return c;
 }
 
-// Arc m moved `decades` from its time constant; the other keeps its own.
-ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades, const ParamArray<double>& end) {
-    return SharedApart(ArcPair(m, o) + " moved apart", m, LnTimeConstant(m, end) + decades * kLn10, o,
-                       LnTimeConstant(o, end), end);
+// Arc m moved `decades` from its time constant, the other at e^lnTauO.
+ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades, double lnTauO,
+                             const ParamArray<double>& end) {
+    return SharedApart(ArcPair(m, o) + " moved apart", m, LnTimeConstant(m, end) + decades * kLn10, o, lnTauO, end);
 }
 
 // Where the end misses a feature most: ln of the time constant 1/omega at
@@ -594,16 +594,26 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             if (!(apart < (alike ? kOneTimeConstant : kLn10))) continue;
             if (alike) {
                 for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
-                    starts.push_back(seriesBack(MovedApart(x, y, decades, end)));
-                    starts.push_back(seriesBack(MovedApart(y, x, decades, end)));
+                    starts.push_back(seriesBack(MovedApart(x, y, decades, LnTimeConstant(y, end), end)));
+                    starts.push_back(seriesBack(MovedApart(y, x, decades, LnTimeConstant(x, end), end)));
                 }
             } else {
                 // The less spread arc keeps its shape wherever it goes, and
                 // the spread one had widened over the feature it left: its
-                // moves come first.
+                // moves come first. Where the spread one fell below one half,
+                // the arc that stays takes the place of the one that held
+                // more, the large feature: a capacitor's arc that held it
+                // moved two decades faster, with an arc spread to 0.42 left
+                // at its own place half a decade off, led to another basin,
+                // and with that arc in its place to the minimum. Between
+                // arcs spread nearly alike (0.63 and 0.69) the arc that
+                // stays is better left where it is.
+                const bool farSpread = ExponentOf(spread, end) < kSpreadExponent;
+                const double lnTauHeld = LnTimeConstant(end[x.resistor] > end[y.resistor] ? x : y, end);
                 for (const auto& [m, o] : {std::pair(&plainer, &spread), std::pair(&spread, &plainer)})
                     for (double decades : {-2.0, -1.0, 1.0, 2.0})
-                        starts.push_back(seriesBack(MovedApart(*m, *o, decades, end)));
+                        starts.push_back(seriesBack(
+                            MovedApart(*m, *o, decades, farSpread ? lnTauHeld : LnTimeConstant(*o, end), end)));
             }
         }
     }

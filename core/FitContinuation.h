@@ -94,7 +94,10 @@ struct ContinuationStart {
 //    where they are spread differently (the spread one can stand in for its
 //    neighbour's feature too): each in turn moved one or two decades above
 //    and below, the less spread one's moves first, with a tenth of their
-//    resistance and any constant-phase exponent at the plain 0.8;
+//    resistance and any constant-phase exponent at the plain 0.8, the other
+//    with the rest at its own place (where the more spread of two arcs
+//    spread differently fell below one half, at the place of the arc that
+//    held more: the large feature needs an arc);
 //  - in every start above that places an arc at the feature the end misses
 //    most or moves arcs apart: where the series resistor at the top level
 //    lies below half the real part at the highest frequency (it may

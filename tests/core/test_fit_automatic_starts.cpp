@@ -423,7 +423,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    spread to an exponent of 0.24 over the small fast feature, its time
 //    constant at 230 s, four decades from that feature, so the arc with the
 //    plain exponent a decade either way led back or elsewhere; with the plain
-//    exponent in the upper half of the frequencies it leads to the minimum.
+//    exponent in the upper half of the frequencies it leads to the minimum;
+//  - R(CR)(QR) seed 27820 under modulus weighting, 37 times above: the
+//    capacitor's arc on the large feature (1153 ohm at 0.014 s), the
+//    constant-phase arc spread to 0.42 half a decade beside it and the
+//    small fast arc (18 ohm at 2e-5 s) left out, with residuals that ring
+//    over the whole spectrum. The capacitor's arc moved two decades faster
+//    with the constant-phase arc left at its own place led to another basin
+//    three times above the end; with the constant-phase arc at the place of
+//    the capacitor's, which held the large feature, to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -503,6 +511,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 27101, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 25361, 0},
         {"LR(QR)(QR)", "", 25075, 0},
+        {"R(CR)(QR)", "", 27820, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
