@@ -110,6 +110,14 @@ struct ContinuationStart {
 //    method's start values, then each such arc half a decade above the
 //    highest measured frequency, and at the feature the end misses most
 //    beside each other arc (with the series resistor as above);
+//  - where nothing is degenerate and the series resistor at the top level
+//    stands above the real part at the highest frequency by more than 2 %
+//    of the modulus there (nothing in series lowers the real part: an arc
+//    above the highest frequency, a geometric capacitance, may have given
+//    its resistance to that resistor and taken another arc's place): each
+//    arc in turn half a decade above the highest frequency with half that
+//    resistor's resistance, the resistor keeping the other half, and each
+//    unlike arc beside it in the place it left;
 //  - a missed feature: every element at values whose impedance is that of
 //    the data, then the exchanged arcs, each in turn one or two decades
 //    faster and slower (those not given above);
@@ -141,14 +149,6 @@ struct ContinuationStart {
 //    again alone collapses again beside it);
 //  - a degenerate parameter: the elements of every group holding one at
 //    values whose impedance is that of the data (ShapingValue);
-//  - where nothing is degenerate and the series resistor at the top level
-//    stands above the real part at the highest frequency by more than 2 %
-//    of the modulus there (nothing in series lowers the real part: an arc
-//    above the highest frequency, a geometric capacitance, may have given
-//    its resistance to that resistor and taken another arc's place): each
-//    arc in turn half a decade above the highest frequency with half that
-//    resistor's resistance, the resistor keeping the other half, and each
-//    unlike arc beside it in the place it left;
 //  - a missed feature: an arc with no other kind of arc beside it whose
 //    constant-phase exponent fell below one half (it spread over a
 //    neighbour's feature), with the exponent at 0.8, a decade faster and a
