@@ -56,6 +56,11 @@ constexpr double kSeriesShare = 0.5;
 // far above too (the small points of the top weigh little beside the large
 // ones); such an end pays for a start or two.
 constexpr double kSeriesAboveTop = 0.02;
+// The share of the modulus by which the data may be more capacitive than
+// the end at each of the two highest frequencies before the top of the
+// spectrum is taken for the onset of an arc above it that the end left
+// out: three times the noise of a good measurement.
+constexpr double kTopMiss = 0.03;
 const double kLn10 = std::log(10.0);
 
 struct Element {
@@ -320,6 +325,18 @@ ContinuationStart AboveTheHighestFrequency(const CodeArc& a, double lnR, double 
     return c;
 }
 
+// The diffusion elements with a time (T and O) whose two parameters lie
+// within the parameter list: the number of each one's Yo (its B follows).
+std::vector<int> TimedDiffusions(const std::vector<Group>& groups, const ParamSet& par) {
+    std::vector<int> yo;
+    for (const Group& g : groups)
+        for (const Element& e : g.elements)
+            if ((e.letter == 'T' || e.letter == 'O') && e.count == 2 && e.first + 1 <= par.ParamCount &&
+                e.first + 1 <= MaxParams)
+                yo.push_back(e.first);
+    return yo;
+}
+
 // The kinds whose value sets a diffusion element's admittance: W, and the
 // Yo of T, O and G.
 bool IsDiffusionAdmittance(int kind) { return kind == 4 || kind == 7 || kind == 9 || kind == 11; }
@@ -559,6 +576,33 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 }
                 c.what += ", the rest of their groups at values that shape the spectrum";
                 if (reset) starts.push_back(c);
+                // A finite-space diffusion whose time lies above the highest
+                // frequency is the resistance B/Yo at every measured one: its
+                // arc's feature is that of its resistor and the diffusion
+                // together (a geometric capacitance's 8.3 ohm held as 0.27
+                // beside B/Yo = 8), and an arc exchanged with it at the
+                // resistor's alone lands at a thirtieth of its time
+                // constant. The other arc in its place with both, the diffusion at values that shape
+                // the spectrum. Only where the diffusion holds more than the
+                // resistor: with B/Yo at 1e-19 ohm it is the exchange with
+                // the rest of the groups reset, and it won the first round
+                // by a hair and led two fits on to ends 0.1 % and 0.7 %
+                // above those they had reached.
+                for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)}) {
+                    const int yo = OpenDiffusionOf(*d, groups, par);
+                    if (!yo || !(omegaMax > 0.0 && omegaMid > 0.0) || !(2.0 * end[yo + 1] < -std::log(omegaMax)) ||
+                        !(end[yo + 1] - end[yo] > end[d->resistor]))
+                        continue;
+                    ContinuationStart r = Exchanged(x, y, end);
+                    const double lnR = std::log(std::exp(end[d->resistor]) + std::exp(end[yo + 1] - end[yo]));
+                    PlaceArc(*m, lnR, LnTimeConstant(*d, end) + (lnR - end[d->resistor]) / ExponentOf(*d, end), r.ln);
+                    r.ln[yo] = ClampedLog(ShapingValue(par.Kind[yo], false, startValues[yo]));
+                    r.ln[yo + 1] = -0.5 * std::log(omegaMid);
+                    r.what += ", the arc of parameter " + std::to_string(m->capacitive) +
+                              " with the resistance of the diffusion of parameter " + std::to_string(yo) +
+                              ", that diffusion at values that shape the spectrum";
+                    starts.push_back(r);
+                }
                 // Where the arc that took the large feature is the less
                 // spread of the two, the small fast feature may have no arc
                 // of its own; the resistance it adds below its frequency
@@ -621,18 +665,15 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // its Warburg slope, set by Yo: its time B is nearly free, and the
     // descent can settle where B bends the lowest points a little. B a
     // decade either way, with the slope kept.
-    for (const Group& g : groups) {
-        for (const Element& e : g.elements) {
-            if ((e.letter != 'T' && e.letter != 'O') || e.count != 2) continue;
-            const int b = e.first + 1;
-            if (b > par.ParamCount || b > MaxParams || par.Fixed[b]) continue;
-            for (double decades : {1.0, -1.0}) {
-                ContinuationStart c{"the time of parameter " + std::to_string(b) + " a decade " +
-                                        (decades > 0 ? "longer" : "shorter"),
-                                    end};
-                c.ln[b] = ClampedLog(std::exp(end[b] + decades * kLn10));
-                starts.push_back(c);
-            }
+    for (int yo : TimedDiffusions(groups, par)) {
+        const int b = yo + 1;
+        if (par.Fixed[b]) continue;
+        for (double decades : {1.0, -1.0}) {
+            ContinuationStart c{"the time of parameter " + std::to_string(b) + " a decade " +
+                                    (decades > 0 ? "longer" : "shorter"),
+                                end};
+            c.ln[b] = ClampedLog(std::exp(end[b] + decades * kLn10));
+            starts.push_back(c);
         }
     }
 
@@ -693,10 +734,22 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // and each unlike arc beside it in the place it left. Not where an
     // element left the spectrum (the series resistor holds every collapsed
     // arc's resistance there, and every start is tried).
+    // The same starts where the end leaves that onset out with its resistor
+    // just below the top: at the two highest frequencies the data more
+    // capacitive than the end by more than the noise. A few points at the
+    // top are too few for the runs test; an end with every arc three
+    // decades below the top, 10 % short of the data's capacitive part at
+    // the highest frequency and 6 % at the next, was 2 % above the minimum.
     if (degenerate.empty() && seriesFree && omegaMax > 0.0) {
         const int top = HighestFrequencyRow(sp);
         const double excess = std::exp(end[series]) - sp.ZReal[top];
-        if (excess > kSeriesAboveTop * std::hypot(sp.ZReal[top], sp.ZImag[top])) {
+        const int next = top == 1 ? 2 : sp.PointCount - 1;
+        auto capacitiveMiss = [&](int i) {
+            return sp.ZImag[i] > 0.0 &&
+                   sp.ZImag[i] - sp.ZImagCalc[i] > kTopMiss * std::hypot(sp.ZReal[i], sp.ZImag[i]);
+        };
+        const bool topMissed = sp.PointCount >= 6 && capacitiveMiss(top) && capacitiveMiss(next);
+        if (excess > kSeriesAboveTop * std::hypot(sp.ZReal[top], sp.ZImag[top]) || topMissed) {
             const double lnHalf = end[series] - std::log(2.0);
             for (const CodeArc& a : arcs) {
                 if (!ArcFree(par, a)) continue;
@@ -814,6 +867,34 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         }
         c.what += ", " + ParameterList(exponents) + " at the plain exponent";
         starts.push_back(c);
+    }
+    // A diffusion whose time the descent ran on beyond the lowest frequency
+    // (to 1e10 s, or to 4e4 s with its Yo at a short circuit) shows at most
+    // its slope: either parameter back alone at a value that shapes the
+    // spectrum, the other draws the diffusion out again, and the descent
+    // returns to near where it ended. Both at once, the time at the middle
+    // of the measured frequencies: beside a geometric capacitance whose
+    // C(RO) diffusion had gone so, any time from 1e-4 to 1 s led to the
+    // minimum (4 % below the end), and from 4 s up back to the end. Not
+    // where the time ran to nothing or beyond any cell's: there the start
+    // won the first round by a hair and led four fits on to ends up to
+    // 1.8 % above those they had reached.
+    if (omegaMin > 0.0 && omegaMid > 0.0) {
+        for (int yo : TimedDiffusions(groups, par)) {
+            const int b = yo + 1;
+            if (par.Fixed[yo] || par.Fixed[b]) continue;
+            if (std::none_of(degenerate.begin(), degenerate.end(), [&](int j) { return j == yo || j == b; }))
+                continue;
+            // The diffusion time is B squared.
+            if (!(2.0 * end[b] > -std::log(omegaMin) && end[b] < std::log(kLargestMagnitude))) continue;
+            ContinuationStart c{"the diffusion of parameter " + std::to_string(yo) +
+                                    " at values that shape the spectrum, its time at the middle of the measured "
+                                    "frequencies",
+                                end};
+            c.ln[yo] = shapingValue(yo);
+            c.ln[b] = -0.5 * std::log(omegaMid);
+            starts.push_back(c);
+        }
     }
     // A collapsed arc leaves the descent no slope back to the feature it
     // should describe: the arc again at the spectrum's scale, in the upper

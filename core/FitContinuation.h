@@ -76,7 +76,11 @@ struct ContinuationStart {
 //    their groups hold at values whose impedance is that of the data; where one
 //    of them holds a finite-space diffusion (O), the other arc, that arc
 //    and the diffusion each in the next one's place as well (the diffusion
-//    below its diffusion time is an arc of its own); where the residuals
+//    below its diffusion time is an arc of its own), and where that
+//    diffusion's time lies above the highest frequency (a resistance B/Yo
+//    at every measured one), the exchange with the other arc given that
+//    resistance besides its resistor's, the diffusion at values whose
+//    impedance is that of the data; where the residuals
 //    miss a feature, right after the exchange, each of the two in turn at
 //    the time constant of the point the end misses most (with its
 //    neighbours), with a tenth of their resistance, the other with the rest
@@ -117,7 +121,10 @@ struct ContinuationStart {
 //    its resistance to that resistor and taken another arc's place): each
 //    arc in turn half a decade above the highest frequency with half that
 //    resistor's resistance, the resistor keeping the other half, and each
-//    unlike arc beside it in the place it left;
+//    unlike arc beside it in the place it left; the same where the end
+//    leaves that onset out with the resistor within the noise of that real
+//    part: at the two highest frequencies the data more capacitive than
+//    the end by more than 3 % of the modulus;
 //  - a missed feature: every element at values whose impedance is that of
 //    the data, then the exchanged arcs, each in turn one or two decades
 //    faster and slower (those not given above);
@@ -131,7 +138,11 @@ struct ContinuationStart {
 //    plain exponent (the arcs may have taken each other's places too), and
 //    that with every arc whose constant-phase exponent fell below one half
 //    at the plain 0.8 (nearly a resistance, such an arc may have taken the
-//    element's place);
+//    element's place); a finite diffusion (T, O) with a degenerate
+//    parameter (its time run beyond the lowest frequency, or its Yo to a
+//    short circuit): its Yo at a value whose impedance is that of the data
+//    and its time at the middle of the measured frequencies (either back
+//    alone, the other draws the diffusion out again);
 //  - an arc whose capacitor or resistance is degenerate (it collapsed): the
 //    arc again with a resistance of the data's scale, its time constant in
 //    the upper and in the lower half of the measured frequencies (in the

@@ -431,7 +431,25 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    over the whole spectrum. The capacitor's arc moved two decades faster
 //    with the constant-phase arc left at its own place led to another basin
 //    three times above the end; with the constant-phase arc at the place of
-//    the capacitor's, which held the large feature, to the minimum.
+//    the capacitor's, which held the large feature, to the minimum;
+//  - geometric capacitance seed 28772 under unity weighting, 2.2 % above:
+//    the geometric capacitance's resistance taken into the series resistor
+//    and its arc in the place of the C(RO) arc, as at 25361, but with the
+//    resistor within the noise of the real part at the highest frequency
+//    (3.39 ohm beside 3.34). The end fell short of the data's capacitive
+//    part there by 10 % of the modulus, and by 6 % at the next frequency;
+//  - geometric capacitance seed 27248 and long diffusion seed 28662 under
+//    unity weighting, 3.8 % and 3.9 % above: the C(RO) arc's diffusion taken
+//    out of the spectrum (Yo at 2e9, or its time at 1e10 s). Either of its
+//    parameters back alone led back; both, with the time at the middle of
+//    the measured frequencies, lead to the minimum;
+//  - geometric capacitance seed 29270 under modulus weighting, 2.1 times
+//    above: the (RC) arc in the place of the C(RO) arc, and the C(RO) arc on
+//    the geometric capacitance with its diffusion's time run to 7e-11 s, a
+//    resistance B/Yo of 8 ohm beside its resistor's 0.27. Exchanged at the
+//    resistor's resistance alone, a thirtieth of the time constant, the
+//    arcs led 6 times above the end; with the diffusion's resistance as
+//    well, to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -512,6 +530,10 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 25361, 0},
         {"LR(QR)(QR)", "", 25075, 0},
         {"R(CR)(QR)", "", 27820, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 28772, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 27248, 0},
+        {"R(RC)(C(RO))", "long diffusion", 28662, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 29270, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
