@@ -78,9 +78,10 @@ struct ContinuationStart {
 //    and the diffusion each in the next one's place as well (the diffusion
 //    below its diffusion time is an arc of its own), and where that
 //    diffusion's time lies above the highest frequency (a resistance B/Yo
-//    at every measured one), the exchange with the other arc given that
-//    resistance besides its resistor's, the diffusion at values whose
-//    impedance is that of the data; where the residuals
+//    at every measured one) and B/Yo exceeds the resistor's resistance, the
+//    exchange with the other arc given that resistance besides its
+//    resistor's, the diffusion at values whose impedance is that of the
+//    data; where the residuals
 //    miss a feature, right after the exchange, each of the two in turn at
 //    the time constant of the point the end misses most (with its
 //    neighbours), with a tenth of their resistance, the other with the rest
@@ -139,10 +140,10 @@ struct ContinuationStart {
 //    that with every arc whose constant-phase exponent fell below one half
 //    at the plain 0.8 (nearly a resistance, such an arc may have taken the
 //    element's place); a finite diffusion (T, O) with a degenerate
-//    parameter (its time run beyond the lowest frequency, or its Yo to a
-//    short circuit): its Yo at a value whose impedance is that of the data
-//    and its time at the middle of the measured frequencies (either back
-//    alone, the other draws the diffusion out again);
+//    parameter whose time ran beyond the lowest frequency (but not beyond
+//    1e15): its Yo at a value whose impedance is that of the data and its
+//    time at the middle of the measured frequencies (either back alone,
+//    the other draws the diffusion out again);
 //  - an arc whose capacitor or resistance is degenerate (it collapsed): the
 //    arc again with a resistance of the data's scale, its time constant in
 //    the upper and in the lower half of the measured frequencies (in the
