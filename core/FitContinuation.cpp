@@ -876,9 +876,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // of the measured frequencies: beside a geometric capacitance whose
     // C(RO) diffusion had gone so, any time from 1e-4 to 1 s led to the
     // minimum (4 % below the end), and from 4 s up back to the end. Not
-    // where the time ran to nothing or beyond any cell's: there the start
-    // won the first round by a hair and led four fits on to ends up to
-    // 1.8 % above those they had reached.
+    // where the time ran to nothing, nor where it or Yo ran beyond any
+    // cell's: there the start won the first round by a hair and led five
+    // fits on to ends up to 1.8 % above those they had reached.
     if (omegaMin > 0.0 && omegaMid > 0.0) {
         for (int yo : TimedDiffusions(groups, par)) {
             const int b = yo + 1;
@@ -886,7 +886,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             if (std::none_of(degenerate.begin(), degenerate.end(), [&](int j) { return j == yo || j == b; }))
                 continue;
             // The diffusion time is B squared.
-            if (!(2.0 * end[b] > -std::log(omegaMin) && end[b] < std::log(kLargestMagnitude))) continue;
+            if (!(2.0 * end[b] > -std::log(omegaMin) && end[b] < std::log(kLargestMagnitude) &&
+                  end[yo] < std::log(kLargestMagnitude)))
+                continue;
             ContinuationStart c{"the diffusion of parameter " + std::to_string(yo) +
                                     " at values that shape the spectrum, its time at the middle of the measured "
                                     "frequencies",
