@@ -582,12 +582,13 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // together (a geometric capacitance's 8.3 ohm held as 0.27
                 // beside B/Yo = 8), and an arc exchanged with it at the
                 // resistor's alone lands at a thirtieth of its time
-                // constant. The other arc in its place with both, the diffusion at values that shape
-                // the spectrum. Only where the diffusion holds more than the
-                // resistor: with B/Yo at 1e-19 ohm it is the exchange with
-                // the rest of the groups reset, and it won the first round
-                // by a hair and led two fits on to ends 0.1 % and 0.7 %
-                // above those they had reached.
+                // constant. The other arc in its place with both, the
+                // diffusion at values that shape the spectrum. Only where
+                // the diffusion holds more than the resistor: with B/Yo at
+                // 1e-19 ohm it is the exchange with the rest of the groups
+                // reset, and it won the first round by a hair and led two
+                // fits on to ends 0.1 % and 0.7 % above those they had
+                // reached.
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)}) {
                     const int yo = OpenDiffusionOf(*d, groups, par);
                     if (!yo || !(omegaMax > 0.0 && omegaMid > 0.0) || !(2.0 * end[yo + 1] < -std::log(omegaMax)) ||

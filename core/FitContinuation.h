@@ -141,9 +141,9 @@ struct ContinuationStart {
 //    at the plain 0.8 (nearly a resistance, such an arc may have taken the
 //    element's place); a finite diffusion (T, O) with a degenerate
 //    parameter whose time ran beyond the lowest frequency (with B and Yo
-//    not beyond 1e15): its Yo at a value whose impedance is that of the data and its
-//    time at the middle of the measured frequencies (either back alone,
-//    the other draws the diffusion out again);
+//    not beyond 1e15): its Yo at a value whose impedance is that of the
+//    data and its time at the middle of the measured frequencies (either
+//    back alone, the other draws the diffusion out again);
 //  - an arc whose capacitor or resistance is degenerate (it collapsed): the
 //    arc again with a resistance of the data's scale, its time constant in
 //    the upper and in the lower half of the measured frequencies (in the
