@@ -226,13 +226,16 @@ int OpenDiffusionOf(const CodeArc& a, const std::vector<Group>& groups, const Pa
     return 0;
 }
 
-// Below its diffusion time a finite-space diffusion is a resistance
-// B/(3 Yo) in series with a capacitance Yo B, an arc of its own. Where it
-// stood in for arc d's feature, d for arc m's, and m's capacitor for the
-// diffusion (running to farads below the lowest frequency): each in the
-// next one's place. m takes d's resistance and time constant, d the
-// diffusion's resistance and time constant B^2/3, and the diffusion m's
-// resistance and capacitance (B = sqrt(3 R C), Yo = C / B).
+// Below its diffusion time a finite-space diffusion is an arc of its own.
+// Where it stood in for arc d's feature, d for arc m's, and m's capacitor
+// for the diffusion (running to farads below the lowest frequency): each in
+// the next one's place. m takes d's resistance and time constant, d the
+// diffusion's, and the diffusion m's. The diffusion is taken in the form of
+// a resistance B/(3 Yo) in series with a capacitance Yo B (B = sqrt(3 R C),
+// Yo = C / B), the reflective element's. The O element's own, tanh(x)/x =
+// 1 - x^2/3, is an arc of B/Yo with the time constant B^2/3. Taken in that
+// form instead, over 208,000 seeded fits this start rescued two fits and
+// led seven that it had taken to the minimum to ends up to 20 % above.
 ContinuationStart InARing(const CodeArc& m, const CodeArc& d, int yo, const ParamArray<double>& end) {
     ContinuationStart c{"the arcs of parameters " + std::to_string(m.capacitive) + " and " +
                             std::to_string(d.capacitive) + " and the diffusion of parameter " + std::to_string(yo) +
@@ -602,6 +605,39 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     r.what += ", the arc of parameter " + std::to_string(m->capacitive) +
                               " with the resistance of the diffusion of parameter " + std::to_string(yo) +
                               ", that diffusion at values that shape the spectrum";
+                    starts.push_back(r);
+                }
+                // A finite-space diffusion whose time lies within the
+                // measured frequencies is an arc of its own as well, and it
+                // can take the feature of its arc's resistor: beside a
+                // diffusion slower than the lowest frequency, the diffusion
+                // held 8.3 ohm at 0.02 s where the minimum's arc holds 6.3
+                // ohm at 0.017 s, the resistor kept 1.9 ohm, and the slow
+                // diffusion's slope was left out (4.9 times above); with the
+                // resistor at 1e-32 ohm, the diffusion stood in for it alone
+                // (2.1 times above). Its time a decade either way led back.
+                // The resistor with the diffusion's resistance, the
+                // diffusion at values that shape the spectrum, its time at
+                // the lowest measured frequency. Only where the diffusion
+                // holds more than the resistor, and after the exchanges:
+                // placed before them, in fits of a few thousand evaluations
+                // it took the share of the start that led out.
+                for (const CodeArc* d : {&x, &y}) {
+                    const int yo = OpenDiffusionOf(*d, groups, par);
+                    if (!yo || !(omegaMin > 0.0 && omegaMax > 0.0)) continue;
+                    // The diffusion time is B squared.
+                    const double lnB = end[yo + 1];
+                    if (!(2.0 * lnB > -std::log(omegaMax) && 2.0 * lnB < -std::log(omegaMin)) ||
+                        !(lnB - end[yo] > end[d->resistor]))
+                        continue;
+                    ContinuationStart r{"the resistance of the diffusion of parameter " + std::to_string(yo) +
+                                            " added to parameter " + std::to_string(d->resistor) +
+                                            ", that diffusion at values that shape the spectrum, its time at the "
+                                            "lowest measured frequency",
+                                        end};
+                    r.ln[d->resistor] = ClampedLog(std::exp(end[d->resistor]) + std::exp(lnB - end[yo]));
+                    r.ln[yo] = ClampedLog(ShapingValue(par.Kind[yo], false, startValues[yo]));
+                    r.ln[yo + 1] = -0.5 * std::log(omegaMin);
                     starts.push_back(r);
                 }
                 // Where the arc that took the large feature is the less

@@ -81,7 +81,11 @@ struct ContinuationStart {
 //    at every measured one) and B/Yo exceeds the resistor's resistance, the
 //    exchange with the other arc given that resistance besides its
 //    resistor's, the diffusion at values whose impedance is that of the
-//    data; where the residuals
+//    data; where its time lies within the measured frequencies and B/Yo
+//    exceeds the resistor's resistance (the diffusion may have taken the
+//    feature of that resistor), the resistor given B/Yo as well, the
+//    diffusion at values whose impedance is that of the data with its time
+//    at the lowest measured frequency; where the residuals
 //    miss a feature, right after the exchange, each of the two in turn at
 //    the time constant of the point the end misses most (with its
 //    neighbours), with a tenth of their resistance, the other with the rest

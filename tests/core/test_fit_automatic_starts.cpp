@@ -449,7 +449,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    resistance B/Yo of 8 ohm beside its resistor's 0.27. Exchanged at the
 //    resistor's resistance alone, a thirtieth of the time constant, the
 //    arcs led 6 times above the end; with the diffusion's resistance as
-//    well, to the minimum.
+//    well, to the minimum;
+//  - long diffusion seeds 30616 and 31210 and R(RC)(C(RO)) seed 31568 under
+//    modulus weighting, 4.9, 2.1 and 1.17 times above: the C(RO) arc's
+//    diffusion, its time within the measured frequencies, an arc of its own
+//    that took the feature of its arc's resistor (8.3 ohm beside the
+//    resistor's 1.9, or beside 1e-32 ohm), and the slow diffusion's slope
+//    left out. The diffusion's time a decade either way led back; its
+//    resistance given to the resistor, the diffusion at values that shape
+//    the spectrum, to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -534,6 +542,9 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 27248, 0},
         {"R(RC)(C(RO))", "long diffusion", 28662, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 29270, 1},
+        {"R(RC)(C(RO))", "long diffusion", 30616, 1},
+        {"R(RC)(C(RO))", "long diffusion", 31210, 1},
+        {"R(RC)(C(RO))", "", 31568, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
