@@ -586,59 +586,57 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // beside B/Yo = 8), and an arc exchanged with it at the
                 // resistor's alone lands at a thirtieth of its time
                 // constant. The other arc in its place with both, the
-                // diffusion at values that shape the spectrum. Only where
-                // the diffusion holds more than the resistor: with B/Yo at
-                // 1e-19 ohm it is the exchange with the rest of the groups
-                // reset, and it won the first round by a hair and led two
-                // fits on to ends 0.1 % and 0.7 % above those they had
-                // reached.
+                // diffusion at values that shape the spectrum.
+                // Within the measured frequencies the diffusion is an arc of
+                // its own, and it can take the feature of its arc's
+                // resistor: beside a diffusion slower than the lowest
+                // frequency, the diffusion held 8.3 ohm at 0.02 s where the
+                // minimum's arc holds 6.3 ohm at 0.017 s, the resistor kept
+                // 1.9 ohm, and the slow diffusion's slope was left out (4.9
+                // times above); with the resistor at 1e-32 ohm, the
+                // diffusion stood in for it alone (2.1 times above). Its time
+                // a decade either way led back. The resistor with the
+                // diffusion's resistance, the diffusion at values that shape
+                // the spectrum, its time at the lowest measured frequency.
+                // It comes after the exchanges: placed before them, in fits
+                // of a few thousand evaluations it took the share of the
+                // start that led out.
+                // Both only where the diffusion holds more than the
+                // resistor: with B/Yo at 1e-19 ohm the first is the exchange
+                // with the rest of the groups reset, and it won the first
+                // round by a hair and led two fits on to ends 0.1 % and
+                // 0.7 % above those they had reached; the second, beside a
+                // resistor that held more, took the share of the start that
+                // led one fit to its minimum.
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)}) {
                     const int yo = OpenDiffusionOf(*d, groups, par);
-                    if (!yo || !(omegaMax > 0.0 && omegaMid > 0.0) || !(2.0 * end[yo + 1] < -std::log(omegaMax)) ||
-                        !(end[yo + 1] - end[yo] > end[d->resistor]))
-                        continue;
-                    ContinuationStart r = Exchanged(x, y, end);
-                    const double lnR = std::log(std::exp(end[d->resistor]) + std::exp(end[yo + 1] - end[yo]));
-                    PlaceArc(*m, lnR, LnTimeConstant(*d, end) + (lnR - end[d->resistor]) / ExponentOf(*d, end), r.ln);
-                    r.ln[yo] = ClampedLog(ShapingValue(par.Kind[yo], false, startValues[yo]));
-                    r.ln[yo + 1] = -0.5 * std::log(omegaMid);
-                    r.what += ", the arc of parameter " + std::to_string(m->capacitive) +
-                              " with the resistance of the diffusion of parameter " + std::to_string(yo) +
-                              ", that diffusion at values that shape the spectrum";
-                    starts.push_back(r);
-                }
-                // A finite-space diffusion whose time lies within the
-                // measured frequencies is an arc of its own as well, and it
-                // can take the feature of its arc's resistor: beside a
-                // diffusion slower than the lowest frequency, the diffusion
-                // held 8.3 ohm at 0.02 s where the minimum's arc holds 6.3
-                // ohm at 0.017 s, the resistor kept 1.9 ohm, and the slow
-                // diffusion's slope was left out (4.9 times above); with the
-                // resistor at 1e-32 ohm, the diffusion stood in for it alone
-                // (2.1 times above). Its time a decade either way led back.
-                // The resistor with the diffusion's resistance, the
-                // diffusion at values that shape the spectrum, its time at
-                // the lowest measured frequency. Only where the diffusion
-                // holds more than the resistor, and after the exchanges:
-                // placed before them, in fits of a few thousand evaluations
-                // it took the share of the start that led out.
-                for (const CodeArc* d : {&x, &y}) {
-                    const int yo = OpenDiffusionOf(*d, groups, par);
-                    if (!yo || !(omegaMin > 0.0 && omegaMax > 0.0)) continue;
                     // The diffusion time is B squared.
-                    const double lnB = end[yo + 1];
-                    if (!(2.0 * lnB > -std::log(omegaMax) && 2.0 * lnB < -std::log(omegaMin)) ||
-                        !(lnB - end[yo] > end[d->resistor]))
-                        continue;
-                    ContinuationStart r{"the resistance of the diffusion of parameter " + std::to_string(yo) +
-                                            " added to parameter " + std::to_string(d->resistor) +
-                                            ", that diffusion at values that shape the spectrum, its time at the "
-                                            "lowest measured frequency",
-                                        end};
-                    r.ln[d->resistor] = ClampedLog(std::exp(end[d->resistor]) + std::exp(lnB - end[yo]));
-                    r.ln[yo] = ClampedLog(ShapingValue(par.Kind[yo], false, startValues[yo]));
-                    r.ln[yo + 1] = -0.5 * std::log(omegaMin);
-                    starts.push_back(r);
+                    const double lnB = yo ? end[yo + 1] : 0.0;
+                    if (!yo || !(lnB - end[yo] > end[d->resistor])) continue;
+                    const double resistance = std::exp(end[d->resistor]) + std::exp(lnB - end[yo]);
+                    if (omegaMax > 0.0 && omegaMid > 0.0 && 2.0 * lnB < -std::log(omegaMax)) {
+                        ContinuationStart r = Exchanged(x, y, end);
+                        const double lnR = std::log(resistance);
+                        PlaceArc(*m, lnR, LnTimeConstant(*d, end) + (lnR - end[d->resistor]) / ExponentOf(*d, end),
+                                 r.ln);
+                        r.ln[yo] = ClampedLog(ShapingValue(par.Kind[yo], false, startValues[yo]));
+                        r.ln[yo + 1] = -0.5 * std::log(omegaMid);
+                        r.what += ", the arc of parameter " + std::to_string(m->capacitive) +
+                                  " with the resistance of the diffusion of parameter " + std::to_string(yo) +
+                                  ", that diffusion at values that shape the spectrum";
+                        starts.push_back(r);
+                    } else if (omegaMin > 0.0 && omegaMax > 0.0 && 2.0 * lnB > -std::log(omegaMax) &&
+                               2.0 * lnB < -std::log(omegaMin)) {
+                        ContinuationStart r{"the resistance of the diffusion of parameter " + std::to_string(yo) +
+                                                " added to parameter " + std::to_string(d->resistor) +
+                                                ", that diffusion at values that shape the spectrum, its time at "
+                                                "the lowest measured frequency",
+                                            end};
+                        r.ln[d->resistor] = ClampedLog(resistance);
+                        r.ln[yo] = ClampedLog(ShapingValue(par.Kind[yo], false, startValues[yo]));
+                        r.ln[yo + 1] = -0.5 * std::log(omegaMin);
+                        starts.push_back(r);
+                    }
                 }
                 // Where the arc that took the large feature is the less
                 // spread of the two, the small fast feature may have no arc
