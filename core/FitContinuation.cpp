@@ -610,9 +610,10 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // led one fit to its minimum.
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)}) {
                     const int yo = OpenDiffusionOf(*d, groups, par);
+                    if (!yo) continue;
                     // The diffusion time is B squared.
-                    const double lnB = yo ? end[yo + 1] : 0.0;
-                    if (!yo || !(lnB - end[yo] > end[d->resistor])) continue;
+                    const double lnB = end[yo + 1];
+                    if (!(lnB - end[yo] > end[d->resistor])) continue;
                     const double resistance = std::exp(end[d->resistor]) + std::exp(lnB - end[yo]);
                     if (omegaMax > 0.0 && omegaMid > 0.0 && 2.0 * lnB < -std::log(omegaMax)) {
                         ContinuationStart r = Exchanged(x, y, end);
