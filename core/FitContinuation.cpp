@@ -233,10 +233,14 @@ int OpenDiffusionOf(const CodeArc& a, const std::vector<Group>& groups, const Pa
 // diffusion's, and the diffusion m's. The diffusion is taken in the form of
 // a resistance B/(3 Yo) in series with a capacitance Yo B (B = sqrt(3 R C),
 // Yo = C / B), the reflective element's. The O element's own, tanh(x)/x =
-// 1 - x^2/3, is an arc of B/Yo with the time constant B^2/3. Taken in that
-// form instead, over 208,000 seeded fits this start rescued two fits and
-// led seven that it had taken to the minimum to ends up to 20 % above.
-ContinuationStart InARing(const CodeArc& m, const CodeArc& d, int yo, const ParamArray<double>& end) {
+// 1 - x^2/3, is an arc of B/Yo with the time constant B^2/3 (`ownForm`).
+// Taken in that form alone, over 208,000 seeded fits this start rescued two
+// fits and led seven that it had taken to the minimum to ends up to 20 %
+// above, and with the diffusion's time within the measured frequencies the
+// own form alone led one fit 25 times above: the reflective form is always
+// given, the own form beside it only where that time is measured.
+ContinuationStart InARing(const CodeArc& m, const CodeArc& d, int yo, const ParamArray<double>& end,
+                          bool ownForm) {
     ContinuationStart c{"the arcs of parameters " + std::to_string(m.capacitive) + " and " +
                             std::to_string(d.capacitive) + " and the diffusion of parameter " + std::to_string(yo) +
                             " each in the next one's place",
@@ -244,11 +248,14 @@ ContinuationStart InARing(const CodeArc& m, const CodeArc& d, int yo, const Para
     PlainExponents(m, d, c.ln);
     const double lnB = end[yo + 1], lnYo = end[yo];
     const double lnTauM = LnTimeConstant(m, end), lnRM = end[m.resistor];
+    const double lnThird = ownForm ? 0.0 : std::log(3.0);
     PlaceArc(m, end[d.resistor], LnTimeConstant(d, end), c.ln);
-    PlaceArc(d, lnB - lnYo - std::log(3.0), 2.0 * lnB - std::log(3.0), c.ln);
+    PlaceArc(d, lnB - lnYo - lnThird, 2.0 * lnB - std::log(3.0), c.ln);
     const double lnBNew = 0.5 * (std::log(3.0) + lnTauM);
     c.ln[yo + 1] = ClampedLog(std::exp(lnBNew));
-    c.ln[yo] = ClampedLog(std::exp(lnTauM - lnRM - lnBNew));
+    // B/Yo is 3 R in the reflective form (Yo B = C), R in the own form.
+    c.ln[yo] = ClampedLog(std::exp(ownForm ? lnBNew - lnRM : lnTauM - lnRM - lnBNew));
+    if (ownForm) c.what += ", the diffusion as an arc of B/Yo";
     return c;
 }
 
@@ -545,6 +552,11 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         }
         return c;
     };
+    // Whether a finite diffusion's time B^2 lies within the measured
+    // frequencies: there it is an arc of its own.
+    auto diffusionTimeMeasured = [&](double lnB) {
+        return omegaMin > 0.0 && omegaMax > 0.0 && 2.0 * lnB > -std::log(omegaMax) && 2.0 * lnB < -std::log(omegaMin);
+    };
     auto atTheMissedFeature = [&](const CodeArc& m, const CodeArc& o, double lnTau) {
         return seriesBack(AtTheMissedFeature(m, o, lnTau, end));
     };
@@ -565,7 +577,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     starts.push_back(atTheMissedFeature(y, x, lnTauMissed));
                 }
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
-                    if (const int yo = OpenDiffusionOf(*d, groups, par)) starts.push_back(InARing(*m, *d, yo, end));
+                    if (const int yo = OpenDiffusionOf(*d, groups, par)) starts.push_back(InARing(*m, *d, yo, end, false));
                 // What else the two groups hold had bent to the arcs' old
                 // places: it starts again too.
                 ContinuationStart c = Exchanged(x, y, end);
@@ -596,8 +608,13 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // times above); with the resistor at 1e-32 ohm, the
                 // diffusion stood in for it alone (2.1 times above). Its time
                 // a decade either way led back. The resistor with the
-                // diffusion's resistance, the diffusion at values that shape
-                // the spectrum, its time at the lowest measured frequency.
+                // diffusion's resistance, the diffusion's time at the lowest
+                // measured frequency and its B/Yo the resistor's new
+                // resistance: at a Yo that shapes the spectrum instead, the
+                // diffusion a small arc there, the short descent rose to 3.5
+                // times the end where a small C(RO) arc had fallen beside
+                // the other (1.3 times above), while with B/Yo at the
+                // resistor's it reaches the minimum.
                 // It comes after the exchanges: placed before them, in fits
                 // of a few thousand evaluations it took the share of the
                 // start that led out.
@@ -626,19 +643,32 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                   " with the resistance of the diffusion of parameter " + std::to_string(yo) +
                                   ", that diffusion at values that shape the spectrum";
                         starts.push_back(r);
-                    } else if (omegaMin > 0.0 && omegaMax > 0.0 && 2.0 * lnB > -std::log(omegaMax) &&
-                               2.0 * lnB < -std::log(omegaMin)) {
+                    } else if (diffusionTimeMeasured(lnB)) {
                         ContinuationStart r{"the resistance of the diffusion of parameter " + std::to_string(yo) +
                                                 " added to parameter " + std::to_string(d->resistor) +
-                                                ", that diffusion at values that shape the spectrum, its time at "
-                                                "the lowest measured frequency",
+                                                ", that diffusion's time at the lowest measured frequency, its "
+                                                "resistance that of the parameter",
                                             end};
                         r.ln[d->resistor] = ClampedLog(resistance);
-                        r.ln[yo] = ClampedLog(ShapingValue(par.Kind[yo], false, startValues[yo]));
                         r.ln[yo + 1] = -0.5 * std::log(omegaMin);
+                        r.ln[yo] = r.ln[yo + 1] - r.ln[d->resistor];
                         starts.push_back(r);
                     }
                 }
+                // Within the measured frequencies the diffusion of the end
+                // may have stood in for an arc in its own form: the ring in
+                // that form too. It comes after the starts above, and it is
+                // another form of the ring: in fits of a few thousand
+                // evaluations, where the least number of starts is all
+                // that is tried, it took the turn of the exchange with the
+                // rest of the groups reset (placed beside the other ring)
+                // or of the diffusion's time a decade shorter, which had
+                // led out.
+                for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
+                    if (const int yo = OpenDiffusionOf(*d, groups, par); yo && diffusionTimeMeasured(end[yo + 1])) {
+                        starts.push_back(InARing(*m, *d, yo, end, true));
+                        starts.back().anotherForm = true;
+                    }
                 // Where the arc that took the large feature is the less
                 // spread of the two, the small fast feature may have no arc
                 // of its own; the resistance it adds below its frequency

@@ -60,6 +60,10 @@ struct ContinuationStart {
     // groups hold takes its shape at their new places: after its first
     // evaluations it can stand well above the end and still lead below it.
     bool slowToShow = false;
+    // Another form of a start given already: it does not count towards the
+    // least number of starts a fit tries, so that in a small fit it takes
+    // no other start's turn.
+    bool anotherForm = false;
 };
 
 // The starts the end point of the current fit (LnValue, Error, the
@@ -76,7 +80,10 @@ struct ContinuationStart {
 //    their groups hold at values whose impedance is that of the data; where one
 //    of them holds a finite-space diffusion (O), the other arc, that arc
 //    and the diffusion each in the next one's place as well (the diffusion
-//    below its diffusion time is an arc of its own), and where that
+//    below its diffusion time is an arc of its own; taken as the reflective
+//    element's resistance B/(3 Yo) with a capacitance Yo B, and where its
+//    time lies within the measured frequencies also in its own form, an arc
+//    of B/Yo with the time constant B^2/3), and where that
 //    diffusion's time lies above the highest frequency (a resistance B/Yo
 //    at every measured one) and B/Yo exceeds the resistor's resistance, the
 //    exchange with the other arc given that resistance besides its
@@ -84,8 +91,8 @@ struct ContinuationStart {
 //    data; where its time lies within the measured frequencies and B/Yo
 //    exceeds the resistor's resistance (the diffusion may have taken the
 //    feature of that resistor), the resistor given B/Yo as well, the
-//    diffusion at values whose impedance is that of the data with its time
-//    at the lowest measured frequency; where the residuals
+//    diffusion's time at the lowest measured frequency and its B/Yo the
+//    resistor's new resistance; where the residuals
 //    miss a feature, right after the exchange, each of the two in turn at
 //    the time constant of the point the end misses most (with its
 //    neighbours), with a tenth of their resistance, the other with the rest

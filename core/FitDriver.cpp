@@ -309,7 +309,8 @@ constexpr double kGainOnTheWay = 0.25;
 // percent to a fit, whatever the circuit, and a small fit of a few thousand
 // evaluations still reaches the starts after its arcs' exchange (the arcs
 // at the missed feature, the ring, the exchange with the rest of their
-// groups reset), which once lay beyond its share.
+// groups reset), which once lay beyond its share. Another form of a start
+// already given (`anotherForm`) is not counted among them.
 constexpr double kScreeningShare = 0.03;
 constexpr int kLeastStarts = 6;
 // Rounds of continuations at most: each must lower chi-squared by more than
@@ -350,7 +351,7 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
         int tried = 0;
         for (const ContinuationStart& c : starts) {
             if (!untenable && tried >= kLeastStarts && static_cast<double>(screened) >= screeningBudget) break;
-            ++tried;
+            if (!c.anotherForm) ++tried;
             ParamArray<double> ln = c.ln;
             const long long before = g_evaluations;
             double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations, kSettledGain);

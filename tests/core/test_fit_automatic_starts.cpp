@@ -456,8 +456,25 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    that took the feature of its arc's resistor (8.3 ohm beside the
 //    resistor's 1.9, or beside 1e-32 ohm), and the slow diffusion's slope
 //    left out. The diffusion's time a decade either way led back; its
-//    resistance given to the resistor, the diffusion at values that shape
-//    the spectrum, to the minimum.
+//    resistance given to the resistor, the diffusion's time at the lowest
+//    measured frequency, to the minimum;
+//  - R(RC)(C(RO)) seed 32178 under modulus weighting and seeds 32436, 32838
+//    and 32798 under unity weighting, 2.1 times, 13 %, 8 % and 3 % above:
+//    a ring the other way round. At 32178 the (RC) arc held the slow
+//    diffusion's feature (48.6 ohm at 0.95 s where the minimum's diffusion
+//    holds 51 ohm, B^2/3 at 0.69 s), the diffusion, its time within the
+//    measured frequencies, the C(RO) arc's (14 ohm at 0.056 s beside the
+//    minimum's 10 ohm at 0.034 s), and that arc the small fast one. Each
+//    in the next one's place with the diffusion as the reflective
+//    element's resistance and capacitance led to another basin; with the
+//    diffusion in its own form, an arc of B/Yo, to the minimum;
+//  - R(RC)(C(RO)) seed 32131 under modulus weighting, 31 % above: the C(RO)
+//    arc small and fast beside the (RC) arc (0.38 ohm at 6.5e-5 s where
+//    the minimum's holds 1.5 ohm at 5e-3 s), its diffusion's time within
+//    the measured frequencies, and the slow diffusion's tail left out. The
+//    diffusion's resistance given to its resistor with a Yo that shapes
+//    the spectrum rose to 3.5 times the end in its short descent; with
+//    B/Yo at the resistor's new resistance it leads to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -545,6 +562,11 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 30616, 1},
         {"R(RC)(C(RO))", "long diffusion", 31210, 1},
         {"R(RC)(C(RO))", "", 31568, 1},
+        {"R(RC)(C(RO))", "", 32178, 1},
+        {"R(RC)(C(RO))", "", 32436, 0},
+        {"R(RC)(C(RO))", "", 32838, 0},
+        {"R(RC)(C(RO))", "", 32798, 0},
+        {"R(RC)(C(RO))", "", 32131, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
