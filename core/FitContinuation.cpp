@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/CircuitCode.h"
+#include "core/Evaluator.h"
 #include "core/FitDriver.h"
 #include "core/LocalDescent.h"
 #include "core/RoughSearch.h"
@@ -646,12 +647,12 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     } else if (diffusionTimeMeasured(lnB)) {
                         ContinuationStart r{"the resistance of the diffusion of parameter " + std::to_string(yo) +
                                                 " added to parameter " + std::to_string(d->resistor) +
-                                                ", that diffusion's time at the lowest measured frequency, its "
-                                                "resistance that of the parameter",
+                                                ", that diffusion's time at the lowest measured frequency and "
+                                                "its B/Yo that resistance",
                                             end};
                         r.ln[d->resistor] = ClampedLog(resistance);
                         r.ln[yo + 1] = -0.5 * std::log(omegaMin);
-                        r.ln[yo] = r.ln[yo + 1] - r.ln[d->resistor];
+                        r.ln[yo] = std::clamp(r.ln[yo + 1] - r.ln[d->resistor], -LnValueLimit, LnValueLimit);
                         starts.push_back(r);
                     }
                 }
