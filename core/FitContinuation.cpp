@@ -257,6 +257,7 @@ ContinuationStart InARing(const CodeArc& m, const CodeArc& d, int yo, const Para
     // B/Yo is 3 R in the reflective form (Yo B = C), R in the own form.
     c.ln[yo] = ClampedLog(std::exp(ownForm ? lnBNew - lnRM : lnTauM - lnRM - lnBNew));
     if (ownForm) c.what += ", the diffusion as an arc of B/Yo";
+    c.anotherForm = ownForm;
     return c;
 }
 
@@ -666,10 +667,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // or of the diffusion's time a decade shorter, which had
                 // led out.
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
-                    if (const int yo = OpenDiffusionOf(*d, groups, par); yo && diffusionTimeMeasured(end[yo + 1])) {
+                    if (const int yo = OpenDiffusionOf(*d, groups, par); yo && diffusionTimeMeasured(end[yo + 1]))
                         starts.push_back(InARing(*m, *d, yo, end, true));
-                        starts.back().anotherForm = true;
-                    }
                 // Where the arc that took the large feature is the less
                 // spread of the two, the small fast feature may have no arc
                 // of its own; the resistance it adds below its frequency
