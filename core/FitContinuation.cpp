@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/CircuitCode.h"
+#include "core/CircuitElements.h"
 #include "core/Evaluator.h"
 #include "core/FitDriver.h"
 #include "core/LocalDescent.h"
@@ -258,6 +260,67 @@ ContinuationStart InARing(const CodeArc& m, const CodeArc& d, int yo, const Para
     c.ln[yo] = ClampedLog(std::exp(ownForm ? lnBNew - lnRM : lnTauM - lnRM - lnBNew));
     if (ownForm) c.what += ", the diffusion as an arc of B/Yo";
     c.anotherForm = ownForm;
+    return c;
+}
+
+// The modulus of a finite-space diffusion's impedance at the angular
+// frequency omega, as the evaluator gives it.
+double DiffusionModulus(double yo, double b, double omega) {
+    const CircuitElement* o = CircuitElementOf('O');
+    double p[2] = {yo, b};
+    if (o->inverted == InvertedAt::SeriesLevel) p[0] = 1.0 / yo;
+    const Complex z = o->value(true, p, omega, 1.0 / omega);
+    return std::hypot(z.re, z.im);
+}
+
+// The exchange with each arc that holds a finite-space diffusion placed at
+// its new time constant by its resistor and that diffusion together. Placed
+// by the resistor alone, the capacitance is the one that resistor alone
+// would need: where the diffusion's impedance there is as large, the arc
+// lands a few times slower than the feature it is to take (5.4 ohm at
+// 0.043 s given to a C(RO) arc's resistor beside a diffusion of 8 ohm there
+// led back to the end; with the resistor and the diffusion's modulus at
+// that time constant, to the minimum). Null where no arc holds one.
+std::optional<ContinuationStart> ExchangedBesideTheirDiffusions(const CodeArc& x, const CodeArc& y,
+                                                                 const std::vector<Group>& groups,
+                                                                 const ParamSet& par, const ParamArray<double>& end) {
+    ContinuationStart c = Exchanged(x, y, end);
+    bool placed = false;
+    for (const CodeArc* d : {&x, &y}) {
+        const int yo = OpenDiffusionOf(*d, groups, par);
+        if (!yo) continue;
+        const double lnTau = LnTimeConstant(*d, c.ln);
+        const double resistance =
+            std::exp(c.ln[d->resistor]) + DiffusionModulus(std::exp(c.ln[yo]), std::exp(c.ln[yo + 1]), std::exp(-lnTau));
+        if (!std::isfinite(resistance)) continue;
+        c.ln[d->capacitive] = ExponentOf(*d, c.ln) * lnTau - std::log(resistance);
+        c.what += ", the arc of parameter " + std::to_string(d->capacitive) + " with its diffusion";
+        placed = true;
+    }
+    c.anotherForm = true;
+    if (!placed) return std::nullopt;
+    return c;
+}
+
+// Arc m and the finite-space diffusion of parameter yo (in another arc's
+// group) each in the other's place, both in the O element's own form: m
+// takes the diffusion's resistance B/Yo at its time B^2/3, the diffusion
+// m's resistance and time constant. The ring of three with the other arc
+// left where it is: where the slow tail of a diffusion is the slower
+// feature, an arc can hold it as well as the diffusion would, and the
+// diffusion an arc's feature better than the arc.
+ContinuationStart ArcAndDiffusionExchanged(const CodeArc& m, int yo, const ParamArray<double>& end) {
+    ContinuationStart c{"the arc of parameter " + std::to_string(m.capacitive) + " and the diffusion of parameter " +
+                            std::to_string(yo) + " each in the other's place",
+                        end};
+    PlainExponents(m, m, c.ln);
+    const double lnB = end[yo + 1], lnYo = end[yo];
+    const double lnTauM = LnTimeConstant(m, end), lnRM = end[m.resistor];
+    PlaceArc(m, ClampedLog(std::exp(lnB - lnYo)), 2.0 * lnB - std::log(3.0), c.ln);
+    const double lnBNew = 0.5 * (std::log(3.0) + lnTauM);
+    c.ln[yo + 1] = ClampedLog(std::exp(lnBNew));
+    c.ln[yo] = ClampedLog(std::exp(lnBNew - lnRM));
+    c.anotherForm = true;
     return c;
 }
 
@@ -669,6 +732,13 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (const int yo = OpenDiffusionOf(*d, groups, par); yo && diffusionTimeMeasured(end[yo + 1]))
                         starts.push_back(InARing(*m, *d, yo, end, true));
+                // The exchange with the arcs placed beside their diffusions,
+                // and each arc with the diffusion of the other's group: like
+                // the ring's own form, other forms of starts above, which in
+                // a small fit take no other start's turn.
+                if (auto c = ExchangedBesideTheirDiffusions(x, y, groups, par, end)) starts.push_back(*c);
+                for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
+                    if (const int yo = OpenDiffusionOf(*d, groups, par)) starts.push_back(ArcAndDiffusionExchanged(*m, yo, end));
                 // Where the arc that took the large feature is the less
                 // spread of the two, the small fast feature may have no arc
                 // of its own; the resistance it adds below its frequency

@@ -60,7 +60,9 @@ struct ContinuationStart {
     // groups hold takes its shape at their new places: after its first
     // evaluations it can stand well above the end and still lead below it.
     bool slowToShow = false;
-    // Another form of a start given already: it does not count towards the
+    // Another form of a start given already (the ring in the diffusion's
+    // own form, the exchange beside the arcs' diffusions, the ring of two
+    // that leaves the other arc in place): it does not count towards the
     // least number of starts a fit tries, so that in a small fit it takes
     // no other start's turn.
     bool anotherForm = false;
@@ -92,7 +94,12 @@ struct ContinuationStart {
 //    exceeds the resistor's resistance (the diffusion may have taken the
 //    feature of that resistor), the resistor given B/Yo as well, the
 //    diffusion's time at the lowest measured frequency and its B/Yo the
-//    resistor's new resistance; where the residuals
+//    resistor's new resistance; then the exchange with each arc that holds
+//    a finite-space diffusion given the capacitance for its resistor and
+//    the diffusion's modulus at its new time constant together, and each
+//    arc and the diffusion of the other arc's group each in the other's
+//    place (an arc can hold a slow diffusion's tail, and the diffusion an
+//    arc's feature); where the residuals
 //    miss a feature, right after the exchange, each of the two in turn at
 //    the time constant of the point the end misses most (with its
 //    neighbours), with a tenth of their resistance, the other with the rest

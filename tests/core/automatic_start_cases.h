@@ -49,6 +49,9 @@ struct Circuit {
     std::vector<size_t> exponents;
     // The circuit's values in the order of the code, drawn for one spectrum.
     std::function<std::vector<double>(Draw&)> values;
+    // Other readings of the same values, where the circuit can describe a
+    // feature with another of its elements (empty for none).
+    std::function<std::vector<std::vector<double>>(const std::vector<double>&)> readings = {};
 };
 
 // An admittance in parallel with the impedance z.
@@ -64,6 +67,21 @@ inline std::vector<double> LithiumCellValues(Draw& d, double bLow, double bHigh)
     const double r0 = d.Decades(-1, 1), r1 = d.Decades(0, 2), t1 = d.Decades(-5, -3), r2 = d.Decades(0, 2);
     const double t2 = t1 * d.Decades(1, 2.5), b = d.Decades(bLow, bHigh);
     return std::vector<double>{r0, r1, t1 / r1, t2 / r2, r2, b / (r2 * d.Decades(-0.5, 1)), b};
+}
+
+// The cell read the other way: the first arc holding the diffusion's
+// feature and the diffusion the arc's. Below its time B^2 the diffusion is
+// an arc of B / Yo whose time constant is B^2 / 3, and over the measured
+// frequencies a slow diffusion's tail can be held by an arc as well, so
+// with noise either reading can lie lower.
+inline std::vector<std::vector<double>> LithiumCellReadings(const std::vector<double>& p) {
+    std::vector<double> q = p;
+    const double tau1 = p[1] * p[2], b = std::sqrt(3.0 * tau1);
+    q[1] = p[6] / p[5];
+    q[2] = p[6] * p[6] / 3.0 / q[1];
+    q[6] = b;
+    q[5] = b / p[1];
+    return {q};
 }
 
 inline Cplx RandlesCpe(const std::vector<double>& p, double w) {
@@ -99,7 +117,8 @@ inline const std::vector<Circuit>& Circuits() {
              const double n1 = d.U(0.6, 0.95), n2 = d.U(0.6, 0.95), l = r0 / (TwoPi * d.Decades(3, 4.5));
              return std::vector<double>{l, r0, CpeFor(t1, n1, r1), n1, r1, CpeFor(t2, n2, r2), n2, r2};
          }},
-        {"R(RC)(C(RO))", "", LithiumCell, {}, [](Draw& d) { return LithiumCellValues(d, -0.5, 1); }},
+        {"R(RC)(C(RO))", "", LithiumCell, {}, [](Draw& d) { return LithiumCellValues(d, -0.5, 1); },
+         LithiumCellReadings},
         {"R(CR)", "",
          [](const std::vector<double>& p, double w) { return p[0] + Arc(J * w * p[1], p[2]); },
          {},
@@ -155,7 +174,8 @@ inline const std::vector<Circuit>& Circuits() {
         // The same cell with a diffusion time B^2 of 100 to 1000 s, far below
         // the lowest frequency: the fit's value of B is nearly free from
         // some ten times its own upwards.
-        {"R(RC)(C(RO))", "long diffusion", LithiumCell, {}, [](Draw& d) { return LithiumCellValues(d, 1, 1.5); }},
+        {"R(RC)(C(RO))", "long diffusion", LithiumCell, {}, [](Draw& d) { return LithiumCellValues(d, 1, 1.5); },
+         LithiumCellReadings},
         // The same cell whose first arc lies above the highest frequency (a
         // geometric capacitance): only its onset shows at the top of the
         // spectrum.
@@ -165,7 +185,8 @@ inline const std::vector<Circuit>& Circuits() {
              const double t1 = d.Decades(-0.7, -0.2) / (TwoPi * FMax);
              v[2] = t1 / v[1];
              return v;
-         }},
+         },
+         LithiumCellReadings},
         // One arc beside a diffusion as large as it, at the low end of the
         // spectrum: the constant-phase element can take either the arc or
         // the diffusion's slope.
@@ -198,12 +219,16 @@ inline Case LoadCase(size_t c, int seed) {
 
 // The least-squares minimum of the spectrum in memory: the lowest chi-squared
 // the descent reaches from the circuit's own values, from `end` (where a fit
-// ended) and from six starts spread up to half a decade about them (a tenth
-// of that for exponents).
+// ended), from the other readings of both and from six starts spread up to
+// half a decade about the values and the end (a tenth of that for
+// exponents).
 inline double ReferenceMinimum(const Case& k, int weighting, const std::vector<double>& end) {
     std::mt19937 gen(12345);
     std::uniform_real_distribution<double> u(-0.5, 0.5);
     std::vector<std::vector<double>> starts = {k.truth, end};
+    if (k.circuit->readings)
+        for (const std::vector<double>* v : {&k.truth, &end})
+            for (const std::vector<double>& r : k.circuit->readings(*v)) starts.push_back(r);
     for (int s = 0; s < 6; ++s) {
         std::vector<double> p = s % 2 ? end : k.truth;
         for (size_t j = 0; j < p.size(); ++j) {

@@ -474,7 +474,23 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    the measured frequencies, and the slow diffusion's tail left out. The
 //    diffusion's resistance given to its resistor with a Yo that shapes
 //    the spectrum rose to 3.5 times the end in its short descent; with
-//    B/Yo at the resistor's new resistance it leads to the minimum.
+//    B/Yo at the resistor's new resistance it leads to the minimum;
+//  - R(RC)(C(RO)) seed 33989 under unity weighting, 29 % above: the (RC)
+//    arc on the C(RO) arc's feature (5.4 ohm at 0.043 s) and the C(RO)
+//    arc's resistor at 0.4 ohm on the (RC) arc's. Exchanged at the
+//    resistor's resistance alone, the C(RO) arc's capacitor took 0.008 F
+//    beside a diffusion of 8 ohm at that time constant, and the descent
+//    returned; with the capacitor for the resistor and the diffusion
+//    together, to the minimum;
+//  - R(RC)(C(RO)) seed 35458 under both weightings (12 % above), long
+//    diffusion seeds 36643 and 35746 and geometric capacitance seed 35609
+//    under unity weighting (8 %, 9 % and 5 %): the circuit's own reading
+//    where the minimum is the other one, the (RC) arc on the slow
+//    diffusion's feature (at 35458 6.3 ohm at 1.7 s) and the diffusion, its
+//    time now 0.012 s, on the arc's. No start moved the two alone; the arc
+//    and the diffusion each in the other's place lead to the minimum. The
+//    reference reads the circuit's values and the end that way too: before,
+//    it settled where these fits ended.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -567,6 +583,12 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 32838, 0},
         {"R(RC)(C(RO))", "", 32798, 0},
         {"R(RC)(C(RO))", "", 32131, 1},
+        {"R(RC)(C(RO))", "", 33989, 0},
+        {"R(RC)(C(RO))", "", 35458, 0},
+        {"R(RC)(C(RO))", "", 35458, 1},
+        {"R(RC)(C(RO))", "long diffusion", 36643, 0},
+        {"R(RC)(C(RO))", "long diffusion", 35746, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 35609, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
