@@ -63,8 +63,9 @@ struct ContinuationStart {
     // Another form of a start given already (the ring in the diffusion's
     // own form, the exchange beside the arcs' diffusions, the ring of two
     // that leaves the other arc in place): it does not count towards the
-    // least number of starts a fit tries, so that in a small fit it takes
-    // no other start's turn.
+    // least number of starts a fit tries, nor do its evaluations count in
+    // the share they are tried within, so that it takes no other start's
+    // turn.
     bool anotherForm = false;
 };
 

@@ -310,7 +310,10 @@ constexpr double kGainOnTheWay = 0.25;
 // evaluations still reaches the starts after its arcs' exchange (the arcs
 // at the missed feature, the ring, the exchange with the rest of their
 // groups reset), which once lay beyond its share. Another form of a start
-// already given (`anotherForm`) is not counted among them.
+// already given (`anotherForm`) is not counted among them, nor are its
+// evaluations counted in that share: counted there, it took the turn of the
+// arc above the highest frequency that had led a geometric capacitance to
+// its minimum (3.9 % above instead).
 constexpr double kScreeningShare = 0.03;
 constexpr int kLeastStarts = 6;
 // Rounds of continuations at most: each must lower chi-squared by more than
@@ -355,7 +358,7 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
             ParamArray<double> ln = c.ln;
             const long long before = g_evaluations;
             double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations, kSettledGain);
-            screened += g_evaluations - before;
+            if (!c.anotherForm) screened += g_evaluations - before;
             const double promising = c.slowToShow ? kSlowPromisingReach : kPromisingReach;
             if (!s.Run.StopRequested && (&c == descendedWhole || reached < promising * end)) {
                 double lastReached = reached;
