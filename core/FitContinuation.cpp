@@ -284,6 +284,7 @@ double DiffusionModulus(double yo, double b, double omega) {
 std::optional<ContinuationStart> ExchangedBesideTheirDiffusions(const CodeArc& x, const CodeArc& y,
                                                                  const std::vector<Group>& groups,
                                                                  const ParamSet& par, const ParamArray<double>& end) {
+    if (!OpenDiffusionOf(x, groups, par) && !OpenDiffusionOf(y, groups, par)) return std::nullopt;
     ContinuationStart c = Exchanged(x, y, end);
     bool placed = false;
     for (const CodeArc* d : {&x, &y}) {
