@@ -284,11 +284,12 @@ double DiffusionModulus(double yo, double b, double omega) {
 std::optional<ContinuationStart> ExchangedBesideTheirDiffusions(const CodeArc& x, const CodeArc& y,
                                                                  const std::vector<Group>& groups,
                                                                  const ParamSet& par, const ParamArray<double>& end) {
-    if (!OpenDiffusionOf(x, groups, par) && !OpenDiffusionOf(y, groups, par)) return std::nullopt;
+    const std::pair<const CodeArc*, int> held[] = {{&x, OpenDiffusionOf(x, groups, par)},
+                                                   {&y, OpenDiffusionOf(y, groups, par)}};
+    if (!held[0].second && !held[1].second) return std::nullopt;
     ContinuationStart c = Exchanged(x, y, end);
     bool placed = false;
-    for (const CodeArc* d : {&x, &y}) {
-        const int yo = OpenDiffusionOf(*d, groups, par);
+    for (const auto& [d, yo] : held) {
         if (!yo) continue;
         const double lnTau = LnTimeConstant(*d, c.ln);
         const double resistance =
