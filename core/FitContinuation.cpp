@@ -280,13 +280,12 @@ double DiffusionModulus(double yo, double b, double omega) {
 // lands a few times slower than the feature it is to take (5.4 ohm at
 // 0.043 s given to a C(RO) arc's resistor beside a diffusion of 8 ohm there
 // led back to the end; with the resistor and the diffusion's modulus at
-// that time constant, to the minimum). Null where no arc holds one.
-std::optional<ContinuationStart> ExchangedBesideTheirDiffusions(const CodeArc& x, const CodeArc& y,
-                                                                 const std::vector<Group>& groups,
-                                                                 const ParamSet& par, const ParamArray<double>& end) {
-    const std::pair<const CodeArc*, int> held[] = {{&x, OpenDiffusionOf(x, groups, par)},
-                                                   {&y, OpenDiffusionOf(y, groups, par)}};
-    if (!held[0].second && !held[1].second) return std::nullopt;
+// that time constant, to the minimum). yoX and yoY are the diffusions the
+// arcs' groups hold (0 for none). Null where neither holds one.
+std::optional<ContinuationStart> ExchangedBesideTheirDiffusions(const CodeArc& x, int yoX, const CodeArc& y, int yoY,
+                                                                 const ParamArray<double>& end) {
+    if (!yoX && !yoY) return std::nullopt;
+    const std::pair<const CodeArc*, int> held[] = {{&x, yoX}, {&y, yoY}};
     ContinuationStart c = Exchanged(x, y, end);
     bool placed = false;
     for (const auto& [d, yo] : held) {
@@ -634,6 +633,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             const CodeArc& plainer = LessSpread(x, y, end);
             const CodeArc& spread = &plainer == &x ? y : x;
             if (Exchangeable(par, x, y)) {
+                // The diffusion each arc's groups hold (0 for none).
+                const int yoX = OpenDiffusionOf(x, groups, par), yoY = OpenDiffusionOf(y, groups, par);
+                auto diffusionOf = [&](const CodeArc* a) { return a == &x ? yoX : yoY; };
                 // What else a group holds (a diffusion in series with the
                 // arc's resistor) had bent to the arc's old place: the
                 // descent from the exchange falls slowly at first.
@@ -644,7 +646,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     starts.push_back(atTheMissedFeature(y, x, lnTauMissed));
                 }
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
-                    if (const int yo = OpenDiffusionOf(*d, groups, par)) starts.push_back(InARing(*m, *d, yo, end, false));
+                    if (const int yo = diffusionOf(d)) starts.push_back(InARing(*m, *d, yo, end, false));
                 // What else the two groups hold had bent to the arcs' old
                 // places: it starts again too.
                 ContinuationStart c = Exchanged(x, y, end);
@@ -693,7 +695,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // resistor that held more, took the share of the start that
                 // led one fit to its minimum.
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)}) {
-                    const int yo = OpenDiffusionOf(*d, groups, par);
+                    const int yo = diffusionOf(d);
                     if (!yo) continue;
                     // The diffusion time is B squared.
                     const double lnB = end[yo + 1];
@@ -732,15 +734,15 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // or of the diffusion's time a decade shorter, which had
                 // led out.
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
-                    if (const int yo = OpenDiffusionOf(*d, groups, par); yo && diffusionTimeMeasured(end[yo + 1]))
+                    if (const int yo = diffusionOf(d); yo && diffusionTimeMeasured(end[yo + 1]))
                         starts.push_back(InARing(*m, *d, yo, end, true));
                 // The exchange with the arcs placed beside their diffusions,
                 // and each arc with the diffusion of the other's group: like
                 // the ring's own form, other forms of starts above, which in
                 // a small fit take no other start's turn.
-                if (auto c = ExchangedBesideTheirDiffusions(x, y, groups, par, end)) starts.push_back(*c);
+                if (auto c = ExchangedBesideTheirDiffusions(x, yoX, y, yoY, end)) starts.push_back(*c);
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
-                    if (const int yo = OpenDiffusionOf(*d, groups, par)) starts.push_back(ArcAndDiffusionExchanged(*m, yo, end));
+                    if (const int yo = diffusionOf(d)) starts.push_back(ArcAndDiffusionExchanged(*m, yo, end));
                 // Where the arc that took the large feature is the less
                 // spread of the two, the small fast feature may have no arc
                 // of its own; the resistance it adds below its frequency
