@@ -263,6 +263,27 @@ ContinuationStart InARing(const CodeArc& m, const CodeArc& d, int yo, const Para
     return c;
 }
 
+// The ring where arc m's time constant lies more than a decade beyond the
+// lowest measured frequency's: m is a capacitance in series there, and it
+// may stand in for the slope of a diffusion slower than the spectrum (a
+// capacitor of 35 F beside a resistor of 1e32 ohm where the minimum's
+// diffusion has a time of 2e4 s). Placed at m's resistance and time
+// constant, the diffusion's B ran to the clamp and its Yo to nothing, and
+// the descent led to another basin 6 % above the minimum. Here the
+// diffusion is a Warburg slope whose modulus at the lowest frequency is
+// the capacitance's there, Yo = C sqrt(omega), its time a decade beyond
+// that frequency's.
+ContinuationStart InARingAsASlope(const CodeArc& m, const CodeArc& d, int yo, const ParamArray<double>& end,
+                                  double omegaMin) {
+    ContinuationStart c = InARing(m, d, yo, end, false);
+    const double lnC = LnTimeConstant(m, end) - end[m.resistor];
+    c.ln[yo] = ClampedLog(std::exp(lnC + 0.5 * std::log(omegaMin)));
+    c.ln[yo + 1] = ClampedLog(std::sqrt(10.0 / omegaMin));
+    c.what += ", the diffusion a slope in the place of the capacitance";
+    c.anotherForm = true;
+    return c;
+}
+
 // The modulus of a finite-space diffusion's impedance at the angular
 // frequency omega, as the evaluator gives it.
 double DiffusionModulus(double yo, double b, double omega) {
@@ -322,6 +343,24 @@ ContinuationStart ArcAndDiffusionExchanged(const CodeArc& m, int yo, const Param
     c.ln[yo + 1] = ClampedLog(std::exp(lnBNew));
     c.ln[yo] = ClampedLog(std::exp(lnBNew - lnRM));
     c.anotherForm = true;
+    return c;
+}
+
+// The exchange above where the diffusion's time B^2 lies beyond the lowest
+// measured frequency's: the diffusion is a Warburg slope at every measured
+// frequency, and the arc in its place a capacitance whose modulus at the
+// lowest frequency is the slope's there, C = Yo / sqrt(omega), its time
+// constant a decade beyond that frequency's. At the diffusion's B/Yo and
+// B^2/3 instead, the arc took 2.8 ohm at 37 s where the minimum holds a
+// capacitance of 12.6 F (beside 44 ohm), and the descent led to another
+// basin, 4 % above an end that lay 2 % above the minimum.
+ContinuationStart ArcAsACapacitanceAndDiffusionExchanged(const CodeArc& m, int yo, const ParamArray<double>& end,
+                                                         double omegaMin) {
+    ContinuationStart c = ArcAndDiffusionExchanged(m, yo, end);
+    const double lnC = end[yo] - 0.5 * std::log(omegaMin);
+    const double lnTau = std::log(10.0 / omegaMin);
+    PlaceArc(m, lnTau - lnC, lnTau, c.ln);
+    c.what += ", the arc a capacitance in the place of the slope";
     return c;
 }
 
@@ -559,6 +598,14 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     const ParamSet& par = s.Params;
     const ParamArray<double>& end = par.LnValue;
     std::vector<ContinuationStart> starts;
+    // Further forms of the ring and of the exchanges beside a diffusion come
+    // after every other start. Tried with the exchanges, at the minimum of a
+    // measured-like spectrum of R(RC)(C(RO)), where no start leads lower,
+    // they raised what the end of a run costs from 4.7 % of the fit's
+    // evaluations to 5.5 %; last, they are reached where an element left
+    // the spectrum (every start is tried) and in small fits within their
+    // share, where they led ends up to 10 % above to the minimum.
+    std::vector<ContinuationStart> later;
     const std::vector<Group> groups = GroupsOfCode(s.Circuit.Code);
 
     const std::vector<int> degenerate = DegenerateParameters(fit);
@@ -647,6 +694,27 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 }
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (const int yo = diffusionOf(d)) starts.push_back(InARing(*m, *d, yo, end, false));
+                // The ring the other way round, the diffusion in m's own
+                // group: m on d's feature, d on the diffusion's and the
+                // diffusion on m's. Where the end is the circuit's own
+                // reading (the C(RO) arc on 6 ohm at 4e-3 s, its diffusion
+                // 36 ohm at 0.07 s, the (RC) arc on 40 ohm at 7e-5 s), the
+                // minimum can be this one, 2 % lower; no start above leads
+                // there. Another form of the ring: it takes no other
+                // start's turn.
+                for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
+                    if (const int yo = diffusionOf(m); yo && !diffusionOf(d)) {
+                        later.push_back(InARing(*m, *d, yo, end, false));
+                        later.back().anotherForm = true;
+                    }
+                // Another form of the ring, where the arc that gives the
+                // diffusion its place is a capacitance at every measured
+                // frequency.
+                if (omegaMin > 0.0)
+                    for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
+                        if (const int yo = diffusionOf(d);
+                            yo && LnTimeConstant(*m, end) > -std::log(omegaMin) + kLn10)
+                            later.push_back(InARingAsASlope(*m, *d, yo, end, omegaMin));
                 // What else the two groups hold had bent to the arcs' old
                 // places: it starts again too.
                 ContinuationStart c = Exchanged(x, y, end);
@@ -660,6 +728,26 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 }
                 c.what += ", the rest of their groups at values that shape the spectrum";
                 if (reset) starts.push_back(c);
+                // The diffusion's Yo that shapes the spectrum gives it the
+                // whole spectrum's modulus at the lowest frequency. Beside
+                // a large resistance elsewhere in the circuit (a geometric
+                // capacitance's 98 ohm, where the arc the diffusion's group
+                // now holds has 1.9 ohm) it adds a hundred ohms there, and
+                // the descent took the other arc out of the spectrum (1 %
+                // above an end that lay 7 % above the minimum). Another
+                // form: each diffusion with its arc's new resistance as
+                // its modulus at the lowest frequency.
+                if (omegaMin > 0.0)
+                    for (const CodeArc* arc : {&x, &y}) {
+                        const int yo = diffusionOf(arc);
+                        if (!yo || par.Fixed[yo]) continue;
+                        ContinuationStart r = c;
+                        r.ln[yo] = ClampedLog(1.0 / (std::exp(r.ln[arc->resistor]) * std::sqrt(omegaMin)));
+                        r.what += ", the diffusion of parameter " + std::to_string(yo) +
+                                  " at its arc's resistance at the lowest frequency";
+                        r.anotherForm = true;
+                        later.push_back(r);
+                    }
                 // A finite-space diffusion whose time lies above the highest
                 // frequency is the resistance B/Yo at every measured one: its
                 // arc's feature is that of its resistor and the diffusion
@@ -743,6 +831,10 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 if (auto c = ExchangedBesideTheirDiffusions(x, yoX, y, yoY, end)) starts.push_back(*c);
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (const int yo = diffusionOf(d)) starts.push_back(ArcAndDiffusionExchanged(*m, yo, end));
+                if (omegaMin > 0.0)
+                    for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
+                        if (const int yo = diffusionOf(d); yo && 2.0 * end[yo + 1] > -std::log(omegaMin))
+                            later.push_back(ArcAsACapacitanceAndDiffusionExchanged(*m, yo, end, omegaMin));
                 // Where the arc that took the large feature is the less
                 // spread of the two, the small fast feature may have no arc
                 // of its own; the resistance it adds below its frequency
@@ -915,7 +1007,10 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             }
         }
     }
-    if (degenerate.empty() && !misfit) return starts;
+    if (degenerate.empty() && !misfit) {
+        starts.insert(starts.end(), later.begin(), later.end());
+        return starts;
+    }
     ContinuationStart fromStart{"the start values", end};
     for (int k = 1; k <= par.FreeCount; ++k) {
         const int j = par.FreeIndex[k];
@@ -1182,6 +1277,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             }
         }
     }
+    starts.insert(starts.end(), later.begin(), later.end());
     return starts;
 }
 

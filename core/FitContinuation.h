@@ -80,13 +80,21 @@ struct ContinuationStart {
 //    element, an arc beside one with a diffusion branch): their resistances
 //    and time constants exchanged (slow to show where a group holds more
 //    than its arc, as a diffusion branch), and the same with whatever else
-//    their groups hold at values whose impedance is that of the data; where one
+//    their groups hold at values whose impedance is that of the data (again
+//    with each diffusion's modulus at the lowest frequency its arc's new
+//    resistance: beside a large resistance elsewhere the value that shapes
+//    the spectrum makes the diffusion far too large); where one
 //    of them holds a finite-space diffusion (O), the other arc, that arc
 //    and the diffusion each in the next one's place as well (the diffusion
 //    below its diffusion time is an arc of its own; taken as the reflective
 //    element's resistance B/(3 Yo) with a capacitance Yo B, and where its
 //    time lies within the measured frequencies also in its own form, an arc
-//    of B/Yo with the time constant B^2/3), and where that
+//    of B/Yo with the time constant B^2/3; the ring the other way round
+//    too, the diffusion in the first arc's own group; where the arc that
+//    gives the diffusion its place is a capacitance at every measured
+//    frequency, its time constant a decade beyond the lowest frequency's,
+//    also the diffusion as a slope with that capacitance's modulus at the
+//    lowest frequency), and where that
 //    diffusion's time lies above the highest frequency (a resistance B/Yo
 //    at every measured one) and B/Yo exceeds the resistor's resistance, the
 //    exchange with the other arc given that resistance besides its
@@ -100,7 +108,9 @@ struct ContinuationStart {
 //    the diffusion's modulus at its new time constant together, and each
 //    arc and the diffusion of the other arc's group each in the other's
 //    place (an arc can hold a slow diffusion's tail, and the diffusion an
-//    arc's feature); where the residuals
+//    arc's feature; where the diffusion's time lies beyond the lowest
+//    frequency, a slope there, also with the arc a capacitance of the
+//    slope's modulus at the lowest frequency); where the residuals
 //    miss a feature, right after the exchange, each of the two in turn at
 //    the time constant of the point the end misses most (with its
 //    neighbours), with a tenth of their resistance, the other with the rest
@@ -187,6 +197,11 @@ struct ContinuationStart {
 //    the lower half of the measured frequencies with its resistance kept
 //    (spread that far, its time constant says little of where its feature
 //    lies).
+// The further forms of the ring and of the exchanges beside a diffusion
+// (the ring the other way round, the diffusion as a slope, the diffusion at
+// its arc's resistance, the arc as a capacitance) come after all of these:
+// with the exchanges, where no start leads lower, they cost more than the
+// end of a run may.
 std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues, const FitOptions& fit);
 
 // The runs test of the residuals' signs along the spectrum (calculated rows

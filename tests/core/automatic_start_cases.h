@@ -69,19 +69,41 @@ inline std::vector<double> LithiumCellValues(Draw& d, double bLow, double bHigh)
     return std::vector<double>{r0, r1, t1 / r1, t2 / r2, r2, b / (r2 * d.Decades(-0.5, 1)), b};
 }
 
-// The cell read the other way: the first arc holding the diffusion's
+// The cell read the other ways: the first arc holding the diffusion's
 // feature and the diffusion the arc's. Below its time B^2 the diffusion is
 // an arc of B / Yo whose time constant is B^2 / 3, and over the measured
 // frequencies a slow diffusion's tail can be held by an arc as well, so
-// with noise either reading can lie lower.
+// with noise either reading can lie lower. And the three features in a
+// ring, either way round: each arc and the diffusion on the next one's.
 inline std::vector<std::vector<double>> LithiumCellReadings(const std::vector<double>& p) {
+    const double tau1 = p[1] * p[2], tau2 = p[4] * p[3];
+    const double rDiffusion = p[6] / p[5], tauDiffusion = p[6] * p[6] / 3.0;
+    // The diffusion with the resistance r and the time constant tau.
+    auto diffusion = [](std::vector<double>& q, double r, double tau) {
+        q[6] = std::sqrt(3.0 * tau);
+        q[5] = q[6] / r;
+    };
     std::vector<double> q = p;
-    const double tau1 = p[1] * p[2], b = std::sqrt(3.0 * tau1);
-    q[1] = p[6] / p[5];
-    q[2] = p[6] * p[6] / 3.0 / q[1];
-    q[6] = b;
-    q[5] = b / p[1];
-    return {q};
+    q[1] = rDiffusion;
+    q[2] = tauDiffusion / q[1];
+    diffusion(q, p[1], tau1);
+    // The first arc on the second's feature, the second on the diffusion's
+    // and the diffusion on the first arc's.
+    std::vector<double> forward = p;
+    forward[1] = p[4];
+    forward[2] = tau2 / p[4];
+    forward[4] = rDiffusion;
+    forward[3] = tauDiffusion / rDiffusion;
+    diffusion(forward, p[1], tau1);
+    // The first arc on the diffusion's feature, the second on the first's
+    // and the diffusion on the second's.
+    std::vector<double> reverse = p;
+    reverse[1] = rDiffusion;
+    reverse[2] = tauDiffusion / rDiffusion;
+    reverse[4] = p[1];
+    reverse[3] = tau1 / p[1];
+    diffusion(reverse, p[4], tau2);
+    return {q, forward, reverse};
 }
 
 inline Cplx RandlesCpe(const std::vector<double>& p, double w) {

@@ -491,6 +491,33 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    and the diffusion each in the other's place lead to the minimum. The
 //    reference reads the circuit's values and the end that way too: before,
 //    it settled where these fits ended.
+//  - geometric capacitance seed 39765 under unity weighting, 7 % above:
+//    the arcs exchanged and the C(RO) arc's diffusion out of the spectrum
+//    (Yo at 4e18). Exchanged back with the diffusion at a Yo that shapes
+//    the spectrum, the diffusion stood for the whole spectrum's modulus at
+//    the lowest frequency, a hundred ohms beside its arc's 1.9, and the
+//    descent took the (RC) arc out; with the arc's resistance as the
+//    diffusion's modulus there, it leads to the minimum;
+//  - long diffusion seed 38566 under unity weighting, 10 % above: the (RC)
+//    arc a capacitance of 35 F beside 1e32 ohm in the place of the slow
+//    diffusion's slope, the C(RO) arc on the (RC) arc's feature and the
+//    diffusion, its time 0.09 s, on the C(RO) arc's. Each in the next one's
+//    place, the diffusion took the capacitance as B at the clamp and Yo
+//    near nothing and led to another basin; as a slope with the
+//    capacitance's modulus at the lowest frequency, to the minimum.
+//  - geometric capacitance seed 39003 under both weightings, 2 % above:
+//    the other way round. The end's diffusion a slope slower than the
+//    spectrum (B^2 at 110 s) and its (RC) arc on a small arc (0.63 ohm at
+//    0.19 s), where the minimum holds that arc with the diffusion (B/Yo at
+//    B^2/3) and the slope with the (RC) arc as a capacitance (12.6 F beside
+//    44 ohm). The arc and the diffusion each in the other's place at B/Yo
+//    and B^2/3 led 4 % above the end; with the arc a capacitance of the
+//    slope's modulus at the lowest frequency, to the minimum.
+//  - R(RC)(C(RO)) seed 39181 under unity weighting, 2 % above: the end the
+//    circuit's own reading, the minimum the ring the other way round from
+//    the one above: the (RC) arc on the diffusion's feature, the C(RO) arc
+//    on the (RC) arc's and the diffusion on the C(RO) arc's. The ring was
+//    given only with the diffusion in the other arc's group.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -589,6 +616,11 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 36643, 0},
         {"R(RC)(C(RO))", "long diffusion", 35746, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 35609, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 39765, 0},
+        {"R(RC)(C(RO))", "long diffusion", 38566, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 39003, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 39003, 1},
+        {"R(RC)(C(RO))", "", 39181, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
