@@ -61,8 +61,9 @@ struct ContinuationStart {
     // evaluations it can stand well above the end and still lead below it.
     bool slowToShow = false;
     // Another form of a start given already (the ring in the diffusion's
-    // own form, the exchange beside the arcs' diffusions, the ring of two
-    // that leaves the other arc in place): it does not count towards the
+    // own form or the other way round, the exchange beside the arcs'
+    // diffusions, the ring of two that leaves the other arc in place, and
+    // the further forms that come last): it does not count towards the
     // least number of starts a fit tries, nor do its evaluations count in
     // the share they are tried within, so that it takes no other start's
     // turn.
