@@ -601,10 +601,10 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // Further forms of the ring and of the exchanges beside a diffusion come
     // after every other start. Tried with the exchanges, at the minimum of a
     // measured-like spectrum of R(RC)(C(RO)), where no start leads lower,
-    // they raised what the end of a run costs from 4.7 % of the fit's
-    // evaluations to 5.5 %; last, they are reached where an element left
-    // the spectrum (every start is tried) and in small fits within their
-    // share, where they led ends up to 10 % above to the minimum.
+    // four of them raised what the end of a run costs from 4.7 % of the
+    // fit's evaluations to 5.5 %; last, they are reached where an element
+    // left the spectrum (every start is tried) and in small fits within
+    // their share, where they led ends up to 43 % above to the minimum.
     std::vector<ContinuationStart> later;
     const std::vector<Group> groups = GroupsOfCode(s.Circuit.Code);
 
@@ -728,6 +728,30 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 }
                 c.what += ", the rest of their groups at values that shape the spectrum";
                 if (reset) starts.push_back(c);
+                // The arc that holds a diffusion in the other's place with
+                // that diffusion: the other arc may have held the feature of
+                // both (633 ohm at 0.67 s where the minimum's arc holds
+                // 42 ohm at 0.04 s and its diffusion 593 ohm at 0.08 s).
+                // Exchanged at the resistor's alone, the descent led to
+                // another basin five times above the end; with a tenth on
+                // the resistor, 1400 times. Here the resistor takes half
+                // the other arc's resistance at its time constant and the
+                // diffusion, in its own form, the other half.
+                for (const CodeArc* arc : {&x, &y}) {
+                    const int yo = diffusionOf(arc);
+                    if (!yo || par.Fixed[yo]) continue;
+                    const CodeArc* other = arc == &x ? &y : &x;
+                    ContinuationStart r = Exchanged(x, y, end);
+                    const double lnR = end[other->resistor], lnTau = LnTimeConstant(*other, end);
+                    PlaceArc(*arc, lnR + std::log(0.5), lnTau, r.ln);
+                    const double lnB = 0.5 * (std::log(3.0) + lnTau);
+                    r.ln[yo + 1] = ClampedLog(std::exp(lnB));
+                    r.ln[yo] = ClampedLog(std::exp(lnB - lnR - std::log(0.5)));
+                    r.what += ", the arc of parameter " + std::to_string(arc->capacitive) +
+                              " sharing its place with the diffusion of parameter " + std::to_string(yo);
+                    r.anotherForm = true;
+                    later.push_back(r);
+                }
                 // The diffusion's Yo that shapes the spectrum gives it the
                 // whole spectrum's modulus at the lowest frequency. Beside
                 // a large resistance elsewhere in the circuit (a geometric

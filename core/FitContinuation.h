@@ -84,7 +84,9 @@ struct ContinuationStart {
 //    their groups hold at values whose impedance is that of the data (again
 //    with each diffusion's modulus at the lowest frequency its arc's new
 //    resistance: beside a large resistance elsewhere the value that shapes
-//    the spectrum makes the diffusion far too large); where one
+//    the spectrum makes the diffusion far too large), and with the arc that
+//    holds a diffusion sharing the other arc's place with it in halves (the
+//    other may have held the feature of both); where one
 //    of them holds a finite-space diffusion (O), the other arc, that arc
 //    and the diffusion each in the next one's place as well (the diffusion
 //    below its diffusion time is an arc of its own; taken as the reflective
@@ -199,8 +201,9 @@ struct ContinuationStart {
 //    (spread that far, its time constant says little of where its feature
 //    lies).
 // The further forms of the ring and of the exchanges beside a diffusion
-// (the ring the other way round, the diffusion as a slope, the diffusion at
-// its arc's resistance, the arc as a capacitance) come after all of these:
+// (the ring the other way round, the diffusion as a slope, the arc that
+// holds a diffusion sharing the other's place with it, the diffusion at its
+// arc's resistance, the arc as a capacitance) come after all of these:
 // with the exchanges, where no start leads lower, they cost more than the
 // end of a run may.
 std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues, const FitOptions& fit);

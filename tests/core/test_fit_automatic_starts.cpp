@@ -518,6 +518,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    the one above: the (RC) arc on the diffusion's feature, the C(RO) arc
 //    on the (RC) arc's and the diffusion on the C(RO) arc's. The ring was
 //    given only with the diffusion in the other arc's group.
+//  - R(RC)(C(RO)) seed 37686 under modulus weighting, 43 % above, and seed
+//    35899 and long diffusion seed 36312 under unity weighting, 6 % and 3 %:
+//    the (RC) arc on the feature of the C(RO) arc and its diffusion
+//    together (633 ohm at 0.67 s where the minimum's arc holds 42 ohm at
+//    0.04 s and its diffusion 593 ohm at 0.08 s). The arcs exchanged led to
+//    another basin; with the C(RO) arc's resistor and its diffusion sharing
+//    the place, to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -621,6 +628,9 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 39003, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 39003, 1},
         {"R(RC)(C(RO))", "", 39181, 0},
+        {"R(RC)(C(RO))", "", 37686, 1},
+        {"R(RC)(C(RO))", "", 35899, 0},
+        {"R(RC)(C(RO))", "long diffusion", 36312, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
