@@ -1286,10 +1286,13 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             // of where its feature lies (an exponent of 0.24 put it four
             // decades below a feature at 20 Hz): the arc again with the plain
             // exponent in the upper and in the lower half of the measured
-            // frequencies, its resistance kept. Not where an element left the
-            // spectrum: every start is tried there, and the starts for that
-            // element lead out.
-            if (!degenerate.empty() || !(omegaMin > 0.0)) continue;
+            // frequencies, its resistance kept. Where an element left the
+            // spectrum, the starts for that element mostly lead out; where the
+            // series resistor went to 1e-32 ohm beside an arc spread to 0.29
+            // over the whole spectrum and the other arc's exponent ran to 1,
+            // none did (16 times above the minimum). There these two come
+            // with the series resistor back as well.
+            if (!(omegaMin > 0.0)) continue;
             for (double omega : {std::sqrt(omegaMid * omegaMax), std::sqrt(omegaMid * omegaMin)}) {
                 ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
                                         " with the plain exponent at " + (omega > omegaMid ? "higher" : "lower") +
@@ -1297,7 +1300,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                     end};
                 c.ln[a.exponent] = std::log(kPlainExponent);
                 PlaceArc(a, end[a.resistor], -std::log(omega), c.ln);
-                starts.push_back(c);
+                starts.push_back(degenerate.empty() ? c : seriesBack(c));
             }
         }
     }

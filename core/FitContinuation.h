@@ -196,10 +196,10 @@ struct ContinuationStart {
 //  - a missed feature: an arc with no other kind of arc beside it whose
 //    constant-phase exponent fell below one half (it spread over a
 //    neighbour's feature), with the exponent at 0.8, a decade faster and a
-//    decade slower, and, where nothing is degenerate, in the upper and in
-//    the lower half of the measured frequencies with its resistance kept
-//    (spread that far, its time constant says little of where its feature
-//    lies).
+//    decade slower, and in the upper and in the lower half of the measured
+//    frequencies with its resistance kept (spread that far, its time
+//    constant says little of where its feature lies; where an element left
+//    the spectrum, with the series resistor back as well).
 // The further forms of the ring and of the exchanges beside a diffusion
 // (the ring the other way round, the diffusion as a slope, the arc that
 // holds a diffusion sharing the other's place with it, the diffusion at its

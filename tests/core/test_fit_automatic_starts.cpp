@@ -525,6 +525,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    0.04 s and its diffusion 593 ohm at 0.08 s). The arcs exchanged led to
 //    another basin; with the C(RO) arc's resistor and its diffusion sharing
 //    the place, to the minimum.
+//  - LR(QR)(QR) seed 40079 under modulus weighting, 16 times above: the
+//    series resistor at 1e-32 ohm, the first arc spread to an exponent of
+//    0.29 over the whole spectrum in its place and the second arc's
+//    exponent at 1. The starts for those elements led back or elsewhere;
+//    the spread arc with the plain exponent in either half of the
+//    frequencies, with the resistor back, to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -631,6 +637,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 37686, 1},
         {"R(RC)(C(RO))", "", 35899, 0},
         {"R(RC)(C(RO))", "long diffusion", 36312, 0},
+        {"LR(QR)(QR)", "", 40079, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
