@@ -313,7 +313,10 @@ constexpr double kGainOnTheWay = 0.25;
 // already given (`anotherForm`) is not counted among them, nor are its
 // evaluations counted in that share: counted there, it took the turn of the
 // arc above the highest frequency that had led a geometric capacitance to
-// its minimum (3.9 % above instead).
+// its minimum (3.9 % above instead). Nor does the share end the run before
+// such a form that follows the last start tried: the (RC) arc and the C(RO)
+// arc's diffusion each in the other's place, reached that way, led a fit of
+// R(RC)(C(RO)) that had ended 26 % above to its minimum.
 constexpr double kScreeningShare = 0.03;
 constexpr int kLeastStarts = 6;
 // Rounds of continuations at most: each must lower chi-squared by more than
@@ -353,7 +356,11 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
         long long screened = 0;
         int tried = 0;
         for (const ContinuationStart& c : starts) {
-            if (!untenable && tried >= kLeastStarts && static_cast<double>(screened) >= screeningBudget) break;
+            // The share is held at the next start of its own: the other forms
+            // that follow the last start tried are part of its turn.
+            if (!untenable && !c.anotherForm && tried >= kLeastStarts &&
+                static_cast<double>(screened) >= screeningBudget)
+                break;
             if (!c.anotherForm) ++tried;
             ParamArray<double> ln = c.ln;
             const long long before = g_evaluations;

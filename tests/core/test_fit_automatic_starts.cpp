@@ -531,6 +531,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    exponent at 1. The starts for those elements led back or elsewhere;
 //    the spread arc with the plain exponent in either half of the
 //    frequencies, with the resistor back, to the minimum.
+//  - R(RC)(C(RO)) seed 40390 under unity weighting, 26 % above: the (RC)
+//    arc on the diffusion's feature (102 ohm at 0.06 s) and the diffusion
+//    nearly gone. The (RC) arc and the diffusion each in the other's place
+//    led to the minimum, but in a fit of 27,000 evaluations that other form
+//    came after the last start its share allowed, and was not tried.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -638,6 +643,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 35899, 0},
         {"R(RC)(C(RO))", "long diffusion", 36312, 0},
         {"LR(QR)(QR)", "", 40079, 1},
+        {"R(RC)(C(RO))", "", 40390, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
