@@ -66,7 +66,8 @@ struct ContinuationStart {
     // the further forms that come last): it does not count towards the
     // least number of starts a fit tries, nor do its evaluations count in
     // the share they are tried within, so that it takes no other start's
-    // turn.
+    // turn; the share, once spent, ends the starts at the next one that is
+    // no other form.
     bool anotherForm = false;
 };
 
