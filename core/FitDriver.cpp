@@ -313,7 +313,7 @@ constexpr double kGainOnTheWay = 0.25;
 // already given (`anotherForm`) is not counted among them, nor are its
 // evaluations counted in that share: counted there, it took the turn of the
 // arc above the highest frequency that had led a geometric capacitance to
-// its minimum (3.9 % above instead). Nor does the share end the run before
+// its minimum (3.9 % above instead). Nor does the share end the starts before
 // such a form that follows the last start tried: the (RC) arc and the C(RO)
 // arc's diffusion each in the other's place, reached that way, led a fit of
 // R(RC)(C(RO)) that had ended 26 % above to its minimum.
