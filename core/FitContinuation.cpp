@@ -144,6 +144,17 @@ void PlaceArc(const CodeArc& a, double lnR, double lnTau, ParamArray<double>& ln
     ln[a.capacitive] = ExponentOf(a, ln) * lnTau - lnR;
 }
 
+// Arc a and the diffusion yo sharing one place: the arc half of the
+// resistance e^lnR at the time constant e^lnTau, the diffusion, in its own
+// form (an arc of B/Yo with the time constant B^2/3), the other half.
+void ShareWithDiffusion(const CodeArc& a, int yo, double lnR, double lnTau, ParamArray<double>& ln) {
+    const double lnHalf = lnR + std::log(0.5);
+    PlaceArc(a, lnHalf, lnTau, ln);
+    const double lnB = 0.5 * (std::log(3.0) + lnTau);
+    ln[yo + 1] = ClampedLog(std::exp(lnB));
+    ln[yo] = ClampedLog(std::exp(lnB - lnHalf));
+}
+
 // The arc's parameters are the code's and free.
 bool ArcFree(const ParamSet& par, const CodeArc& a) {
     const int last = std::max({a.capacitive, a.exponent, a.resistor});
@@ -280,6 +291,25 @@ ContinuationStart InARingAsASlope(const CodeArc& m, const CodeArc& d, int yo, co
     c.ln[yo] = ClampedLog(std::exp(lnC + 0.5 * std::log(omegaMin)));
     c.ln[yo + 1] = ClampedLog(std::sqrt(10.0 / omegaMin));
     c.what += ", the diffusion a slope in the place of the capacitance";
+    c.anotherForm = true;
+    return c;
+}
+
+// The ring the other way round (the diffusion in m's own group) where the
+// diffusion is slower than the spectrum: d takes the slope's place as an
+// arc at the lowest frequency's time constant whose resistance is the
+// slope's modulus there. The end the circuit's own reading (the (RC) arc on
+// 8.4 ohm at 1e-4 s, the C(RO) arc on 1.1 ohm at 1e-3 s, the diffusion a
+// slope with B^2 at 175 s), where the minimum holds the slow tail with the
+// (RC) arc (0.25 ohm at 2.8 s), the fast feature with the C(RO) arc and the
+// other with the diffusion, 4 % lower: with d taken in the reflective form
+// the descent led 39 % above the end; as a capacitance a decade beyond the
+// lowest frequency, its resistance ran out to 1e19 ohm, 20 % above.
+ContinuationStart InARingWithAnArcOnTheSlope(const CodeArc& m, const CodeArc& d, int yo, const ParamArray<double>& end,
+                                             double omegaMin) {
+    ContinuationStart c = InARing(m, d, yo, end, false);
+    PlaceArc(d, -(end[yo] + 0.5 * std::log(omegaMin)), -std::log(omegaMin), c.ln);
+    c.what += ", the arc of parameter " + std::to_string(d.capacitive) + " on the slope at the lowest frequency";
     c.anotherForm = true;
     return c;
 }
@@ -736,19 +766,35 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // another basin five times above the end; with a tenth on
                 // the resistor, 1400 times. Here the resistor takes half
                 // the other arc's resistance at its time constant and the
-                // diffusion, in its own form, the other half.
+                // diffusion, in its own form, the other half. Where the
+                // other arc has left the spectrum (its time more than a
+                // decade beyond the measured frequencies), its place is no
+                // feature to share: the arc shares its diffusion's own
+                // place, if that lies within them, while the other arc takes
+                // the arc's. The (RC) arc a capacitance of 68 F beside
+                // 11 kohm, the C(RO) arc on the (RC) arc's feature and its
+                // diffusion on the feature of the C(RO) arc and the
+                // diffusion together: exchanged at the other arc's place,
+                // the C(RO) arc's resistor ran to nothing, 4.3 times above
+                // the end; sharing the diffusion's place, the descent led
+                // to the minimum, 11 % below the end.
                 for (const CodeArc* arc : {&x, &y}) {
                     const int yo = diffusionOf(arc);
                     if (!yo || par.Fixed[yo]) continue;
                     const CodeArc* other = arc == &x ? &y : &x;
                     ContinuationStart r = Exchanged(x, y, end);
-                    const double lnR = end[other->resistor], lnTau = LnTimeConstant(*other, end);
-                    PlaceArc(*arc, lnR + std::log(0.5), lnTau, r.ln);
-                    const double lnB = 0.5 * (std::log(3.0) + lnTau);
-                    r.ln[yo + 1] = ClampedLog(std::exp(lnB));
-                    r.ln[yo] = ClampedLog(std::exp(lnB - lnR - std::log(0.5)));
+                    double lnR = end[other->resistor], lnTau = LnTimeConstant(*other, end);
+                    const bool otherLeft = omegaMin > 0.0 && omegaMax > 0.0 &&
+                                           (lnTau > -std::log(omegaMin) + kLn10 || lnTau < -std::log(omegaMax) - kLn10);
+                    const bool atTheDiffusion = otherLeft && diffusionTimeMeasured(end[yo + 1]);
+                    if (atTheDiffusion) {
+                        lnR = end[yo + 1] - end[yo];
+                        lnTau = 2.0 * end[yo + 1] - std::log(3.0);
+                    }
+                    ShareWithDiffusion(*arc, yo, lnR, lnTau, r.ln);
                     r.what += ", the arc of parameter " + std::to_string(arc->capacitive) +
                               " sharing its place with the diffusion of parameter " + std::to_string(yo);
+                    if (atTheDiffusion) r.what += " at the diffusion's place";
                     r.anotherForm = true;
                     later.push_back(r);
                 }
@@ -859,6 +905,44 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                         if (const int yo = diffusionOf(d); yo && 2.0 * end[yo + 1] > -std::log(omegaMin))
                             later.push_back(ArcAsACapacitanceAndDiffusionExchanged(*m, yo, end, omegaMin));
+                if (omegaMin > 0.0)
+                    for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
+                        if (const int yo = diffusionOf(m);
+                            yo && !diffusionOf(d) && 2.0 * end[yo + 1] > -std::log(omegaMin))
+                            later.push_back(InARingWithAnArcOnTheSlope(*m, *d, yo, end, omegaMin));
+                // A diffusion that stands alone for a feature the minimum
+                // splits with an arc. Each arc that holds a diffusion
+                // sharing its own place with it: a geometric capacitance's
+                // C(RO) arc held 1.23 ohm at 2.5e-3 s beside a slow
+                // diffusion of 0.12 ohm, where the minimum's holds 0.89 ohm
+                // at 1.6e-3 s and its diffusion 0.37 ohm at 2e-3 s (5 %
+                // lower). And the arc without one sharing the diffusion's
+                // place: a geometric capacitance's diffusion alone on the
+                // slow tail (71 ohm, B^2/3 at 100 s), where the minimum
+                // holds the (RC) arc there (80 ohm at 170 s) and the
+                // diffusion on a quicker part of it (12 % lower). Both are
+                // other forms: they take no other start's turn.
+                for (const CodeArc* arc : {&x, &y}) {
+                    const int yo = diffusionOf(arc);
+                    if (!yo || par.Fixed[yo] || par.Fixed[yo + 1]) continue;
+                    ContinuationStart r{"the arc of parameter " + std::to_string(arc->capacitive) +
+                                            " sharing its own place with the diffusion of parameter " +
+                                            std::to_string(yo),
+                                        end};
+                    ShareWithDiffusion(*arc, yo, end[arc->resistor], LnTimeConstant(*arc, end), r.ln);
+                    r.anotherForm = true;
+                    later.push_back(r);
+                }
+                for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
+                    if (const int yo = diffusionOf(d); yo && !diffusionOf(m) && !par.Fixed[yo]) {
+                        ContinuationStart r{"the arc of parameter " + std::to_string(m->capacitive) +
+                                                " sharing the place of the diffusion of parameter " + std::to_string(yo),
+                                            end};
+                        PlainExponents(*m, *m, r.ln);
+                        ShareWithDiffusion(*m, yo, end[yo + 1] - end[yo], 2.0 * end[yo + 1] - std::log(3.0), r.ln);
+                        r.anotherForm = true;
+                        later.push_back(r);
+                    }
                 // Where the arc that took the large feature is the less
                 // spread of the two, the small fast feature may have no arc
                 // of its own; the resistance it adds below its frequency

@@ -87,7 +87,12 @@ struct ContinuationStart {
 //    resistance: beside a large resistance elsewhere the value that shapes
 //    the spectrum makes the diffusion far too large), and with the arc that
 //    holds a diffusion sharing the other arc's place with it in halves (the
-//    other may have held the feature of both); where one
+//    other may have held the feature of both; where the other arc has left
+//    the spectrum, its time a decade beyond the measured frequencies, the
+//    diffusion's own place instead, if that lies within them); each arc
+//    that holds a diffusion also sharing its own place with it in halves,
+//    and the arc without one sharing the diffusion's place (a diffusion
+//    may stand alone for a feature the minimum splits with an arc); where one
 //    of them holds a finite-space diffusion (O), the other arc, that arc
 //    and the diffusion each in the next one's place as well (the diffusion
 //    below its diffusion time is an arc of its own; taken as the reflective
@@ -98,7 +103,10 @@ struct ContinuationStart {
 //    gives the diffusion its place is a capacitance at every measured
 //    frequency, its time constant a decade beyond the lowest frequency's,
 //    also the diffusion as a slope with that capacitance's modulus at the
-//    lowest frequency), and where that
+//    lowest frequency; where the diffusion of the ring the other way round
+//    is slower than the spectrum, also with the first arc on its slope, at
+//    the lowest frequency's time constant with the slope's modulus there),
+//    and where that
 //    diffusion's time lies above the highest frequency (a resistance B/Yo
 //    at every measured one) and B/Yo exceeds the resistor's resistance, the
 //    exchange with the other arc given that resistance besides its
@@ -204,7 +212,9 @@ struct ContinuationStart {
 // The further forms of the ring and of the exchanges beside a diffusion
 // (the ring the other way round, the diffusion as a slope, the arc that
 // holds a diffusion sharing the other's place with it, the diffusion at its
-// arc's resistance, the arc as a capacitance) come after all of these:
+// arc's resistance, the arc as a capacitance, the ring with an arc on the
+// slope, the arcs sharing a place with a diffusion without an exchange)
+// come after all of these:
 // with the exchanges, where no start leads lower, they cost more than the
 // end of a run may.
 std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues, const FitOptions& fit);

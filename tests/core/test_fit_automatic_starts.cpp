@@ -536,6 +536,26 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    nearly gone. The (RC) arc and the diffusion each in the other's place
 //    led to the minimum, but in a fit of 27,000 evaluations that other form
 //    came after the last start its share allowed, and was not tried.
+//  - R(RC)(C(RO)) seed 42383 under modulus weighting, 13 % above: the (RC)
+//    arc a capacitance of 68 F beside 11 kohm, the C(RO) arc on the (RC)
+//    arc's feature and its diffusion on the C(RO) arc's feature and its own
+//    together. The arcs exchanged with the C(RO) arc sharing the (RC) arc's
+//    place led out of the spectrum; sharing its diffusion's place, to the
+//    minimum.
+//  - geometric capacitance seed 41944 under modulus weighting, 5 % above:
+//    the C(RO) arc alone on a feature the minimum splits between it and its
+//    diffusion, the diffusion a small slow slope. The arc sharing its own
+//    place with the diffusion leads to the minimum.
+//  - geometric capacitance seed 42614 under unity weighting, 12 % above: the
+//    diffusion alone on the slow tail (71 ohm, B^2/3 at 100 s), where the
+//    minimum holds the (RC) arc there and the diffusion on a quicker part
+//    of it. The (RC) arc sharing the diffusion's place leads there.
+//  - long diffusion seed 43149 under both weightings, 3 % and 4 % above:
+//    the circuit's own reading, where the minimum holds the slow
+//    diffusion's tail with the (RC) arc (0.25 ohm at 2.8 s), the (RC) arc's
+//    feature with the C(RO) arc and the C(RO) arc's with the diffusion. The
+//    ring the other way round led 39 % above the end; with the (RC) arc on
+//    the slope at the lowest frequency, to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -644,6 +664,10 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 36312, 0},
         {"LR(QR)(QR)", "", 40079, 1},
         {"R(RC)(C(RO))", "", 40390, 0},
+        {"R(RC)(C(RO))", "", 42383, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 41944, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 42614, 0},
+        {"R(RC)(C(RO))", "long diffusion", 43149, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
