@@ -703,6 +703,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     auto atTheMissedFeature = [&](const CodeArc& m, const CodeArc& o, double lnTau) {
         return seriesBack(AtTheMissedFeature(m, o, lnTau, end));
     };
+    // Arcs already given the start that shares their own place with their
+    // diffusion: it does not depend on the arc beside them.
+    std::vector<const CodeArc*> sharingOwnPlace;
     for (size_t a = 0; a < arcs.size(); ++a) {
         for (size_t b = a + 1; b < arcs.size(); ++b) {
             const CodeArc &x = arcs[a], &y = arcs[b];
@@ -925,6 +928,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 for (const CodeArc* arc : {&x, &y}) {
                     const int yo = diffusionOf(arc);
                     if (!yo || par.Fixed[yo] || par.Fixed[yo + 1]) continue;
+                    if (std::find(sharingOwnPlace.begin(), sharingOwnPlace.end(), arc) != sharingOwnPlace.end())
+                        continue;
+                    sharingOwnPlace.push_back(arc);
                     ContinuationStart r{"the arc of parameter " + std::to_string(arc->capacitive) +
                                             " sharing its own place with the diffusion of parameter " +
                                             std::to_string(yo),

@@ -183,6 +183,27 @@ TEST_F(FitContinuations, AnEndThatIsNotSuspectCallsForNoContinuation) {
     }
 }
 
+// The start that shares an arc's own place with its diffusion depends on that
+// arc alone: with two arcs beside the C(RO) arc it is given once, not once
+// for each arc beside it, while the start that shares the diffusion's place
+// is given to each of the other arcs.
+TEST_F(FitContinuations, AStartOfOneArcIsGivenOnceWhateverArcsAreBesideIt) {
+    size_t c = 0;
+    while (std::string(Circuits()[c].code) != "R(RC)(C(RO))") ++c;
+    FreshFitState();
+    automatic::LoadCase(c, 1);
+    SelectModel("R(RC)(RC)(C(RO))", {1.0, 10.0, 1e-5, 30.0, 1e-3, 1e-3, 20.0, 0.5, 1.0});
+    State().Run.StartValuesApplied = false;
+    ASSERT_EQ(RunFullFit(), RunOutcome::Finished);
+    int ownPlace = 0, diffusionsPlace = 0;
+    for (const ContinuationStart& s : ContinuationStarts(State().Params.Value, FitOptionsOf(State().Options))) {
+        ownPlace += s.what == "the arc of parameter 6 sharing its own place with the diffusion of parameter 8";
+        diffusionsPlace += s.what.find("sharing the place of the diffusion of parameter 8") != std::string::npos;
+    }
+    EXPECT_EQ(ownPlace, 1);
+    EXPECT_EQ(diffusionsPlace, 2);
+}
+
 // A run that went on from a better start says so in its history file, below
 // the table: which continuation, and where the iterations had ended. Here an
 // R(Q(RW)) whose Warburg element had run away to 1e20 (no impedance at all)
