@@ -688,6 +688,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 42383, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 41944, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 42614, 0},
+        {"R(RC)(C(RO))", "long diffusion", 43149, 0},
         {"R(RC)(C(RO))", "long diffusion", 43149, 1},
     };
     for (const Row& row : rows) {
