@@ -46,6 +46,9 @@ const double kSlowEdge = std::log(10.0);
 constexpr double kMissedFeatureScore = -3.0;
 // The share of two coincident arcs' resistance the moved one starts with.
 constexpr double kMovedShare = 0.1;
+// An arc whose time constant lies this many decades beyond the measured
+// frequencies has left the spectrum.
+constexpr double kGoneDecades = 3.0;
 // A series resistor below this share of the real part at the highest
 // frequency starts again at that real part where arcs are placed anew. At
 // a tenth, a resistor at a sixth of it (1 ohm beside 6, the minimum's 1.7)
@@ -623,6 +626,37 @@ double ShapingValue(int kind, bool topLevel, double startValue) {
     }
 }
 
+std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& from, const std::string& what) {
+    const ProgramState& s = State();
+    const ParamSet& par = s.Params;
+    const SpectrumBlock& sp = s.Spectrum;
+    std::vector<ContinuationStart> starts;
+    if (sp.PointCount < 2) return starts;
+    const double omegaMax = std::max(sp.Omega[1], sp.Omega[sp.PointCount]);
+    const double omegaMin = std::min(sp.Omega[1], sp.Omega[sp.PointCount]);
+    const double omegaMid = sp.Omega[std::max(1, sp.PointCount / 2)];
+    if (!(omegaMin > 0.0)) return starts;
+    const double lnR = ClampedLog(kMovedShare * ShapingValue(1, false, 1.0));
+    for (const CodeArc& a : ArcsOfCode(s.Circuit.Code)) {
+        if (!ArcFree(par, a)) continue;
+        auto beyond = [&](const ParamArray<double>& ln, double decades) {
+            const double lnTau = LnTimeConstant(a, ln);
+            return lnTau < -std::log(omegaMax) - decades * kLn10 || lnTau > -std::log(omegaMin) + decades * kLn10;
+        };
+        if (!beyond(from, kGoneDecades) || beyond(par.LnValue, 0.0)) continue;
+        for (bool higher : {true, false}) {
+            ContinuationStart c{what + ", from there the arc of parameter " + std::to_string(a.capacitive) +
+                                    (higher ? " again at higher frequencies" : " again at the lowest frequency"),
+                                from};
+            if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
+            PlaceArc(a, lnR, higher ? -0.5 * std::log(omegaMid * omegaMax) : -std::log(omegaMin), c.ln);
+            c.anotherForm = true;
+            starts.push_back(c);
+        }
+    }
+    return starts;
+}
+
 std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& startValues, const FitOptions& fit) {
     const ProgramState& s = State();
     const ParamSet& par = s.Params;
@@ -1107,6 +1141,22 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                               std::to_string(a.capacitive) + " above the highest frequency with half of parameter " +
                               std::to_string(series);
                     starts.push_back(c);
+                    // A slow diffusion beside the arcs that took each
+                    // other's places can settle where its time bends the
+                    // lowest points a little, and keep that time once the
+                    // arcs are back: its time a decade longer as well (a
+                    // geometric capacitance whose arc stood in the C(RO)
+                    // arc's place led 4.6 % above the end with B at 8.8,
+                    // and with B a decade longer to the minimum, 9 % below).
+                    for (int yo : TimedDiffusions(groups, par)) {
+                        const int b = yo + 1;
+                        if (par.Fixed[b]) continue;
+                        ContinuationStart longer = c;
+                        longer.what += ", the time of parameter " + std::to_string(b) + " a decade longer";
+                        longer.ln[b] = ClampedLog(std::exp(end[b] + kLn10));
+                        longer.anotherForm = true;
+                        later.push_back(longer);
+                    }
                 };
                 bool exchanged = false;
                 for (const CodeArc& o : arcs) {

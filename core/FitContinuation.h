@@ -71,6 +71,17 @@ struct ContinuationStart {
     bool anotherForm = false;
 };
 
+// Starts from where the descent from another start led (`from`; `what`
+// names that start), for the fit driver to try where no start led below the
+// end: each free arc whose time constant lay within the measured
+// frequencies at the end point and went more than three decades beyond them
+// on the way placed again with a tenth of the spectrum's resistance, in the
+// upper half of the frequencies and at the lowest frequency's time constant.
+// Another start's descent can take two arcs' features to their minimum's
+// places and lose a third arc on the way, which the minimum holds small at
+// the top of the spectrum or on a slow tail. None where no arc went so.
+std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& from, const std::string& what);
+
 // The starts the end point of the current fit (LnValue, Error, the
 // calculated rows; run with the settings `fit`) calls for, none when it is
 // not suspect:
@@ -166,7 +177,10 @@ struct ContinuationStart {
 //    unlike arc beside it in the place it left; the same where the end
 //    leaves that onset out with the resistor within the noise of that real
 //    part: at the two highest frequencies the data more capacitive than
-//    the end by more than 3 % of the modulus;
+//    the end by more than 3 % of the modulus; after every other start, each
+//    of these again with every finite diffusion's time (T, O) a decade
+//    longer (a slow diffusion beside the arcs that took each other's places
+//    can keep a time that bends the lowest points a little);
 //  - a missed feature: every element at values whose impedance is that of
 //    the data, then the exchanged arcs, each in turn one or two decades
 //    faster and slower (those not given above);

@@ -302,6 +302,9 @@ constexpr double kSettledGain = 1e-6;
 // only win by the evaluations it was given, not by the basin it lies in.
 constexpr int kMoreDescents = 3;
 constexpr double kWithinReach = 1.5;
+// A descent that ended within this factor of the end, having lost an arc on
+// the way, is followed by the starts from where it led.
+constexpr double kNearReach = 1.1;
 constexpr double kGainOnTheWay = 0.25;
 // Unless the end is untenable (below), the starts are tried in turn while
 // the first evaluations they took stay within this share of the evaluations
@@ -355,6 +358,39 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
         const double screeningBudget = kScreeningShare * static_cast<double>(runEvaluations);
         long long screened = 0;
         int tried = 0;
+        // A start's short descent, and the rest of a descent where it comes
+        // near the end; `screening` takes the evaluations of the first.
+        auto descend = [&](const ContinuationStart& c, ParamArray<double>& ln, long long& screening) {
+            const long long first = g_evaluations;
+            double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations, kSettledGain);
+            screening = g_evaluations - first;
+            const double promising = c.slowToShow ? kSlowPromisingReach : kPromisingReach;
+            if (!s.Run.StopRequested && (&c == descendedWhole || reached < promising * end)) {
+                double lastReached = reached;
+                long long budget = kContinuationEvaluations - kScreeningEvaluations;
+                for (int more = 0;; ++more) {
+                    const long long before = g_evaluations;
+                    reached = LocalDescent(ln, fit.weighting, budget, kSettledGain);
+                    const bool onItsWay = !chosen && g_evaluations - before >= budget && reached >= best &&
+                                          reached < kWithinReach * end &&
+                                          lastReached - reached > kGainOnTheWay * (reached - best);
+                    if (more == kMoreDescents || !onItsWay || s.Run.StopRequested) break;
+                    lastReached = reached;
+                    budget = kContinuationEvaluations;
+                }
+            }
+            if (reached < best) {
+                best = reached;
+                chosen = &c;
+                bestLn = ln;
+            }
+            return reached;
+        };
+        // The lowest end of a descent that came near the end and lost an arc
+        // on the way (GoneArcsPlacedAgain), for the starts from there.
+        double nearest = kNearReach * end;
+        ParamArray<double> nearestLn;
+        const ContinuationStart* nearestStart = nullptr;
         for (const ContinuationStart& c : starts) {
             // The share is held at the next start of its own: the other forms
             // that follow the last start tried are part of its turn.
@@ -363,32 +399,34 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
                 break;
             if (!c.anotherForm) ++tried;
             ParamArray<double> ln = c.ln;
-            const long long before = g_evaluations;
-            double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations, kSettledGain);
-            if (!c.anotherForm) screened += g_evaluations - before;
-            const double promising = c.slowToShow ? kSlowPromisingReach : kPromisingReach;
-            if (!s.Run.StopRequested && (&c == descendedWhole || reached < promising * end)) {
-                double lastReached = reached;
-                long long budget = kContinuationEvaluations - kScreeningEvaluations;
-                for (int more = 0;; ++more) {
-                    const long long first = g_evaluations;
-                    reached = LocalDescent(ln, fit.weighting, budget, kSettledGain);
-                    const bool onItsWay = !chosen && g_evaluations - first >= budget && reached >= best &&
-                                          reached < kWithinReach * end &&
-                                          lastReached - reached > kGainOnTheWay * (reached - best);
-                    if (more == kMoreDescents || !onItsWay || s.Run.StopRequested) break;
-                    lastReached = reached;
-                    budget = kContinuationEvaluations;
-                }
-            }
+            long long screening = 0;
+            const double reached = descend(c, ln, screening);
+            if (!c.anotherForm) screened += screening;
             if (s.Run.StopRequested) {
                 kept.Restore();
                 return RunOutcome::Stopped;
             }
-            if (reached < best) {
-                best = reached;
-                chosen = &c;
-                bestLn = ln;
+            if (chosen != &c && reached < nearest && !GoneArcsPlacedAgain(ln, c.what).empty()) {
+                nearest = reached;
+                nearestLn = ln;
+                nearestStart = &c;
+            }
+        }
+        // Where no start led below the end, the arcs such a descent lost,
+        // placed again from where it led: two moves the end calls for at once
+        // (two arcs' features at their places and a third arc small at the
+        // top of the spectrum or on a slow tail), which no start of the end's
+        // own gives.
+        const std::vector<ContinuationStart> fromNearest =
+            !chosen && nearestStart ? GoneArcsPlacedAgain(nearestLn, nearestStart->what)
+                                    : std::vector<ContinuationStart>{};
+        for (const ContinuationStart& c : fromNearest) {
+            ParamArray<double> ln = c.ln;
+            long long screening = 0;
+            descend(c, ln, screening);
+            if (s.Run.StopRequested) {
+                kept.Restore();
+                return RunOutcome::Stopped;
             }
         }
         kept.Restore();

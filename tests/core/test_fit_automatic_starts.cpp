@@ -204,6 +204,59 @@ TEST_F(FitContinuations, AStartOfOneArcIsGivenOnceWhateverArcsAreBesideIt) {
     EXPECT_EQ(diffusionsPlace, 2);
 }
 
+// From where another start's descent led, an arc that left the spectrum on
+// the way (its time constant more than three decades beyond the measured
+// frequencies, where at the end it lay within them) is placed again with a
+// tenth of the spectrum's resistance: in the upper half of the frequencies
+// and at the lowest frequency's time constant, the rest as that descent left
+// it. An arc only two decades beyond, or already beyond at the end, calls for
+// nothing.
+TEST_F(FitContinuations, AnArcLostOnTheWayIsPlacedAgainWhereItCanShow) {
+    size_t c = 0;
+    while (std::string(Circuits()[c].code) != "R(RC)(C(RO))") ++c;
+    FreshFitState();
+    automatic::LoadCase(c, 1);
+    SelectModel("R(RC)(C(RO))", {1.0, 10.0, 1e-5, 1e-3, 30.0, 0.1, 1.0});
+    ParamSet& par = State().Params;
+    const std::vector<double> endValues = {1.0, 10.0, 1e-5, 1e-3, 30.0, 0.1, 1.0};
+    for (int j = 1; j <= 7; ++j) par.LnValue[j] = std::log(endValues[static_cast<size_t>(j - 1)]);
+    const double omegaMax = TwoPi * automatic::FMax, omegaMin = TwoPi * automatic::FMin;
+    // The (RC) arc (parameters 2 and 3) at 1e-10 s, four decades above the
+    // highest frequency's time constant; the C(RO) arc moved as well.
+    ParamArray<double> from = par.LnValue;
+    from[2] = std::log(1e-3);
+    from[3] = std::log(1e-7);
+    from[4] = std::log(2e-3);
+    const std::vector<ContinuationStart> starts = GoneArcsPlacedAgain(from, "a start");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].what, "a start, from there the arc of parameter 3 again at higher frequencies");
+    EXPECT_EQ(starts[1].what, "a start, from there the arc of parameter 3 again at the lowest frequency");
+    double largest = 0.0;
+    const SpectrumBlock& sp = State().Spectrum;
+    for (int i = 1; i <= sp.PointCount; ++i) largest = std::max(largest, std::hypot(sp.ZReal[i], sp.ZImag[i]));
+    for (const ContinuationStart& s : starts) {
+        SCOPED_TRACE(s.what);
+        EXPECT_TRUE(s.anotherForm);
+        const double r = std::exp(s.ln[2]), tau = r * std::exp(s.ln[3]);
+        EXPECT_GT(r, 1e-3 * largest);
+        EXPECT_LT(r, 0.1 * largest);
+        if (&s == &starts[0]) {
+            EXPECT_LT(tau, 1.0 / std::sqrt(omegaMax * omegaMin));
+            EXPECT_GT(tau, 1.0 / omegaMax);
+        } else {
+            EXPECT_NEAR(tau, 1.0 / omegaMin, 1e-9 / omegaMin);
+        }
+        for (int j : {1, 4, 5, 6, 7}) EXPECT_EQ(s.ln[j], from[j]) << "parameter " << j;
+    }
+    // Two decades above the highest frequency's time constant: still there.
+    from[3] = std::log(10.0 / omegaMax);
+    EXPECT_TRUE(GoneArcsPlacedAgain(from, "a start").empty());
+    // Already beyond the spectrum at the end: not lost on the way.
+    from[3] = std::log(1e-7);
+    par.LnValue[3] = std::log(1e-9);
+    EXPECT_TRUE(GoneArcsPlacedAgain(from, "a start").empty());
+}
+
 // A run that went on from a better start says so in its history file, below
 // the table: which continuation, and where the iterations had ended. Here an
 // R(Q(RW)) whose Warburg element had run away to 1e20 (no impedance at all)
@@ -577,6 +630,27 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    feature with the C(RO) arc and the C(RO) arc's with the diffusion. The
 //    ring the other way round led 39 % above the end; with the (RC) arc on
 //    the slope at the lowest frequency, to the minimum.
+//  - geometric capacitance seed 43507 under unity weighting, 10 % above:
+//    the (RC) arc's resistance given to the series resistor, the arc in the
+//    C(RO) arc's place and the diffusion bent to fit (B at 8.4, where the
+//    minimum's is 20). The arc above the highest frequency with the C(RO)
+//    arc back in its place led 4.6 % above the end, its diffusion settled
+//    at B = 8.8; with the diffusion's time a decade longer as well, to the
+//    minimum.
+//  - R(RC)(C(RO)) seed 43693 and seed 43111 under modulus weighting, 5 %
+//    above, and long diffusion seed 43320 under modulus weighting, 2.5 %:
+//    each minimum needs two moves at once. A start moved two arcs'
+//    features to the minimum's places and, on the way, lost the third arc
+//    (its time constant more than three decades beyond the spectrum),
+//    which the minimum holds small at the top of the spectrum (43693) or
+//    on the slow tail (43111, 43320). That arc placed again from where the
+//    descent led leads to the minimum.
+//  - geometric capacitance seed 3167 under unity weighting, 3.9 % above
+//    after the starts that share an arc's place with the diffusion came in:
+//    the first round's start won by its own short descent and the start
+//    that had led on to the minimum lay beyond the next round's share. The
+//    C(RO) arc that the ring had lost, placed again in the upper half of the
+//    frequencies, leads there.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -690,6 +764,11 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 42614, 0},
         {"R(RC)(C(RO))", "long diffusion", 43149, 0},
         {"R(RC)(C(RO))", "long diffusion", 43149, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 43507, 0},
+        {"R(RC)(C(RO))", "", 43693, 1},
+        {"R(RC)(C(RO))", "", 43111, 1},
+        {"R(RC)(C(RO))", "long diffusion", 43320, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 3167, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
