@@ -302,9 +302,11 @@ constexpr double kSettledGain = 1e-6;
 // only win by the evaluations it was given, not by the basin it lies in.
 constexpr int kMoreDescents = 3;
 constexpr double kWithinReach = 1.5;
-// A descent that ended within this factor of the end, having lost an arc on
-// the way, is followed by the starts from where it led.
-constexpr double kNearReach = 1.1;
+// The descents that ended within this factor of the end having lost an arc
+// on the way, the lowest this many of them, are followed by the starts from
+// where they led.
+constexpr double kNearReach = 1.5;
+constexpr size_t kLostArcsFollowed = 3;
 constexpr double kGainOnTheWay = 0.25;
 // Unless the end is untenable (below), the starts are tried in turn while
 // the first evaluations they took stay within this share of the evaluations
@@ -386,11 +388,14 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
             }
             return reached;
         };
-        // The lowest end of a descent that came near the end and lost an arc
-        // on the way (GoneArcsPlacedAgain), for the starts from there.
-        double nearest = kNearReach * end;
-        ParamArray<double> nearestLn;
-        const ContinuationStart* nearestStart = nullptr;
+        // The ends of descents that came near the end and lost an arc on the
+        // way (GoneArcsPlacedAgain), for the starts from there.
+        struct LostAnArc {
+            double reached;
+            ParamArray<double> ln;
+            const ContinuationStart* start;
+        };
+        std::vector<LostAnArc> lostAnArc;
         for (const ContinuationStart& c : starts) {
             // The share is held at the next start of its own: the other forms
             // that follow the last start tried are part of its turn.
@@ -406,21 +411,25 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
                 kept.Restore();
                 return RunOutcome::Stopped;
             }
-            if (chosen != &c && reached < nearest && !GoneArcsPlacedAgain(ln, c.what).empty()) {
-                nearest = reached;
-                nearestLn = ln;
-                nearestStart = &c;
-            }
+            if (chosen != &c && reached < kNearReach * end && !GoneArcsPlacedAgain(ln, c.what).empty())
+                lostAnArc.push_back({reached, ln, &c});
         }
-        // Where no start led below the end, the arcs such a descent lost,
-        // placed again from where it led: two moves the end calls for at once
-        // (two arcs' features at their places and a third arc small at the
-        // top of the spectrum or on a slow tail), which no start of the end's
-        // own gives.
-        const std::vector<ContinuationStart> fromNearest =
-            !chosen && nearestStart ? GoneArcsPlacedAgain(nearestLn, nearestStart->what)
-                                    : std::vector<ContinuationStart>{};
-        for (const ContinuationStart& c : fromNearest) {
+        // Where no start led below the end, the arcs that the lowest of those
+        // descents lost, placed again from where each led: two moves the end
+        // calls for at once (two arcs' features at their places and a third
+        // arc small at the top of the spectrum or on a slow tail), which no
+        // start of the end's own gives. The lowest alone is not enough: a
+        // ring that lost the (RC) arc 20 % above the end led to the minimum
+        // from there, where the descent 9 % above had lost another arc.
+        std::vector<ContinuationStart> fromThere;
+        if (!chosen) {
+            std::sort(lostAnArc.begin(), lostAnArc.end(),
+                      [](const LostAnArc& x, const LostAnArc& y) { return x.reached < y.reached; });
+            for (size_t i = 0; i < lostAnArc.size() && i < kLostArcsFollowed; ++i)
+                for (ContinuationStart& c : GoneArcsPlacedAgain(lostAnArc[i].ln, lostAnArc[i].start->what))
+                    fromThere.push_back(std::move(c));
+        }
+        for (const ContinuationStart& c : fromThere) {
             ParamArray<double> ln = c.ln;
             long long screening = 0;
             descend(c, ln, screening);

@@ -651,6 +651,19 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    that had led on to the minimum lay beyond the next round's share. The
 //    C(RO) arc that the ring had lost, placed again in the upper half of the
 //    frequencies, leads there.
+//  - R(RC)(C(RO)) seed 37984 under unity weighting, 18 % above: the ring
+//    took the C(RO) arc and the diffusion to the minimum's places and lost
+//    the (RC) arc (at 1e28 ohm beside 80 F), ending 20 % above the end,
+//    where the lowest descent that lost an arc (9 % above) had lost the
+//    C(RO) arc instead. The (RC) arc placed again in the upper half of the
+//    frequencies from the ring's end leads to the minimum, a small fast arc.
+//  - R(RC)(C(RO)) seed 42373 under unity weighting, 2 % above: the same
+//    from the arcs exchanged with the C(RO) arc sharing its place with the
+//    diffusion, which lost the (RC) arc 21 % above the end.
+//  - long diffusion seed 2554 under unity weighting, 4 times the minimum:
+//    the ring leads 34 % above the end (58 where the end is 43 and the
+//    minimum 10.6) with the (RC) arc gone where the minimum holds it on a
+//    small fast arc. Placed again there, it leads to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -769,6 +782,9 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 43111, 1},
         {"R(RC)(C(RO))", "long diffusion", 43320, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 3167, 0},
+        {"R(RC)(C(RO))", "", 37984, 0},
+        {"R(RC)(C(RO))", "", 42373, 0},
+        {"R(RC)(C(RO))", "long diffusion", 2554, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
