@@ -388,12 +388,11 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
             }
             return reached;
         };
-        // The ends of descents that came near the end and lost an arc on the
-        // way (GoneArcsPlacedAgain), for the starts from there.
+        // Descents that came near the end and lost an arc on the way: where
+        // each ended, and the starts from there (GoneArcsPlacedAgain).
         struct LostAnArc {
             double reached;
-            ParamArray<double> ln;
-            const ContinuationStart* start;
+            std::vector<ContinuationStart> fromThere;
         };
         std::vector<LostAnArc> lostAnArc;
         for (const ContinuationStart& c : starts) {
@@ -411,8 +410,10 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
                 kept.Restore();
                 return RunOutcome::Stopped;
             }
-            if (chosen != &c && reached < kNearReach * end && !GoneArcsPlacedAgain(ln, c.what).empty())
-                lostAnArc.push_back({reached, ln, &c});
+            if (chosen != &c && reached < kNearReach * end) {
+                std::vector<ContinuationStart> fromThere = GoneArcsPlacedAgain(ln, c.what);
+                if (!fromThere.empty()) lostAnArc.push_back({reached, std::move(fromThere)});
+            }
         }
         // Where no start led below the end, the arcs that the lowest of those
         // descents lost, placed again from where each led: two moves the end
@@ -426,8 +427,7 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
             std::sort(lostAnArc.begin(), lostAnArc.end(),
                       [](const LostAnArc& x, const LostAnArc& y) { return x.reached < y.reached; });
             for (size_t i = 0; i < lostAnArc.size() && i < kLostArcsFollowed; ++i)
-                for (ContinuationStart& c : GoneArcsPlacedAgain(lostAnArc[i].ln, lostAnArc[i].start->what))
-                    fromThere.push_back(std::move(c));
+                for (ContinuationStart& c : lostAnArc[i].fromThere) fromThere.push_back(std::move(c));
         }
         for (const ContinuationStart& c : fromThere) {
             ParamArray<double> ln = c.ln;
