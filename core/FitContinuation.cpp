@@ -140,6 +140,12 @@ double LnTimeConstant(const CodeArc& a, const ParamArray<double>& ln) {
     return (ln[a.resistor] + ln[a.capacitive]) / ExponentOf(a, ln);
 }
 
+// Whether the time constant e^lnTau lies more than `decades` beyond the
+// measured angular frequencies omegaMin to omegaMax, either way.
+bool TimeBeyondTheSpectrum(double lnTau, double omegaMin, double omegaMax, double decades) {
+    return lnTau > -std::log(omegaMin) + decades * kLn10 || lnTau < -std::log(omegaMax) - decades * kLn10;
+}
+
 // Gives the arc the resistance e^lnR and the time constant e^lnTau, with the
 // exponent it has in `ln`.
 void PlaceArc(const CodeArc& a, double lnR, double lnTau, ParamArray<double>& ln) {
@@ -640,8 +646,7 @@ std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& fro
     for (const CodeArc& a : ArcsOfCode(s.Circuit.Code)) {
         if (!ArcFree(par, a)) continue;
         auto beyond = [&](const ParamArray<double>& ln, double decades) {
-            const double lnTau = LnTimeConstant(a, ln);
-            return lnTau < -std::log(omegaMax) - decades * kLn10 || lnTau > -std::log(omegaMin) + decades * kLn10;
+            return TimeBeyondTheSpectrum(LnTimeConstant(a, ln), omegaMin, omegaMax, decades);
         };
         if (!beyond(from, kGoneDecades) || beyond(par.LnValue, 0.0)) continue;
         for (bool higher : {true, false}) {
@@ -821,8 +826,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     const CodeArc* other = arc == &x ? &y : &x;
                     ContinuationStart r = Exchanged(x, y, end);
                     double lnR = end[other->resistor], lnTau = LnTimeConstant(*other, end);
-                    const bool otherLeft = omegaMin > 0.0 && omegaMax > 0.0 &&
-                                           (lnTau > -std::log(omegaMin) + kLn10 || lnTau < -std::log(omegaMax) - kLn10);
+                    const bool otherLeft =
+                        omegaMin > 0.0 && omegaMax > 0.0 && TimeBeyondTheSpectrum(lnTau, omegaMin, omegaMax, 1.0);
                     const bool atTheDiffusion = otherLeft && diffusionTimeMeasured(end[yo + 1]);
                     if (atTheDiffusion) {
                         lnR = end[yo + 1] - end[yo];
