@@ -110,16 +110,41 @@ double LocalDescent(ParamArray<double>& ln, int weighting, long long maxEvaluati
         if (!(largest > 0.0) || !std::isfinite(largest)) return chi;
         bool improved = false;
         for (int tries = 0; tries < kMaxTries && !improved && !spent(); ++tries) {
-            DMatrix damped = AllocMatrix(1, n, 1, n);
             DMatrix b = AllocMatrix(1, n, 1, 1);
-            for (int k = 1; k <= n; ++k) {
-                for (int l = 1; l <= n; ++l) damped[k][l] = a[k][l];
-                // A parameter without influence (a plateau) is damped by a
-                // share of the largest curvature, so that it stays put.
-                damped[k][k] += lambda * std::max(a[k][k], 1e-300);
-                b[k][1] = -g[static_cast<size_t>(k)];
+            // An exponent at its limit that the step would carry past it is
+            // held there and the step solved again without it: cut back
+            // afterwards, it leaves a step whose other parameters were moved
+            // to go with it, which fails or gains next to nothing, and the
+            // descent crawls along a valley it could follow.
+            std::vector<char> held(static_cast<size_t>(n) + 1, 0);
+            bool solved = false;
+            for (;;) {
+                DMatrix damped = AllocMatrix(1, n, 1, n);
+                for (int k = 1; k <= n; ++k) {
+                    const bool hk = held[static_cast<size_t>(k)];
+                    for (int l = 1; l <= n; ++l)
+                        damped[k][l] = hk || held[static_cast<size_t>(l)] ? 0.0 : a[k][l];
+                    // A parameter without influence (a plateau) is damped by a
+                    // share of the largest curvature, so that it stays put.
+                    damped[k][k] = hk ? 1.0 : a[k][k] + lambda * std::max(a[k][k], 1e-300);
+                    b[k][1] = hk ? 0.0 : -g[static_cast<size_t>(k)];
+                }
+                if (GaussJordanSolve(damped, n, b, 1) != SolveStatus::Ok) break;
+                bool more = false;
+                for (int k = 1; k <= n; ++k) {
+                    const int j = par.FreeIndex[k];
+                    if (!held[static_cast<size_t>(k)] && ln[j] >= 0.0 && b[k][1] > 0.0 &&
+                        AtExponentLimit(j, ln[j] + b[k][1])) {
+                        held[static_cast<size_t>(k)] = 1;
+                        more = true;
+                    }
+                }
+                if (!more) {
+                    solved = true;
+                    break;
+                }
             }
-            if (GaussJordanSolve(damped, n, b, 1) != SolveStatus::Ok) {
+            if (!solved) {
                 lambda *= 10.0;
                 continue;
             }

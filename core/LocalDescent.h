@@ -17,7 +17,8 @@ namespace pellucor {
 // FreeIndex[1..FreeCount]; the others stay) and leaves the lowest point found
 // in `ln`. Returns its chi-squared, as the evaluator computes it with
 // `weighting` (the fit's). Never moves a constant-phase exponent above 1, which the evaluator
-// would only limit. Leaves LnValue and the calculated rows of some trial
+// would only limit: an exponent at 1 that a step would carry above is held
+// there while the step is solved. Leaves LnValue and the calculated rows of some trial
 // point: the caller computes again from `ln`.
 // With maxEvaluations > 0 it ends after about that many evaluations; a stop
 // request ends it after its current trial point. With settledGain > 0 it

@@ -153,25 +153,48 @@ inline double LeastSquaresDescent(const ResidualFunction& residuals, std::vector
         }
         bool improved = false;
         for (int tries = 0; tries < 30 && !improved; ++tries) {
-            std::vector<std::vector<double>> a(n, std::vector<double>(n));
-            std::vector<double> b(n);
-            for (size_t k = 0; k < n; ++k) {
-                double g = 0;
-                for (size_t i = 0; i < m; ++i) g += jac[k][i] * r[i];
-                b[k] = -g;
-                for (size_t l = 0; l < n; ++l) {
-                    double s = 0;
-                    for (size_t i = 0; i < m; ++i) s += jac[k][i] * jac[l][i];
-                    a[k][l] = s;
+            // The step is solved over the entries that may move: a capped
+            // entry at its cap that the step would push past it is taken out
+            // and the step solved again over the rest (cutting the step back
+            // afterwards would leave the others moved for a step not taken).
+            std::vector<size_t> moving(n);
+            for (size_t k = 0; k < n; ++k) moving[k] = k;
+            std::vector<double> step(n, 0.0);
+            bool solved = false;
+            while (!moving.empty()) {
+                const size_t q = moving.size();
+                std::vector<std::vector<double>> a(q, std::vector<double>(q));
+                std::vector<double> b(q);
+                for (size_t u = 0; u < q; ++u) {
+                    const size_t k = moving[u];
+                    double g = 0;
+                    for (size_t i = 0; i < m; ++i) g += jac[k][i] * r[i];
+                    b[u] = -g;
+                    for (size_t v = 0; v < q; ++v) {
+                        double s = 0;
+                        for (size_t i = 0; i < m; ++i) s += jac[k][i] * jac[moving[v]][i];
+                        a[u][v] = s;
+                    }
+                    a[u][u] += lambda * std::max(a[u][u], 1e-300);
                 }
-                a[k][k] += lambda * std::max(a[k][k], 1e-300);
+                if (!SolveLinearSystem(a, b)) break;
+                std::vector<size_t> still;
+                for (size_t u = 0; u < q; ++u)
+                    if (!(isCapped(moving[u]) && x[moving[u]] >= 0.0 && b[u] > 0.0)) still.push_back(moving[u]);
+                if (still.size() == q) {
+                    std::fill(step.begin(), step.end(), 0.0);
+                    for (size_t u = 0; u < q; ++u) step[moving[u]] = b[u];
+                    solved = true;
+                    break;
+                }
+                moving = still;
             }
-            if (!SolveLinearSystem(a, b)) {
+            if (!solved) {
                 lambda *= 10;
                 continue;
             }
             std::vector<double> xn = x;
-            for (size_t k = 0; k < n; ++k) xn[k] = std::clamp(xn[k] + b[k], -kLimit, kLimit);
+            for (size_t k = 0; k < n; ++k) xn[k] = std::clamp(xn[k] + step[k], -kLimit, kLimit);
             for (size_t k : capped) xn[k] = std::min(xn[k], 0.0);
             const std::vector<double> rn = residuals(xn);
             const double cn = SumOfSquares(rn);

@@ -15,6 +15,7 @@
 #include "automatic_start_cases.h"
 #include "core/FitContinuation.h"
 #include "core/FitRoad.h"
+#include "core/LocalDescent.h"
 #include "core/ResultFiles.h"
 #include "core/TextHelpers.h"
 #include "fit_test_support.h"
@@ -785,12 +786,46 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 37984, 0},
         {"R(RC)(C(RO))", "", 42373, 0},
         {"R(RC)(C(RO))", "long diffusion", 2554, 0},
+        {"LR(QR)(QR)", "", 46402, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
         while (std::string(Circuits()[c].code) != row.code || std::string(Circuits()[c].kind) != row.kind) ++c;
         ExpectFitAtTheMinimum(c, row.seed, row.weighting);
     }
+}
+
+// A descent where a constant-phase exponent stands at 1 and the step would
+// carry it above: LR(QR)(QR) seed 46402 under unity weighting ended 12 %
+// above the minimum, the second arc's exponent at 1 and the series resistor
+// holding resistance the minimum gives to that arc (0.29 ohm; the minimum's
+// is nothing). The valley between leads straight down, but with the step
+// cut back at the exponent after it was solved, the other values had moved
+// for a step not taken: each descent of 600 evaluations gained 0.1 % to 1 %
+// and ten of them ended where they began. Held at 1 while the step is
+// solved, the exponent lets one descent follow the valley; from the values
+// where that fit ended it reaches the closed-form descent's minimum.
+TEST_F(FitContinuations, ADescentFollowsAValleyWithAnExponentHeldAtOne) {
+    size_t c = 0;
+    while (std::string(Circuits()[c].code) != "LR(QR)(QR)") ++c;
+    const Case k = automatic::LoadCase(c, 46402);
+    State().Options.Weighting = 0;
+    const std::vector<double> ended = {2.212e-5, 0.2946, 0.2534, 0.5258, 0.3335, 1.507e-5, 1.0, 0.0849};
+    SelectModel(k.circuit->code, ended);
+    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
+    ParamArray<double> ln = State().Params.LnValue;
+    for (size_t j = 0; j < ended.size(); ++j) ln[static_cast<int>(j) + 1] = std::log(ended[j]);
+    const double from = ClosedFormChiSquare(k.circuit->z, 0, ended);
+    ASSERT_NEAR(EvaluateChiSquare(ln, 0), from, 1e-9 * from);
+    const double first = LocalDescent(ln, 0, 600);
+    EXPECT_LT(first, 0.95 * from) << "one descent of 600 evaluations";
+    const double descended = LocalDescent(ln, 0, 6000);
+    std::vector<double> p = ended;
+    const double closedForm = ClosedFormLeastSquares(k.circuit->z, 0, p, k.circuit->exponents);
+    EXPECT_LE(descended, closedForm * (1.0 + 1e-4));
+    EXPECT_LT(closedForm, 0.9 * from);
+    // Where it leads the exponent stays at 1.
+    EXPECT_NEAR(std::exp(ln[7]), 1.0, 1e-12);
 }
 
 // The batch takes the same road from a data file of its own (read afresh,
