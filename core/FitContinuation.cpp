@@ -323,6 +323,40 @@ ContinuationStart InARingWithAnArcOnTheSlope(const CodeArc& m, const CodeArc& d,
     return c;
 }
 
+// An arc g above the highest frequency (a geometric capacitance the end
+// holds) beside arc m and the finite-space diffusion yo, held by one of the
+// two, whose time lies beyond the lowest frequency: the slow tail reads as
+// well as a diffusion a decade quicker with an arc on its slope, and the
+// geometric capacitance's resistance as part of the series resistor. The
+// arc that holds the diffusion takes m's place (or keeps it), the other
+// goes on the slope at the lowest frequency's time constant with the
+// slope's modulus there as its resistance. Geometric-capacitance ends with
+// the C(RO) arc at the top of the spectrum, the diffusion behind it at B^2
+// of 90 to 280 s, lay 3 % to 5 % above minima that hold the (RC) arc at 30
+// to 80 s beside a diffusion of 5 to 12 s; no start of one or two of these
+// moves led there, all four together do.
+ContinuationStart GeometricArcToTheSeriesResistor(const CodeArc& g, const CodeArc& m, bool diffusionInG, int yo,
+                                                  int series, const ParamArray<double>& end, double omegaMin) {
+    ContinuationStart c{"the resistance of the arc of parameter " + std::to_string(g.capacitive) +
+                            " added to parameter " + std::to_string(series),
+                        end};
+    c.ln[series] = ClampedLog(std::exp(end[series]) + std::exp(end[g.resistor]));
+    const CodeArc& onTheSlope = diffusionInG ? m : g;
+    if (diffusionInG) {
+        if (g.exponent) c.ln[g.exponent] = std::log(kPlainExponent);
+        PlaceArc(g, end[m.resistor], LnTimeConstant(m, end), c.ln);
+        c.what += ", that arc in the place of the arc of parameter " + std::to_string(m.capacitive);
+    }
+    if (onTheSlope.exponent) c.ln[onTheSlope.exponent] = std::log(kPlainExponent);
+    PlaceArc(onTheSlope, -(end[yo] + 0.5 * std::log(omegaMin)), -std::log(omegaMin), c.ln);
+    c.ln[yo + 1] = end[yo + 1] - 0.5 * kLn10;
+    c.what += ", the arc of parameter " + std::to_string(onTheSlope.capacitive) +
+              " on the slope at the lowest frequency, the time of parameter " + std::to_string(yo + 1) +
+              " a decade shorter";
+    c.anotherForm = true;
+    return c;
+}
+
 // The modulus of a finite-space diffusion's impedance at the angular
 // frequency omega, as the evaluator gives it.
 double DiffusionModulus(double yo, double b, double omega) {
@@ -1176,6 +1210,25 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             }
         }
     }
+    // A geometric capacitance beside a diffusion slower than the spectrum:
+    // its resistance in the series resistor and the slow tail read another
+    // way (GeometricArcToTheSeriesResistor), after every other start. Also
+    // where the series resistor is degenerate: the arc above the highest
+    // frequency may have taken its resistance.
+    if (seriesFree && omegaMin > 0.0 && omegaMax > 0.0) {
+        for (const CodeArc& g : arcs) {
+            if (!ArcFree(par, g) || LnTimeConstant(g, end) > -std::log(omegaMax)) continue;
+            const int yoG = OpenDiffusionOf(g, groups, par);
+            for (const CodeArc& m : arcs) {
+                const double lnTauM = LnTimeConstant(m, end);
+                if (&m == &g || !ArcFree(par, m) || lnTauM < -std::log(omegaMax) || lnTauM > -std::log(omegaMin))
+                    continue;
+                const int yo = yoG ? yoG : OpenDiffusionOf(m, groups, par);
+                if (!yo || 2.0 * end[yo + 1] < -std::log(omegaMin)) continue;
+                later.push_back(GeometricArcToTheSeriesResistor(g, m, yoG != 0, yo, series, end, omegaMin));
+            }
+        }
+    }
     if (degenerate.empty() && !misfit) {
         starts.insert(starts.end(), later.begin(), later.end());
         return starts;
@@ -1299,6 +1352,25 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                 end};
             c.ln[yo] = shapingValue(yo);
             c.ln[b] = -0.5 * std::log(omegaMid);
+            starts.push_back(c);
+        }
+        // A diffusion whose time ran beyond any cell's while its Yo did not
+        // is a Warburg slope over the spectrum, and B has no slope back
+        // left: B again with the time a decade beyond the lowest
+        // frequency's, where the slope is the same over the measured
+        // frequencies but for the lowest points, Yo kept. A geometric
+        // capacitance's diffusion at B = 6e17 beside the (RC) arc at 9.7 F
+        // ended 3 % above the minimum, whose B is 17: B a decade shorter
+        // led back, B at 5 with Yo at the data's scale lost the capacitor.
+        for (int yo : TimedDiffusions(groups, par)) {
+            const int b = yo + 1;
+            if (par.Fixed[yo] || par.Fixed[b]) continue;
+            if (!(end[b] > std::log(kLargestMagnitude) && end[yo] < std::log(kLargestMagnitude) &&
+                  end[yo] > std::log(kSmallestMagnitude)))
+                continue;
+            ContinuationStart c{"the time of parameter " + std::to_string(b) + " a decade beyond the lowest frequency",
+                                end};
+            c.ln[b] = 0.5 * std::log(10.0 / omegaMin);
             starts.push_back(c);
         }
     }

@@ -258,6 +258,94 @@ TEST_F(FitContinuations, AnArcLostOnTheWayIsPlacedAgainWhereItCanShow) {
     EXPECT_TRUE(GoneArcsPlacedAgain(from, "a start").empty());
 }
 
+// An arc above the highest frequency (a geometric capacitance the end
+// holds: here the C(RO) arc, with the diffusion behind it at B^2 = 90 s,
+// slower than the spectrum) calls for one start of four moves: its
+// resistance added to the series resistor, the arc in the (RC) arc's place,
+// the (RC) arc on the diffusion's slope at the lowest frequency (the
+// slope's modulus there, 1/(Yo sqrt(omega)), as its resistance) and the
+// diffusion's time B^2 a decade shorter. Where the diffusion's time lies
+// within the spectrum, or no arc lies above the highest frequency, there is
+// none.
+TEST_F(FitContinuations, AGeometricCapacitanceGivesItsResistanceToTheSeriesResistor) {
+    size_t c = 0;
+    while (std::string(Circuits()[c].kind) != "geometric capacitance") ++c;
+    FreshFitState();
+    automatic::LoadCase(c, 46354);
+    State().Options.Weighting = 0;
+    const std::vector<double> end = {0.1392, 16.46, 5.702e-5, 1.84e-7, 1.7, 0.6375, 9.478};
+    SelectModel("R(RC)(C(RO))", end);
+    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
+    const double omegaMax = TwoPi * automatic::FMax, omegaMin = TwoPi * automatic::FMin;
+    const std::string name =
+        "the resistance of the arc of parameter 4 added to parameter 1, that arc in the place of the arc of "
+        "parameter 3, the arc of parameter 3 on the slope at the lowest frequency, the time of parameter 7 a "
+        "decade shorter";
+    auto startsAt = [&](const std::vector<double>& v) {
+        ParamSet& par = State().Params;
+        for (int j = 1; j <= 7; ++j) par.LnValue[j] = std::log(v[static_cast<size_t>(j - 1)]);
+        EvaluateChiSquare(par.LnValue, 0);
+        std::vector<ContinuationStart> found;
+        for (const ContinuationStart& s : ContinuationStarts(par.Value, FitOptionsOf(State().Options)))
+            if (s.what == name) found.push_back(s);
+        return found;
+    };
+    const std::vector<ContinuationStart> starts = startsAt(end);
+    ASSERT_EQ(starts.size(), 1u);
+    const ParamArray<double>& s = starts[0].ln;
+    EXPECT_TRUE(starts[0].anotherForm);
+    EXPECT_NEAR(std::exp(s[1]), 0.1392 + 1.7, 1e-9);
+    EXPECT_NEAR(std::exp(s[5]), 16.46, 1e-9);
+    EXPECT_NEAR(std::exp(s[4]), 5.702e-5, 1e-15);
+    const double slope = 1.0 / (0.6375 * std::sqrt(omegaMin));
+    EXPECT_NEAR(std::exp(s[2]), slope, 1e-9 * slope);
+    EXPECT_NEAR(std::exp(s[2] + s[3]), 1.0 / omegaMin, 1e-9 / omegaMin);
+    EXPECT_NEAR(std::exp(s[6]), 0.6375, 1e-12);
+    EXPECT_NEAR(std::exp(2.0 * s[7]), 9.478 * 9.478 / 10.0, 1e-9);
+    // The diffusion's time within the spectrum (B^2 = 1 s): none.
+    std::vector<double> quick = end;
+    quick[6] = 1.0;
+    EXPECT_TRUE(startsAt(quick).empty());
+    // The C(RO) arc at the top of the spectrum, not above it: none.
+    std::vector<double> inside = end;
+    inside[3] = 2.0 / (omegaMax * 1.7);
+    EXPECT_TRUE(startsAt(inside).empty());
+}
+
+// A diffusion whose B ran beyond any cell's (6e17) while its Yo stayed is a
+// Warburg slope over the whole spectrum, and the descent has no slope back:
+// B starts again with its time a decade beyond the lowest frequency's,
+// everything else as the end left it. Not where Yo ran away as well.
+TEST_F(FitContinuations, ADiffusionRunToAWarburgSlopeGetsItsTimeBack) {
+    size_t c = 0;
+    while (std::string(Circuits()[c].kind) != "geometric capacitance") ++c;
+    FreshFitState();
+    automatic::LoadCase(c, 47743);
+    State().Options.Weighting = 0;
+    const std::vector<double> end = {1.557, 1e30, 9.709, 1.223e-4, 43.37, 0.06092, 5.814e17};
+    SelectModel("R(RC)(C(RO))", end);
+    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
+    const double omegaMin = TwoPi * automatic::FMin;
+    const std::string name = "the time of parameter 7 a decade beyond the lowest frequency";
+    auto startsAt = [&](const std::vector<double>& v) {
+        ParamSet& par = State().Params;
+        for (int j = 1; j <= 7; ++j) par.LnValue[j] = std::log(v[static_cast<size_t>(j - 1)]);
+        EvaluateChiSquare(par.LnValue, 0);
+        std::vector<ContinuationStart> found;
+        for (const ContinuationStart& s : ContinuationStarts(par.Value, FitOptionsOf(State().Options)))
+            if (s.what == name) found.push_back(s);
+        return found;
+    };
+    const std::vector<ContinuationStart> starts = startsAt(end);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_NEAR(std::exp(2.0 * starts[0].ln[7]), 10.0 / omegaMin, 1e-9 / omegaMin);
+    for (int j = 1; j <= 6; ++j)
+        EXPECT_DOUBLE_EQ(starts[0].ln[j], std::log(end[static_cast<size_t>(j - 1)])) << "parameter " << j;
+    std::vector<double> yoGone = end;
+    yoGone[5] = 1e20;
+    EXPECT_TRUE(startsAt(yoGone).empty());
+}
+
 // A run that went on from a better start says so in its history file, below
 // the table: which continuation, and where the iterations had ended. Here an
 // R(Q(RW)) whose Warburg element had run away to 1e20 (no impedance at all)
@@ -787,6 +875,10 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 42373, 0},
         {"R(RC)(C(RO))", "long diffusion", 2554, 0},
         {"LR(QR)(QR)", "", 46402, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 46354, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 45309, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 45493, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 47743, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
