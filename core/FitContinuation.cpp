@@ -146,6 +146,10 @@ bool TimeBeyondTheSpectrum(double lnTau, double omegaMin, double omegaMax, doubl
     return lnTau > -std::log(omegaMin) + decades * kLn10 || lnTau < -std::log(omegaMax) - decades * kLn10;
 }
 
+// ln of the modulus at the lowest angular frequency omegaMin of a diffusion
+// slower than the spectrum, a slope 1/(Yo sqrt(omega)) there (lnYo = ln Yo).
+double LnSlopeModulus(double lnYo, double omegaMin) { return -(lnYo + 0.5 * std::log(omegaMin)); }
+
 // Gives the arc the resistance e^lnR and the time constant e^lnTau, with the
 // exponent it has in `ln`.
 void PlaceArc(const CodeArc& a, double lnR, double lnTau, ParamArray<double>& ln) {
@@ -317,7 +321,7 @@ ContinuationStart InARingAsASlope(const CodeArc& m, const CodeArc& d, int yo, co
 ContinuationStart InARingWithAnArcOnTheSlope(const CodeArc& m, const CodeArc& d, int yo, const ParamArray<double>& end,
                                              double omegaMin) {
     ContinuationStart c = InARing(m, d, yo, end, false);
-    PlaceArc(d, -(end[yo] + 0.5 * std::log(omegaMin)), -std::log(omegaMin), c.ln);
+    PlaceArc(d, LnSlopeModulus(end[yo], omegaMin), -std::log(omegaMin), c.ln);
     c.what += ", the arc of parameter " + std::to_string(d.capacitive) + " on the slope at the lowest frequency";
     c.anotherForm = true;
     return c;
@@ -348,7 +352,7 @@ ContinuationStart GeometricArcToTheSeriesResistor(const CodeArc& g, const CodeAr
         c.what += ", that arc in the place of the arc of parameter " + std::to_string(m.capacitive);
     }
     if (onTheSlope.exponent) c.ln[onTheSlope.exponent] = std::log(kPlainExponent);
-    PlaceArc(onTheSlope, -(end[yo] + 0.5 * std::log(omegaMin)), -std::log(omegaMin), c.ln);
+    PlaceArc(onTheSlope, LnSlopeModulus(end[yo], omegaMin), -std::log(omegaMin), c.ln);
     c.ln[yo + 1] = end[yo + 1] - 0.5 * kLn10;
     c.what += ", the arc of parameter " + std::to_string(onTheSlope.capacitive) +
               " on the slope at the lowest frequency, the time of parameter " + std::to_string(yo + 1) +
