@@ -753,6 +753,19 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    the ring leads 34 % above the end (58 where the end is 43 and the
 //    minimum 10.6) with the (RC) arc gone where the minimum holds it on a
 //    small fast arc. Placed again there, it leads to the minimum.
+//  - LR(QR)(QR) seed 46402 under unity weighting, 12 % above, and seed
+//    48876 under modulus weighting, 18 times: a constant-phase exponent at
+//    1 that each step of the descent from the end would have carried above
+//    (ADescentFollowsAValleyWithAnExponentHeldAtOne).
+//  - geometric capacitance seeds 46354, 45309 and 45493 under unity
+//    weighting, 3 % to 5 % above: the C(RO) arc at the top of the spectrum
+//    and the diffusion behind it slower than the spectrum, where the
+//    minimum holds the (RC) arc on the slow tail beside a quicker diffusion
+//    and the top in the series resistor
+//    (AGeometricCapacitanceGivesItsResistanceToTheSeriesResistor); seed
+//    47743 under unity weighting, 3 % above once that start had led the
+//    diffusion on to B = 6e17, a Warburg slope
+//    (ADiffusionRunToAWarburgSlopeGetsItsTimeBack).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -879,6 +892,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 45309, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 45493, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 47743, 0},
+        {"LR(QR)(QR)", "", 48876, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
