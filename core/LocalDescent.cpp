@@ -66,6 +66,8 @@ double LocalDescent(ParamArray<double>& ln, int weighting, long long maxEvaluati
     if (n < 1 || !std::isfinite(chi)) return chi;
     const size_t m = r.size();
     std::vector<std::vector<double>> jac(static_cast<size_t>(n) + 1, std::vector<double>(m));
+    // The exponents held at their limit while a step is solved (below).
+    std::vector<char> held(static_cast<size_t>(n) + 1, 0);
     double lambda = 1e-3;
     for (int step = 0; step < kMaxSteps && !spent(); ++step) {
         double largestResidual = 0.0;
@@ -116,7 +118,7 @@ double LocalDescent(ParamArray<double>& ln, int weighting, long long maxEvaluati
             // afterwards, it leaves a step whose other parameters were moved
             // to go with it, which fails or gains next to nothing, and the
             // descent crawls along a valley it could follow.
-            std::vector<char> held(static_cast<size_t>(n) + 1, 0);
+            std::fill(held.begin(), held.end(), 0);
             bool solved = false;
             for (;;) {
                 DMatrix damped = AllocMatrix(1, n, 1, n);
