@@ -258,6 +258,29 @@ TEST_F(FitContinuations, AnArcLostOnTheWayIsPlacedAgainWhereItCanShow) {
     EXPECT_TRUE(GoneArcsPlacedAgain(from, "a start").empty());
 }
 
+// The geometric-capacitance spectrum of `seed` under unity weighting, its
+// circuit chosen with the values `end`.
+void GeometricCapacitanceAt(int seed, const std::vector<double>& end) {
+    size_t c = 0;
+    while (std::string(Circuits()[c].kind) != "geometric capacitance") ++c;
+    FreshFitState();
+    automatic::LoadCase(c, seed);
+    State().Options.Weighting = 0;
+    SelectModel("R(RC)(C(RO))", end);
+    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
+}
+
+// The starts named `name` that an end at the values v calls for.
+std::vector<ContinuationStart> StartsNamed(const std::vector<double>& v, const std::string& name) {
+    ParamSet& par = State().Params;
+    for (int j = 1; j <= static_cast<int>(v.size()); ++j) par.LnValue[j] = std::log(v[static_cast<size_t>(j - 1)]);
+    EvaluateChiSquare(par.LnValue, 0);
+    std::vector<ContinuationStart> found;
+    for (const ContinuationStart& s : ContinuationStarts(par.Value, FitOptionsOf(State().Options)))
+        if (s.what == name) found.push_back(s);
+    return found;
+}
+
 // An arc above the highest frequency (a geometric capacitance the end
 // holds: here the C(RO) arc, with the diffusion behind it at B^2 = 90 s,
 // slower than the spectrum) calls for one start of four moves: its
@@ -268,28 +291,14 @@ TEST_F(FitContinuations, AnArcLostOnTheWayIsPlacedAgainWhereItCanShow) {
 // within the spectrum, or no arc lies above the highest frequency, there is
 // none.
 TEST_F(FitContinuations, AGeometricCapacitanceGivesItsResistanceToTheSeriesResistor) {
-    size_t c = 0;
-    while (std::string(Circuits()[c].kind) != "geometric capacitance") ++c;
-    FreshFitState();
-    automatic::LoadCase(c, 46354);
-    State().Options.Weighting = 0;
     const std::vector<double> end = {0.1392, 16.46, 5.702e-5, 1.84e-7, 1.7, 0.6375, 9.478};
-    SelectModel("R(RC)(C(RO))", end);
-    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
+    GeometricCapacitanceAt(46354, end);
     const double omegaMax = TwoPi * automatic::FMax, omegaMin = TwoPi * automatic::FMin;
     const std::string name =
         "the resistance of the arc of parameter 4 added to parameter 1, that arc in the place of the arc of "
         "parameter 3, the arc of parameter 3 on the slope at the lowest frequency, the time of parameter 7 a "
         "decade shorter";
-    auto startsAt = [&](const std::vector<double>& v) {
-        ParamSet& par = State().Params;
-        for (int j = 1; j <= 7; ++j) par.LnValue[j] = std::log(v[static_cast<size_t>(j - 1)]);
-        EvaluateChiSquare(par.LnValue, 0);
-        std::vector<ContinuationStart> found;
-        for (const ContinuationStart& s : ContinuationStarts(par.Value, FitOptionsOf(State().Options)))
-            if (s.what == name) found.push_back(s);
-        return found;
-    };
+    auto startsAt = [&](const std::vector<double>& v) { return StartsNamed(v, name); };
     const std::vector<ContinuationStart> starts = startsAt(end);
     ASSERT_EQ(starts.size(), 1u);
     const ParamArray<double>& s = starts[0].ln;
@@ -317,25 +326,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceGivesItsResistanceToTheSeriesResis
 // B starts again with its time a decade beyond the lowest frequency's,
 // everything else as the end left it. Not where Yo ran away as well.
 TEST_F(FitContinuations, ADiffusionRunToAWarburgSlopeGetsItsTimeBack) {
-    size_t c = 0;
-    while (std::string(Circuits()[c].kind) != "geometric capacitance") ++c;
-    FreshFitState();
-    automatic::LoadCase(c, 47743);
-    State().Options.Weighting = 0;
     const std::vector<double> end = {1.557, 1e30, 9.709, 1.223e-4, 43.37, 0.06092, 5.814e17};
-    SelectModel("R(RC)(C(RO))", end);
-    InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
+    GeometricCapacitanceAt(47743, end);
     const double omegaMin = TwoPi * automatic::FMin;
     const std::string name = "the time of parameter 7 a decade beyond the lowest frequency";
-    auto startsAt = [&](const std::vector<double>& v) {
-        ParamSet& par = State().Params;
-        for (int j = 1; j <= 7; ++j) par.LnValue[j] = std::log(v[static_cast<size_t>(j - 1)]);
-        EvaluateChiSquare(par.LnValue, 0);
-        std::vector<ContinuationStart> found;
-        for (const ContinuationStart& s : ContinuationStarts(par.Value, FitOptionsOf(State().Options)))
-            if (s.what == name) found.push_back(s);
-        return found;
-    };
+    auto startsAt = [&](const std::vector<double>& v) { return StartsNamed(v, name); };
     const std::vector<ContinuationStart> starts = startsAt(end);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_NEAR(std::exp(2.0 * starts[0].ln[7]), 10.0 / omegaMin, 1e-9 / omegaMin);
