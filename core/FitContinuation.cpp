@@ -1225,8 +1225,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             const int yoG = OpenDiffusionOf(g, groups, par);
             for (const CodeArc& m : arcs) {
                 const double lnTauM = LnTimeConstant(m, end);
-                if (&m == &g || !ArcFree(par, m) || lnTauM < -std::log(omegaMax) || lnTauM > -std::log(omegaMin))
-                    continue;
+                if (&m == &g || !ArcFree(par, m) || TimeBeyondTheSpectrum(lnTauM, omegaMin, omegaMax, 0.0)) continue;
                 const int yo = yoG ? yoG : OpenDiffusionOf(m, groups, par);
                 if (!yo || 2.0 * end[yo + 1] < -std::log(omegaMin)) continue;
                 later.push_back(GeometricArcToTheSeriesResistor(g, m, yoG != 0, yo, series, end, omegaMin));
