@@ -361,6 +361,30 @@ ContinuationStart GeometricArcToTheSeriesResistor(const CodeArc& g, const CodeAr
     return c;
 }
 
+// Arc m whose resistor fell to nothing beside the finite-space diffusion yo
+// in its group: m's capacitor and the diffusion behind it together are an
+// arc of B/Yo, which arc o can hold as well, and m can then take o's
+// feature with the diffusion behind its resistor, B kept and B/Yo o's
+// resistance. An R(RC)(C(RO)) end with the C(RO) arc's resistor at 7 mohm
+// (its capacitor and the 41 ohm diffusion the slow feature, the (RC) arc
+// the fast one) lay 3.6 % above a minimum that holds the slow feature with
+// the (RC) arc and the fast one with the C(RO) arc; no exchange or reset
+// of one element led there.
+ContinuationStart ArcAndItsDiffusionToTheOtherArc(const CodeArc& m, int yo, const CodeArc& o,
+                                                  const ParamArray<double>& end) {
+    ContinuationStart c{"the arc of parameter " + std::to_string(m.capacitive) + " with the diffusion of parameter " +
+                            std::to_string(yo) + " in the place of the arc of parameter " +
+                            std::to_string(o.capacitive),
+                        end};
+    PlainExponents(m, o, c.ln);
+    const double lnDiffusionResistance = end[yo + 1] - end[yo];
+    const double lnCapacitance = LnTimeConstant(m, end) - end[m.resistor];
+    PlaceArc(o, lnDiffusionResistance, lnCapacitance + lnDiffusionResistance, c.ln);
+    PlaceArc(m, end[o.resistor], LnTimeConstant(o, end), c.ln);
+    c.ln[yo] = std::clamp(end[yo + 1] - end[o.resistor], -LnValueLimit, LnValueLimit);
+    return c;
+}
+
 // The modulus of a finite-space diffusion's impedance at the angular
 // frequency omega, as the evaluator gives it.
 double DiffusionModulus(double yo, double b, double omega) {
@@ -974,6 +998,20 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (const int yo = diffusionOf(d); yo && diffusionTimeMeasured(end[yo + 1]))
                         starts.push_back(InARing(*m, *d, yo, end, true));
+                // The ring the other way round in that form as well, where
+                // the two arcs sit at one place (the one time constant of
+                // the arcs moved apart below): a long-diffusion end whose
+                // C(RO) arc lay on the (RC) arc's feature and whose
+                // diffusion (2.4 ohm at 0.04 s) held the slower arc lay 4 %
+                // above the minimum this reading gives, and after every
+                // other start it was not reached. With the arcs apart, at
+                // the minima of measured-like spectra, it only added to
+                // what the end of a run costs.
+                const double apart = std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end));
+                if (apart < (alike ? kOneTimeConstant : kLn10))
+                    for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
+                        if (const int yo = diffusionOf(m); yo && !diffusionOf(d) && diffusionTimeMeasured(end[yo + 1]))
+                            starts.push_back(InARing(*m, *d, yo, end, true));
                 // The exchange with the arcs placed beside their diffusions,
                 // and each arc with the diffusion of the other's group: like
                 // the ring's own form, other forms of starts above, which in
@@ -1327,6 +1365,16 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         }
         c.what += ", " + ParameterList(exponents) + " at the plain exponent";
         starts.push_back(c);
+    }
+    // An arc whose resistor fell to nothing beside its diffusion: that
+    // arc's capacitor and the diffusion held by the other arc.
+    for (const CodeArc& m : arcs) {
+        const int yo = OpenDiffusionOf(m, groups, par);
+        if (!yo || std::none_of(degenerate.begin(), degenerate.end(), [&](int j) { return j == m.resistor; }))
+            continue;
+        for (const CodeArc& o : arcs)
+            if (&o != &m && Exchangeable(par, m, o) && !ArcHolds(o, groups, yo))
+                starts.push_back(ArcAndItsDiffusionToTheOtherArc(m, yo, o, end));
     }
     // A diffusion whose time the descent ran on beyond the lowest frequency
     // (to 1e10 s, or to 4e4 s with its Yo at a short circuit) shows at most

@@ -307,6 +307,10 @@ constexpr double kWithinReach = 1.5;
 // where they led.
 constexpr double kNearReach = 1.5;
 constexpr size_t kLostArcsFollowed = 3;
+// A start that gained less than this share of the end's chi-squared does not
+// hold those back: a ring that gained 0.14 % took the turn of an arc placed
+// again from where another descent had lost it, which led 5 % lower.
+constexpr double kSmallGain = 0.01;
 constexpr double kGainOnTheWay = 0.25;
 // Unless the end is untenable (below), the starts are tried in turn while
 // the first evaluations they took stay within this share of the evaluations
@@ -415,15 +419,16 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
                 if (!fromThere.empty()) lostAnArc.push_back({reached, std::move(fromThere)});
             }
         }
-        // Where no start led below the end, the arcs that the lowest of those
-        // descents lost, placed again from where each led: two moves the end
-        // calls for at once (two arcs' features at their places and a third
-        // arc small at the top of the spectrum or on a slow tail), which no
-        // start of the end's own gives. The lowest alone is not enough: a
-        // ring that lost the (RC) arc 20 % above the end led to the minimum
-        // from there, where the descent 9 % above had lost another arc.
+        // Where no start led below the end, or none by more than a small
+        // gain, the arcs that the lowest of those descents lost, placed
+        // again from where each led: two moves the end calls for at once
+        // (two arcs' features at their places and a third arc small at the
+        // top of the spectrum or on a slow tail), which no start of the
+        // end's own gives. The lowest alone is not enough: a ring that lost
+        // the (RC) arc 20 % above the end led to the minimum from there,
+        // where the descent 9 % above had lost another arc.
         std::vector<ContinuationStart> fromThere;
-        if (!chosen) {
+        if (!chosen || best > (1.0 - kSmallGain) * end) {
             std::sort(lostAnArc.begin(), lostAnArc.end(),
                       [](const LostAnArc& x, const LostAnArc& y) { return x.reached < y.reached; });
             for (size_t i = 0; i < lostAnArc.size() && i < kLostArcsFollowed; ++i)

@@ -258,16 +258,20 @@ TEST_F(FitContinuations, AnArcLostOnTheWayIsPlacedAgainWhereItCanShow) {
     EXPECT_TRUE(GoneArcsPlacedAgain(from, "a start").empty());
 }
 
-// The geometric-capacitance spectrum of `seed` under unity weighting, its
-// circuit chosen with the values `end`.
-void GeometricCapacitanceAt(int seed, const std::vector<double>& end) {
+// The R(RC)(C(RO)) spectrum of the kind `kind` and `seed` under unity
+// weighting, its circuit chosen with the values `end`.
+void LithiumCellAt(const std::string& kind, int seed, const std::vector<double>& end) {
     size_t c = 0;
-    while (std::string(Circuits()[c].kind) != "geometric capacitance") ++c;
+    while (std::string(Circuits()[c].code) != "R(RC)(C(RO))" || Circuits()[c].kind != kind) ++c;
     FreshFitState();
     automatic::LoadCase(c, seed);
     State().Options.Weighting = 0;
     SelectModel("R(RC)(C(RO))", end);
     InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
+}
+
+void GeometricCapacitanceAt(int seed, const std::vector<double>& end) {
+    LithiumCellAt("geometric capacitance", seed, end);
 }
 
 // The starts named `name` that an end at the values v calls for.
@@ -319,6 +323,36 @@ TEST_F(FitContinuations, AGeometricCapacitanceGivesItsResistanceToTheSeriesResis
     std::vector<double> inside = end;
     inside[3] = 2.0 / (omegaMax * 1.7);
     EXPECT_TRUE(startsAt(inside).empty());
+}
+
+// An arc whose resistor fell to nothing beside its diffusion (the C(RO)
+// arc's at 7 mohm: its capacitor and the 41 ohm diffusion behind it hold the
+// slow feature, the (RC) arc the fast one) calls for the (RC) arc on that
+// feature, an arc of B/Yo with the C(RO) arc's capacitance, and the C(RO)
+// arc on the (RC) arc's feature with the diffusion behind it, B kept and
+// B/Yo that arc's resistance. None where the resistor's value means
+// something.
+TEST_F(FitContinuations, AnArcWhoseResistorFellBesideItsDiffusionGivesBothToTheOtherArc) {
+    const std::vector<double> end = {0.9968, 6.55, 1.263e-4, 8.544e-3, 6.638e-3, 0.01178, 0.4821};
+    LithiumCellAt("", 49310, end);
+    ParamSet& par = State().Params;
+    for (int j = 1; j <= 7; ++j) par.Error[j] = 1.0;
+    par.Error[5] = 1e6;
+    const std::string name =
+        "the arc of parameter 4 with the diffusion of parameter 6 in the place of the arc of parameter 3";
+    const std::vector<ContinuationStart> starts = StartsNamed(end, name);
+    ASSERT_EQ(starts.size(), 1u);
+    const ParamArray<double>& s = starts[0].ln;
+    const double diffusion = 0.4821 / 0.01178;
+    EXPECT_NEAR(std::exp(s[1]), 0.9968, 1e-12);
+    EXPECT_NEAR(std::exp(s[2]), diffusion, 1e-9 * diffusion);
+    EXPECT_NEAR(std::exp(s[3]), 8.544e-3, 1e-12);
+    EXPECT_NEAR(std::exp(s[4]), 1.263e-4, 1e-15);
+    EXPECT_NEAR(std::exp(s[5]), 6.55, 1e-12);
+    EXPECT_NEAR(std::exp(s[7]), 0.4821, 1e-12);
+    EXPECT_NEAR(std::exp(s[7] - s[6]), 6.55, 1e-12);
+    par.Error[5] = 1.0;
+    EXPECT_TRUE(StartsNamed(end, name).empty());
 }
 
 // A diffusion whose B ran beyond any cell's (6e17) while its Yo stayed is a
@@ -761,6 +795,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    47743 under unity weighting, 3 % above once that start had led the
 //    diffusion on to B = 6e17, a Warburg slope
 //    (ADiffusionRunToAWarburgSlopeGetsItsTimeBack).
+//  - R(RC)(C(RO)) seed 49310 under modulus weighting, 2.6 % above: the
+//    C(RO) arc's resistor at 7 mohm, its capacitor and the diffusion behind
+//    it holding the slow feature, where the minimum holds that feature with
+//    the (RC) arc (AnArcWhoseResistorFellBesideItsDiffusionGivesBothToTheOtherArc).
+//  - long diffusion seed 48059 under modulus weighting, 4 % above: the
+//    C(RO) arc on the (RC) arc's feature and its diffusion (2.4 ohm at
+//    0.04 s) on the slower arc's. The ring the other way round with the
+//    diffusion as an arc of B/Yo leads to the minimum; given only after
+//    every other start, it had not been reached.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -888,6 +931,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 45493, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 47743, 0},
         {"LR(QR)(QR)", "", 48876, 1},
+        {"R(RC)(C(RO))", "", 49310, 1},
+        {"R(RC)(C(RO))", "long diffusion", 48059, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
