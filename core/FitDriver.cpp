@@ -434,6 +434,10 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
             for (size_t i = 0; i < lostAnArc.size() && i < kLostArcsFollowed; ++i)
                 for (ContinuationStart& c : lostAnArc[i].fromThere) fromThere.push_back(std::move(c));
         }
+        // Over a start that gained a little they take the turn only by more
+        // than such a gain again: one that led 0.08 % lower took the place
+        // of a diffusion's reset whose next round led 1.2 % lower still.
+        if (chosen) best *= 1.0 - kSmallGain;
         for (const ContinuationStart& c : fromThere) {
             ParamArray<double> ln = c.ln;
             long long screening = 0;
