@@ -1053,6 +1053,27 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     ShareWithDiffusion(*arc, yo, end[arc->resistor], LnTimeConstant(*arc, end), r.ln);
                     r.anotherForm = true;
                     later.push_back(r);
+                    // Such an arc above the highest frequency, beside a
+                    // diffusion whose time is measured: the diffusion had
+                    // taken the arc's feature as an arc of its own. The arc
+                    // there (B/Yo at B^2/3) and the diffusion a slope, its
+                    // time a decade beyond the lowest frequency's, Yo kept:
+                    // a long-diffusion end with the C(RO) arc at 1e-6 s and
+                    // the diffusion on 1.2 ohm at 0.3 s lay 29 % above a
+                    // minimum that holds that arc at 0.05 s and a Warburg
+                    // slope behind it.
+                    if (omegaMax > 0.0 && omegaMin > 0.0 && LnTimeConstant(*arc, end) < -std::log(omegaMax) &&
+                        diffusionTimeMeasured(end[yo + 1])) {
+                        ContinuationStart s{"the arc of parameter " + std::to_string(arc->capacitive) +
+                                                " in the place of the diffusion of parameter " + std::to_string(yo) +
+                                                ", that diffusion's time a decade beyond the lowest frequency",
+                                            end};
+                        if (arc->exponent) s.ln[arc->exponent] = std::log(kPlainExponent);
+                        PlaceArc(*arc, end[yo + 1] - end[yo], 2.0 * end[yo + 1] - std::log(3.0), s.ln);
+                        s.ln[yo + 1] = 0.5 * std::log(10.0 / omegaMin);
+                        s.anotherForm = true;
+                        later.push_back(s);
+                    }
                 }
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (const int yo = diffusionOf(d); yo && !diffusionOf(m) && !par.Fixed[yo]) {

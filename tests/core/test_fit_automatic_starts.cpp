@@ -355,6 +355,36 @@ TEST_F(FitContinuations, AnArcWhoseResistorFellBesideItsDiffusionGivesBothToTheO
     EXPECT_TRUE(StartsNamed(end, name).empty());
 }
 
+// An arc above the highest frequency beside its own diffusion, whose time is
+// measured (the C(RO) arc at 1e-6 s, the diffusion on 1.2 ohm at 0.3 s):
+// the arc in the diffusion's place, an arc of B/Yo at B^2/3, and the
+// diffusion's time a decade beyond the lowest frequency's, Yo kept. None
+// where the arc lies within the spectrum or the diffusion's time beyond it.
+TEST_F(FitContinuations, AnArcAboveTheSpectrumTakesTheFeatureItsDiffusionHeld) {
+    const std::vector<double> end = {5.809, 36.15, 1.441e-5, 8.405e-6, 0.1127, 0.4403, 0.5352};
+    LithiumCellAt("long diffusion", 50444, end);
+    const double omegaMin = TwoPi * automatic::FMin;
+    const std::string name = "the arc of parameter 4 in the place of the diffusion of parameter 6, that "
+                             "diffusion's time a decade beyond the lowest frequency";
+    const std::vector<ContinuationStart> starts = StartsNamed(end, name);
+    ASSERT_EQ(starts.size(), 1u);
+    const ParamArray<double>& s = starts[0].ln;
+    EXPECT_TRUE(starts[0].anotherForm);
+    const double resistance = 0.5352 / 0.4403, tau = 0.5352 * 0.5352 / 3.0;
+    EXPECT_NEAR(std::exp(s[5]), resistance, 1e-9 * resistance);
+    EXPECT_NEAR(std::exp(s[4] + s[5]), tau, 1e-9 * tau);
+    EXPECT_NEAR(std::exp(s[6]), 0.4403, 1e-12);
+    EXPECT_NEAR(std::exp(2.0 * s[7]), 10.0 / omegaMin, 1e-9 / omegaMin);
+    for (int j = 1; j <= 3; ++j)
+        EXPECT_DOUBLE_EQ(s[j], std::log(end[static_cast<size_t>(j - 1)])) << "parameter " << j;
+    std::vector<double> within = end;
+    within[3] = 1e-3 / 0.1127;
+    EXPECT_TRUE(StartsNamed(within, name).empty());
+    std::vector<double> slow = end;
+    slow[6] = 100.0;
+    EXPECT_TRUE(StartsNamed(slow, name).empty());
+}
+
 // A diffusion whose B ran beyond any cell's (6e17) while its Yo stayed is a
 // Warburg slope over the whole spectrum, and the descent has no slope back:
 // B starts again with its time a decade beyond the lowest frequency's,
@@ -804,6 +834,9 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    0.04 s) on the slower arc's. The ring the other way round with the
 //    diffusion as an arc of B/Yo leads to the minimum; given only after
 //    every other start, it had not been reached.
+//  - long diffusion seed 50444 under modulus weighting, 29 % above: the
+//    C(RO) arc above the highest frequency and its diffusion on the arc's
+//    feature (AnArcAboveTheSpectrumTakesTheFeatureItsDiffusionHeld).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -933,6 +966,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 48876, 1},
         {"R(RC)(C(RO))", "", 49310, 1},
         {"R(RC)(C(RO))", "long diffusion", 48059, 1},
+        {"R(RC)(C(RO))", "long diffusion", 50444, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
