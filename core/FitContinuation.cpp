@@ -150,6 +150,11 @@ bool TimeBeyondTheSpectrum(double lnTau, double omegaMin, double omegaMax, doubl
 // slower than the spectrum, a slope 1/(Yo sqrt(omega)) there (lnYo = ln Yo).
 double LnSlopeModulus(double lnYo, double omegaMin) { return -(lnYo + 0.5 * std::log(omegaMin)); }
 
+// ln B of a finite diffusion whose time B^2 lies a decade beyond the lowest
+// angular frequency omegaMin's: a slope over the measured frequencies but
+// for the lowest points.
+double LnBADecadeBeyond(double omegaMin) { return 0.5 * std::log(10.0 / omegaMin); }
+
 // Gives the arc the resistance e^lnR and the time constant e^lnTau, with the
 // exponent it has in `ln`.
 void PlaceArc(const CodeArc& a, double lnR, double lnTau, ParamArray<double>& ln) {
@@ -811,6 +816,13 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         for (size_t b = a + 1; b < arcs.size(); ++b) {
             const CodeArc &x = arcs[a], &y = arcs[b];
             const bool alike = ExponentOf(x, end) == ExponentOf(y, end);
+            // Arcs spread alike describe one feature between them only at
+            // one time constant. Where one is spread more, it can stand in
+            // for a neighbour's feature as well as its own with the less
+            // spread arc up to a decade off, and the residuals need not
+            // miss a feature by the runs test.
+            const bool atOnePlace =
+                std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end)) < (alike ? kOneTimeConstant : kLn10);
             const CodeArc& plainer = LessSpread(x, y, end);
             const CodeArc& spread = &plainer == &x ? y : x;
             if (Exchangeable(par, x, y)) {
@@ -999,16 +1011,14 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     if (const int yo = diffusionOf(d); yo && diffusionTimeMeasured(end[yo + 1]))
                         starts.push_back(InARing(*m, *d, yo, end, true));
                 // The ring the other way round in that form as well, where
-                // the two arcs sit at one place (the one time constant of
-                // the arcs moved apart below): a long-diffusion end whose
+                // the two arcs sit at one place: a long-diffusion end whose
                 // C(RO) arc lay on the (RC) arc's feature and whose
                 // diffusion (2.4 ohm at 0.04 s) held the slower arc lay 4 %
                 // above the minimum this reading gives, and after every
                 // other start it was not reached. With the arcs apart, at
                 // the minima of measured-like spectra, it only added to
                 // what the end of a run costs.
-                const double apart = std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end));
-                if (apart < (alike ? kOneTimeConstant : kLn10))
+                if (atOnePlace)
                     for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                         if (const int yo = diffusionOf(m); yo && !diffusionOf(d) && diffusionTimeMeasured(end[yo + 1]))
                             starts.push_back(InARing(*m, *d, yo, end, true));
@@ -1070,7 +1080,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                             end};
                         if (arc->exponent) s.ln[arc->exponent] = std::log(kPlainExponent);
                         PlaceArc(*arc, end[yo + 1] - end[yo], 2.0 * end[yo + 1] - std::log(3.0), s.ln);
-                        s.ln[yo + 1] = 0.5 * std::log(10.0 / omegaMin);
+                        s.ln[yo + 1] = LnBADecadeBeyond(omegaMin);
                         s.anotherForm = true;
                         later.push_back(s);
                     }
@@ -1110,14 +1120,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     starts.push_back(ExchangedAndMoved(x, y, plainer, beyond, end));
                 }
             }
-            if (!ArcFree(par, x) || !ArcFree(par, y)) continue;
-            // Arcs spread alike describe one feature between them only at
-            // one time constant. Where one is spread more, it can stand in
-            // for a neighbour's feature as well as its own with the less
-            // spread arc up to a decade off, and the residuals need not
-            // miss a feature by the runs test.
-            const double apart = std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end));
-            if (!(apart < (alike ? kOneTimeConstant : kLn10))) continue;
+            if (!ArcFree(par, x) || !ArcFree(par, y) || !atOnePlace) continue;
             if (alike) {
                 for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
                     starts.push_back(seriesBack(MovedApart(x, y, decades, LnTimeConstant(y, end), end)));
@@ -1442,7 +1445,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 continue;
             ContinuationStart c{"the time of parameter " + std::to_string(b) + " a decade beyond the lowest frequency",
                                 end};
-            c.ln[b] = 0.5 * std::log(10.0 / omegaMin);
+            c.ln[b] = LnBADecadeBeyond(omegaMin);
             starts.push_back(c);
         }
     }
