@@ -46,6 +46,9 @@ const double kSlowEdge = std::log(10.0);
 constexpr double kMissedFeatureScore = -3.0;
 // The share of two coincident arcs' resistance the moved one starts with.
 constexpr double kMovedShare = 0.1;
+// A resistance whose relative error lies above this (in percent) the data
+// hardly determine: its arc shapes the spectrum no more than the noise.
+constexpr double kLooseErrorPercent = 100.0;
 // An arc whose time constant lies this many decades beyond the measured
 // frequencies has left the spectrum.
 constexpr double kGoneDecades = 3.0;
@@ -387,6 +390,39 @@ ContinuationStart ArcAndItsDiffusionToTheOtherArc(const CodeArc& m, int yo, cons
     PlaceArc(o, lnDiffusionResistance, lnCapacitance + lnDiffusionResistance, c.ln);
     PlaceArc(m, end[o.resistor], LnTimeConstant(o, end), c.ln);
     c.ln[yo] = std::clamp(end[yo + 1] - end[o.resistor], -LnValueLimit, LnValueLimit);
+    return c;
+}
+
+// The same arc m where the residuals miss a feature: m's capacitor and the
+// diffusion behind it may hold a feature the minimum gives m's resistor,
+// the other arc o the diffusion's, and o's own feature be left out. m's
+// resistor takes B/Yo (its capacitance kept), the diffusion, in its own
+// form, takes o's resistance and time constant, and o goes a decade past
+// m's new place, on the side away from its own, its resistance kept. Two
+// R(RC)(C(RO)) ends with the C(RO) arc's resistor gone (2e-7 and 1e-4 ohm),
+// its diffusion on 46 and 52 ohm and the (RC) arc on the slow feature (15
+// ohm at 0.06 s, 10 ohm at 21 s) lay 4 times and 31 % above minima that
+// hold about that resistance with the resistor, the slow feature with the
+// diffusion and a feature the ends had left out with the (RC) arc (4 ohm at
+// 1.4e-5 s, 1.2 ohm at 3.8e-4 s). Placed at the feature the end misses
+// most, the second descent stayed 21 % above the end: under unity
+// weighting that lay on the slow tail.
+ContinuationStart ArcOnItsDiffusionsFeature(const CodeArc& m, int yo, const CodeArc& o,
+                                            const ParamArray<double>& end) {
+    ContinuationStart c{"the arc of parameter " + std::to_string(m.capacitive) +
+                            " on the feature of the diffusion of parameter " + std::to_string(yo) +
+                            ", that diffusion in the place of the arc of parameter " + std::to_string(o.capacitive) +
+                            ", that arc a decade past the arc of parameter " + std::to_string(m.capacitive),
+                        end};
+    PlainExponents(m, o, c.ln);
+    const double lnDiffusionResistance = end[yo + 1] - end[yo];
+    const double lnTauM = LnTimeConstant(m, end) - end[m.resistor] + lnDiffusionResistance;
+    const double lnTauO = LnTimeConstant(o, end);
+    PlaceArc(m, lnDiffusionResistance, lnTauM, c.ln);
+    const double lnB = 0.5 * (std::log(3.0) + lnTauO);
+    c.ln[yo + 1] = ClampedLog(std::exp(lnB));
+    c.ln[yo] = std::clamp(lnB - end[o.resistor], -LnValueLimit, LnValueLimit);
+    PlaceArc(o, end[o.resistor], lnTauM + (lnTauO > lnTauM ? -kLn10 : kLn10), c.ln);
     return c;
 }
 
@@ -1120,6 +1156,35 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     starts.push_back(ExchangedAndMoved(x, y, plainer, beyond, end));
                 }
             }
+            // An arc that holds less than the other, away from it, with a
+            // resistance the data hardly determine, may sit on the noise
+            // while the other arc, spread a little more, stands in for its
+            // feature as well: that arc a decade either side of the other,
+            // with a tenth of the two arcs' resistance. An R(CR)(QR) end
+            // with the (CR) arc on 1.2 ohm at 0.6 s (its resistance 200 %
+            // off) beside the (QR) arc on 694 ohm at 2e-5 s lay 3.5 % above
+            // the minimum, which holds the (CR) arc on 16 ohm a decade
+            // slower than the other; no start above moves an arc so far.
+            // After every other start, and taking none's turn: among the
+            // first starts, a geometric-capacitance end whose (RC) arc held
+            // 0.35 ohm lost the diffusion's shorter time that had led on
+            // 2.3 % lower. Not where an element left the spectrum: every
+            // start is tried there, and from a corner this one took the
+            // turn of those that led to a lower one.
+            if (degenerate.empty() && ArcFree(par, x) && ArcFree(par, y) && !atOnePlace)
+                for (const auto& [m, o] : {std::pair(&x, &y), std::pair(&y, &x)}) {
+                    if (!(end[m->resistor] < end[o->resistor]) ||
+                        !(RelativeErrorPercent(m->resistor, fit) > kLooseErrorPercent))
+                        continue;
+                    const double lnTauO = LnTimeConstant(*o, end);
+                    for (double decades : {1.0, -1.0}) {
+                        later.push_back(SharedApart("the arc of parameter " + std::to_string(m->capacitive) +
+                                                        " a decade " + (decades > 0 ? "slower" : "faster") +
+                                                        " than the arc of parameter " + std::to_string(o->capacitive),
+                                                    *m, lnTauO + decades * kLn10, *o, lnTauO, end));
+                        later.back().anotherForm = true;
+                    }
+                }
             if (!ArcFree(par, x) || !ArcFree(par, y) || !atOnePlace) continue;
             if (alike) {
                 for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
@@ -1397,8 +1462,26 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         if (!yo || std::none_of(degenerate.begin(), degenerate.end(), [&](int j) { return j == m.resistor; }))
             continue;
         for (const CodeArc& o : arcs)
-            if (&o != &m && Exchangeable(par, m, o) && !ArcHolds(o, groups, yo))
+            if (&o != &m && Exchangeable(par, m, o) && !ArcHolds(o, groups, yo)) {
                 starts.push_back(ArcAndItsDiffusionToTheOtherArc(m, yo, o, end));
+                // A diffusion whose time lies above the highest frequency
+                // is a resistance throughout, and kept there it only
+                // stands beside m's resistor: a slope instead, its time a
+                // decade beyond the lowest frequency's. A geometric-
+                // capacitance end whose C(RO) arc's capacitor and
+                // diffusion (7.9 ohm, B^2 at 3e-8 s) held the arc above
+                // the spectrum lay 17 % above a minimum that holds that arc
+                // with the (RC) arc and the slow tail with the diffusion.
+                if (omegaMax > 0.0 && omegaMin > 0.0 && 2.0 * end[yo + 1] < -std::log(omegaMax)) {
+                    ContinuationStart c = ArcAndItsDiffusionToTheOtherArc(m, yo, o, end);
+                    c.ln[yo + 1] = LnBADecadeBeyond(omegaMin);
+                    c.ln[yo] = std::clamp(c.ln[yo + 1] - end[o.resistor], -LnValueLimit, LnValueLimit);
+                    c.what += ", that diffusion a slope, its time a decade beyond the lowest frequency";
+                    c.anotherForm = true;
+                    starts.push_back(c);
+                }
+                if (misfit) starts.push_back(ArcOnItsDiffusionsFeature(m, yo, o, end));
+            }
     }
     // A diffusion whose time the descent ran on beyond the lowest frequency
     // (to 1e10 s, or to 4e4 s with its Yo at a short circuit) shows at most

@@ -258,16 +258,20 @@ TEST_F(FitContinuations, AnArcLostOnTheWayIsPlacedAgainWhereItCanShow) {
     EXPECT_TRUE(GoneArcsPlacedAgain(from, "a start").empty());
 }
 
-// The R(RC)(C(RO)) spectrum of the kind `kind` and `seed` under unity
+// The spectrum of circuit `code` of the kind `kind` and `seed` under unity
 // weighting, its circuit chosen with the values `end`.
-void LithiumCellAt(const std::string& kind, int seed, const std::vector<double>& end) {
+void CellAt(const std::string& code, const std::string& kind, int seed, const std::vector<double>& end) {
     size_t c = 0;
-    while (std::string(Circuits()[c].code) != "R(RC)(C(RO))" || Circuits()[c].kind != kind) ++c;
+    while (std::string(Circuits()[c].code) != code || Circuits()[c].kind != kind) ++c;
     FreshFitState();
     automatic::LoadCase(c, seed);
     State().Options.Weighting = 0;
-    SelectModel("R(RC)(C(RO))", end);
+    SelectModel(code, end);
     InitialEvaluation(State().Files.DataFileName, FitOptionsOf(State().Options));
+}
+
+void LithiumCellAt(const std::string& kind, int seed, const std::vector<double>& end) {
+    CellAt("R(RC)(C(RO))", kind, seed, end);
 }
 
 void GeometricCapacitanceAt(int seed, const std::vector<double>& end) {
@@ -383,6 +387,108 @@ TEST_F(FitContinuations, AnArcAboveTheSpectrumTakesTheFeatureItsDiffusionHeld) {
     std::vector<double> slow = end;
     slow[6] = 100.0;
     EXPECT_TRUE(StartsNamed(slow, name).empty());
+}
+
+// Where the C(RO) arc's resistor fell to nothing (2e-7 ohm) and the
+// residuals miss a feature (here the fast arc the (RC) arc should hold, while
+// it sits on the diffusion's slow feature, 15 ohm at 0.06 s): the C(RO)
+// arc's resistor on the feature its capacitor and diffusion held (B/Yo at
+// that capacitance), the diffusion in its own form on the (RC) arc's
+// feature (B^2/3 its time constant, B/Yo its resistance), and the (RC) arc
+// a decade faster than the C(RO) arc's new place, its resistance kept. At
+// the minimum, whose residuals keep random signs, there is none.
+TEST_F(FitContinuations, AnArcWhoseResistorFellTakesTheFeatureOfItsDiffusion) {
+    const std::vector<double> end = {7.311, 15.13, 0.00394, 4.394e-06, 2.001e-07, 0.0009327, 0.04341};
+    LithiumCellAt("", 51731, end);
+    ParamSet& par = State().Params;
+    for (int j = 1; j <= 7; ++j) par.Error[j] = 1.0;
+    par.Error[5] = 1e6;
+    const std::string name = "the arc of parameter 4 on the feature of the diffusion of parameter 6, that diffusion "
+                             "in the place of the arc of parameter 3, that arc a decade past the arc of parameter 4";
+    const std::vector<ContinuationStart> starts = StartsNamed(end, name);
+    ASSERT_EQ(starts.size(), 1u);
+    const ParamArray<double>& s = starts[0].ln;
+    const double resistance = 0.04341 / 0.0009327, tauArc = 4.394e-6 * resistance;
+    EXPECT_NEAR(std::exp(s[5]), resistance, 1e-9 * resistance);
+    EXPECT_NEAR(std::exp(s[4] + s[5]), tauArc, 1e-9 * tauArc);
+    const double tauRC = 15.13 * 0.00394;
+    EXPECT_NEAR(std::exp(2.0 * s[7]) / 3.0, tauRC, 1e-9 * tauRC);
+    EXPECT_NEAR(std::exp(s[7] - s[6]), 15.13, 1e-9);
+    EXPECT_NEAR(std::exp(s[2]), 15.13, 1e-9);
+    EXPECT_NEAR(std::exp(s[2] + s[3]), tauArc / 10.0, 1e-9 * tauArc);
+    EXPECT_DOUBLE_EQ(s[1], std::log(7.311));
+    const std::vector<double> minimum = {6.561, 4.097, 3.461e-06, 1.962e-05, 41.33, 0.02346, 0.3999};
+    EXPECT_TRUE(StartsNamed(minimum, name).empty());
+}
+
+// Where the C(RO) arc's resistor fell to nothing beside a diffusion whose
+// time lies above the highest frequency (B^2 at 3e-8 s: a resistance of
+// 7.9 ohm throughout), the start that gives that arc and diffusion to the
+// (RC) arc comes in another form as well: the diffusion a slope, its time a
+// decade beyond the lowest frequency's and its B/Yo the (RC) arc's
+// resistance. None where the diffusion's time is measured.
+TEST_F(FitContinuations, ADiffusionAboveTheSpectrumBesideAFallenResistorBecomesASlope) {
+    const std::vector<double> end = {0.5081, 1.409, 0.02691, 4.253e-08, 1.013e-05, 2.221e-05, 0.0001751};
+    GeometricCapacitanceAt(51378, end);
+    ParamSet& par = State().Params;
+    for (int j = 1; j <= 7; ++j) par.Error[j] = 1.0;
+    par.Error[5] = 1e6;
+    const double omegaMin = TwoPi * automatic::FMin;
+    const std::string name =
+        "the arc of parameter 4 with the diffusion of parameter 6 in the place of the arc of parameter 3, that "
+        "diffusion a slope, its time a decade beyond the lowest frequency";
+    const std::vector<ContinuationStart> starts = StartsNamed(end, name);
+    ASSERT_EQ(starts.size(), 1u);
+    const ParamArray<double>& s = starts[0].ln;
+    EXPECT_TRUE(starts[0].anotherForm);
+    const double diffusion = 0.0001751 / 2.221e-05;
+    EXPECT_NEAR(std::exp(s[2]), diffusion, 1e-9 * diffusion);
+    EXPECT_NEAR(std::exp(s[3]), 4.253e-08, 1e-18);
+    EXPECT_NEAR(std::exp(s[4]), 0.02691, 1e-12);
+    EXPECT_NEAR(std::exp(s[5]), 1.409, 1e-12);
+    EXPECT_NEAR(std::exp(2.0 * s[7]), 10.0 / omegaMin, 1e-9 / omegaMin);
+    EXPECT_NEAR(std::exp(s[7] - s[6]), 1.409, 1e-9);
+    std::vector<double> measured = end;
+    measured[6] = 0.1;
+    EXPECT_TRUE(StartsNamed(measured, name).empty());
+}
+
+// An arc that holds less than the other, away from it, whose resistance the
+// data hardly determine (the (CR) arc on 1.2 ohm at 0.6 s, its resistance
+// 200 % off, beside the (QR) arc on 694 ohm at 2e-5 s): that arc a decade
+// either side of the other, with a tenth of the two arcs' resistance, both
+// at the plain exponent, after every other start. None where its
+// resistance is known to 60 %, nor where an element left the spectrum.
+TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
+    const std::vector<double> end = {61.54, 0.4976, 1.177, 4.166e-07, 0.7603, 694.0};
+    CellAt("R(CR)(QR)", "", 50737, end);
+    ParamSet& par = State().Params;
+    for (int j = 1; j <= 6; ++j) par.Error[j] = 1.0;
+    par.Error[3] = 212.0;
+    const double tauQ = std::pow(4.166e-07 * 694.0, 1.0 / 0.7603), total = 1.177 + 694.0;
+    for (const auto& [side, factor] : {std::pair("slower", 10.0), std::pair("faster", 0.1)}) {
+        SCOPED_TRACE(side);
+        const std::string name = std::string("the arc of parameter 2 a decade ") + side + " than the arc of parameter 4";
+        const std::vector<ContinuationStart> starts = StartsNamed(end, name);
+        ASSERT_EQ(starts.size(), 1u);
+        const ParamArray<double>& s = starts[0].ln;
+        EXPECT_TRUE(starts[0].anotherForm);
+        EXPECT_NEAR(std::exp(s[3]), 0.1 * total, 1e-9);
+        EXPECT_NEAR(std::exp(s[2] + s[3]), factor * tauQ, 1e-9 * factor * tauQ);
+        EXPECT_NEAR(std::exp(s[6]), 0.9 * total, 1e-9);
+        EXPECT_NEAR(std::exp(s[5]), 0.8, 1e-12);
+        EXPECT_NEAR(std::pow(std::exp(s[4] + s[6]), 1.0 / 0.8), tauQ, 1e-9 * tauQ);
+        EXPECT_DOUBLE_EQ(s[1], std::log(61.54));
+        // Behind every start of the end's own.
+        const std::vector<ContinuationStart> all = ContinuationStarts(par.Value, FitOptionsOf(State().Options));
+        EXPECT_FALSE(all.back().what.find("a decade") == std::string::npos);
+        par.Error[3] = 60.0;
+        EXPECT_TRUE(StartsNamed(end, name).empty());
+        par.Error[3] = 212.0;
+        par.Error[1] = 1e6;
+        EXPECT_TRUE(StartsNamed(end, name).empty());
+        par.Error[1] = 1.0;
+    }
 }
 
 // A diffusion whose B ran beyond any cell's (6e17) while its Yo stayed is a
@@ -837,6 +943,18 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - long diffusion seed 50444 under modulus weighting, 29 % above: the
 //    C(RO) arc above the highest frequency and its diffusion on the arc's
 //    feature (AnArcAboveTheSpectrumTakesTheFeatureItsDiffusionHeld).
+//  - R(CR)(QR) seed 50737 under modulus weighting, 3.5 % above: the (CR)
+//    arc on the noise at 0.6 s, its resistance 200 % off, where the minimum
+//    holds it a decade slower than the (QR) arc
+//    (AnArcTheDataHardlyDetermineIsPlacedBesideTheOther).
+//  - R(RC)(C(RO)) seed 51731 and long diffusion seed 51996 under unity
+//    weighting, 4 times and 31 % above: the C(RO) arc's resistor gone, the
+//    (RC) arc on the diffusion's feature and a fast feature left out
+//    (AnArcWhoseResistorFellTakesTheFeatureOfItsDiffusion).
+//  - geometric capacitance seed 51378 under modulus weighting, 17 % above:
+//    the C(RO) arc's capacitor and a diffusion above the spectrum on the
+//    geometric capacitance, its resistor gone and the slow tail left out
+//    (ADiffusionAboveTheSpectrumBesideAFallenResistorBecomesASlope).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -967,6 +1085,10 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 49310, 1},
         {"R(RC)(C(RO))", "long diffusion", 48059, 1},
         {"R(RC)(C(RO))", "long diffusion", 50444, 1},
+        {"R(CR)(QR)", "", 50737, 1},
+        {"R(RC)(C(RO))", "", 51731, 0},
+        {"R(RC)(C(RO))", "long diffusion", 51996, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 51378, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
