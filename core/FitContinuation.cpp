@@ -1043,9 +1043,26 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // rest of the groups reset (placed beside the other ring)
                 // or of the diffusion's time a decade shorter, which had
                 // led out.
+                // Where the data hardly determine d's resistance, m given it
+                // in d's place sits on the noise: that form again with m on
+                // a tenth of the two arcs' resistance. An R(RC)(C(RO)) end
+                // with the C(RO) arc's resistor on 0.17 ohm (the (RC) arc on
+                // 79 ohm at 0.07 s, the diffusion on 17 ohm at 7e-3 s) lay
+                // 19 % above a minimum that holds this ring, the (RC) arc on
+                // 1.9 ohm; with 0.17 ohm the descent took that arc to the
+                // slow tail, 2.5 times above the end.
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
-                    if (const int yo = diffusionOf(d); yo && diffusionTimeMeasured(end[yo + 1]))
+                    if (const int yo = diffusionOf(d); yo && diffusionTimeMeasured(end[yo + 1])) {
                         starts.push_back(InARing(*m, *d, yo, end, true));
+                        if (RelativeErrorPercent(d->resistor, fit) > kLooseErrorPercent) {
+                            ContinuationStart c = starts.back();
+                            const double total = std::exp(end[m->resistor]) + std::exp(end[d->resistor]);
+                            PlaceArc(*m, std::log(kMovedShare * total), LnTimeConstant(*d, end), c.ln);
+                            c.what += ", the arc of parameter " + std::to_string(m->capacitive) +
+                                      " on a tenth of the two arcs' resistance";
+                            starts.push_back(c);
+                        }
+                    }
                 // The ring the other way round in that form as well, where
                 // the two arcs sit at one place: a long-diffusion end whose
                 // C(RO) arc lay on the (RC) arc's feature and whose

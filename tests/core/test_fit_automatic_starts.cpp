@@ -453,6 +453,40 @@ TEST_F(FitContinuations, ADiffusionAboveTheSpectrumBesideAFallenResistorBecomesA
     EXPECT_TRUE(StartsNamed(measured, name).empty());
 }
 
+// The ring in the diffusion's own form where the data hardly determine the
+// resistance of the arc whose place the other takes (the C(RO) arc's
+// resistor on 0.17 ohm, 150 % off, the (RC) arc on 79 ohm at 0.07 s, the
+// diffusion on 17 ohm at B^2 = 0.02 s): again with the (RC) arc on a tenth
+// of the two arcs' resistance at the C(RO) arc's time constant, the C(RO)
+// arc on B/Yo at B^2/3 and the diffusion on the (RC) arc's 79 ohm at its
+// time constant. None where that resistance is known to 60 %.
+TEST_F(FitContinuations, TheRingGivesAnArcOnTheNoiseATenthOfTheResistance) {
+    const std::vector<double> end = {0.1595, 79.09, 0.000827, 4.063e-05, 0.1736, 0.008208, 0.1414};
+    LithiumCellAt("", 47682, end);
+    ParamSet& par = State().Params;
+    for (int j = 1; j <= 7; ++j) par.Error[j] = 1.0;
+    par.Error[5] = 150.0;
+    const std::string name = "the arcs of parameters 3 and 4 and the diffusion of parameter 6 each in the next "
+                             "one's place, the diffusion as an arc of B/Yo, the arc of parameter 3 on a tenth of "
+                             "the two arcs' resistance";
+    const std::vector<ContinuationStart> starts = StartsNamed(end, name);
+    ASSERT_EQ(starts.size(), 1u);
+    const ParamArray<double>& s = starts[0].ln;
+    EXPECT_TRUE(starts[0].anotherForm);
+    const double tenth = 0.1 * (79.09 + 0.1736), tauCRO = 0.1736 * 4.063e-05;
+    EXPECT_NEAR(std::exp(s[2]), tenth, 1e-9 * tenth);
+    EXPECT_NEAR(std::exp(s[2] + s[3]), tauCRO, 1e-9 * tauCRO);
+    const double diffusion = 0.1414 / 0.008208, tauDiffusion = 0.1414 * 0.1414 / 3.0;
+    EXPECT_NEAR(std::exp(s[5]), diffusion, 1e-9 * diffusion);
+    EXPECT_NEAR(std::exp(s[4] + s[5]), tauDiffusion, 1e-9 * tauDiffusion);
+    const double tauRC = 79.09 * 0.000827;
+    EXPECT_NEAR(std::exp(2.0 * s[7]) / 3.0, tauRC, 1e-9 * tauRC);
+    EXPECT_NEAR(std::exp(s[7] - s[6]), 79.09, 1e-9 * 79.09);
+    EXPECT_DOUBLE_EQ(s[1], std::log(0.1595));
+    par.Error[5] = 60.0;
+    EXPECT_TRUE(StartsNamed(end, name).empty());
+}
+
 // An arc that holds less than the other, away from it, whose resistance the
 // data hardly determine (the (CR) arc on 1.2 ohm at 0.6 s, its resistance
 // 200 % off, beside the (QR) arc on 694 ohm at 2e-5 s): that arc a decade
@@ -955,6 +989,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    the C(RO) arc's capacitor and a diffusion above the spectrum on the
 //    geometric capacitance, its resistor gone and the slow tail left out
 //    (ADiffusionAboveTheSpectrumBesideAFallenResistorBecomesASlope).
+//  - R(RC)(C(RO)) seed 47682 under unity weighting, 19 % above: the ring in
+//    the diffusion's own form, but with the (RC) arc on the C(RO) arc's
+//    0.17 ohm, which the data hardly determine
+//    (TheRingGivesAnArcOnTheNoiseATenthOfTheResistance).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1089,6 +1127,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 51731, 0},
         {"R(RC)(C(RO))", "long diffusion", 51996, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 51378, 1},
+        {"R(RC)(C(RO))", "", 47682, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
