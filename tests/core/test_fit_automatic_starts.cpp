@@ -289,6 +289,14 @@ std::vector<ContinuationStart> StartsNamed(const std::vector<double>& v, const s
     return found;
 }
 
+// Every parameter's error at 1 % but parameter j's, at `percent`: an end
+// whose values the data determine except that one.
+void ErrorsKnownBut(int j, double percent) {
+    ParamSet& par = State().Params;
+    for (int k = 1; k <= par.ParamCount; ++k) par.Error[k] = 1.0;
+    par.Error[j] = percent;
+}
+
 // An arc above the highest frequency (a geometric capacitance the end
 // holds: here the C(RO) arc, with the diffusion behind it at B^2 = 90 s,
 // slower than the spectrum) calls for one start of four moves: its
@@ -340,8 +348,7 @@ TEST_F(FitContinuations, AnArcWhoseResistorFellBesideItsDiffusionGivesBothToTheO
     const std::vector<double> end = {0.9968, 6.55, 1.263e-4, 8.544e-3, 6.638e-3, 0.01178, 0.4821};
     LithiumCellAt("", 49310, end);
     ParamSet& par = State().Params;
-    for (int j = 1; j <= 7; ++j) par.Error[j] = 1.0;
-    par.Error[5] = 1e6;
+    ErrorsKnownBut(5, 1e6);
     const std::string name =
         "the arc of parameter 4 with the diffusion of parameter 6 in the place of the arc of parameter 3";
     const std::vector<ContinuationStart> starts = StartsNamed(end, name);
@@ -400,9 +407,7 @@ TEST_F(FitContinuations, AnArcAboveTheSpectrumTakesTheFeatureItsDiffusionHeld) {
 TEST_F(FitContinuations, AnArcWhoseResistorFellTakesTheFeatureOfItsDiffusion) {
     const std::vector<double> end = {7.311, 15.13, 0.00394, 4.394e-06, 2.001e-07, 0.0009327, 0.04341};
     LithiumCellAt("", 51731, end);
-    ParamSet& par = State().Params;
-    for (int j = 1; j <= 7; ++j) par.Error[j] = 1.0;
-    par.Error[5] = 1e6;
+    ErrorsKnownBut(5, 1e6);
     const std::string name = "the arc of parameter 4 on the feature of the diffusion of parameter 6, that diffusion "
                              "in the place of the arc of parameter 3, that arc a decade past the arc of parameter 4";
     const std::vector<ContinuationStart> starts = StartsNamed(end, name);
@@ -430,9 +435,7 @@ TEST_F(FitContinuations, AnArcWhoseResistorFellTakesTheFeatureOfItsDiffusion) {
 TEST_F(FitContinuations, ADiffusionAboveTheSpectrumBesideAFallenResistorBecomesASlope) {
     const std::vector<double> end = {0.5081, 1.409, 0.02691, 4.253e-08, 1.013e-05, 2.221e-05, 0.0001751};
     GeometricCapacitanceAt(51378, end);
-    ParamSet& par = State().Params;
-    for (int j = 1; j <= 7; ++j) par.Error[j] = 1.0;
-    par.Error[5] = 1e6;
+    ErrorsKnownBut(5, 1e6);
     const double omegaMin = TwoPi * automatic::FMin;
     const std::string name =
         "the arc of parameter 4 with the diffusion of parameter 6 in the place of the arc of parameter 3, that "
@@ -464,8 +467,7 @@ TEST_F(FitContinuations, TheRingGivesAnArcOnTheNoiseATenthOfTheResistance) {
     const std::vector<double> end = {0.1595, 79.09, 0.000827, 4.063e-05, 0.1736, 0.008208, 0.1414};
     LithiumCellAt("", 47682, end);
     ParamSet& par = State().Params;
-    for (int j = 1; j <= 7; ++j) par.Error[j] = 1.0;
-    par.Error[5] = 150.0;
+    ErrorsKnownBut(5, 150.0);
     const std::string name = "the arcs of parameters 3 and 4 and the diffusion of parameter 6 each in the next "
                              "one's place, the diffusion as an arc of B/Yo, the arc of parameter 3 on a tenth of "
                              "the two arcs' resistance";
@@ -497,8 +499,7 @@ TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
     const std::vector<double> end = {61.54, 0.4976, 1.177, 4.166e-07, 0.7603, 694.0};
     CellAt("R(CR)(QR)", "", 50737, end);
     ParamSet& par = State().Params;
-    for (int j = 1; j <= 6; ++j) par.Error[j] = 1.0;
-    par.Error[3] = 212.0;
+    ErrorsKnownBut(3, 212.0);
     const double tauQ = std::pow(4.166e-07 * 694.0, 1.0 / 0.7603), total = 1.177 + 694.0;
     for (const auto& [side, factor] : {std::pair("slower", 10.0), std::pair("faster", 0.1)}) {
         SCOPED_TRACE(side);
