@@ -47,8 +47,11 @@ constexpr double kMissedFeatureScore = -3.0;
 // The share of two coincident arcs' resistance the moved one starts with.
 constexpr double kMovedShare = 0.1;
 // A resistance whose relative error lies above this (in percent) the data
-// hardly determine: its arc shapes the spectrum no more than the noise.
-constexpr double kLooseErrorPercent = 100.0;
+// hardly determine: its arc shapes the spectrum little more than the noise.
+// An R(CR)(QR) end whose (CR) arc held 12 ohm at 0.01 s, its resistance
+// about 60 % off, lay 2 % above the minimum, which holds that arc inside
+// the (QR) arc; from 100 % that end was not given the starts that lead on.
+constexpr double kLooseErrorPercent = 50.0;
 // An arc whose time constant lies this many decades beyond the measured
 // frequencies has left the spectrum.
 constexpr double kGoneDecades = 3.0;
@@ -346,9 +349,17 @@ ContinuationStart InARingWithAnArcOnTheSlope(const CodeArc& m, const CodeArc& d,
 // the C(RO) arc at the top of the spectrum, the diffusion behind it at B^2
 // of 90 to 280 s, lay 3 % to 5 % above minima that hold the (RC) arc at 30
 // to 80 s beside a diffusion of 5 to 12 s; no start of one or two of these
-// moves led there, all four together do.
+// moves led there, all four together do. Where the diffusion's time is
+// right, the arc on the slope may be a capacitance in series with it, its
+// resistor open: the same start with the diffusion's time kept and that
+// arc a capacitance whose modulus at the lowest frequency is the slope's.
+// An end with the (RC) arc at 4.7e-7 s, half a decade above the highest
+// frequency, lay 15 % above a minimum that holds it as 7.6 F in series;
+// on the slope with the diffusion's time a decade shorter it led 4 times
+// above the end, as a capacitance with the time kept to the minimum.
 ContinuationStart GeometricArcToTheSeriesResistor(const CodeArc& g, const CodeArc& m, bool diffusionInG, int yo,
-                                                  int series, const ParamArray<double>& end, double omegaMin) {
+                                                  int series, const ParamArray<double>& end, double omegaMin,
+                                                  bool timeShorter) {
     ContinuationStart c{"the resistance of the arc of parameter " + std::to_string(g.capacitive) +
                             " added to parameter " + std::to_string(series),
                         end};
@@ -360,11 +371,20 @@ ContinuationStart GeometricArcToTheSeriesResistor(const CodeArc& g, const CodeAr
         c.what += ", that arc in the place of the arc of parameter " + std::to_string(m.capacitive);
     }
     if (onTheSlope.exponent) c.ln[onTheSlope.exponent] = std::log(kPlainExponent);
-    PlaceArc(onTheSlope, LnSlopeModulus(end[yo], omegaMin), -std::log(omegaMin), c.ln);
-    c.ln[yo + 1] = end[yo + 1] - 0.5 * kLn10;
-    c.what += ", the arc of parameter " + std::to_string(onTheSlope.capacitive) +
-              " on the slope at the lowest frequency, the time of parameter " + std::to_string(yo + 1) +
-              " a decade shorter";
+    if (timeShorter) {
+        PlaceArc(onTheSlope, LnSlopeModulus(end[yo], omegaMin), -std::log(omegaMin), c.ln);
+        c.ln[yo + 1] = end[yo + 1] - 0.5 * kLn10;
+        c.what += ", the arc of parameter " + std::to_string(onTheSlope.capacitive) +
+                  " on the slope at the lowest frequency, the time of parameter " + std::to_string(yo + 1) +
+                  " a decade shorter";
+    } else {
+        // The slope's modulus at the lowest frequency as a capacitance's,
+        // C = Yo / sqrt(omega), a decade beyond that frequency's time.
+        const double lnC = end[yo] - 0.5 * std::log(omegaMin), lnTau = std::log(10.0 / omegaMin);
+        PlaceArc(onTheSlope, lnTau - lnC, lnTau, c.ln);
+        c.what += ", the arc of parameter " + std::to_string(onTheSlope.capacitive) +
+                  " a capacitance in the place of the slope";
+    }
     c.anotherForm = true;
     return c;
 }
@@ -1372,7 +1392,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 if (&m == &g || !ArcFree(par, m) || TimeBeyondTheSpectrum(lnTauM, omegaMin, omegaMax, 0.0)) continue;
                 const int yo = yoG ? yoG : OpenDiffusionOf(m, groups, par);
                 if (!yo || 2.0 * end[yo + 1] < -std::log(omegaMin)) continue;
-                later.push_back(GeometricArcToTheSeriesResistor(g, m, yoG != 0, yo, series, end, omegaMin));
+                for (bool timeShorter : {true, false})
+                    later.push_back(
+                        GeometricArcToTheSeriesResistor(g, m, yoG != 0, yo, series, end, omegaMin, timeShorter));
             }
         }
     }

@@ -337,6 +337,37 @@ TEST_F(FitContinuations, AGeometricCapacitanceGivesItsResistanceToTheSeriesResis
     EXPECT_TRUE(startsAt(inside).empty());
 }
 
+// The same four moves with the diffusion's time kept, and the arc that goes
+// to the slope a capacitance in series with it: the (RC) arc at 4.7e-7 s,
+// above the highest frequency, beside the diffusion at B^2 = 111 s, where
+// the minimum holds that arc as 7.6 F in series. Its capacitance has the
+// slope's modulus at the lowest frequency, C = Yo / sqrt(omega), its time
+// constant a decade beyond that frequency's; the series resistor takes the
+// arc's resistance and the C(RO) arc and the diffusion keep their values.
+// None where the diffusion's time lies within the spectrum.
+TEST_F(FitContinuations, AGeometricCapacitanceBesideASlowDiffusionBecomesACapacitanceInSeries) {
+    const std::vector<double> end = {3.036, 1.345, 3.473e-07, 0.001464, 37.51, 0.029, 10.53};
+    GeometricCapacitanceAt(50387, end);
+    const double omegaMin = TwoPi * automatic::FMin;
+    const std::string name =
+        "the resistance of the arc of parameter 3 added to parameter 1, the arc of parameter 3 a capacitance in "
+        "the place of the slope";
+    auto startsAt = [&](const std::vector<double>& v) { return StartsNamed(v, name); };
+    const std::vector<ContinuationStart> starts = startsAt(end);
+    ASSERT_EQ(starts.size(), 1u);
+    const ParamArray<double>& s = starts[0].ln;
+    EXPECT_TRUE(starts[0].anotherForm);
+    EXPECT_NEAR(std::exp(s[1]), 3.036 + 1.345, 1e-9);
+    const double c = 0.029 / std::sqrt(omegaMin);
+    EXPECT_NEAR(std::exp(s[3]), c, 1e-9 * c);
+    EXPECT_NEAR(std::exp(s[2] + s[3]), 10.0 / omegaMin, 1e-9 / omegaMin);
+    for (int j = 4; j <= 7; ++j)
+        EXPECT_DOUBLE_EQ(s[j], std::log(end[static_cast<size_t>(j - 1)])) << "parameter " << j;
+    std::vector<double> quick = end;
+    quick[6] = 1.0;
+    EXPECT_TRUE(startsAt(quick).empty());
+}
+
 // An arc whose resistor fell to nothing beside its diffusion (the C(RO)
 // arc's at 7 mohm: its capacitor and the 41 ohm diffusion behind it hold the
 // slow feature, the (RC) arc the fast one) calls for the (RC) arc on that
@@ -462,7 +493,7 @@ TEST_F(FitContinuations, ADiffusionAboveTheSpectrumBesideAFallenResistorBecomesA
 // diffusion on 17 ohm at B^2 = 0.02 s): again with the (RC) arc on a tenth
 // of the two arcs' resistance at the C(RO) arc's time constant, the C(RO)
 // arc on B/Yo at B^2/3 and the diffusion on the (RC) arc's 79 ohm at its
-// time constant. None where that resistance is known to 60 %.
+// time constant. None where that resistance is known to 40 %.
 TEST_F(FitContinuations, TheRingGivesAnArcOnTheNoiseATenthOfTheResistance) {
     const std::vector<double> end = {0.1595, 79.09, 0.000827, 4.063e-05, 0.1736, 0.008208, 0.1414};
     LithiumCellAt("", 47682, end);
@@ -485,7 +516,7 @@ TEST_F(FitContinuations, TheRingGivesAnArcOnTheNoiseATenthOfTheResistance) {
     EXPECT_NEAR(std::exp(2.0 * s[7]) / 3.0, tauRC, 1e-9 * tauRC);
     EXPECT_NEAR(std::exp(s[7] - s[6]), 79.09, 1e-9 * 79.09);
     EXPECT_DOUBLE_EQ(s[1], std::log(0.1595));
-    par.Error[5] = 60.0;
+    par.Error[5] = 40.0;
     EXPECT_TRUE(StartsNamed(end, name).empty());
 }
 
@@ -493,8 +524,9 @@ TEST_F(FitContinuations, TheRingGivesAnArcOnTheNoiseATenthOfTheResistance) {
 // data hardly determine (the (CR) arc on 1.2 ohm at 0.6 s, its resistance
 // 200 % off, beside the (QR) arc on 694 ohm at 2e-5 s): that arc a decade
 // either side of the other, with a tenth of the two arcs' resistance, both
-// at the plain exponent, after every other start. None where its
-// resistance is known to 60 %, nor where an element left the spectrum.
+// at the plain exponent, after every other start. Given where it is 60 %
+// off; none where it is known to 40 %, nor where an element left the
+// spectrum.
 TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
     const std::vector<double> end = {61.54, 0.4976, 1.177, 4.166e-07, 0.7603, 694.0};
     CellAt("R(CR)(QR)", "", 50737, end);
@@ -517,8 +549,10 @@ TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
         // Behind every start of the end's own.
         const std::vector<ContinuationStart> all = ContinuationStarts(par.Value, FitOptionsOf(State().Options));
         EXPECT_FALSE(all.back().what.find("a decade") == std::string::npos);
-        par.Error[3] = 60.0;
+        par.Error[3] = 40.0;
         EXPECT_TRUE(StartsNamed(end, name).empty());
+        par.Error[3] = 60.0;
+        EXPECT_EQ(StartsNamed(end, name).size(), 1u);
         par.Error[3] = 212.0;
         par.Error[1] = 1e6;
         EXPECT_TRUE(StartsNamed(end, name).empty());
@@ -994,6 +1028,14 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    the diffusion's own form, but with the (RC) arc on the C(RO) arc's
 //    0.17 ohm, which the data hardly determine
 //    (TheRingGivesAnArcOnTheNoiseATenthOfTheResistance).
+//  - R(CR)(QR) seed 52751 under modulus weighting, 2 % above: the (CR) arc
+//    on 12 ohm at 0.01 s, its resistance about 60 % off, where the minimum
+//    holds it inside the (QR) arc; the arc a decade faster than the other
+//    leads there (AnArcTheDataHardlyDetermineIsPlacedBesideTheOther).
+//  - geometric capacitance seed 50387 under unity weighting, 15 % above:
+//    the (RC) arc above the highest frequency, where the minimum holds it
+//    as 7.6 F in series with the diffusion
+//    (AGeometricCapacitanceBesideASlowDiffusionBecomesACapacitanceInSeries).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1129,6 +1171,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 51996, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 51378, 1},
         {"R(RC)(C(RO))", "", 47682, 0},
+        {"R(CR)(QR)", "", 52751, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 50387, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
