@@ -772,12 +772,19 @@ std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& fro
             return TimeBeyondTheSpectrum(LnTimeConstant(a, ln), omegaMin, omegaMax, decades);
         };
         if (!beyond(from, kGoneDecades) || beyond(par.LnValue, 0.0)) continue;
-        for (bool higher : {true, false}) {
-            ContinuationStart c{what + ", from there the arc of parameter " + std::to_string(a.capacitive) +
-                                    (higher ? " again at higher frequencies" : " again at the lowest frequency"),
+        // The middle as well: an LR(QR)(QR) descent that lost the smaller
+        // arc ended 12 % above the end on one spread arc, and from there a
+        // small arc inside it led to the minimum (2.4 % below the end),
+        // where neither the top nor the lowest frequency did.
+        const std::pair<const char*, double> places[] = {
+            {" again at higher frequencies", -0.5 * std::log(omegaMid * omegaMax)},
+            {" again at the lowest frequency", -std::log(omegaMin)},
+            {" again in the middle of the spectrum", -std::log(omegaMid)}};
+        for (const auto& [where, lnTau] : places) {
+            ContinuationStart c{what + ", from there the arc of parameter " + std::to_string(a.capacitive) + where,
                                 from};
             if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
-            PlaceArc(a, lnR, higher ? -0.5 * std::log(omegaMid * omegaMax) : -std::log(omegaMin), c.ln);
+            PlaceArc(a, lnR, lnTau, c.ln);
             c.anotherForm = true;
             starts.push_back(c);
         }

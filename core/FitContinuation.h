@@ -76,10 +76,12 @@ struct ContinuationStart {
 // end: each free arc whose time constant lay within the measured
 // frequencies at the end point and went more than three decades beyond them
 // on the way placed again with a tenth of the spectrum's resistance, in the
-// upper half of the frequencies and at the lowest frequency's time constant.
+// upper half of the frequencies, at the lowest frequency's time constant and
+// at the middle frequency's.
 // Another start's descent can take two arcs' features to their minimum's
 // places and lose a third arc on the way, which the minimum holds small at
-// the top of the spectrum or on a slow tail. None where no arc went so.
+// the top of the spectrum, on a slow tail or inside a spread arc. None where
+// no arc went so.
 std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& from, const std::string& what);
 
 // The starts the end point of the current fit (LnValue, Error, the

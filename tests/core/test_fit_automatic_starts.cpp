@@ -208,9 +208,9 @@ TEST_F(FitContinuations, AStartOfOneArcIsGivenOnceWhateverArcsAreBesideIt) {
 // From where another start's descent led, an arc that left the spectrum on
 // the way (its time constant more than three decades beyond the measured
 // frequencies, where at the end it lay within them) is placed again with a
-// tenth of the spectrum's resistance: in the upper half of the frequencies
-// and at the lowest frequency's time constant, the rest as that descent left
-// it. An arc only two decades beyond, or already beyond at the end, calls for
+// tenth of the spectrum's resistance: in the upper half of the frequencies,
+// at the lowest frequency's time constant and at the middle one's, the rest
+// as that descent left it. An arc only two decades beyond, or already beyond at the end, calls for
 // nothing.
 TEST_F(FitContinuations, AnArcLostOnTheWayIsPlacedAgainWhereItCanShow) {
     size_t c = 0;
@@ -229,11 +229,13 @@ TEST_F(FitContinuations, AnArcLostOnTheWayIsPlacedAgainWhereItCanShow) {
     from[3] = std::log(1e-7);
     from[4] = std::log(2e-3);
     const std::vector<ContinuationStart> starts = GoneArcsPlacedAgain(from, "a start");
-    ASSERT_EQ(starts.size(), 2u);
+    ASSERT_EQ(starts.size(), 3u);
     EXPECT_EQ(starts[0].what, "a start, from there the arc of parameter 3 again at higher frequencies");
     EXPECT_EQ(starts[1].what, "a start, from there the arc of parameter 3 again at the lowest frequency");
-    double largest = 0.0;
+    EXPECT_EQ(starts[2].what, "a start, from there the arc of parameter 3 again in the middle of the spectrum");
     const SpectrumBlock& sp = State().Spectrum;
+    const double omegaMid = sp.Omega[sp.PointCount / 2];
+    double largest = 0.0;
     for (int i = 1; i <= sp.PointCount; ++i) largest = std::max(largest, std::hypot(sp.ZReal[i], sp.ZImag[i]));
     for (const ContinuationStart& s : starts) {
         SCOPED_TRACE(s.what);
@@ -244,8 +246,12 @@ TEST_F(FitContinuations, AnArcLostOnTheWayIsPlacedAgainWhereItCanShow) {
         if (&s == &starts[0]) {
             EXPECT_LT(tau, 1.0 / std::sqrt(omegaMax * omegaMin));
             EXPECT_GT(tau, 1.0 / omegaMax);
-        } else {
+        } else if (&s == &starts[1]) {
             EXPECT_NEAR(tau, 1.0 / omegaMin, 1e-9 / omegaMin);
+        } else {
+            EXPECT_NEAR(tau, 1.0 / omegaMid, 1e-9 / omegaMid);
+            EXPECT_GT(omegaMid, 10.0 * omegaMin);
+            EXPECT_LT(omegaMid, 0.1 * omegaMax);
         }
         for (int j : {1, 4, 5, 6, 7}) EXPECT_EQ(s.ln[j], from[j]) << "parameter " << j;
     }
@@ -1036,6 +1042,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    the (RC) arc above the highest frequency, where the minimum holds it
 //    as 7.6 F in series with the diffusion
 //    (AGeometricCapacitanceBesideASlowDiffusionBecomesACapacitanceInSeries).
+//  - LR(QR)(QR) seed 51312 under unity weighting, 2.4 % above: the minimum
+//    holds one arc small and plain inside the other, spread one; a descent
+//    that lost that arc, and it placed again in the middle of the spectrum,
+//    lead there (AnArcLostOnTheWayIsPlacedAgainWhereItCanShow).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1173,6 +1183,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 47682, 0},
         {"R(CR)(QR)", "", 52751, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 50387, 0},
+        {"LR(QR)(QR)", "", 51312, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
