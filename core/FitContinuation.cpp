@@ -413,9 +413,9 @@ ContinuationStart ArcAndItsDiffusionToTheOtherArc(const CodeArc& m, int yo, cons
     return c;
 }
 
-// The same arc m where the residuals miss a feature: m's capacitor and the
-// diffusion behind it may hold a feature the minimum gives m's resistor,
-// the other arc o the diffusion's, and o's own feature be left out. m's
+// The same arc m: its capacitor and the diffusion behind it may hold a
+// feature the minimum gives m's resistor, the other arc o the diffusion's,
+// and o's own feature be left out. m's
 // resistor takes B/Yo (its capacitance kept), the diffusion, in its own
 // form, takes o's resistance and time constant, and o goes a decade past
 // m's new place, on the side away from its own, its resistance kept. Two
@@ -426,7 +426,11 @@ ContinuationStart ArcAndItsDiffusionToTheOtherArc(const CodeArc& m, int yo, cons
 // diffusion and a feature the ends had left out with the (RC) arc (4 ohm at
 // 1.4e-5 s, 1.2 ohm at 3.8e-4 s). Placed at the feature the end misses
 // most, the second descent stayed 21 % above the end: under unity
-// weighting that lay on the slow tail.
+// weighting that lay on the slow tail. Not only where the residuals miss a
+// feature: a long-diffusion end with that resistor on 0.01 ohm beside an
+// 82 ohm diffusion, and the (RC) arc on the slow tail, left out a 5 ohm arc
+// at 1e-5 s that its residuals did not show, and lay 18 % above the minimum
+// this start leads to.
 ContinuationStart ArcOnItsDiffusionsFeature(const CodeArc& m, int yo, const CodeArc& o,
                                             const ParamArray<double>& end) {
     ContinuationStart c{"the arc of parameter " + std::to_string(m.capacitive) +
@@ -523,6 +527,24 @@ ContinuationStart ArcAsACapacitanceAndDiffusionExchanged(const CodeArc& m, int y
     const double lnTau = std::log(10.0 / omegaMin);
     PlaceArc(m, lnTau - lnC, lnTau, c.ln);
     c.what += ", the arc a capacitance in the place of the slope";
+    return c;
+}
+
+// The exchange above where the diffusion's time lies within the measured
+// frequencies: the diffusion, in its own form, on the arc's feature, and the
+// arc a capacitance on the slow tail, its modulus at the lowest frequency
+// the arc's resistance and its time constant a decade beyond that
+// frequency's. A long-diffusion end whose (RC) arc held 1.2 ohm at 3e-3 s
+// beside a diffusion of 0.27 ohm lay 4.2 % above a minimum that holds that
+// feature with the diffusion and the slow tail with the (RC) arc as 35 F in
+// series; with the arc at the diffusion's place the descent went no lower.
+ContinuationStart ArcOnTheSlowTailAndDiffusionInItsPlace(const CodeArc& m, int yo, const ParamArray<double>& end,
+                                                         double omegaMin) {
+    ContinuationStart c = ArcAndDiffusionExchanged(m, yo, end);
+    const double lnC = -std::log(omegaMin) - end[m.resistor];
+    const double lnTau = std::log(10.0 / omegaMin);
+    PlaceArc(m, lnTau - lnC, lnTau, c.ln);
+    c.what += ", the arc a capacitance on the slow tail";
     return c;
 }
 
@@ -1111,8 +1133,12 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     if (const int yo = diffusionOf(d)) starts.push_back(ArcAndDiffusionExchanged(*m, yo, end));
                 if (omegaMin > 0.0)
                     for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
-                        if (const int yo = diffusionOf(d); yo && 2.0 * end[yo + 1] > -std::log(omegaMin))
-                            later.push_back(ArcAsACapacitanceAndDiffusionExchanged(*m, yo, end, omegaMin));
+                        if (const int yo = diffusionOf(d)) {
+                            if (2.0 * end[yo + 1] > -std::log(omegaMin))
+                                later.push_back(ArcAsACapacitanceAndDiffusionExchanged(*m, yo, end, omegaMin));
+                            else
+                                later.push_back(ArcOnTheSlowTailAndDiffusionInItsPlace(*m, yo, end, omegaMin));
+                        }
                 if (omegaMin > 0.0)
                     for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                         if (const int yo = diffusionOf(m);
@@ -1526,7 +1552,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     c.anotherForm = true;
                     starts.push_back(c);
                 }
-                if (misfit) starts.push_back(ArcOnItsDiffusionsFeature(m, yo, o, end));
+                starts.push_back(ArcOnItsDiffusionsFeature(m, yo, o, end));
             }
     }
     // A diffusion whose time the descent ran on beyond the lowest frequency

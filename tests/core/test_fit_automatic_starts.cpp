@@ -374,6 +374,37 @@ TEST_F(FitContinuations, AGeometricCapacitanceBesideASlowDiffusionBecomesACapaci
     EXPECT_TRUE(startsAt(quick).empty());
 }
 
+// The (RC) arc and the C(RO) arc's diffusion each in the other's place where
+// the diffusion's time lies within the spectrum (the arc on 1.2 ohm at
+// 3e-3 s, the diffusion on 0.27 ohm at B^2 = 5e-4 s, beside a slow tail the
+// end leaves out): the diffusion in its own form on the arc's feature (B^2/3
+// its time constant, B/Yo its resistance), the arc a capacitance on the
+// slow tail whose modulus at the lowest frequency is the arc's resistance,
+// its time constant a decade beyond that frequency's; the rest kept. Where
+// the diffusion's time lies beyond the lowest frequency, the arc takes the
+// slope's place instead, and this start is not given.
+TEST_F(FitContinuations, AnArcBecomesACapacitanceOnTheSlowTailWhereTheDiffusionTakesItsPlace) {
+    const std::vector<double> end = {0.1854, 1.167, 0.002585, 8.171e-07, 42.33, 0.08708, 0.02322};
+    LithiumCellAt("long diffusion", 28073, end);
+    const double omegaMin = TwoPi * automatic::FMin;
+    const std::string name = "the arc of parameter 3 and the diffusion of parameter 6 each in the other's place, "
+                             "the arc a capacitance on the slow tail";
+    const std::vector<ContinuationStart> starts = StartsNamed(end, name);
+    ASSERT_EQ(starts.size(), 1u);
+    const ParamArray<double>& s = starts[0].ln;
+    EXPECT_TRUE(starts[0].anotherForm);
+    const double tauRC = 1.167 * 0.002585;
+    EXPECT_NEAR(std::exp(2.0 * s[7]) / 3.0, tauRC, 1e-9 * tauRC);
+    EXPECT_NEAR(std::exp(s[7] - s[6]), 1.167, 1e-9);
+    const double c = 1.0 / (omegaMin * 1.167);
+    EXPECT_NEAR(std::exp(s[3]), c, 1e-9 * c);
+    EXPECT_NEAR(std::exp(s[2] + s[3]), 10.0 / omegaMin, 1e-9 / omegaMin);
+    for (int j : {1, 4, 5}) EXPECT_DOUBLE_EQ(s[j], std::log(end[static_cast<size_t>(j - 1)])) << "parameter " << j;
+    std::vector<double> slow = end;
+    slow[6] = 10.0;
+    EXPECT_TRUE(StartsNamed(slow, name).empty());
+}
+
 // An arc whose resistor fell to nothing beside its diffusion (the C(RO)
 // arc's at 7 mohm: its capacitor and the 41 ohm diffusion behind it hold the
 // slow feature, the (RC) arc the fast one) calls for the (RC) arc on that
@@ -433,14 +464,15 @@ TEST_F(FitContinuations, AnArcAboveTheSpectrumTakesTheFeatureItsDiffusionHeld) {
     EXPECT_TRUE(StartsNamed(slow, name).empty());
 }
 
-// Where the C(RO) arc's resistor fell to nothing (2e-7 ohm) and the
-// residuals miss a feature (here the fast arc the (RC) arc should hold, while
-// it sits on the diffusion's slow feature, 15 ohm at 0.06 s): the C(RO)
+// Where the C(RO) arc's resistor fell to nothing (2e-7 ohm), with a feature
+// left out (here the fast arc the (RC) arc should hold, while it sits on the
+// diffusion's slow feature, 15 ohm at 0.06 s): the C(RO)
 // arc's resistor on the feature its capacitor and diffusion held (B/Yo at
 // that capacitance), the diffusion in its own form on the (RC) arc's
 // feature (B^2/3 its time constant, B/Yo its resistance), and the (RC) arc
 // a decade faster than the C(RO) arc's new place, its resistance kept. At
-// the minimum, whose residuals keep random signs, there is none.
+// the minimum, whose C(RO) arc's resistor the data determine, there is
+// none.
 TEST_F(FitContinuations, AnArcWhoseResistorFellTakesTheFeatureOfItsDiffusion) {
     const std::vector<double> end = {7.311, 15.13, 0.00394, 4.394e-06, 2.001e-07, 0.0009327, 0.04341};
     LithiumCellAt("", 51731, end);
@@ -460,6 +492,7 @@ TEST_F(FitContinuations, AnArcWhoseResistorFellTakesTheFeatureOfItsDiffusion) {
     EXPECT_NEAR(std::exp(s[2] + s[3]), tauArc / 10.0, 1e-9 * tauArc);
     EXPECT_DOUBLE_EQ(s[1], std::log(7.311));
     const std::vector<double> minimum = {6.561, 4.097, 3.461e-06, 1.962e-05, 41.33, 0.02346, 0.3999};
+    ErrorsKnownBut(5, 1.0);
     EXPECT_TRUE(StartsNamed(minimum, name).empty());
 }
 
@@ -1046,6 +1079,14 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    holds one arc small and plain inside the other, spread one; a descent
 //    that lost that arc, and it placed again in the middle of the spectrum,
 //    lead there (AnArcLostOnTheWayIsPlacedAgainWhereItCanShow).
+//  - long diffusion seed 28073 under modulus weighting, 4.2 % above: the
+//    (RC) arc on a feature the minimum gives the diffusion, and the slow
+//    tail left out, which the minimum holds with that arc as 35 F in series
+//    (AnArcBecomesACapacitanceOnTheSlowTailWhereTheDiffusionTakesItsPlace).
+//  - long diffusion seed 37567 under unity weighting, 18 % above: the C(RO)
+//    arc's resistor gone beside an 82 ohm diffusion and the fast arc left
+//    out, which the residuals did not show
+//    (AnArcWhoseResistorFellTakesTheFeatureOfItsDiffusion).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1184,6 +1225,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 52751, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 50387, 0},
         {"LR(QR)(QR)", "", 51312, 0},
+        {"R(RC)(C(RO))", "long diffusion", 28073, 1},
+        {"R(RC)(C(RO))", "long diffusion", 37567, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
