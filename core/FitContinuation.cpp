@@ -1431,7 +1431,55 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             }
         }
     }
+    // An arc spread below one half over its own feature and a neighbour's,
+    // with no other kind of arc beside it to exchange places with (those
+    // moves are above): the arc with the plain exponent and its resistance a
+    // decade either side of its time constant, the neighbour's place left to
+    // the rest. Also at an end not otherwise suspect: an R(QR)(QR) end whose
+    // slower arc had spread to 0.34 over a small feature at 0.01 s lay 11 %
+    // above the minimum, which holds that feature with a capacitor's arc,
+    // and its residuals kept random signs.
+    std::vector<const CodeArc*> spread;
+    for (const CodeArc& a : arcs)
+        if (ArcFree(par, a) && ExponentOf(a, end) < kSpreadExponent) spread.push_back(&a);
+    auto spreadArcStarts = [&] {
+        for (const CodeArc* spreadArc : spread) {
+            const CodeArc& a = *spreadArc;
+            if (std::any_of(arcs.begin(), arcs.end(), [&](const CodeArc& o) { return Exchangeable(par, a, o); }))
+                continue;
+            for (double decades : {-1.0, 1.0}) {
+                ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
+                                        " with the plain exponent a decade " + (decades > 0 ? "slower" : "faster"),
+                                    end};
+                const double lnTau = LnTimeConstant(a, end);
+                c.ln[a.exponent] = std::log(kPlainExponent);
+                PlaceArc(a, end[a.resistor], lnTau + decades * kLn10, c.ln);
+                starts.push_back(c);
+            }
+            // Spread far below one half, the arc's time constant says little
+            // of where its feature lies (an exponent of 0.24 put it four
+            // decades below a feature at 20 Hz): the arc again with the plain
+            // exponent in the upper and in the lower half of the measured
+            // frequencies, its resistance kept. Where an element left the
+            // spectrum, the starts for that element mostly lead out; where the
+            // series resistor went to 1e-32 ohm beside an arc spread to 0.29
+            // over the whole spectrum and the other arc's exponent ran to 1,
+            // none did (16 times above the minimum). There these two come
+            // with the series resistor back as well.
+            if (!(omegaMin > 0.0)) continue;
+            for (double omega : {std::sqrt(omegaMid * omegaMax), std::sqrt(omegaMid * omegaMin)}) {
+                ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
+                                        " with the plain exponent at " + (omega > omegaMid ? "higher" : "lower") +
+                                        " frequencies",
+                                    end};
+                c.ln[a.exponent] = std::log(kPlainExponent);
+                PlaceArc(a, end[a.resistor], -std::log(omega), c.ln);
+                starts.push_back(degenerate.empty() ? c : seriesBack(c));
+            }
+        }
+    };
     if (degenerate.empty() && !misfit) {
+        spreadArcStarts();
         starts.insert(starts.end(), later.begin(), later.end());
         return starts;
     }
@@ -1489,9 +1537,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // exponent of 0.1), and with that element back alone the descent
     // returns to where it ended. The element again with every such arc at
     // the plain exponent as well.
-    std::vector<const CodeArc*> spread;
-    for (const CodeArc& a : arcs)
-        if (ArcFree(par, a) && ExponentOf(a, end) < kSpreadExponent) spread.push_back(&a);
     for (int j : degenerate) {
         if (IsExponentKind(par.Kind[j])) continue;
         ContinuationStart c{ParameterList({j}) + " at a value that shapes the spectrum", end};
@@ -1710,47 +1755,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     std::sort(reset.begin(), reset.end());
     shaped.what = ParameterList(reset) + " at values that shape the spectrum";
     if (!reset.empty()) starts.push_back(shaped);
-    if (misfit) {
-        // An arc spread over its own feature and a neighbour's, with no
-        // other kind of arc beside it to exchange places with (those moves
-        // are above): the arc with the plain exponent and its resistance a
-        // decade either side of its time constant, the neighbour's place
-        // left to the rest.
-        for (const CodeArc* spreadArc : spread) {
-            const CodeArc& a = *spreadArc;
-            if (std::any_of(arcs.begin(), arcs.end(), [&](const CodeArc& o) { return Exchangeable(par, a, o); }))
-                continue;
-            for (double decades : {-1.0, 1.0}) {
-                ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
-                                        " with the plain exponent a decade " + (decades > 0 ? "slower" : "faster"),
-                                    end};
-                const double lnTau = LnTimeConstant(a, end);
-                c.ln[a.exponent] = std::log(kPlainExponent);
-                PlaceArc(a, end[a.resistor], lnTau + decades * kLn10, c.ln);
-                starts.push_back(c);
-            }
-            // Spread far below one half, the arc's time constant says little
-            // of where its feature lies (an exponent of 0.24 put it four
-            // decades below a feature at 20 Hz): the arc again with the plain
-            // exponent in the upper and in the lower half of the measured
-            // frequencies, its resistance kept. Where an element left the
-            // spectrum, the starts for that element mostly lead out; where the
-            // series resistor went to 1e-32 ohm beside an arc spread to 0.29
-            // over the whole spectrum and the other arc's exponent ran to 1,
-            // none did (16 times above the minimum). There these two come
-            // with the series resistor back as well.
-            if (!(omegaMin > 0.0)) continue;
-            for (double omega : {std::sqrt(omegaMid * omegaMax), std::sqrt(omegaMid * omegaMin)}) {
-                ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
-                                        " with the plain exponent at " + (omega > omegaMid ? "higher" : "lower") +
-                                        " frequencies",
-                                    end};
-                c.ln[a.exponent] = std::log(kPlainExponent);
-                PlaceArc(a, end[a.resistor], -std::log(omega), c.ln);
-                starts.push_back(degenerate.empty() ? c : seriesBack(c));
-            }
-        }
-    }
+    if (misfit) spreadArcStarts();
     starts.insert(starts.end(), later.begin(), later.end());
     return starts;
 }

@@ -405,6 +405,41 @@ TEST_F(FitContinuations, AnArcBecomesACapacitanceOnTheSlowTailWhereTheDiffusionT
     EXPECT_TRUE(StartsNamed(slow, name).empty());
 }
 
+// An arc spread below one half with no other kind of arc beside it (the
+// slower of two (QR) arcs at 0.34 over 35 ohm, where the spectrum holds a
+// small arc at 0.01 s) at an end not otherwise suspect: that arc with the
+// plain exponent a decade either side of its time constant and in the upper
+// and lower half of the measured frequencies, its resistance kept, the rest
+// as the end left it. None where it is spread no further than 0.6.
+TEST_F(FitContinuations, AnArcSpreadBelowOneHalfIsGivenThePlainExponentElsewhere) {
+    const std::vector<double> end = {50.25, 1.31e-07, 0.9147, 496.9, 0.002239, 0.3361, 35.49};
+    CellAt("R(QR)(QR)", "", 53521, end);
+    ErrorsKnownBut(1, 1.0);
+    const SpectrumBlock& sp = State().Spectrum;
+    const double omegaMax = TwoPi * automatic::FMax, omegaMin = TwoPi * automatic::FMin;
+    const double omegaMid = sp.Omega[sp.PointCount / 2];
+    const double tau = std::pow(0.002239 * 35.49, 1.0 / 0.3361);
+    const std::pair<const char*, double> places[] = {
+        {"the arc of parameter 5 with the plain exponent a decade faster", tau / 10.0},
+        {"the arc of parameter 5 with the plain exponent a decade slower", tau * 10.0},
+        {"the arc of parameter 5 with the plain exponent at higher frequencies", 1.0 / std::sqrt(omegaMid * omegaMax)},
+        {"the arc of parameter 5 with the plain exponent at lower frequencies", 1.0 / std::sqrt(omegaMid * omegaMin)}};
+    for (const auto& [name, tauNew] : places) {
+        SCOPED_TRACE(name);
+        const std::vector<ContinuationStart> starts = StartsNamed(end, name);
+        ASSERT_EQ(starts.size(), 1u);
+        const ParamArray<double>& s = starts[0].ln;
+        EXPECT_NEAR(std::exp(s[6]), 0.8, 1e-12);
+        EXPECT_NEAR(std::exp(s[7]), 35.49, 1e-9);
+        EXPECT_NEAR(std::pow(std::exp(s[5] + s[7]), 1.0 / 0.8), tauNew, 1e-9 * tauNew);
+        for (int j = 1; j <= 4; ++j)
+            EXPECT_DOUBLE_EQ(s[j], std::log(end[static_cast<size_t>(j - 1)])) << "parameter " << j;
+        std::vector<double> less = end;
+        less[5] = 0.6;
+        EXPECT_TRUE(StartsNamed(less, name).empty());
+    }
+}
+
 // An arc whose resistor fell to nothing beside its diffusion (the C(RO)
 // arc's at 7 mohm: its capacitor and the 41 ohm diffusion behind it hold the
 // slow feature, the (RC) arc the fast one) calls for the (RC) arc on that
@@ -1087,6 +1122,9 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    arc's resistor gone beside an 82 ohm diffusion and the fast arc left
 //    out, which the residuals did not show
 //    (AnArcWhoseResistorFellTakesTheFeatureOfItsDiffusion).
+//  - R(QR)(QR) seed 53521 under modulus weighting, 11 % above: the slower
+//    arc spread to 0.34 over a small feature, at an end with residuals of
+//    random signs (AnArcSpreadBelowOneHalfIsGivenThePlainExponentElsewhere).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1227,6 +1265,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 51312, 0},
         {"R(RC)(C(RO))", "long diffusion", 28073, 1},
         {"R(RC)(C(RO))", "long diffusion", 37567, 0},
+        {"R(QR)(QR)", "", 53521, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
