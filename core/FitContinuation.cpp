@@ -179,6 +179,14 @@ void ShareWithDiffusion(const CodeArc& a, int yo, double lnR, double lnTau, Para
     ln[yo] = ClampedLog(std::exp(lnB - lnHalf));
 }
 
+// Gives the arc the capacitance e^lnC with its time constant a decade
+// beyond the lowest angular frequency omegaMin's: a capacitance in series
+// over the measured frequencies, its resistor nearly open there.
+void PlaceAsACapacitance(const CodeArc& a, double lnC, double omegaMin, ParamArray<double>& ln) {
+    const double lnTau = std::log(10.0 / omegaMin);
+    PlaceArc(a, lnTau - lnC, lnTau, ln);
+}
+
 // The arc's parameters are the code's and free.
 bool ArcFree(const ParamSet& par, const CodeArc& a) {
     const int last = std::max({a.capacitive, a.exponent, a.resistor});
@@ -379,9 +387,8 @@ ContinuationStart GeometricArcToTheSeriesResistor(const CodeArc& g, const CodeAr
                   " a decade shorter";
     } else {
         // The slope's modulus at the lowest frequency as a capacitance's,
-        // C = Yo / sqrt(omega), a decade beyond that frequency's time.
-        const double lnC = end[yo] - 0.5 * std::log(omegaMin), lnTau = std::log(10.0 / omegaMin);
-        PlaceArc(onTheSlope, lnTau - lnC, lnTau, c.ln);
+        // C = Yo / sqrt(omega).
+        PlaceAsACapacitance(onTheSlope, end[yo] - 0.5 * std::log(omegaMin), omegaMin, c.ln);
         c.what += ", the arc of parameter " + std::to_string(onTheSlope.capacitive) +
                   " a capacitance in the place of the slope";
     }
@@ -512,39 +519,29 @@ ContinuationStart ArcAndDiffusionExchanged(const CodeArc& m, int yo, const Param
     return c;
 }
 
-// The exchange above where the diffusion's time B^2 lies beyond the lowest
-// measured frequency's: the diffusion is a Warburg slope at every measured
-// frequency, and the arc in its place a capacitance whose modulus at the
-// lowest frequency is the slope's there, C = Yo / sqrt(omega), its time
-// constant a decade beyond that frequency's. At the diffusion's B/Yo and
-// B^2/3 instead, the arc took 2.8 ohm at 37 s where the minimum holds a
-// capacitance of 12.6 F (beside 44 ohm), and the descent led to another
-// basin, 4 % above an end that lay 2 % above the minimum.
+// The exchange above with the arc a capacitance e^lnC on the slow tail, its
+// time constant a decade beyond the lowest measured frequency's (its
+// resistor nearly open over the spectrum). Where the diffusion's time B^2
+// lies beyond that frequency's, the diffusion is a Warburg slope at every
+// measured frequency, and the arc takes the slope's place, its modulus at
+// the lowest frequency the slope's there, C = Yo / sqrt(omega). At the
+// diffusion's B/Yo and B^2/3 instead, the arc took 2.8 ohm at 37 s where
+// the minimum holds a capacitance of 12.6 F (beside 44 ohm), and the descent
+// led to another basin, 4 % above an end that lay 2 % above the minimum.
+// Where the diffusion's time lies within the measured frequencies, the
+// diffusion in its own form takes the arc's feature and the arc's modulus
+// at the lowest frequency is its resistance: a long-diffusion end whose (RC)
+// arc held 1.2 ohm at 3e-3 s beside a diffusion of 0.27 ohm lay 4.2 % above
+// a minimum that holds that feature with the diffusion and the slow tail
+// with the (RC) arc as 35 F in series; with the arc at the diffusion's place
+// the descent went no lower.
 ContinuationStart ArcAsACapacitanceAndDiffusionExchanged(const CodeArc& m, int yo, const ParamArray<double>& end,
                                                          double omegaMin) {
     ContinuationStart c = ArcAndDiffusionExchanged(m, yo, end);
-    const double lnC = end[yo] - 0.5 * std::log(omegaMin);
-    const double lnTau = std::log(10.0 / omegaMin);
-    PlaceArc(m, lnTau - lnC, lnTau, c.ln);
-    c.what += ", the arc a capacitance in the place of the slope";
-    return c;
-}
-
-// The exchange above where the diffusion's time lies within the measured
-// frequencies: the diffusion, in its own form, on the arc's feature, and the
-// arc a capacitance on the slow tail, its modulus at the lowest frequency
-// the arc's resistance and its time constant a decade beyond that
-// frequency's. A long-diffusion end whose (RC) arc held 1.2 ohm at 3e-3 s
-// beside a diffusion of 0.27 ohm lay 4.2 % above a minimum that holds that
-// feature with the diffusion and the slow tail with the (RC) arc as 35 F in
-// series; with the arc at the diffusion's place the descent went no lower.
-ContinuationStart ArcOnTheSlowTailAndDiffusionInItsPlace(const CodeArc& m, int yo, const ParamArray<double>& end,
-                                                         double omegaMin) {
-    ContinuationStart c = ArcAndDiffusionExchanged(m, yo, end);
-    const double lnC = -std::log(omegaMin) - end[m.resistor];
-    const double lnTau = std::log(10.0 / omegaMin);
-    PlaceArc(m, lnTau - lnC, lnTau, c.ln);
-    c.what += ", the arc a capacitance on the slow tail";
+    const bool slope = 2.0 * end[yo + 1] > -std::log(omegaMin);
+    PlaceAsACapacitance(m, slope ? end[yo] - 0.5 * std::log(omegaMin) : -std::log(omegaMin) - end[m.resistor],
+                        omegaMin, c.ln);
+    c.what += slope ? ", the arc a capacitance in the place of the slope" : ", the arc a capacitance on the slow tail";
     return c;
 }
 
@@ -1133,12 +1130,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     if (const int yo = diffusionOf(d)) starts.push_back(ArcAndDiffusionExchanged(*m, yo, end));
                 if (omegaMin > 0.0)
                     for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
-                        if (const int yo = diffusionOf(d)) {
-                            if (2.0 * end[yo + 1] > -std::log(omegaMin))
-                                later.push_back(ArcAsACapacitanceAndDiffusionExchanged(*m, yo, end, omegaMin));
-                            else
-                                later.push_back(ArcOnTheSlowTailAndDiffusionInItsPlace(*m, yo, end, omegaMin));
-                        }
+                        if (const int yo = diffusionOf(d))
+                            later.push_back(ArcAsACapacitanceAndDiffusionExchanged(*m, yo, end, omegaMin));
                 if (omegaMin > 0.0)
                     for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                         if (const int yo = diffusionOf(m);
