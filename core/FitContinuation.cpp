@@ -48,10 +48,11 @@ constexpr double kMissedFeatureScore = -3.0;
 constexpr double kMovedShare = 0.1;
 // A resistance whose relative error lies above this (in percent) the data
 // hardly determine: its arc shapes the spectrum little more than the noise.
-// An R(CR)(QR) end whose (CR) arc held 12 ohm at 0.01 s, its resistance
-// about 60 % off, lay 2 % above the minimum, which holds that arc inside
-// the (QR) arc; from 100 % that end was not given the starts that lead on.
-constexpr double kLooseErrorPercent = 50.0;
+// R(CR)(QR) ends whose (CR) arc held 12 ohm at 0.01 s, its resistance
+// about 60 % off, or 11 ohm at 0.06 s, 43 % off, lay 2 % above the
+// minimum, which holds that arc inside the (QR) arc; from 100 % and 50 %
+// those ends were not given the starts that lead on.
+constexpr double kLooseErrorPercent = 40.0;
 // An arc whose time constant lies this many decades beyond the measured
 // frequencies has left the spectrum.
 constexpr double kGoneDecades = 3.0;
@@ -1540,16 +1541,18 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         // leaves the element out: both together (a series resistor gone,
         // a capacitor's arc at the slow feature and the constant-phase
         // arc, spread below the plain exponent and so nearly a resistance
-        // over part of the spectrum, at the fast one). Only where one of
-        // the two is so spread: between two capacitors' arcs this start led
-        // a fit already at its minimum a little above it. Not for an
-        // element of either arc's groups: the exchange moves what those
-        // hold as well.
+        // over part of the spectrum, at the fast one). Also where that arc
+        // is nearly plain (0.98): from the exchange alone the short descent
+        // took the series resistor on to 1e-32 ohm, 2.4 % above the minimum
+        // this start leads to. Only beside a constant-phase arc: between two
+        // capacitors' arcs it led a fit already at its minimum a little
+        // above it. Not for an element of either arc's groups: the exchange
+        // moves what those hold as well.
         for (size_t a = 0; a < arcs.size(); ++a) {
             for (size_t b = a + 1; b < arcs.size(); ++b) {
                 const CodeArc &x = arcs[a], &y = arcs[b];
                 if (!Exchangeable(par, x, y) || ArcHolds(x, groups, j) || ArcHolds(y, groups, j)) continue;
-                if (!(std::min(ExponentOf(x, end), ExponentOf(y, end)) < kPlainExponent)) continue;
+                if (!x.exponent && !y.exponent) continue;
                 ContinuationStart e = Exchanged(x, y, end);
                 e.ln[j] = c.ln[j];
                 e.what += ", " + c.what;

@@ -405,6 +405,35 @@ TEST_F(FitContinuations, AnArcBecomesACapacitanceOnTheSlowTailWhereTheDiffusionT
     EXPECT_TRUE(StartsNamed(slow, name).empty());
 }
 
+// A series resistor gone (4e-5 ohm) beside two unlike arcs that took each
+// other's places, the constant-phase arc nearly plain (0.98): the element
+// back at the highest frequency's real part together with the exchange,
+// the constant-phase arc at the plain exponent in its new place. From the
+// exchange alone the short descent took the resistor on to 1e-32 ohm, 2.4 %
+// above the minimum. None between two capacitors' arcs.
+TEST_F(FitContinuations, AFallenSeriesResistorComesBackWithTheArcsExchanged) {
+    const std::vector<double> end = {3.56e-05, 8.051e-06, 299.2, 2.756e-08, 0.9813, 904.0};
+    CellAt("R(CR)(QR)", "", 54177, end);
+    ErrorsKnownBut(1, 1e6);
+    const std::string name = "the arcs of parameters 2 and 4 exchanged, parameter 1 at a value that shapes the spectrum";
+    const std::vector<ContinuationStart> starts = StartsNamed(end, name);
+    ASSERT_EQ(starts.size(), 1u);
+    const ParamArray<double>& s = starts[0].ln;
+    const double tauC = 8.051e-06 * 299.2, tauQ = std::pow(2.756e-08 * 904.0, 1.0 / 0.9813);
+    EXPECT_NEAR(std::exp(s[1]), std::fabs(State().Spectrum.ZReal[1]), 1e-9);
+    EXPECT_NEAR(std::exp(s[3]), 904.0, 1e-9);
+    EXPECT_NEAR(std::exp(s[2] + s[3]), tauQ, 1e-9 * tauQ);
+    EXPECT_NEAR(std::exp(s[6]), 299.2, 1e-9);
+    EXPECT_NEAR(std::exp(s[5]), 0.8, 1e-12);
+    EXPECT_NEAR(std::pow(std::exp(s[4] + s[6]), 1.0 / 0.8), tauC, 1e-9 * tauC);
+    const std::vector<double> lithium = {1e-5, 6.55, 1.263e-4, 8.544e-3, 6.638e-3, 0.01178, 0.4821};
+    LithiumCellAt("", 49310, lithium);
+    ErrorsKnownBut(1, 1e6);
+    EXPECT_EQ(StartsNamed(lithium, "the arcs of parameters 3 and 4 exchanged").size(), 1u);
+    EXPECT_TRUE(StartsNamed(lithium, "the arcs of parameters 3 and 4 exchanged, " + name.substr(name.find("parameter 1")))
+                    .empty());
+}
+
 // An arc spread below one half with no other kind of arc beside it (the
 // slower of two (QR) arcs at 0.34 over 35 ohm, where the spectrum holds a
 // small arc at 0.01 s) at an end not otherwise suspect: that arc with the
@@ -567,7 +596,7 @@ TEST_F(FitContinuations, ADiffusionAboveTheSpectrumBesideAFallenResistorBecomesA
 // diffusion on 17 ohm at B^2 = 0.02 s): again with the (RC) arc on a tenth
 // of the two arcs' resistance at the C(RO) arc's time constant, the C(RO)
 // arc on B/Yo at B^2/3 and the diffusion on the (RC) arc's 79 ohm at its
-// time constant. None where that resistance is known to 40 %.
+// time constant. None where that resistance is known to 30 %.
 TEST_F(FitContinuations, TheRingGivesAnArcOnTheNoiseATenthOfTheResistance) {
     const std::vector<double> end = {0.1595, 79.09, 0.000827, 4.063e-05, 0.1736, 0.008208, 0.1414};
     LithiumCellAt("", 47682, end);
@@ -590,7 +619,7 @@ TEST_F(FitContinuations, TheRingGivesAnArcOnTheNoiseATenthOfTheResistance) {
     EXPECT_NEAR(std::exp(2.0 * s[7]) / 3.0, tauRC, 1e-9 * tauRC);
     EXPECT_NEAR(std::exp(s[7] - s[6]), 79.09, 1e-9 * 79.09);
     EXPECT_DOUBLE_EQ(s[1], std::log(0.1595));
-    par.Error[5] = 40.0;
+    par.Error[5] = 30.0;
     EXPECT_TRUE(StartsNamed(end, name).empty());
 }
 
@@ -598,8 +627,8 @@ TEST_F(FitContinuations, TheRingGivesAnArcOnTheNoiseATenthOfTheResistance) {
 // data hardly determine (the (CR) arc on 1.2 ohm at 0.6 s, its resistance
 // 200 % off, beside the (QR) arc on 694 ohm at 2e-5 s): that arc a decade
 // either side of the other, with a tenth of the two arcs' resistance, both
-// at the plain exponent, after every other start. Given where it is 60 %
-// off; none where it is known to 40 %, nor where an element left the
+// at the plain exponent, after every other start. Given where it is 45 %
+// off; none where it is known to 30 %, nor where an element left the
 // spectrum.
 TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
     const std::vector<double> end = {61.54, 0.4976, 1.177, 4.166e-07, 0.7603, 694.0};
@@ -623,9 +652,9 @@ TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
         // Behind every start of the end's own.
         const std::vector<ContinuationStart> all = ContinuationStarts(par.Value, FitOptionsOf(State().Options));
         EXPECT_FALSE(all.back().what.find("a decade") == std::string::npos);
-        par.Error[3] = 40.0;
+        par.Error[3] = 30.0;
         EXPECT_TRUE(StartsNamed(end, name).empty());
-        par.Error[3] = 60.0;
+        par.Error[3] = 45.0;
         EXPECT_EQ(StartsNamed(end, name).size(), 1u);
         par.Error[3] = 212.0;
         par.Error[1] = 1e6;
@@ -1125,6 +1154,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(QR)(QR) seed 53521 under modulus weighting, 11 % above: the slower
 //    arc spread to 0.34 over a small feature, at an end with residuals of
 //    random signs (AnArcSpreadBelowOneHalfIsGivenThePlainExponentElsewhere).
+//  - R(CR)(QR) seed 54177 under unity weighting, 2.4 % above: the arcs
+//    exchanged beside a series resistor gone, the constant-phase arc nearly
+//    plain (AFallenSeriesResistorComesBackWithTheArcsExchanged).
+//  - R(CR)(QR) seed 46973 under modulus weighting, 2.4 % above: the (CR)
+//    arc on 11 ohm at 0.06 s, its resistance 43 % off, where the minimum
+//    holds it inside the (QR) arc
+//    (AnArcTheDataHardlyDetermineIsPlacedBesideTheOther).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1266,6 +1302,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 28073, 1},
         {"R(RC)(C(RO))", "long diffusion", 37567, 0},
         {"R(QR)(QR)", "", 53521, 1},
+        {"R(CR)(QR)", "", 54177, 0},
+        {"R(CR)(QR)", "", 46973, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
