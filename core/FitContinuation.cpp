@@ -180,6 +180,23 @@ void ShareWithDiffusion(const CodeArc& a, int yo, double lnR, double lnTau, Para
     ln[yo] = ClampedLog(std::exp(lnB - lnHalf));
 }
 
+// Arc a's feature given to the diffusion yo behind its resistor: the
+// resistor on a tenth of the arc's resistance, the diffusion, in its own
+// form, the rest at the arc's time constant (B^2/3), the capacitor kept, as
+// it spans both.
+ContinuationStart FeatureToItsDiffusion(const CodeArc& a, int yo, const ParamArray<double>& end) {
+    ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
+                            " giving its feature to the diffusion of parameter " + std::to_string(yo),
+                        end};
+    const double lnR = end[a.resistor];
+    c.ln[a.resistor] = lnR + std::log(kMovedShare);
+    const double lnB = 0.5 * (std::log(3.0) + LnTimeConstant(a, end));
+    c.ln[yo + 1] = ClampedLog(std::exp(lnB));
+    c.ln[yo] = ClampedLog(std::exp(lnB - lnR - std::log(1.0 - kMovedShare)));
+    c.anotherForm = true;
+    return c;
+}
+
 // Gives the arc the capacitance e^lnC with its time constant a decade
 // beyond the lowest angular frequency omegaMin's: a capacitance in series
 // over the measured frequencies, its resistor nearly open there.
@@ -1163,6 +1180,14 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     ShareWithDiffusion(*arc, yo, end[arc->resistor], LnTimeConstant(*arc, end), r.ln);
                     r.anotherForm = true;
                     later.push_back(r);
+                    // Or the diffusion may hold that feature alone: a
+                    // long-diffusion end whose C(RO) arc held 55 ohm at
+                    // 1.6e-5 s, its diffusion 0.2 ohm at the slow end of the
+                    // spectrum, lay 2.2 % above a minimum that holds the
+                    // feature with the diffusion, the resistor on 6 mohm;
+                    // from the halves the descent did not leave the
+                    // resistor.
+                    later.push_back(FeatureToItsDiffusion(*arc, yo, end));
                     // Such an arc above the highest frequency, beside a
                     // diffusion whose time is measured: the diffusion had
                     // taken the arc's feature as an arc of its own. The arc

@@ -196,12 +196,14 @@ TEST_F(FitContinuations, AStartOfOneArcIsGivenOnceWhateverArcsAreBesideIt) {
     SelectModel("R(RC)(RC)(C(RO))", {1.0, 10.0, 1e-5, 30.0, 1e-3, 1e-3, 20.0, 0.5, 1.0});
     State().Run.StartValuesApplied = false;
     ASSERT_EQ(RunFullFit(), RunOutcome::Finished);
-    int ownPlace = 0, diffusionsPlace = 0;
+    int ownPlace = 0, diffusionsPlace = 0, given = 0;
     for (const ContinuationStart& s : ContinuationStarts(State().Params.Value, FitOptionsOf(State().Options))) {
         ownPlace += s.what == "the arc of parameter 6 sharing its own place with the diffusion of parameter 8";
         diffusionsPlace += s.what.find("sharing the place of the diffusion of parameter 8") != std::string::npos;
+        given += s.what == "the arc of parameter 6 giving its feature to the diffusion of parameter 8";
     }
     EXPECT_EQ(ownPlace, 1);
+    EXPECT_EQ(given, 1);
     EXPECT_EQ(diffusionsPlace, 2);
 }
 
@@ -496,6 +498,29 @@ TEST_F(FitContinuations, AnArcWhoseResistorFellBesideItsDiffusionGivesBothToTheO
     EXPECT_NEAR(std::exp(s[7] - s[6]), 6.55, 1e-12);
     par.Error[5] = 1.0;
     EXPECT_TRUE(StartsNamed(end, name).empty());
+}
+
+// An arc that holds a diffusion behind its resistor (the C(RO) arc on
+// 55 ohm at 1.6e-5 s, its diffusion slower than the spectrum), where the
+// minimum holds that feature with the diffusion alone: the resistor on a
+// tenth of the arc's resistance, the diffusion in its own form on the rest
+// (B/Yo) at the arc's time constant (B^2/3), the capacitor and every other
+// value kept. Another form: it takes no other start's turn.
+TEST_F(FitContinuations, AnArcGivesItsFeatureToTheDiffusionBehindItsResistor) {
+    const std::vector<double> end = {2.371, 3.875, 7.391e-4, 2.843e-7, 55.33, 16.6, 3.425};
+    LithiumCellAt("long diffusion", 57538, end);
+    ErrorsKnownBut(1, 1.0);
+    const std::vector<ContinuationStart> starts =
+        StartsNamed(end, "the arc of parameter 4 giving its feature to the diffusion of parameter 6");
+    ASSERT_EQ(starts.size(), 1u);
+    const ParamArray<double>& s = starts[0].ln;
+    EXPECT_TRUE(starts[0].anotherForm);
+    const double tau = 2.843e-7 * 55.33;
+    EXPECT_NEAR(std::exp(s[5]), 5.533, 1e-9);
+    EXPECT_NEAR(std::exp(2.0 * s[7]) / 3.0, tau, 1e-9 * tau);
+    EXPECT_NEAR(std::exp(s[7] - s[6]), 0.9 * 55.33, 1e-9);
+    for (int j = 1; j <= 4; ++j)
+        EXPECT_NEAR(s[j], std::log(end[static_cast<size_t>(j - 1)]), 1e-12) << "parameter " << j;
 }
 
 // An arc above the highest frequency beside its own diffusion, whose time is
@@ -1161,6 +1186,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    arc on 11 ohm at 0.06 s, its resistance 43 % off, where the minimum
 //    holds it inside the (QR) arc
 //    (AnArcTheDataHardlyDetermineIsPlacedBesideTheOther).
+//  - long diffusion seed 57538 under modulus weighting, 2.2 % above: the
+//    C(RO) arc on 55 ohm at 1.6e-5 s, where the minimum holds that feature
+//    with the arc's diffusion, its resistor on 6 mohm
+//    (AnArcGivesItsFeatureToTheDiffusionBehindItsResistor).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1304,6 +1333,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(QR)(QR)", "", 53521, 1},
         {"R(CR)(QR)", "", 54177, 0},
         {"R(CR)(QR)", "", 46973, 1},
+        {"R(RC)(C(RO))", "long diffusion", 57538, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
