@@ -53,6 +53,13 @@ constexpr double kMovedShare = 0.1;
 // minimum, which holds that arc inside the (QR) arc; from 100 % and 50 %
 // those ends were not given the starts that lead on.
 constexpr double kLooseErrorPercent = 40.0;
+// Two constant-phase arcs of one kind closer than this (in ln of their time
+// constants) need not show how their resistance is shared between them: the
+// slower one, spread, can widen over part of the faster one's feature. The
+// ends that called for it lay 1.1 to 2.7 decades apart.
+const double kSharingDistance = 3.0 * std::log(10.0);
+// The share of such arcs' resistance the slower one starts with.
+constexpr double kSlowerShare = 2.0 / 3.0;
 // An arc whose time constant lies this many decades beyond the measured
 // frequencies has left the spectrum.
 constexpr double kGoneDecades = 3.0;
@@ -237,6 +244,23 @@ ContinuationStart Exchanged(const CodeArc& x, const CodeArc& y, const ParamArray
     PlainExponents(x, y, c.ln);
     PlaceArc(x, end[y.resistor], LnTimeConstant(y, end), c.ln);
     PlaceArc(y, end[x.resistor], LnTimeConstant(x, end), c.ln);
+    return c;
+}
+
+// The two arcs' resistance shared anew: kSlowerShare of it to the slower
+// arc, halfway (in ln) from its time constant to the faster one's, the rest
+// to the faster arc at its own; the exponents kept.
+ContinuationStart SlowerArcTakesMore(const CodeArc& x, const CodeArc& y, const ParamArray<double>& end) {
+    const bool xSlower = LnTimeConstant(x, end) > LnTimeConstant(y, end);
+    const CodeArc& slower = xSlower ? x : y;
+    const CodeArc& faster = xSlower ? y : x;
+    ContinuationStart c{ArcPair(x, y) + ", two thirds of their resistance to the arc of parameter " +
+                            std::to_string(slower.capacitive) + " halfway to the other's time constant",
+                        end};
+    const double lnTotal = std::log(std::exp(end[x.resistor]) + std::exp(end[y.resistor]));
+    const double lnMiddle = 0.5 * (LnTimeConstant(x, end) + LnTimeConstant(y, end));
+    PlaceArc(slower, lnTotal + std::log(kSlowerShare), lnMiddle, c.ln);
+    PlaceArc(faster, lnTotal + std::log(1.0 - kSlowerShare), LnTimeConstant(faster, end), c.ln);
     return c;
 }
 
@@ -1274,6 +1298,19 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         later.back().anotherForm = true;
                     }
                 }
+            // Two constant-phase arcs of one kind one to three decades apart:
+            // the minimum can share their resistance otherwise than the end,
+            // the slower arc spread over part of the faster one's feature,
+            // holding more and nearer to it, the faster one small and
+            // plainer. An LR(QR)(QR) end with 1.5 ohm at 6e-4 s (0.86) and
+            // 0.43 ohm at 0.017 s (0.74) lay 9 % above the minimum, which
+            // holds 0.84 ohm in a plain arc at 5.6e-4 s and 1.16 ohm spread
+            // to 0.53 at 2.1e-3 s; its residuals kept random signs. Among
+            // the last starts.
+            if (x.exponent && y.exponent && x.letters == y.letters && x.parent == y.parent && ArcFree(par, x) &&
+                ArcFree(par, y) && !atOnePlace &&
+                std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end)) < kSharingDistance)
+                later.push_back(SlowerArcTakesMore(x, y, end));
             if (!ArcFree(par, x) || !ArcFree(par, y) || !atOnePlace) continue;
             if (alike) {
                 for (double decades : {-2.0, -1.0, 1.0, 2.0}) {

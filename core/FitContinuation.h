@@ -224,7 +224,13 @@ std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& fro
 //    decade slower, and in the upper and in the lower half of the measured
 //    frequencies with its resistance kept (spread that far, its time
 //    constant says little of where its feature lies; where an element left
-//    the spectrum, with the series resistor back as well).
+//    the spectrum, with the series resistor back as well);
+//  - any end, among the starts that come last: two constant-phase arcs of
+//    one kind one to three decades apart with two thirds of their
+//    resistance to the slower one, halfway to the faster one's time
+//    constant, and the rest to the faster one at its own (the minimum can
+//    hold the slower arc spread over part of the faster one's feature, with
+//    residuals of random signs).
 // The further forms of the ring and of the exchanges beside a diffusion
 // (the ring the other way round, the diffusion as a slope, the arc that
 // holds a diffusion sharing the other's place with it, the diffusion at its

@@ -688,6 +688,67 @@ TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
     }
 }
 
+// Two constant-phase arcs of one kind one to three decades apart (an
+// LR(QR)(QR) end with 1.5 ohm at 6e-4 s, spread to 0.86, and 0.43 ohm at
+// 0.017 s, spread to 0.74): their resistance shared anew, two thirds to the
+// slower arc halfway (in ln) to the faster one's time constant and a third
+// to the faster arc at its own, the exponents and the rest kept. At that end
+// it is the only start. None where the arcs lie three and a half decades
+// apart, or within a decade (the moves of arcs at one place are given
+// there), nor between two capacitors' arcs.
+TEST_F(FitContinuations, TheSlowerOfTwoSpreadArcsTakesMoreOfTheirResistance) {
+    const std::vector<double> end = {6.509e-05, 1.005, 0.001144, 0.859, 1.513, 0.1138, 0.7395, 0.428};
+    CellAt("LR(QR)(QR)", "", 47271, end);
+    ErrorsKnownBut(1, 1.0);
+    const double total = 1.513 + 0.428;
+    auto tau = [](double yo, double n, double r) { return std::pow(yo * r, 1.0 / n); };
+    const double tau6 = tau(0.1138, 0.7395, 0.428);
+    struct Case {
+        double tau3;  // the time constant of the arc of parameter 3
+        int slower, faster;
+    };
+    // As the end has them, and with the arc of parameter 3 the slower one.
+    for (const Case& k : {Case{tau(0.001144, 0.859, 1.513), 6, 3}, Case{1.0, 3, 6}}) {
+        SCOPED_TRACE(k.slower);
+        std::vector<double> v = end;
+        v[2] = std::pow(k.tau3, 0.859) / 1.513;
+        const std::string name = "the arcs of parameters 3 and 6, two thirds of their resistance to the arc of parameter " +
+                                 std::to_string(k.slower) + " halfway to the other's time constant";
+        const std::vector<ContinuationStart> starts = StartsNamed(v, name);
+        ASSERT_EQ(starts.size(), 1u);
+        const ParamArray<double>& s = starts[0].ln;
+        auto tauAt = [&](int capacitive) {
+            return tau(std::exp(s[capacitive]), std::exp(s[capacitive + 1]), std::exp(s[capacitive + 2]));
+        };
+        const double middle = std::sqrt(k.tau3 * tau6), tauFaster = std::min(k.tau3, tau6);
+        EXPECT_NEAR(std::exp(s[k.slower + 2]), 2.0 * total / 3.0, 1e-9);
+        EXPECT_NEAR(std::exp(s[k.faster + 2]), total / 3.0, 1e-9);
+        EXPECT_NEAR(tauAt(k.slower), middle, 1e-9 * middle);
+        EXPECT_NEAR(tauAt(k.faster), tauFaster, 1e-9 * tauFaster);
+        for (int j : {1, 2, 4, 7}) EXPECT_DOUBLE_EQ(s[j], std::log(v[static_cast<size_t>(j - 1)])) << j;
+        // At the end itself, the only start.
+        if (v == end) {
+            EXPECT_EQ(ContinuationStarts(State().Params.Value, FitOptionsOf(State().Options)).size(), 1u);
+        }
+    }
+    const std::string name =
+        "the arcs of parameters 3 and 6, two thirds of their resistance to the arc of parameter 6 halfway to the "
+        "other's time constant";
+    const double tau3 = tau(0.001144, 0.859, 1.513);
+    for (double decades : {3.5, 0.8}) {
+        SCOPED_TRACE(decades);
+        std::vector<double> v = end;
+        v[5] = std::pow(tau3 * std::pow(10.0, decades), 0.7395) / 0.428;
+        EXPECT_TRUE(StartsNamed(v, name).empty());
+    }
+    // Two capacitors' arcs 1.5 decades apart.
+    const std::vector<double> capacitors = {1.0, 1e-4, 1.5, 1.5e-4 * std::pow(10.0, 1.5) / 0.43, 0.43};
+    CellAt("R(CR)(CR)", "", 1, capacitors);
+    ErrorsKnownBut(1, 1.0);
+    for (const ContinuationStart& c : ContinuationStarts(State().Params.Value, FitOptionsOf(State().Options)))
+        EXPECT_EQ(c.what.find("two thirds"), std::string::npos) << c.what;
+}
+
 // A diffusion whose B ran beyond any cell's (6e17) while its Yo stayed is a
 // Warburg slope over the whole spectrum, and the descent has no slope back:
 // B starts again with its time a decade beyond the lowest frequency's,
@@ -1189,7 +1250,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - long diffusion seed 57538 under modulus weighting, 2.2 % above: the
 //    C(RO) arc on 55 ohm at 1.6e-5 s, where the minimum holds that feature
 //    with the arc's diffusion, its resistor on 6 mohm
-//    (AnArcGivesItsFeatureToTheDiffusionBehindItsResistor).
+//    (AnArcGivesItsFeatureToTheDiffusionBehindItsResistor);
+//  - LR(QR)(QR) seeds 47271 and 45325 under unity weighting, 9 % and 2.2 %
+//    above, 66771 under unity weighting, 12 % above, and 62277, 65283
+//    under modulus weighting, 2.5 % and 2.7 %;
+//    R(QR)(QR) seed 66532 under modulus weighting, 2.4 %: the faster arc
+//    holding as much resistance as the slower or more, where the minimum
+//    gives more to the slower, spread over part of the faster one's
+//    feature, with residuals of random signs
+//    (TheSlowerOfTwoSpreadArcsTakesMoreOfTheirResistance).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1334,6 +1403,12 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 54177, 0},
         {"R(CR)(QR)", "", 46973, 1},
         {"R(RC)(C(RO))", "long diffusion", 57538, 1},
+        {"LR(QR)(QR)", "", 47271, 0},
+        {"LR(QR)(QR)", "", 45325, 0},
+        {"LR(QR)(QR)", "", 62277, 1},
+        {"LR(QR)(QR)", "", 65283, 1},
+        {"R(QR)(QR)", "", 66532, 1},
+        {"LR(QR)(QR)", "", 66771, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
