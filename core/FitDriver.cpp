@@ -284,7 +284,13 @@ constexpr double kPromisingReach = 2.0;
 // two arcs exchanged where a group holds more than its arc, as a diffusion
 // branch, which first has to take its shape at the new place) goes on from
 // within five times the end: from the basin of the minimum such a descent
-// stood at 2.4 to 4 times the end after its first evaluations.
+// stood at 2.4 to 4 times the end after its first evaluations. So does
+// every start where an element left the spectrum or sits at a limit: such an
+// end is no minimum a person would keep, and every start it calls for is
+// tried anyway. From an LR(QR)(QR) end 3.4 times above the minimum, its
+// series resistor gone and an arc spread to 0.10 over its place, the two
+// starts that lead lower stood 2.5 and 4.1 times above the end after their
+// first evaluations; the rest of a descent led one of them to the minimum.
 constexpr double kSlowPromisingReach = 5.0;
 // A descent from a start ends where it has settled (LocalDescent): which
 // start leads lowest shows long before the last digits, and most starts lead
@@ -370,7 +376,7 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
             const long long first = g_evaluations;
             double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations, kSettledGain);
             screening = g_evaluations - first;
-            const double promising = c.slowToShow ? kSlowPromisingReach : kPromisingReach;
+            const double promising = c.slowToShow || untenable ? kSlowPromisingReach : kPromisingReach;
             if (!s.Run.StopRequested && (&c == descendedWhole || reached < promising * end)) {
                 double lastReached = reached;
                 long long budget = kContinuationEvaluations - kScreeningEvaluations;

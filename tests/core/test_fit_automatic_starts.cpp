@@ -1258,7 +1258,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    holding as much resistance as the slower or more, where the minimum
 //    gives more to the slower, spread over part of the faster one's
 //    feature, with residuals of random signs
-//    (TheSlowerOfTwoSpreadArcsTakesMoreOfTheirResistance).
+//    (TheSlowerOfTwoSpreadArcsTakesMoreOfTheirResistance);
+//  - LR(QR)(QR) seed 74805 under modulus weighting, 3.4 times the minimum:
+//    the series resistor gone and the faster arc spread to 0.10 over its
+//    place; the start that leads to the minimum stood 2.5 times above the
+//    end after its first evaluations, beyond the twice that sends a start
+//    on, which now is five times where an element is degenerate.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1409,6 +1414,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 65283, 1},
         {"R(QR)(QR)", "", 66532, 1},
         {"LR(QR)(QR)", "", 66771, 0},
+        {"LR(QR)(QR)", "", 74805, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
