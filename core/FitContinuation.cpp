@@ -58,8 +58,8 @@ constexpr double kLooseErrorPercent = 40.0;
 // slower one, spread, can widen over part of the faster one's feature. The
 // ends that called for it lay 1.1 to 2.7 decades apart.
 const double kSharingDistance = 3.0 * std::log(10.0);
-// The share of such arcs' resistance the slower one starts with.
-constexpr double kSlowerShare = 2.0 / 3.0;
+// The share of such arcs' resistance the one that takes more starts with.
+constexpr double kTakerShare = 2.0 / 3.0;
 // An arc whose time constant lies this many decades beyond the measured
 // frequencies has left the spectrum.
 constexpr double kGoneDecades = 3.0;
@@ -247,20 +247,19 @@ ContinuationStart Exchanged(const CodeArc& x, const CodeArc& y, const ParamArray
     return c;
 }
 
-// The two arcs' resistance shared anew: kSlowerShare of it to the slower
-// arc, halfway (in ln) from its time constant to the faster one's, the rest
-// to the faster arc at its own; the exponents kept.
-ContinuationStart SlowerArcTakesMore(const CodeArc& x, const CodeArc& y, const ParamArray<double>& end) {
-    const bool xSlower = LnTimeConstant(x, end) > LnTimeConstant(y, end);
-    const CodeArc& slower = xSlower ? x : y;
-    const CodeArc& faster = xSlower ? y : x;
-    ContinuationStart c{ArcPair(x, y) + ", two thirds of their resistance to the arc of parameter " +
-                            std::to_string(slower.capacitive) + " halfway to the other's time constant",
+// Two arcs' resistance shared anew: kTakerShare of it to arc m, halfway (in
+// ln) from its time constant to arc o's, the rest to o at its own; the
+// exponents kept.
+ContinuationStart TakesMore(const CodeArc& m, const CodeArc& o, const ParamArray<double>& end) {
+    const CodeArc& first = m.capacitive < o.capacitive ? m : o;
+    const CodeArc& second = &first == &m ? o : m;
+    ContinuationStart c{ArcPair(first, second) + ", two thirds of their resistance to the arc of parameter " +
+                            std::to_string(m.capacitive) + " halfway to the other's time constant",
                         end};
-    const double lnTotal = std::log(std::exp(end[x.resistor]) + std::exp(end[y.resistor]));
-    const double lnMiddle = 0.5 * (LnTimeConstant(x, end) + LnTimeConstant(y, end));
-    PlaceArc(slower, lnTotal + std::log(kSlowerShare), lnMiddle, c.ln);
-    PlaceArc(faster, lnTotal + std::log(1.0 - kSlowerShare), LnTimeConstant(faster, end), c.ln);
+    const double lnTotal = std::log(std::exp(end[m.resistor]) + std::exp(end[o.resistor]));
+    const double lnMiddle = 0.5 * (LnTimeConstant(m, end) + LnTimeConstant(o, end));
+    PlaceArc(m, lnTotal + std::log(kTakerShare), lnMiddle, c.ln);
+    PlaceArc(o, lnTotal + std::log(1.0 - kTakerShare), LnTimeConstant(o, end), c.ln);
     return c;
 }
 
@@ -1305,12 +1304,21 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             // plainer. An LR(QR)(QR) end with 1.5 ohm at 6e-4 s (0.86) and
             // 0.43 ohm at 0.017 s (0.74) lay 9 % above the minimum, which
             // holds 0.84 ohm in a plain arc at 5.6e-4 s and 1.16 ohm spread
-            // to 0.53 at 2.1e-3 s; its residuals kept random signs. Among
+            // to 0.53 at 2.1e-3 s; its residuals kept random signs. Where
+            // the faster arc is the more spread, the same the other way
+            // round as well: an end with 22 mohm at 3e-4 s (0.64) and
+            // 33 mohm at 0.01 s (0.83) lay 4.9 % above the minimum, whose
+            // faster arc, spread to 0.49, holds 39 mohm at 1.1e-3 s. Among
             // the last starts.
             if (x.exponent && y.exponent && x.letters == y.letters && x.parent == y.parent && ArcFree(par, x) &&
                 ArcFree(par, y) && !atOnePlace &&
-                std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end)) < kSharingDistance)
-                later.push_back(SlowerArcTakesMore(x, y, end));
+                std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end)) < kSharingDistance) {
+                const bool xSlower = LnTimeConstant(x, end) > LnTimeConstant(y, end);
+                const CodeArc& slower = xSlower ? x : y;
+                const CodeArc& faster = xSlower ? y : x;
+                later.push_back(TakesMore(slower, faster, end));
+                if (ExponentOf(faster, end) < ExponentOf(slower, end)) later.push_back(TakesMore(faster, slower, end));
+            }
             if (!ArcFree(par, x) || !ArcFree(par, y) || !atOnePlace) continue;
             if (alike) {
                 for (double decades : {-2.0, -1.0, 1.0, 2.0}) {

@@ -228,8 +228,9 @@ std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& fro
 //  - any end, among the starts that come last: two constant-phase arcs of
 //    one kind one to three decades apart with two thirds of their
 //    resistance to the slower one, halfway to the faster one's time
-//    constant, and the rest to the faster one at its own (the minimum can
-//    hold the slower arc spread over part of the faster one's feature, with
+//    constant, and the rest to the faster one at its own, and where the
+//    faster one is the more spread, the same the other way round too (the
+//    minimum can hold one arc spread over part of the other's feature, with
 //    residuals of random signs).
 // The further forms of the ring and of the exchanges beside a diffusion
 // (the ring the other way round, the diffusion as a slope, the arc that

@@ -693,10 +693,11 @@ TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
 // 0.017 s, spread to 0.74): their resistance shared anew, two thirds to the
 // slower arc halfway (in ln) to the faster one's time constant and a third
 // to the faster arc at its own, the exponents and the rest kept. At that end
-// it is the only start. None where the arcs lie three and a half decades
-// apart, or within a decade (the moves of arcs at one place are given
-// there), nor between two capacitors' arcs.
-TEST_F(FitContinuations, TheSlowerOfTwoSpreadArcsTakesMoreOfTheirResistance) {
+// it is the only start. Where the faster arc is the more spread, the same
+// the other way round as well. None where the arcs lie three and a half
+// decades apart, or within a decade (the moves of arcs at one place are
+// given there), nor between two capacitors' arcs.
+TEST_F(FitContinuations, TwoSpreadArcsShareTheirResistanceAnew) {
     const std::vector<double> end = {6.509e-05, 1.005, 0.001144, 0.859, 1.513, 0.1138, 0.7395, 0.428};
     CellAt("LR(QR)(QR)", "", 47271, end);
     ErrorsKnownBut(1, 1.0);
@@ -731,10 +732,37 @@ TEST_F(FitContinuations, TheSlowerOfTwoSpreadArcsTakesMoreOfTheirResistance) {
             EXPECT_EQ(ContinuationStarts(State().Params.Value, FitOptionsOf(State().Options)).size(), 1u);
         }
     }
+    // The faster arc the more spread, the time constants kept: two thirds to
+    // each arc in turn, to the faster one halfway to the slower one.
+    const double tau3 = tau(0.001144, 0.859, 1.513);
+    {
+        std::vector<double> v = end;
+        v[3] = 0.7395;
+        v[2] = std::pow(tau3, 0.7395) / 1.513;
+        v[6] = 0.859;
+        v[5] = std::pow(tau6, 0.859) / 0.428;
+        const std::string toFaster =
+            "the arcs of parameters 3 and 6, two thirds of their resistance to the arc of parameter 3 halfway to the "
+            "other's time constant";
+        const std::vector<ContinuationStart> starts = StartsNamed(v, toFaster);
+        ASSERT_EQ(starts.size(), 1u);
+        const ParamArray<double>& s = starts[0].ln;
+        const double middle = std::sqrt(tau3 * tau6);
+        EXPECT_NEAR(std::exp(s[5]), 2.0 * total / 3.0, 1e-9);
+        EXPECT_NEAR(std::exp(s[8]), total / 3.0, 1e-9);
+        EXPECT_NEAR(tau(std::exp(s[3]), 0.7395, std::exp(s[5])), middle, 1e-9 * middle);
+        EXPECT_NEAR(tau(std::exp(s[6]), 0.859, std::exp(s[8])), tau6, 1e-9 * tau6);
+        EXPECT_DOUBLE_EQ(s[4], std::log(0.7395));
+        EXPECT_DOUBLE_EQ(s[7], std::log(0.859));
+        EXPECT_EQ(StartsNamed(v,
+                              "the arcs of parameters 3 and 6, two thirds of their resistance to the arc of "
+                              "parameter 6 halfway to the other's time constant")
+                      .size(),
+                  1u);
+    }
     const std::string name =
         "the arcs of parameters 3 and 6, two thirds of their resistance to the arc of parameter 6 halfway to the "
         "other's time constant";
-    const double tau3 = tau(0.001144, 0.859, 1.513);
     for (double decades : {3.5, 0.8}) {
         SCOPED_TRACE(decades);
         std::vector<double> v = end;
@@ -1258,12 +1286,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    holding as much resistance as the slower or more, where the minimum
 //    gives more to the slower, spread over part of the faster one's
 //    feature, with residuals of random signs
-//    (TheSlowerOfTwoSpreadArcsTakesMoreOfTheirResistance);
+//    (TwoSpreadArcsShareTheirResistanceAnew);
 //  - LR(QR)(QR) seed 74805 under modulus weighting, 3.4 times the minimum:
 //    the series resistor gone and the faster arc spread to 0.10 over its
 //    place; the start that leads to the minimum stood 2.5 times above the
 //    end after its first evaluations, beyond the twice that sends a start
-//    on, which now is five times where an element is degenerate.
+//    on, which now is five times where an element is degenerate;
+//  - LR(QR)(QR) seed 71926 under modulus weighting, 4.9 % above: the same
+//    the other way round, the minimum's faster arc spread over part of the
+//    slower one's feature (TwoSpreadArcsShareTheirResistanceAnew).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1415,6 +1446,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(QR)(QR)", "", 66532, 1},
         {"LR(QR)(QR)", "", 66771, 0},
         {"LR(QR)(QR)", "", 74805, 1},
+        {"LR(QR)(QR)", "", 71926, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
