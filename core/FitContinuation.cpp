@@ -54,9 +54,9 @@ constexpr double kMovedShare = 0.1;
 // those ends were not given the starts that lead on.
 constexpr double kLooseErrorPercent = 40.0;
 // Two constant-phase arcs of one kind closer than this (in ln of their time
-// constants) need not show how their resistance is shared between them: the
-// slower one, spread, can widen over part of the faster one's feature. The
-// ends that called for it lay 1.1 to 2.7 decades apart.
+// constants) need not show how their resistance is shared between them: one
+// of them, spread, can widen over part of the other's feature. The ends that
+// called for it lay 1.1 to 2.7 decades apart.
 const double kSharingDistance = 3.0 * std::log(10.0);
 // The share of such arcs' resistance the one that takes more starts with.
 constexpr double kTakerShare = 2.0 / 3.0;
