@@ -589,11 +589,12 @@ ContinuationStart ArcAsACapacitanceAndDiffusionExchanged(const CodeArc& m, int y
 // Arc m at the time constant e^lnTauM with a tenth of the two arcs'
 // resistance, arc o at e^lnTauO with the rest. A constant-phase exponent
 // had spread its arc over the other's feature too; apart, each starts from
-// the plain exponent.
+// the plain exponent, unless o keeps its own (`keepShapeOfO`).
 ContinuationStart SharedApart(std::string what, const CodeArc& m, double lnTauM, const CodeArc& o, double lnTauO,
-                              const ParamArray<double>& end) {
+                              const ParamArray<double>& end, bool keepShapeOfO = false) {
     ContinuationStart c{std::move(what), end};
     PlainExponents(m, o, c.ln);
+    if (keepShapeOfO && o.exponent) c.ln[o.exponent] = end[o.exponent];
     const double total = std::exp(end[m.resistor]) + std::exp(end[o.resistor]);
     PlaceArc(o, std::log((1.0 - kMovedShare) * total), lnTauO, c.ln);
     PlaceArc(m, std::log(kMovedShare * total), lnTauM, c.ln);
@@ -602,8 +603,9 @@ ContinuationStart SharedApart(std::string what, const CodeArc& m, double lnTauM,
 
 // Arc m moved `decades` from its time constant, the other at e^lnTauO.
 ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades, double lnTauO,
-                             const ParamArray<double>& end) {
-    return SharedApart(ArcPair(m, o) + " moved apart", m, LnTimeConstant(m, end) + decades * kLn10, o, lnTauO, end);
+                             const ParamArray<double>& end, bool keepShapeOfO = false) {
+    return SharedApart(ArcPair(m, o) + " moved apart", m, LnTimeConstant(m, end) + decades * kLn10, o, lnTauO, end,
+                       keepShapeOfO);
 }
 
 // Where the end misses a feature most: ln of the time constant 1/omega at
@@ -1335,13 +1337,23 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // at its own place half a decade off, led to another basin,
                 // and with that arc in its place to the minimum. Between
                 // arcs spread nearly alike (0.63 and 0.69) the arc that
-                // stays is better left where it is.
+                // stays is better left where it is. Where the spread one
+                // moves, the less spread one stays with its own exponent: at
+                // an R(QR)(QR) end of two arcs 0.3 decade apart (0.77 and
+                // 0.65), 2.8 % above the minimum, the minimum holds the
+                // first at 0.71 with nearly all the resistance and a small
+                // plain arc a decade slower; from the staying arc at the
+                // plain exponent the descent went back to the end. The
+                // spread arc stays at the plain exponent: spread to a half
+                // over a capacitor's arc's feature, it went back with its
+                // own.
                 const bool farSpread = ExponentOf(spread, end) < kSpreadExponent;
                 const double lnTauHeld = LnTimeConstant(end[x.resistor] > end[y.resistor] ? x : y, end);
                 for (const auto& [m, o] : {std::pair(&plainer, &spread), std::pair(&spread, &plainer)})
                     for (double decades : {-2.0, -1.0, 1.0, 2.0})
-                        starts.push_back(seriesBack(
-                            MovedApart(*m, *o, decades, farSpread ? lnTauHeld : LnTimeConstant(*o, end), end)));
+                        starts.push_back(seriesBack(MovedApart(*m, *o, decades,
+                                                               farSpread ? lnTauHeld : LnTimeConstant(*o, end), end,
+                                                               o == &plainer)));
             }
         }
     }

@@ -156,7 +156,8 @@ std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& fro
 //    resistance and any constant-phase exponent at the plain 0.8, the other
 //    with the rest at its own place (where the more spread of two arcs
 //    spread differently fell below one half, at the place of the arc that
-//    held more: the large feature needs an arc);
+//    held more: the large feature needs an arc), at the plain 0.8 too
+//    unless it is the less spread one, which keeps its own exponent;
 //  - in every start above that places an arc at the feature the end misses
 //    most or moves arcs apart: where the series resistor at the top level
 //    lies below half the real part at the highest frequency (it may

@@ -471,6 +471,48 @@ TEST_F(FitContinuations, AnArcSpreadBelowOneHalfIsGivenThePlainExponentElsewhere
     }
 }
 
+// Two arcs spread differently 0.3 decade apart (R(QR)(QR): 391 ohm at 0.77
+// and 505 ohm at 0.65) share one feature, where the minimum holds nearly
+// all of it in one arc and a small plain arc a decade slower. Where the
+// more spread arc moves apart, with a tenth of their resistance and the
+// plain exponent, the less spread one keeps the rest at its own time
+// constant with its own exponent; where the less spread one moves, the
+// other stays at the plain exponent.
+TEST_F(FitContinuations, TheLessSpreadArcKeepsItsExponentWhereTheOtherMovesApart) {
+    const std::vector<double> end = {14.65, 5.078e-06, 0.768, 391.4, 1.531e-05, 0.6533, 505.3};
+    CellAt("R(QR)(QR)", "", 58025, end);
+    State().Options.Weighting = 1;
+    ErrorsKnownBut(1, 1.0);
+    const double total = 391.4 + 505.3;
+    auto tau = [](double yo, double n, double r) { return std::pow(yo * r, 1.0 / n); };
+    const double tau2 = tau(5.078e-06, 0.768, 391.4), tau5 = tau(1.531e-05, 0.6533, 505.3);
+    struct Case {
+        const char* name;
+        int moved, stays;
+        double tauMoved, tauStays, exponentStays;
+    };
+    for (const Case& k : {Case{"the arcs of parameters 5 and 2 moved apart", 5, 2, tau5, tau2, 0.768},
+                          Case{"the arcs of parameters 2 and 5 moved apart", 2, 5, tau2, tau5, 0.8}}) {
+        SCOPED_TRACE(k.name);
+        const std::vector<ContinuationStart> starts = StartsNamed(end, k.name);
+        ASSERT_EQ(starts.size(), 4u);
+        const double decades[] = {-2.0, -1.0, 1.0, 2.0};
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const ParamArray<double>& s = starts[i].ln;
+            auto tauAt = [&](int capacitive) {
+                return tau(std::exp(s[capacitive]), std::exp(s[capacitive + 1]), std::exp(s[capacitive + 2]));
+            };
+            const double tauMoved = k.tauMoved * std::pow(10.0, decades[i]);
+            EXPECT_NEAR(std::exp(s[k.moved + 1]), 0.8, 1e-12);
+            EXPECT_NEAR(std::exp(s[k.moved + 2]), 0.1 * total, 1e-9);
+            EXPECT_NEAR(tauAt(k.moved), tauMoved, 1e-9 * tauMoved);
+            EXPECT_NEAR(std::exp(s[k.stays + 1]), k.exponentStays, 1e-12);
+            EXPECT_NEAR(std::exp(s[k.stays + 2]), 0.9 * total, 1e-9);
+            EXPECT_NEAR(tauAt(k.stays), k.tauStays, 1e-9 * k.tauStays);
+        }
+    }
+}
+
 // An arc whose resistor fell to nothing beside its diffusion (the C(RO)
 // arc's at 7 mohm: its capacitor and the 41 ohm diffusion behind it hold the
 // slow feature, the (RC) arc the fast one) calls for the (RC) arc on that
@@ -1294,7 +1336,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    on, which now is five times where an element is degenerate;
 //  - LR(QR)(QR) seed 71926 under modulus weighting, 4.9 % above: the same
 //    the other way round, the minimum's faster arc spread over part of the
-//    slower one's feature (TwoSpreadArcsShareTheirResistanceAnew).
+//    slower one's feature (TwoSpreadArcsShareTheirResistanceAnew);
+//  - R(QR)(QR) seed 58025 under modulus weighting, 2.8 % above: two arcs
+//    0.3 decade apart sharing one feature, where the minimum holds nearly
+//    all of it in one arc and a small plain arc a decade slower
+//    (TheLessSpreadArcKeepsItsExponentWhereTheOtherMovesApart).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1447,6 +1493,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 66771, 0},
         {"LR(QR)(QR)", "", 74805, 1},
         {"LR(QR)(QR)", "", 71926, 1},
+        {"R(QR)(QR)", "", 58025, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
