@@ -586,6 +586,18 @@ ContinuationStart ArcAsACapacitanceAndDiffusionExchanged(const CodeArc& m, int y
     return c;
 }
 
+// The two arcs exchanged, but arc m, which lay above the highest frequency,
+// a capacitance on the slow tail whose modulus at the lowest frequency is
+// its own resistance rather than in the other's place; what else the other
+// arc's group holds is kept.
+ContinuationStart ExchangedWithOneOnTheSlowTail(const CodeArc& x, const CodeArc& y, const CodeArc& m,
+                                                const ParamArray<double>& end, double omegaMin) {
+    ContinuationStart c = Exchanged(x, y, end);
+    PlaceAsACapacitance(m, -std::log(omegaMin) - end[m.resistor], omegaMin, c.ln);
+    c.what += ", the arc of parameter " + std::to_string(m.capacitive) + " a capacitance on the slow tail";
+    return c;
+}
+
 // Arc m at the time constant e^lnTauM with a tenth of the two arcs'
 // resistance, arc o at e^lnTauO with the rest. A constant-phase exponent
 // had spread its arc over the other's feature too; apart, each starts from
@@ -959,6 +971,20 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // descent from the exchange falls slowly at first.
                 starts.push_back(Exchanged(x, y, end));
                 starts.back().slowToShow = !RestOfArc(x, groups).empty() || !RestOfArc(y, groups).empty();
+                // An arc above the highest frequency beside one whose group
+                // holds a diffusion: the minimum can hold the onset at the
+                // top with the other arc, its diffusion much as it was, and
+                // this arc as a capacitance in series at every measured
+                // frequency. A geometric-capacitance end with the (RC) arc on
+                // 36 ohm at 7e-7 s and the C(RO) arc on 0.2 ohm at 3e-5 s
+                // beside its diffusion (1.6 ohm at 1.4e-3 s) lay 2 % above
+                // the minimum, which holds the C(RO) arc on the top feature
+                // and the (RC) arc as 56 F; the exchange alone led to another
+                // end. Among the last starts.
+                if (omegaMin > 0.0 && omegaMax > 0.0)
+                    for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
+                        if (diffusionOf(d) && LnTimeConstant(*m, end) < -std::log(omegaMax))
+                            later.push_back(ExchangedWithOneOnTheSlowTail(x, y, *m, end, omegaMin));
                 if (misfit) {
                     starts.push_back(atTheMissedFeature(x, y, lnTauMissed));
                     starts.push_back(atTheMissedFeature(y, x, lnTauMissed));

@@ -232,7 +232,12 @@ std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& fro
 //    constant, and the rest to the faster one at its own, and where the
 //    faster one is the more spread, the same the other way round too (the
 //    minimum can hold one arc spread over part of the other's feature, with
-//    residuals of random signs).
+//    residuals of random signs); and two unlike arcs, one above the highest
+//    frequency and the other's group holding a diffusion, exchanged with
+//    the one above a capacitance on the slow tail instead, whose modulus at
+//    the lowest frequency is its own resistance (the minimum can hold the
+//    onset at the top with the arc that holds the diffusion and the other
+//    as a capacitance in series).
 // The further forms of the ring and of the exchanges beside a diffusion
 // (the ring the other way round, the diffusion as a slope, the arc that
 // holds a diffusion sharing the other's place with it, the diffusion at its

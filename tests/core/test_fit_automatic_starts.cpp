@@ -376,6 +376,35 @@ TEST_F(FitContinuations, AGeometricCapacitanceBesideASlowDiffusionBecomesACapaci
     EXPECT_TRUE(startsAt(quick).empty());
 }
 
+// The (RC) arc above the highest frequency (36 ohm at 7e-7 s) beside the
+// C(RO) arc, whose group holds a diffusion: the C(RO) arc in its place with
+// its resistance, the diffusion kept, and the (RC) arc a capacitance on the
+// slow tail whose modulus at the lowest frequency is its own resistance,
+// its time constant a decade beyond that frequency's. None where the (RC)
+// arc lies within the measured frequencies, and the C(RO) arc, which holds
+// the diffusion, does not go to the slow tail in its stead.
+TEST_F(FitContinuations, AnArcAboveTheSpectrumGoesToTheSlowTailWhereTheOtherTakesItsPlace) {
+    const std::vector<double> end = {1e-32, 36.34, 1.996e-08, 0.0001468, 0.215, 0.02349, 0.03688};
+    GeometricCapacitanceAt(3517, end);
+    const double omegaMin = TwoPi * automatic::FMin;
+    const std::string name = "the arcs of parameters 3 and 4 exchanged, the arc of parameter 3 a capacitance on the slow tail";
+    const std::vector<ContinuationStart> starts = StartsNamed(end, name);
+    ASSERT_EQ(starts.size(), 1u);
+    const ParamArray<double>& s = starts[0].ln;
+    const double c = 1.0 / (omegaMin * 36.34);
+    EXPECT_NEAR(std::exp(s[3]), c, 1e-9 * c);
+    EXPECT_NEAR(std::exp(s[2] + s[3]), 10.0 / omegaMin, 1e-9 / omegaMin);
+    EXPECT_NEAR(std::exp(s[5]), 36.34, 1e-9);
+    EXPECT_NEAR(std::exp(s[4]), 1.996e-08, 1e-18);
+    for (int j : {1, 6, 7}) EXPECT_DOUBLE_EQ(s[j], std::log(end[static_cast<size_t>(j - 1)])) << "parameter " << j;
+    EXPECT_TRUE(StartsNamed(end, "the arcs of parameters 3 and 4 exchanged, the arc of parameter 4 a capacitance on "
+                                 "the slow tail")
+                    .empty());
+    std::vector<double> inside = end;
+    inside[2] = 1e-4 / 36.34;
+    EXPECT_TRUE(StartsNamed(inside, name).empty());
+}
+
 // The (RC) arc and the C(RO) arc's diffusion each in the other's place where
 // the diffusion's time lies within the spectrum (the arc on 1.2 ohm at
 // 3e-3 s, the diffusion on 0.27 ohm at B^2 = 5e-4 s, beside a slow tail the
@@ -1340,7 +1369,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(QR)(QR) seed 58025 under modulus weighting, 2.8 % above: two arcs
 //    0.3 decade apart sharing one feature, where the minimum holds nearly
 //    all of it in one arc and a small plain arc a decade slower
-//    (TheLessSpreadArcKeepsItsExponentWhereTheOtherMovesApart).
+//    (TheLessSpreadArcKeepsItsExponentWhereTheOtherMovesApart);
+//  - geometric capacitance seed 3517 under unity and modulus weighting,
+//    2.2 % and 2.0 % above: the (RC) arc above the highest frequency, where
+//    the minimum holds the C(RO) arc there and the (RC) arc as 56 F in
+//    series (AnArcAboveTheSpectrumGoesToTheSlowTailWhereTheOtherTakesItsPlace).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1494,6 +1527,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 74805, 1},
         {"LR(QR)(QR)", "", 71926, 1},
         {"R(QR)(QR)", "", 58025, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 3517, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 3517, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
