@@ -1813,28 +1813,38 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         // over the measured frequencies, and, where they differ, in the
         // other order as well. Every other degenerate element (not an
         // exponent) starts again at a value that shapes the spectrum.
+        // At the data's scale each, the arcs together hold several times
+        // the resistance the spectrum spans, and the descent can spread one
+        // over everything once more; last, they start again sharing the
+        // span of the real part between the lowest and the highest
+        // frequency, the resistance they describe together.
         if (gone.size() >= 2 && omegaMin > 0.0) {
             const bool alike = std::all_of(gone.begin(), gone.end(),
                                            [&](const CodeArc* a) { return a->letters == gone.front()->letters; });
-            for (bool reversed : {false, true}) {
-                if (reversed && alike) break;
+            const int top = HighestFrequencyRow(sp), bottom = top == 1 ? sp.PointCount : 1;
+            const double span = sp.ZReal[bottom] - sp.ZReal[top];
+            const size_t k = gone.size();
+            auto everyArcAgain = [&](bool reversed, bool sharingTheSpan) {
                 ContinuationStart c{"every collapsed arc again, spread over the measured frequencies", end};
+                if (sharingTheSpan) c.what += ", sharing the real part's span";
                 if (reversed) c.what += " in the other order";
                 for (int j : degenerate) {
                     const bool inGone = std::any_of(gone.begin(), gone.end(),
                                                     [&](const CodeArc* a) { return ArcHolds(*a, groups, j); });
                     if (!inGone && !IsExponentKind(par.Kind[j])) c.ln[j] = shapingValue(j);
                 }
-                const size_t k = gone.size();
                 for (size_t i = 0; i < k; ++i) {
                     const CodeArc& a = *gone[reversed ? k - 1 - i : i];
                     if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
                     const double share = static_cast<double>(i + 1) / static_cast<double>(k + 1);
-                    PlaceArc(a, shapingResistance(a), -std::log(omegaMax) - share * std::log(omegaMin / omegaMax),
-                             c.ln);
+                    const double lnR = sharingTheSpan ? ClampedLog(span / static_cast<double>(k)) : shapingResistance(a);
+                    PlaceArc(a, lnR, -std::log(omegaMax) - share * std::log(omegaMin / omegaMax), c.ln);
                 }
                 starts.push_back(c);
-            }
+            };
+            everyArcAgain(false, false);
+            if (!alike) everyArcAgain(true, false);
+            if (span > 0.0) everyArcAgain(false, true);
         }
     }
 

@@ -216,7 +216,10 @@ std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& fro
 //    the other order too where they differ), every other degenerate element
 //    but an exponent at a value whose impedance is that of the data (the
 //    one element left may have spread over every feature, and an arc placed
-//    again alone collapses again beside it);
+//    again alone collapses again beside it), and then all of them sharing
+//    the real part's span between the lowest and the highest frequency
+//    (at the data's scale each they hold several times what the spectrum
+//    spans, and the descent can spread one over every feature again);
 //  - a degenerate parameter: the elements of every group holding one at
 //    values whose impedance is that of the data (ShapingValue);
 //  - a missed feature: an arc with no other kind of arc beside it whose

@@ -542,6 +542,50 @@ TEST_F(FitContinuations, TheLessSpreadArcKeepsItsExponentWhereTheOtherMovesApart
     }
 }
 
+// Both arcs of LR(QR)(QR) collapsed: the faster one a resistance (exponent
+// 1e-3 beside 4 ohm), the slower one spread to 0.2 over both features with
+// its time constant near 1e8 s, the series resistor gone. At the data's
+// scale each (the modulus of the middle frequency, 5.3 ohm, where the real
+// part spans 4.6 ohm between the ends of the spectrum) the arcs spread out
+// that way once more; sharing that span, each holds half of it with the
+// plain exponent, at a third and two thirds of the measured frequencies,
+// the series resistor back at the real part of the highest frequency.
+TEST_F(FitContinuations, CollapsedArcsStartAgainSharingTheRealPartsSpan) {
+    const std::vector<double> end = {2.833e-05, 0.3511, 1.301e-07, 0.001059, 4.037, 0.3698, 0.1972, 104.6};
+    CellAt("LR(QR)(QR)", "", 92378, end);
+    State().Options.Weighting = 1;
+    ErrorsKnownBut(2, 1e6);
+    State().Params.Error[3] = 1e6;
+    State().Params.Error[6] = 1e6;
+    const SpectrumBlock& sp = State().Spectrum;
+    const int top = sp.Omega[1] > sp.Omega[sp.PointCount] ? 1 : sp.PointCount;
+    const int bottom = top == 1 ? sp.PointCount : 1;
+    const double span = sp.ZReal[bottom] - sp.ZReal[top];
+    ASSERT_GT(span, 4.0);
+    ASSERT_LT(span, 5.0);
+    const double omegaMax = TwoPi * automatic::FMax, omegaMin = TwoPi * automatic::FMin;
+    const std::string name = "every collapsed arc again, spread over the measured frequencies";
+    const std::vector<ContinuationStart> starts = StartsNamed(end, name + ", sharing the real part's span");
+    ASSERT_EQ(starts.size(), 1u);
+    const ParamArray<double>& s = starts[0].ln;
+    auto tauAt = [&](int capacitive) { return std::pow(std::exp(s[capacitive] + s[capacitive + 2]), 1.0 / 0.8); };
+    EXPECT_NEAR(std::exp(s[1]), end[0], 1e-12);
+    EXPECT_NEAR(std::exp(s[2]), sp.ZReal[top], 1e-9);
+    for (const auto& [capacitive, third] : {std::pair(3, 1.0), std::pair(6, 2.0)}) {
+        SCOPED_TRACE(capacitive);
+        EXPECT_NEAR(std::exp(s[capacitive + 1]), 0.8, 1e-12);
+        EXPECT_NEAR(std::exp(s[capacitive + 2]), span / 2.0, 1e-9);
+        const double tau = std::pow(omegaMax / omegaMin, third / 3.0) / omegaMax;
+        EXPECT_NEAR(tauAt(capacitive), tau, 1e-9 * tau);
+    }
+    // The start at the data's scale is still given (another end needs it).
+    EXPECT_EQ(StartsNamed(end, name).size(), 1u);
+    // Where the real part does not fall towards the highest frequency there
+    // is no span to share.
+    State().Spectrum.ZReal[bottom] = sp.ZReal[top];
+    EXPECT_TRUE(StartsNamed(end, name + ", sharing the real part's span").empty());
+}
+
 // An arc whose resistor fell to nothing beside its diffusion (the C(RO)
 // arc's at 7 mohm: its capacitor and the 41 ohm diffusion behind it hold the
 // slow feature, the (RC) arc the fast one) calls for the (RC) arc on that
@@ -1373,7 +1417,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - geometric capacitance seed 3517 under unity and modulus weighting,
 //    2.2 % and 2.0 % above: the (RC) arc above the highest frequency, where
 //    the minimum holds the C(RO) arc there and the (RC) arc as 56 F in
-//    series (AnArcAboveTheSpectrumGoesToTheSlowTailWhereTheOtherTakesItsPlace).
+//    series (AnArcAboveTheSpectrumGoesToTheSlowTailWhereTheOtherTakesItsPlace);
+//  - LR(QR)(QR) seed 92378 under modulus weighting, 13.5 times above: both
+//    arcs collapsed, one a resistance and the other spread to 0.2 over both
+//    features; placed again at the data's scale they spread out once more,
+//    sharing the real part's span they lead to the minimum
+//    (CollapsedArcsStartAgainSharingTheRealPartsSpan).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1529,6 +1578,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(QR)(QR)", "", 58025, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 3517, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 3517, 1},
+        {"LR(QR)(QR)", "", 92378, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
