@@ -12,8 +12,13 @@
 
 namespace pellucor {
 
-// Clamp of the log-magnitudes (magnitudes of about 1e-32 to 1e32).
-inline constexpr double LnValueLimit = 73.696;
+// Clamp of the log-magnitudes: ln 1e32 less a hair, so that every value
+// evaluated lies within [1e-32, 1e32], the magnitudes the parameter window
+// shows and a start value may hold. With a wider clamp (73.696, 9.87e-33) a
+// value the fit leaves at the clamp is raised to 1e-32 when shown, and where
+// two such values make a ratio (a diffusion's B/Yo, its resistance) the
+// values shown and kept give a chi-squared 8 % above the one shown.
+inline constexpr double LnValueLimit = 73.6827229758094;
 // Seed of the noise generator, set at every call, so repeated simulations of
 // the same circuit and frequencies add the same noise.
 inline constexpr int NoiseSeed = -911;
@@ -21,8 +26,8 @@ inline constexpr int NoiseSeed = -911;
 // Evaluates State().Circuit.Code at points 1..PointCount of the spectrum.
 // The code turned into steps and the per-point terms of the frequencies are
 // kept between calls and renewed whenever the code or a frequency changes.
-//  - ln[1..P] are clamped in place into [-73.696, 73.696] (a value that is
-//    not a number counts as -73.696);
+//  - ln[1..P] are clamped in place into [-LnValueLimit, LnValueLimit] (a
+//    value that is not a number counts as -LnValueLimit);
 //  - ScaleVector[1..P] := the values as evaluated (signed, inverted where
 //    Reciprocal is set); ZRealCalc/ZImagCalc := the calculated spectrum
 //    (Z'' with reversed sign, positive when capacitive);

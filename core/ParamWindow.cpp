@@ -69,9 +69,10 @@ void ParamWindow::ShowEndValues(bool copy) {
         CopyStartToEnd();
         return;
     }
-    // A value the fit drove beyond the magnitudes a value may have is shown
-    // and kept at the nearest of them, 1e-32 or 1e32. The evaluator clamps it
-    // to about there anyway, so the rows and the chi-squared shown beside it
+    // A value beyond the magnitudes a value may have is shown and kept at
+    // the nearest of them, 1e-32 or 1e32. The evaluator clamps every value
+    // within them (LnValueLimit), so a value the fit left at the clamp is
+    // shown as it was evaluated and the rows and the chi-squared beside it
     // are those of the value shown (e^-15, about 3e-7, was no such value: an
     // inductance run to zero came back as 0.3 uH, which changes a spectrum at
     // kilohertz), and the value is a valid start value for the next run.

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PELLUCOR_FUZZ_CHECK(st.Params.ParamCount == CdcParameterCount(code), "count of the code");
         PELLUCOR_FUZZ_CHECK(std::isfinite(st.Fit.SampleArea) && st.Fit.SampleArea > 0, "sample area");
         for (int i = 1; i <= st.Params.ParamCount; ++i)
-            PELLUCOR_FUZZ_CHECK(std::fabs(st.Params.LnValue[i]) <= 73.696, "end value within the limit");
+            PELLUCOR_FUZZ_CHECK(std::fabs(st.Params.LnValue[i]) <= LnValueLimit, "end value within the limit");
     }
 
     before = WholeStateImage();

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "core/Evaluator.h"
 #include "core/ProgramState.h"
 
 namespace pellucor::fittest {
@@ -130,7 +131,7 @@ using ResidualFunction = std::function<std::vector<double>(const std::vector<dou
 // chi-squared (sum of squared residuals) reached; x holds its point.
 inline double LeastSquaresDescent(const ResidualFunction& residuals, std::vector<double>& x,
                                   const std::vector<size_t>& capped = {}) {
-    constexpr double kLimit = 73.696;  // ln 1e32
+    constexpr double kLimit = LnValueLimit;  // ln 1e32
     const size_t n = x.size();
     for (double& e : x) e = std::clamp(e, -kLimit, kLimit);
     auto isCapped = [&](size_t j) { return std::count(capped.begin(), capped.end(), j) > 0; };

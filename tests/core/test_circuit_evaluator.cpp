@@ -317,10 +317,15 @@ TEST_F(EvaluatorTest, ValuesAsEvaluatedAndLogClamp) {
     State().Run.SimulateMode = true;
     State().Options.NoiseType = -1;
     ASSERT_TRUE(EvaluateCircuit(ln, chi, State().Options.Weighting));
-    EXPECT_DOUBLE_EQ(ln[2], 73.696);  // clamped in the caller's vector
+    EXPECT_DOUBLE_EQ(ln[2], LnValueLimit);  // clamped in the caller's vector
     const Vector<double>& sv = State().Fit.ScaleVector;
     EXPECT_DOUBLE_EQ(sv[1], -100.0);
-    EXPECT_DOUBLE_EQ(sv[2], std::exp(73.696));
+    // The clamp is 1e32 itself, not beyond: the window shows and a start
+    // may hold no larger value (nor one below 1e-32).
+    EXPECT_LE(sv[2], 1e32);
+    EXPECT_NEAR(sv[2], 1e32, 1e-12 * 1e32);
+    EXPECT_GE(std::exp(-LnValueLimit), 1e-32);
+    EXPECT_NEAR(std::exp(-LnValueLimit), 1e-32, 1e-12 * 1e-32);
     EXPECT_NEAR(sv[3], 1e-3, 1e-18);  // the parallel resistor as conductance
     EXPECT_TRUE(State().Params.Reciprocal[3]);
     EXPECT_EQ(State().Params.ParamCount, 3);
@@ -337,7 +342,8 @@ TEST_F(EvaluatorTest, ValuesOfElevenParametersAcrossTwoGroups) {
     ParamArray<double> ln = Load("R(CR)(CR)(CR)(CR)(LR)", {}, {1.0, 10.0});
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double given[12] = {0, 2.5, -13.8, nan, 4.6, -1000.0, 1e9, -9.2, 0.0, 6.9, -17.3, 80.0};
-    const double clamped[12] = {0, 2.5, -13.8, -73.696, 4.6, -73.696, 73.696, -9.2, 0.0, 6.9, -17.3, 73.696};
+    const double L = LnValueLimit;
+    const double clamped[12] = {0, 2.5, -13.8, -L, 4.6, -L, L, -9.2, 0.0, 6.9, -17.3, L};
     for (int k = 1; k <= 11; ++k) ln[k] = given[k];
     for (int k = 12; k <= 15; ++k) ln[k] = 5.0 + k;
     State().Params.Sign[3] = -1.0;

@@ -396,7 +396,7 @@ TEST_F(FitContinuations, AnArcAboveTheSpectrumGoesToTheSlowTailWhereTheOtherTake
     EXPECT_NEAR(std::exp(s[2] + s[3]), 10.0 / omegaMin, 1e-9 / omegaMin);
     EXPECT_NEAR(std::exp(s[5]), 36.34, 1e-9);
     EXPECT_NEAR(std::exp(s[4]), 1.996e-08, 1e-18);
-    for (int j : {1, 6, 7}) EXPECT_DOUBLE_EQ(s[j], std::log(end[static_cast<size_t>(j - 1)])) << "parameter " << j;
+    for (int j : {1, 6, 7}) EXPECT_NEAR(s[j], std::log(end[static_cast<size_t>(j - 1)]), 1e-12) << "parameter " << j;
     EXPECT_TRUE(StartsNamed(end, "the arcs of parameters 3 and 4 exchanged, the arc of parameter 4 a capacitance on "
                                  "the slow tail")
                     .empty());
@@ -1422,7 +1422,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    arcs collapsed, one a resistance and the other spread to 0.2 over both
 //    features; placed again at the data's scale they spread out once more,
 //    sharing the real part's span they lead to the minimum
-//    (CollapsedArcsStartAgainSharingTheRealPartsSpan).
+//    (CollapsedArcsStartAgainSharingTheRealPartsSpan);
+//  - geometric capacitance seed 62691 under unity weighting, 7.9 % above,
+//    and its chi-squared reported 7.9 % below that of the values reported:
+//    the diffusion a resistance B/Yo with both B and Yo near nothing, Yo at
+//    the evaluator's clamp (9.87e-33), which the values shown raised to
+//    1e-32; the clamp now is 1e-32 itself.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1579,6 +1584,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 3517, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 3517, 1},
         {"LR(QR)(QR)", "", 92378, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 62691, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;

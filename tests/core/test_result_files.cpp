@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/CircuitCode.h"
+#include "core/Evaluator.h"
 #include "core/ExportTables.h"
 #include "core/OptionFiles.h"
 #include "core/ProgramState.h"
@@ -416,8 +417,8 @@ TEST_F(ResultFilesTest, ValuesOfEveryMagnitudeReadBackInEveryNumberFormat) {
         double start, end, error;
     } rows[] = {
         {1e-300, 2.5e-30, 1e300},                   // exponents of three digits both ways
-        {-1e300, -9.87e-33, 3.5e-30},               // an error of two decimals reads 0
-        {0.0, 1.0132e32, 0.004},                    // a start of zero, an end at the limit
+        {-1e300, -1e-32, 3.5e-30},                  // an error of two decimals reads 0
+        {0.0, 1e32, 0.004},                         // a start of zero, an end at the limit
         {-1.234567e-5, -7.5e-3, 12345.678},         // general notation switches to exponents
         {9.99951e99, 1e-5, std::nan("")},           // rounds up a decade; an undefined error
         {4.9406564584124654e-324, 0.33333333, -2.5e-7},  // the smallest double
@@ -655,21 +656,22 @@ TEST_F(ResultFilesTest, SampleAreasOfEverySizeReadBack) {
 }
 
 TEST_F(ResultFilesTest, EndValuesAtTheEvaluatorsLimitReadBackUnchanged) {
-    // The evaluator allows log-magnitudes up to 73.696 (about 1.0132e32 and
-    // 9.87e-33); a value saved there reads back as written, not cut to 1e32.
+    // The evaluator's clamp keeps every value within [1e-32, 1e32]: a value
+    // the fit left there is saved as 1E+032 or 1E-032, reads back as written,
+    // and is a valid start value for the next run.
     ParamSet& p = State().Params;
-    p.LnValue[1] = 73.696;
-    p.LnValue[2] = -73.696;
+    p.LnValue[1] = LnValueLimit;
+    p.LnValue[2] = -LnValueLimit;
     ASSERT_TRUE(WriteParameterFile(dataFile(), parFile()));
     const auto lines = Lines(Slurp(parFile()));
     const double big = std::strtod(Words(lines[11])[4].c_str(), nullptr);
     const double small = std::strtod(Words(lines[12])[4].c_str(), nullptr);
-    ASSERT_GT(big, 1e32);
-    ASSERT_LT(small, 1e-32);
+    EXPECT_EQ(big, 1e32);
+    EXPECT_EQ(small, 1e-32);
     ASSERT_TRUE(ReadParameterFile(dataFile(), parFile()));
-    EXPECT_NEAR(std::exp(p.LnValue[1]), big, 1e-12 * big);
-    // The four digits written put the smallest value a hair below the limit.
-    EXPECT_NEAR(std::exp(p.LnValue[2]), small, 1e-4 * small);
+    EXPECT_NEAR(std::exp(p.LnValue[1]), 1e32, 1e-12 * 1e32);
+    EXPECT_NEAR(std::exp(p.LnValue[2]), 1e-32, 1e-12 * 1e-32);
+    EXPECT_GE(std::exp(p.LnValue[2]), 1e-32);
 }
 
 TEST_F(ResultFilesTest, OverlongNameIsIgnoredLikeEveryName) {
