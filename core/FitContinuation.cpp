@@ -989,8 +989,17 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     starts.push_back(atTheMissedFeature(x, y, lnTauMissed));
                     starts.push_back(atTheMissedFeature(y, x, lnTauMissed));
                 }
+                // The ring moves the diffusion itself: like arcs exchanged
+                // beside a diffusion branch, it takes its shape at the new
+                // place first while the descent falls slowly (a long
+                // diffusion end 2.5 times above the minimum, the small fast
+                // arc left out, stood 2.6 times above the end after the
+                // short descent from the ring that leads to the minimum).
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
-                    if (const int yo = diffusionOf(d)) starts.push_back(InARing(*m, *d, yo, end, false));
+                    if (const int yo = diffusionOf(d)) {
+                        starts.push_back(InARing(*m, *d, yo, end, false));
+                        starts.back().slowToShow = true;
+                    }
                 // The ring the other way round, the diffusion in m's own
                 // group: m on d's feature, d on the diffusion's and the
                 // diffusion on m's. Where the end is the circuit's own

@@ -1427,7 +1427,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    and its chi-squared reported 7.9 % below that of the values reported:
 //    the diffusion a resistance B/Yo with both B and Yo near nothing, Yo at
 //    the evaluator's clamp (9.87e-33), which the values shown raised to
-//    1e-32; the clamp now is 1e-32 itself.
+//    1e-32; the clamp now is 1e-32 itself;
+//  - long diffusion seed 64563 under modulus weighting, 2.6 times above: the
+//    C(RO) arc and its diffusion on the large fast feature, the (RC) arc on
+//    the slow tail and the small fast arc left out; the ring leads to the
+//    minimum but stood 2.6 times above the end after its short descent, and
+//    now goes on within five times, as exchanges beside a diffusion do.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1585,6 +1590,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 3517, 1},
         {"LR(QR)(QR)", "", 92378, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 62691, 0},
+        {"R(RC)(C(RO))", "long diffusion", 64563, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
