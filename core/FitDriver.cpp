@@ -282,7 +282,8 @@ constexpr long long kScreeningEvaluations = 160;
 constexpr double kPromisingReach = 2.0;
 // A start whose descent is slow to show where it leads (FitContinuation.h:
 // two arcs exchanged where a group holds more than its arc, as a diffusion
-// branch, which first has to take its shape at the new place) goes on from
+// branch, which first has to take its shape at the new place, and the ring
+// that moves the diffusion itself) goes on from
 // within five times the end: from the basin of the minimum such a descent
 // stood at 2.4 to 4 times the end after its first evaluations. So does
 // every start where an element left the spectrum or sits at a limit: such an
