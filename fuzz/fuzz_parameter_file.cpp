@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "core/CircuitCode.h"
+#include "core/Evaluator.h"
 #include "core/ResultFiles.h"
 
 using namespace pellucor;

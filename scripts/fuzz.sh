@@ -21,7 +21,11 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
     -DCMAKE_CXX_COMPILER=clang++ \
     -DPELLUCOR_FUZZ=ON -DPELLUCOR_BUILD_TESTS=OFF -DPELLUCOR_BUILD_BENCH=OFF -DPELLUCOR_BUILD_APPS=OFF >/dev/null
 fi
-cmake --build "$dir" --target pellucor_fuzzers -j "$(nproc)" >/dev/null
+# Quiet when it builds; the compiler's messages where it does not.
+if ! cmake --build "$dir" --target pellucor_fuzzers -j "$(nproc)" >"$dir/build.log" 2>&1; then
+  cat "$dir/build.log" >&2
+  exit 1
+fi
 
 seeds() {
   case "$1" in
