@@ -1007,11 +1007,21 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // 36 ohm at 0.07 s, the (RC) arc on 40 ohm at 7e-5 s), the
                 // minimum can be this one, 2 % lower; no start above leads
                 // there. Another form of the ring: it takes no other
-                // start's turn.
+                // start's turn. Where the diffusion holds less than a tenth
+                // of m's resistance (B/Yo, its resistance at the lowest
+                // frequencies) it has all but left the spectrum, and this
+                // form comes in the ring's own turn: an end with the (RC)
+                // arc on the C(RO) arc's feature, the C(RO) arc on the
+                // diffusion's and its diffusion on 0.4 ohm beside 119, the
+                // small fast arc left out, lay 1.8 times above the minimum,
+                // to which this form leads; among the last starts, the
+                // share of the run had ended the starts before it.
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (const int yo = diffusionOf(m); yo && !diffusionOf(d)) {
-                        later.push_back(InARing(*m, *d, yo, end, false));
-                        later.back().anotherForm = true;
+                        const bool diffusionAllButGone = end[yo + 1] - end[yo] < end[m->resistor] - kLn10;
+                        std::vector<ContinuationStart>& list = diffusionAllButGone ? starts : later;
+                        list.push_back(InARing(*m, *d, yo, end, false));
+                        list.back().anotherForm = true;
                     }
                 // Another form of the ring, where the arc that gives the
                 // diffusion its place is a capacitance at every measured

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "automatic_start_cases.h"
 #include "core/FitContinuation.h"
@@ -763,6 +764,52 @@ TEST_F(FitContinuations, TheRingGivesAnArcOnTheNoiseATenthOfTheResistance) {
     EXPECT_TRUE(StartsNamed(end, name).empty());
 }
 
+// The ring the other way round (the C(RO) arc on the (RC) arc's feature,
+// the (RC) arc on the diffusion's, the diffusion on the C(RO) arc's) is
+// another form of the ring. Where the diffusion holds less than a tenth of
+// its arc's resistance (here 0.36 ohm beside 119) it comes in the ring's own
+// turn, right after it; where it holds more, among the last starts.
+TEST_F(FitContinuations, TheRingTheOtherWayRoundComesInItsTurnWhereTheDiffusionAllButLeft) {
+    std::vector<double> end = {1.249, 38.08, 6.63e-05, 0.0004044, 119.2, 15.41, 5.538};
+    LithiumCellAt("", 65772, end);
+    const std::string ring = "the arcs of parameters 3 and 4 and the diffusion of parameter 6 each in the next one's place";
+    const std::string otherWay =
+        "the arcs of parameters 4 and 3 and the diffusion of parameter 6 each in the next one's place";
+    auto positions = [&](const std::vector<double>& v) {
+        ParamSet& par = State().Params;
+        for (int j = 1; j <= static_cast<int>(v.size()); ++j)
+            par.LnValue[j] = std::log(v[static_cast<size_t>(j - 1)]);
+        EvaluateChiSquare(par.LnValue, 0);
+        const std::vector<ContinuationStart> all = ContinuationStarts(par.Value, FitOptionsOf(State().Options));
+        size_t atRing = all.size(), atOtherWay = all.size(), atStartValues = all.size();
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (all[i].what == ring && atRing == all.size()) atRing = i;
+            if (all[i].what == otherWay) {
+                EXPECT_TRUE(all[i].anotherForm);
+                atOtherWay = i;
+            }
+            if (all[i].what == "the start values") atStartValues = i;
+        }
+        EXPECT_LT(atRing, all.size());
+        EXPECT_LT(atOtherWay, all.size());
+        EXPECT_LT(atStartValues, all.size());
+        return std::tuple(atRing, atOtherWay, atStartValues);
+    };
+    {
+        const auto [atRing, atOtherWay, atStartValues] = positions(end);
+        EXPECT_EQ(atOtherWay, atRing + 1);
+        EXPECT_LT(atOtherWay, atStartValues);
+    }
+    // B/Yo a fifth of the arc's resistance: the diffusion shapes the
+    // spectrum, and the ring the other way round waits its turn.
+    end[5] = end[6] / (0.2 * end[4]);
+    {
+        const auto [atRing, atOtherWay, atStartValues] = positions(end);
+        EXPECT_GT(atOtherWay, atStartValues);
+        EXPECT_GT(atOtherWay, atRing + 1);
+    }
+}
+
 // An arc that holds less than the other, away from it, whose resistance the
 // data hardly determine (the (CR) arc on 1.2 ohm at 0.6 s, its resistance
 // 200 % off, beside the (QR) arc on 694 ohm at 2e-5 s): that arc a decade
@@ -1432,7 +1479,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    C(RO) arc and its diffusion on the large fast feature, the (RC) arc on
 //    the slow tail and the small fast arc left out; the ring leads to the
 //    minimum but stood 2.6 times above the end after its short descent, and
-//    now goes on within five times, as exchanges beside a diffusion do.
+//    now goes on within five times, as exchanges beside a diffusion do;
+//  - R(RC)(C(RO)) seed 65772 under unity weighting, 1.8 times above: the
+//    (RC) arc on the C(RO) arc's feature, the C(RO) arc on the diffusion's,
+//    its diffusion on 0.36 ohm beside 119 and the small fast arc left out;
+//    the ring the other way round leads to the minimum, but came among the
+//    last starts, after the share of the run had ended them
+//    (TheRingTheOtherWayRoundComesInItsTurnWhereTheDiffusionAllButLeft).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1591,6 +1644,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 92378, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 62691, 0},
         {"R(RC)(C(RO))", "long diffusion", 64563, 1},
+        {"R(RC)(C(RO))", "", 65772, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
