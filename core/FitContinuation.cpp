@@ -356,14 +356,16 @@ ContinuationStart InARing(const CodeArc& m, const CodeArc& d, int yo, const Para
 // the descent led to another basin 6 % above the minimum. Here the
 // diffusion is a Warburg slope whose modulus at the lowest frequency is
 // the capacitance's there, Yo = C sqrt(omega), its time a decade beyond
-// that frequency's.
+// that frequency's (`decades`), or two decades beyond: from one decade, the
+// descent can settle where B holds the slope's bend within the spectrum.
 ContinuationStart InARingAsASlope(const CodeArc& m, const CodeArc& d, int yo, const ParamArray<double>& end,
-                                  double omegaMin) {
+                                  double omegaMin, int decades = 1) {
     ContinuationStart c = InARing(m, d, yo, end, false);
     const double lnC = LnTimeConstant(m, end) - end[m.resistor];
     c.ln[yo] = ClampedLog(std::exp(lnC + 0.5 * std::log(omegaMin)));
-    c.ln[yo + 1] = ClampedLog(std::sqrt(10.0 / omegaMin));
+    c.ln[yo + 1] = ClampedLog(std::sqrt(std::pow(10.0, decades) / omegaMin));
     c.what += ", the diffusion a slope in the place of the capacitance";
+    if (decades != 1) c.what += ", its time " + std::to_string(decades) + " decades beyond the lowest frequency's";
     c.anotherForm = true;
     return c;
 }
@@ -1023,6 +1025,22 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         list.push_back(InARing(*m, *d, yo, end, false));
                         list.back().anotherForm = true;
                     }
+                // Where arc m lies beyond the lowest frequency, a capacitance
+                // over the slow end of the spectrum, the ring with the
+                // diffusion a slope in its place, two decades beyond that
+                // frequency, in the ring's own turn: a long diffusion end
+                // with the (RC) arc on 5 ohm at 110 s, the C(RO) arc on the
+                // large feature and its diffusion on the small one (4.5 ohm
+                // at 0.12 s) lay 7 % above a minimum that holds the (RC) arc
+                // on the large feature, the C(RO) arc on the small one and
+                // the diffusion as a Warburg slope. From the ring the descent
+                // settled 9 % above the end; with the slope a decade beyond,
+                // B settled at 1.9 with the bend inside the spectrum, 4 %
+                // above the minimum.
+                if (omegaMin > 0.0)
+                    for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
+                        if (const int yo = diffusionOf(d); yo && LnTimeConstant(*m, end) > -std::log(omegaMin))
+                            starts.push_back(InARingAsASlope(*m, *d, yo, end, omegaMin, 2));
                 // Another form of the ring, where the arc that gives the
                 // diffusion its place is a capacitance at every measured
                 // frequency.

@@ -810,6 +810,56 @@ TEST_F(FitContinuations, TheRingTheOtherWayRoundComesInItsTurnWhereTheDiffusionA
     }
 }
 
+// Where the arc that gives the diffusion its place lies beyond the lowest
+// frequency (the (RC) arc on 5.1 ohm at 108 s), the ring comes again with
+// the diffusion a Warburg slope there, its modulus at the lowest frequency
+// the capacitance's, Yo = C sqrt(omega), and its time B^2 two decades beyond
+// that frequency's, in the ring's own turn. None where that arc lies within
+// the spectrum.
+TEST_F(FitContinuations, TheRingWithTheDiffusionASlopeTwoDecadesBeyondTheSpectrum) {
+    std::vector<double> end = {3.682, 5.084, 21.28, 7.783e-06, 51.2, 0.07726, 0.3515};
+    LithiumCellAt("long diffusion", 67219, end);
+    State().Options.Weighting = 1;
+    const std::string ring = "the arcs of parameters 3 and 4 and the diffusion of parameter 6 each in the next one's place";
+    const std::string name =
+        ring + ", the diffusion a slope in the place of the capacitance, its time 2 decades beyond the lowest frequency's";
+    const double omegaMin = TwoPi * automatic::FMin;
+    ASSERT_GT(5.084 * 21.28, 1.0 / omegaMin);
+    const std::vector<ContinuationStart> starts = StartsNamed(end, name);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_TRUE(starts[0].anotherForm);
+    const ParamArray<double>& s = starts[0].ln;
+    // The (RC) arc in the C(RO) arc's place.
+    EXPECT_NEAR(std::exp(s[2]), 51.2, 1e-9 * 51.2);
+    EXPECT_NEAR(std::exp(s[3]), 7.783e-06, 1e-9 * 7.783e-06);
+    // The C(RO) arc in the diffusion's, taken as B/(3 Yo) beside Yo B.
+    const double r = 0.3515 / (3.0 * 0.07726), tau = 0.3515 * 0.3515 / 3.0;
+    EXPECT_NEAR(std::exp(s[5]), r, 1e-9 * r);
+    EXPECT_NEAR(std::exp(s[4] + s[5]), tau, 1e-9 * tau);
+    // The diffusion a slope with the capacitance's modulus at the lowest
+    // frequency: 1/(Yo sqrt(omega)) = 1/(omega C).
+    EXPECT_NEAR(1.0 / (std::exp(s[6]) * std::sqrt(omegaMin)), 1.0 / (omegaMin * 21.28), 1e-9 / (omegaMin * 21.28));
+    EXPECT_NEAR(std::exp(2.0 * s[7]), 100.0 / omegaMin, 1e-9 * 100.0 / omegaMin);
+    EXPECT_DOUBLE_EQ(s[1], std::log(3.682));
+    // In the ring's turn: only other forms between them.
+    {
+        ParamSet& par = State().Params;
+        const std::vector<ContinuationStart> all = ContinuationStarts(par.Value, FitOptionsOf(State().Options));
+        size_t atRing = all.size(), atSlope = all.size();
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (all[i].what == ring && atRing == all.size()) atRing = i;
+            if (all[i].what == name) atSlope = i;
+        }
+        ASSERT_LT(atRing, all.size());
+        ASSERT_LT(atSlope, all.size());
+        EXPECT_GT(atSlope, atRing);
+        for (size_t i = atRing + 1; i < atSlope; ++i) EXPECT_TRUE(all[i].anotherForm) << all[i].what;
+    }
+    // The (RC) arc at 0.5 s, within the spectrum: no such start.
+    end[2] = 0.5 / 5.084;
+    EXPECT_TRUE(StartsNamed(end, name).empty());
+}
+
 // An arc that holds less than the other, away from it, whose resistance the
 // data hardly determine (the (CR) arc on 1.2 ohm at 0.6 s, its resistance
 // 200 % off, beside the (QR) arc on 694 ohm at 2e-5 s): that arc a decade
@@ -1485,7 +1535,14 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    its diffusion on 0.36 ohm beside 119 and the small fast arc left out;
 //    the ring the other way round leads to the minimum, but came among the
 //    last starts, after the share of the run had ended them
-//    (TheRingTheOtherWayRoundComesInItsTurnWhereTheDiffusionAllButLeft).
+//    (TheRingTheOtherWayRoundComesInItsTurnWhereTheDiffusionAllButLeft);
+//  - long diffusion seed 67219 under modulus weighting, 6.9 % above: the
+//    (RC) arc on the slow tail at 108 s, the C(RO) arc on the large feature
+//    and its diffusion on the small one, where the minimum holds the
+//    diffusion as a Warburg slope; from the ring the descent settled above
+//    the end, from the ring with the diffusion a slope a decade beyond the
+//    lowest frequency in another basin 4 % above the minimum
+//    (TheRingWithTheDiffusionASlopeTwoDecadesBeyondTheSpectrum).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1645,6 +1702,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 62691, 0},
         {"R(RC)(C(RO))", "long diffusion", 64563, 1},
         {"R(RC)(C(RO))", "", 65772, 0},
+        {"R(RC)(C(RO))", "long diffusion", 67219, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
