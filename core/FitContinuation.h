@@ -112,11 +112,15 @@ std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& fro
 //    element's resistance B/(3 Yo) with a capacitance Yo B, and where its
 //    time lies within the measured frequencies also in its own form, an arc
 //    of B/Yo with the time constant B^2/3; the ring the other way round
-//    too, the diffusion in the first arc's own group; where the arc that
-//    gives the diffusion its place is a capacitance at every measured
-//    frequency, its time constant a decade beyond the lowest frequency's,
-//    also the diffusion as a slope with that capacitance's modulus at the
-//    lowest frequency; where the diffusion of the ring the other way round
+//    too, the diffusion in the first arc's own group (right after the ring
+//    where that diffusion's B/Yo is under a tenth of its arc's resistance:
+//    it has all but left the spectrum); where the arc that gives the
+//    diffusion its place is a capacitance at every measured frequency, its
+//    time constant a decade beyond the lowest frequency's, also the
+//    diffusion as a slope with that capacitance's modulus at the lowest
+//    frequency, its time a decade beyond (and, right after the ring,
+//    wherever that time constant lies beyond the lowest frequency's, the
+//    same slope with its time two decades beyond); where the diffusion of the ring the other way round
 //    is slower than the spectrum, also with the first arc on its slope, at
 //    the lowest frequency's time constant with the slope's modulus there),
 //    and where that
@@ -242,7 +246,8 @@ std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& fro
 //    onset at the top with the arc that holds the diffusion and the other
 //    as a capacitance in series).
 // The further forms of the ring and of the exchanges beside a diffusion
-// (the ring the other way round, the diffusion as a slope, the arc that
+// (the ring the other way round and the diffusion as a slope but where
+// given right after the ring as above, the arc that
 // holds a diffusion sharing the other's place with it, the diffusion at its
 // arc's resistance, the arc as a capacitance, the ring with an arc on the
 // slope, the arcs sharing a place with a diffusion without an exchange)
