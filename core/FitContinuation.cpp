@@ -63,6 +63,14 @@ constexpr double kTakerShare = 2.0 / 3.0;
 // An arc whose time constant lies this many decades beyond the measured
 // frequencies has left the spectrum.
 constexpr double kGoneDecades = 3.0;
+// An arc within this many decades beyond them at the end point still had a
+// place in the spectrum: a geometric capacitance half a decade above the
+// highest frequency. Where a descent loses such an arc, it is placed again
+// as one the spectrum held: a ring the other way round put the (RC) arc of
+// a geometric capacitance from there on the slow tail and short-circuited
+// it (its resistor at 1e-32 ohm), 2.5 % above the end; placed again at the
+// lowest frequency from there, that arc led to the minimum, 3.5 % below.
+constexpr double kStillPlacedDecades = 1.0;
 // A series resistor below this share of the real part at the highest
 // frequency starts again at that real part where arcs are placed anew. At
 // a tenth, a resistor at a sixth of it (1 ohm beside 6, the minimum's 1.7)
@@ -847,7 +855,7 @@ std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& fro
         auto beyond = [&](const ParamArray<double>& ln, double decades) {
             return TimeBeyondTheSpectrum(LnTimeConstant(a, ln), omegaMin, omegaMax, decades);
         };
-        if (!beyond(from, kGoneDecades) || beyond(par.LnValue, 0.0)) continue;
+        if (!beyond(from, kGoneDecades) || beyond(par.LnValue, kStillPlacedDecades)) continue;
         // The middle as well: an LR(QR)(QR) descent that lost the smaller
         // arc ended 12 % above the end on one spread arc, and from there a
         // small arc inside it led to the minimum (2.4 % below the end),

@@ -73,8 +73,9 @@ struct ContinuationStart {
 
 // Starts from where the descent from another start led (`from`; `what`
 // names that start), for the fit driver to try where no start led below the
-// end: each free arc whose time constant lay within the measured
-// frequencies at the end point and went more than three decades beyond them
+// end: each free arc whose time constant lay within a decade of the
+// measured frequencies at the end point (a geometric capacitance just above
+// the highest one among them) and went more than three decades beyond them
 // on the way placed again with a tenth of the spectrum's resistance, in the
 // upper half of the frequencies, at the lowest frequency's time constant and
 // at the middle frequency's.

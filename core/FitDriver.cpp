@@ -314,6 +314,11 @@ constexpr double kWithinReach = 1.5;
 // where they led.
 constexpr double kNearReach = 1.5;
 constexpr size_t kLostArcsFollowed = 3;
+// Descents whose chi-squared agrees to this share ended at one place, and
+// only the first of them counts among those followed: four starts that led
+// a geometric capacitance to one place 0.5 % above the end took all three
+// turns from a descent that led on to the minimum, 1.7 % lower.
+constexpr double kSamePlace = 1e-6;
 // A start that gained less than this share of the end's chi-squared does not
 // hold those back: a ring that gained 0.14 % took the turn of an arc placed
 // again from where another descent had lost it, which led 5 % lower.
@@ -423,7 +428,13 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
             }
             if (chosen != &c && reached < kNearReach * end) {
                 std::vector<ContinuationStart> fromThere = GoneArcsPlacedAgain(ln, c.what);
-                if (!fromThere.empty()) lostAnArc.push_back({reached, std::move(fromThere)});
+                // Descents that led to one place give the same starts from
+                // there: it is followed once (see kSamePlace).
+                const bool followedAlready =
+                    std::any_of(lostAnArc.begin(), lostAnArc.end(), [&](const LostAnArc& l) {
+                        return std::fabs(l.reached - reached) <= kSamePlace * reached;
+                    });
+                if (!fromThere.empty() && !followedAlready) lostAnArc.push_back({reached, std::move(fromThere)});
             }
         }
         // Where no start led below the end, or none by more than a small

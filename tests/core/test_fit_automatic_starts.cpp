@@ -213,8 +213,10 @@ TEST_F(FitContinuations, AStartOfOneArcIsGivenOnceWhateverArcsAreBesideIt) {
 // frequencies, where at the end it lay within them) is placed again with a
 // tenth of the spectrum's resistance: in the upper half of the frequencies,
 // at the lowest frequency's time constant and at the middle one's, the rest
-// as that descent left it. An arc only two decades beyond, or already beyond at the end, calls for
-// nothing.
+// as that descent left it; so is one that at the end lay less than a decade
+// beyond them (a geometric capacitance just above the highest frequency).
+// An arc only two decades beyond, or more than a decade beyond already at
+// the end, calls for nothing.
 TEST_F(FitContinuations, AnArcLostOnTheWayIsPlacedAgainWhereItCanShow) {
     size_t c = 0;
     while (std::string(Circuits()[c].code) != "R(RC)(C(RO))") ++c;
@@ -261,10 +263,15 @@ TEST_F(FitContinuations, AnArcLostOnTheWayIsPlacedAgainWhereItCanShow) {
     // Two decades above the highest frequency's time constant: still there.
     from[3] = std::log(10.0 / omegaMax);
     EXPECT_TRUE(GoneArcsPlacedAgain(from, "a start").empty());
-    // Already beyond the spectrum at the end: not lost on the way.
+    // Already beyond the spectrum at the end, two decades above the highest
+    // frequency's time constant: not lost on the way.
     from[3] = std::log(1e-7);
     par.LnValue[3] = std::log(1e-9);
     EXPECT_TRUE(GoneArcsPlacedAgain(from, "a start").empty());
+    // Half a decade above it, a geometric capacitance the spectrum still
+    // shows: lost on the way, and placed again.
+    par.LnValue[3] = std::log(std::pow(10.0, -0.5) / omegaMax / 10.0);
+    EXPECT_EQ(GoneArcsPlacedAgain(from, "a start").size(), 3u);
 }
 
 // The spectrum of circuit `code` of the kind `kind` and `seed` under unity
@@ -1542,7 +1549,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    diffusion as a Warburg slope; from the ring the descent settled above
 //    the end, from the ring with the diffusion a slope a decade beyond the
 //    lowest frequency in another basin 4 % above the minimum
-//    (TheRingWithTheDiffusionASlopeTwoDecadesBeyondTheSpectrum).
+//    (TheRingWithTheDiffusionASlopeTwoDecadesBeyondTheSpectrum);
+//  - geometric capacitance seed 69302 under both weightings, 3.6 % above:
+//    the circuit's own reading, the (RC) arc half a decade above the
+//    highest frequency, where the minimum holds the C(RO) arc there and the
+//    (RC) arc as 14 F on the slow tail; the ring the other way round
+//    short-circuited that arc, and placed again at the lowest frequency from
+//    there it leads to the minimum (AnArcLostOnTheWayIsPlacedAgainWhereItCanShow).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1703,12 +1716,34 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 64563, 1},
         {"R(RC)(C(RO))", "", 65772, 0},
         {"R(RC)(C(RO))", "long diffusion", 67219, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 69302, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 69302, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
         while (std::string(Circuits()[c].code) != row.code || std::string(Circuits()[c].kind) != row.kind) ++c;
         ExpectFitAtTheMinimum(c, row.seed, row.weighting);
     }
+}
+
+// Where several descents lost an arc and led to one place, the starts from
+// there are followed once, and the next lowest places get their turn: at the
+// end of geometric capacitance seed 64465 under unity weighting four
+// descents led to one place 0.5 % above the end and, each followed, took
+// every turn from the one whose arc placed again leads to the minimum. That
+// fit then kept its end, 1.7 % above, where it reaches the minimum itself.
+TEST_F(FitContinuations, DescentsThatLedToOnePlaceAreFollowedFromThereOnce) {
+    size_t c = 0;
+    while (std::string(Circuits()[c].code) != "R(RC)(C(RO))" ||
+           std::string(Circuits()[c].kind) != "geometric capacitance")
+        ++c;
+    const Outcome o = FitFromAutomaticStarts(c, 64465, 0);
+    // The minimum, which the reference's own starts miss: the (RC) arc on
+    // the large feature and the C(RO) arc on the small slow one, descended
+    // to in closed form from rounded values.
+    std::vector<double> p = {9.93, 55.4, 7.59e-4, 7.33e-3, 2.23, 0.131, 17.1};
+    const double minimum = ClosedFormLeastSquares(Circuits()[c].z, 0, p, Circuits()[c].exponents);
+    EXPECT_LE(o.engine, (1.0 + 1e-4) * minimum) << Values(o.end);
 }
 
 // A descent where a constant-phase exponent stands at 1 and the step would
