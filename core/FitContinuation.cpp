@@ -839,14 +839,21 @@ double ShapingValue(int kind, bool topLevel, double startValue) {
     }
 }
 
+namespace {
+// The lowest measured angular frequency; none (0) below two points.
+double LowestOmega(const SpectrumBlock& sp) {
+    return sp.PointCount < 2 ? 0.0 : std::min(sp.Omega[1], sp.Omega[sp.PointCount]);
+}
+}  // namespace
+
 std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& from, const std::string& what) {
     const ProgramState& s = State();
     const ParamSet& par = s.Params;
     const SpectrumBlock& sp = s.Spectrum;
     std::vector<ContinuationStart> starts;
+    const double omegaMin = LowestOmega(sp);
     if (sp.PointCount < 2) return starts;
     const double omegaMax = std::max(sp.Omega[1], sp.Omega[sp.PointCount]);
-    const double omegaMin = std::min(sp.Omega[1], sp.Omega[sp.PointCount]);
     const double omegaMid = sp.Omega[std::max(1, sp.PointCount / 2)];
     if (!(omegaMin > 0.0)) return starts;
     const double lnR = ClampedLog(kMovedShare * ShapingValue(1, false, 1.0));
@@ -872,6 +879,33 @@ std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& fro
             c.anotherForm = true;
             starts.push_back(c);
         }
+    }
+    return starts;
+}
+
+// A geometric capacitance whose arc took the diffusion's place led 0.4 %
+// above the end with both arcs at a lower basin's places and the diffusion's B
+// at 46 (the end's 14), on its way to a Warburg slope; with B back at 12.6
+// the descent leads 2.8 % below the end (B at 12), and the next round on to
+// the minimum, 3.6 % below.
+std::vector<ContinuationStart> RunAwayDiffusionsBack(const ParamArray<double>& from, const std::string& what) {
+    const ParamSet& par = State().Params;
+    std::vector<ContinuationStart> starts;
+    const double omegaMin = LowestOmega(State().Spectrum);
+    if (!(omegaMin > 0.0)) return starts;
+    const double lnBack = LnBADecadeBeyond(omegaMin);
+    // B^2 a decade longer is B half a decade (in ln10) larger.
+    const double lnDecadeOfTime = 0.5 * kLn10;
+    for (int yo : TimedDiffusions(GroupsOfCode(State().Circuit.Code), par)) {
+        const int b = yo + 1;
+        if (par.Fixed[b]) continue;
+        if (!(from[b] > par.LnValue[b] + lnDecadeOfTime && from[b] > lnBack + lnDecadeOfTime)) continue;
+        ContinuationStart c{what + ", from there the time of parameter " + std::to_string(b) +
+                                " back a decade beyond the lowest frequency's",
+                            from};
+        c.ln[b] = lnBack;
+        c.anotherForm = true;
+        starts.push_back(c);
     }
     return starts;
 }

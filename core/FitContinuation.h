@@ -85,6 +85,16 @@ struct ContinuationStart {
 // no arc went so.
 std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& from, const std::string& what);
 
+// Starts from where the descent from another start led, as above: each free
+// finite diffusion (T, O) whose time B^2 went on the way a decade or more
+// beyond where it lay at the end and more than two decades beyond the
+// lowest frequency's, with its time back a decade beyond that frequency's.
+// A descent can take the arcs to the minimum's places while the diffusion
+// runs on towards a Warburg slope (B without bound), where the minimum
+// keeps its time near the lowest frequency's. None where no diffusion ran
+// so.
+std::vector<ContinuationStart> RunAwayDiffusionsBack(const ParamArray<double>& from, const std::string& what);
+
 // The starts the end point of the current fit (LnValue, Error, the
 // calculated rows; run with the settings `fit`) calls for, none when it is
 // not suspect:

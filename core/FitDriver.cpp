@@ -310,8 +310,8 @@ constexpr double kSettledGain = 1e-6;
 constexpr int kMoreDescents = 3;
 constexpr double kWithinReach = 1.5;
 // The descents that ended within this factor of the end having lost an arc
-// on the way, the lowest this many of them, are followed by the starts from
-// where they led.
+// on the way (or let a diffusion's time run on), the lowest this many of
+// them, are followed by the starts from where they led.
 constexpr double kNearReach = 1.5;
 constexpr size_t kLostArcsFollowed = 3;
 // Descents whose chi-squared agrees to this share ended at one place, and
@@ -319,6 +319,11 @@ constexpr size_t kLostArcsFollowed = 3;
 // a geometric capacitance to one place 0.5 % above the end took all three
 // turns from a descent that led on to the minimum, 1.7 % lower.
 constexpr double kSamePlace = 1e-6;
+// Of the descents near the end that let a diffusion's time run on, the
+// lowest this many are followed, apart from those that lost an arc: counted
+// among those, they took the turn of a ring whose arc placed again led to
+// the minimum.
+constexpr size_t kRanOnFollowed = 1;
 // A start that gained less than this share of the end's chi-squared does not
 // hold those back: a ring that gained 0.14 % took the turn of an arc placed
 // again from where another descent had lost it, which led 5 % lower.
@@ -404,13 +409,22 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
             }
             return reached;
         };
-        // Descents that came near the end and lost an arc on the way: where
-        // each ended, and the starts from there (GoneArcsPlacedAgain).
-        struct LostAnArc {
+        // Descents that came near the end and lost an arc on the way, or let
+        // a diffusion's time run on: where each ended, and the starts from
+        // there (GoneArcsPlacedAgain, RunAwayDiffusionsBack).
+        struct LedAway {
             double reached;
             std::vector<ContinuationStart> fromThere;
         };
-        std::vector<LostAnArc> lostAnArc;
+        std::vector<LedAway> lostAnArc, ranOn;
+        // Descents that led to one place give the same starts from there: it
+        // is followed once (see kSamePlace).
+        auto keep = [](std::vector<LedAway>& kind, double reached, std::vector<ContinuationStart> fromThere) {
+            const bool followedAlready = std::any_of(kind.begin(), kind.end(), [&](const LedAway& l) {
+                return std::fabs(l.reached - reached) <= kSamePlace * reached;
+            });
+            if (!fromThere.empty() && !followedAlready) kind.push_back({reached, std::move(fromThere)});
+        };
         for (const ContinuationStart& c : starts) {
             // The share is held at the next start of its own: the other forms
             // that follow the last start tried are part of its turn.
@@ -427,30 +441,30 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
                 return RunOutcome::Stopped;
             }
             if (chosen != &c && reached < kNearReach * end) {
-                std::vector<ContinuationStart> fromThere = GoneArcsPlacedAgain(ln, c.what);
-                // Descents that led to one place give the same starts from
-                // there: it is followed once (see kSamePlace).
-                const bool followedAlready =
-                    std::any_of(lostAnArc.begin(), lostAnArc.end(), [&](const LostAnArc& l) {
-                        return std::fabs(l.reached - reached) <= kSamePlace * reached;
-                    });
-                if (!fromThere.empty() && !followedAlready) lostAnArc.push_back({reached, std::move(fromThere)});
+                keep(lostAnArc, reached, GoneArcsPlacedAgain(ln, c.what));
+                keep(ranOn, reached, RunAwayDiffusionsBack(ln, c.what));
             }
         }
         // Where no start led below the end, or none by more than a small
         // gain, the arcs that the lowest of those descents lost, placed
         // again from where each led: two moves the end calls for at once
         // (two arcs' features at their places and a third arc small at the
-        // top of the spectrum or on a slow tail), which no start of the
-        // end's own gives. The lowest alone is not enough: a ring that lost
+        // top of the spectrum or on a slow tail, or a diffusion's time back
+        // near the lowest frequency's), which no start of the end's own
+        // gives. The lowest alone is not enough: a ring that lost
         // the (RC) arc 20 % above the end led to the minimum from there,
         // where the descent 9 % above had lost another arc.
+        // Each kind is followed from its own lowest descents, so that the
+        // diffusions' take no turn of the arcs'.
         std::vector<ContinuationStart> fromThere;
+        auto follow = [&](std::vector<LedAway>& kind, size_t count) {
+            std::sort(kind.begin(), kind.end(), [](const LedAway& x, const LedAway& y) { return x.reached < y.reached; });
+            for (size_t i = 0; i < kind.size() && i < count; ++i)
+                for (ContinuationStart& c : kind[i].fromThere) fromThere.push_back(std::move(c));
+        };
         if (!chosen || best > (1.0 - kSmallGain) * end) {
-            std::sort(lostAnArc.begin(), lostAnArc.end(),
-                      [](const LostAnArc& x, const LostAnArc& y) { return x.reached < y.reached; });
-            for (size_t i = 0; i < lostAnArc.size() && i < kLostArcsFollowed; ++i)
-                for (ContinuationStart& c : lostAnArc[i].fromThere) fromThere.push_back(std::move(c));
+            follow(lostAnArc, kLostArcsFollowed);
+            follow(ranOn, kRanOnFollowed);
         }
         // Over a start that gained a little they take the turn only by more
         // than such a gain again: one that led 0.08 % lower took the place

@@ -274,6 +274,49 @@ TEST_F(FitContinuations, AnArcLostOnTheWayIsPlacedAgainWhereItCanShow) {
     EXPECT_EQ(GoneArcsPlacedAgain(from, "a start").size(), 3u);
 }
 
+// From where another start's descent led, a finite diffusion whose time B^2
+// ran a decade or more beyond where it lay at the end, and more than two
+// decades beyond the lowest frequency's, comes back with its time a decade
+// beyond that frequency's (B^2 = 10 / omega), the rest as that descent left
+// it. A time that moved less, or stayed within two decades of the lowest
+// frequency's, calls for nothing.
+TEST_F(FitContinuations, ADiffusionRunOnTheWayGetsItsTimeBack) {
+    size_t c = 0;
+    while (std::string(Circuits()[c].code) != "R(RC)(C(RO))") ++c;
+    FreshFitState();
+    automatic::LoadCase(c, 1);
+    const std::vector<double> endValues = {1.0, 10.0, 1e-5, 1e-3, 30.0, 0.1, 10.0};
+    SelectModel("R(RC)(C(RO))", endValues);
+    ParamSet& par = State().Params;
+    for (int j = 1; j <= 7; ++j) par.LnValue[j] = std::log(endValues[static_cast<size_t>(j - 1)]);
+    const double omegaMin = TwoPi * automatic::FMin;
+    ParamArray<double> from = par.LnValue;
+    from[2] = std::log(20.0);
+    from[7] = std::log(60.0);  // B^2 = 3600 s: 36 times the end's, 2.4 decades beyond 1/omegaMin
+    const std::vector<ContinuationStart> starts = RunAwayDiffusionsBack(from, "a start");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].what, "a start, from there the time of parameter 7 back a decade beyond the lowest frequency's");
+    EXPECT_TRUE(starts[0].anotherForm);
+    const double b = std::exp(starts[0].ln[7]);
+    EXPECT_NEAR(b * b, 10.0 / omegaMin, 1e-9 / omegaMin);
+    for (int j = 1; j <= 6; ++j) EXPECT_EQ(starts[0].ln[j], from[j]) << "parameter " << j;
+    // B^2 less than ten times the end's (an end at B = 20), though beyond
+    // two decades: nothing.
+    par.LnValue[7] = std::log(20.0);
+    ASSERT_GT(3600.0, 100.0 / omegaMin);
+    EXPECT_TRUE(RunAwayDiffusionsBack(from, "a start").empty());
+    // 36 times the end's but within two decades of the lowest frequency's.
+    par.LnValue[7] = std::log(1.0);
+    from[7] = std::log(6.0);
+    ASSERT_LT(36.0, 100.0 / omegaMin);
+    EXPECT_TRUE(RunAwayDiffusionsBack(from, "a start").empty());
+    // Fixed, it stays.
+    par.LnValue[7] = std::log(10.0);
+    from[7] = std::log(60.0);
+    par.Fixed[7] = true;
+    EXPECT_TRUE(RunAwayDiffusionsBack(from, "a start").empty());
+}
+
 // The spectrum of circuit `code` of the kind `kind` and `seed` under unity
 // weighting, its circuit chosen with the values `end`.
 void CellAt(const std::string& code, const std::string& kind, int seed, const std::vector<double>& end) {
@@ -1555,7 +1598,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    highest frequency, where the minimum holds the C(RO) arc there and the
 //    (RC) arc as 14 F on the slow tail; the ring the other way round
 //    short-circuited that arc, and placed again at the lowest frequency from
-//    there it leads to the minimum (AnArcLostOnTheWayIsPlacedAgainWhereItCanShow).
+//    there it leads to the minimum (AnArcLostOnTheWayIsPlacedAgainWhereItCanShow);
+//  - geometric capacitance seed 62429 under unity weighting, 3.7 % above:
+//    a start took both arcs to another basin's places but let the
+//    diffusion's time run on towards a Warburg slope (B from 14 to 46),
+//    0.4 % above the end; with that time back a decade beyond the lowest
+//    frequency's it leads 2.8 % below the end, and the next round on to the
+//    minimum (ADiffusionRunOnTheWayGetsItsTimeBack).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1718,6 +1767,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 67219, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 69302, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 69302, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 62429, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
@@ -1726,24 +1776,39 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     }
 }
 
-// Where several descents lost an arc and led to one place, the starts from
-// there are followed once, and the next lowest places get their turn: at the
-// end of geometric capacitance seed 64465 under unity weighting four
-// descents led to one place 0.5 % above the end and, each followed, took
-// every turn from the one whose arc placed again leads to the minimum. That
-// fit then kept its end, 1.7 % above, where it reaches the minimum itself.
-TEST_F(FitContinuations, DescentsThatLedToOnePlaceAreFollowedFromThereOnce) {
-    size_t c = 0;
-    while (std::string(Circuits()[c].code) != "R(RC)(C(RO))" ||
-           std::string(Circuits()[c].kind) != "geometric capacitance")
-        ++c;
-    const Outcome o = FitFromAutomaticStarts(c, 64465, 0);
-    // The minimum, which the reference's own starts miss: the (RC) arc on
-    // the large feature and the C(RO) arc on the small slow one, descended
-    // to in closed form from rounded values.
-    std::vector<double> p = {9.93, 55.4, 7.59e-4, 7.33e-3, 2.23, 0.131, 17.1};
-    const double minimum = ClosedFormLeastSquares(Circuits()[c].z, 0, p, Circuits()[c].exponents);
-    EXPECT_LE(o.engine, (1.0 + 1e-4) * minimum) << Values(o.end);
+// The starts from where other descents led take their turns by kind and by
+// place. Where several descents lost an arc and led to one place, the
+// starts from there are followed once and the next lowest places get their
+// turn: at the end of geometric capacitance seed 64465 under unity weighting
+// four descents led to one place 0.5 % above the end and, each followed,
+// took every turn from the one whose arc placed again leads to the minimum;
+// the fit kept its end, 1.7 % above. And the descents that let a diffusion's
+// time run on are followed apart from those that lost an arc: counted among
+// them, they took the turn of the ring whose arc placed again leads long
+// diffusion seed 64913 under unity weighting to its minimum, and the fit
+// ended 0.8 % above. Each minimum, which the reference's own starts miss, is
+// descended to in closed form from rounded values.
+TEST_F(FitContinuations, StartsFromWhereDescentsLedTakeTheirTurnsByPlaceAndKind) {
+    struct Row {
+        const char* kind;
+        int seed;
+        std::vector<double> minimum;
+    };
+    const Row rows[] = {
+        // The (RC) arc on the large feature, the C(RO) arc on the small slow one.
+        {"geometric capacitance", 64465, {9.93, 55.4, 7.59e-4, 7.33e-3, 2.23, 0.131, 17.1}},
+        // The (RC) arc on the slow tail, the C(RO) arc on the large feature.
+        {"long diffusion", 64913, {0.3945, 0.653, 56.9, 2.63e-5, 25.9, 0.112, 0.166}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.kind) + " seed " + std::to_string(row.seed));
+        size_t c = 0;
+        while (std::string(Circuits()[c].code) != "R(RC)(C(RO))" || std::string(Circuits()[c].kind) != row.kind) ++c;
+        const Outcome o = FitFromAutomaticStarts(c, row.seed, 0);
+        std::vector<double> p = row.minimum;
+        const double minimum = ClosedFormLeastSquares(Circuits()[c].z, 0, p, Circuits()[c].exponents);
+        EXPECT_LE(o.engine, (1.0 + 1e-4) * minimum) << Values(o.end);
+    }
 }
 
 // A descent where a constant-phase exponent stands at 1 and the step would
