@@ -623,6 +623,19 @@ ContinuationStart SharedApart(std::string what, const CodeArc& m, double lnTauM,
     return c;
 }
 
+// Arc m, the smaller and plainer, half a decade slower than arc o with a
+// tenth of their resistance and its own exponent, o with the rest at its
+// place.
+ContinuationStart InsideOnItsSlowSide(const CodeArc& m, const CodeArc& o, const ParamArray<double>& end) {
+    const double lnTauO = LnTimeConstant(o, end);
+    ContinuationStart c = SharedApart("the arc of parameter " + std::to_string(m.capacitive) +
+                                          " half a decade slower than the arc of parameter " + std::to_string(o.capacitive),
+                                      m, lnTauO, o, lnTauO, end);
+    if (m.exponent) c.ln[m.exponent] = end[m.exponent];
+    PlaceArc(m, c.ln[m.resistor], lnTauO + 0.5 * kLn10, c.ln);
+    return c;
+}
+
 // Arc m moved `decades` from its time constant, the other at e^lnTauO.
 ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades, double lnTauO,
                              const ParamArray<double>& end, bool keepShapeOfO = false) {
@@ -1425,6 +1438,17 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 const CodeArc& faster = xSlower ? y : x;
                 later.push_back(TakesMore(slower, faster, end));
                 if (ExponentOf(faster, end) < ExponentOf(slower, end)) later.push_back(TakesMore(faster, slower, end));
+                // Where the faster arc is the smaller and the plainer, the
+                // minimum can hold it inside the spread one, on its slow
+                // side: an R(QR)(QR) end with 31 ohm at 1.6e-4 s (0.88)
+                // beside 532 ohm at 1.9e-3 s (0.72), the circuit's own
+                // reading, lay 2.2 % above the minimum, which holds 46 ohm
+                // in a plain arc at 3.9e-3 s beside 520 ohm spread to 0.68.
+                // No start above moves the small arc across the large one;
+                // half a decade beyond it with its own exponent leads there
+                // (a decade beyond, or at the plain 0.8, leads back).
+                if (end[faster.resistor] < end[slower.resistor] && ExponentOf(faster, end) > ExponentOf(slower, end))
+                    later.push_back(InsideOnItsSlowSide(faster, slower, end));
             }
             if (!ArcFree(par, x) || !ArcFree(par, y) || !atOnePlace) continue;
             if (alike) {

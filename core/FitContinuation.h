@@ -250,12 +250,15 @@ std::vector<ContinuationStart> RunAwayDiffusionsBack(const ParamArray<double>& f
 //    constant, and the rest to the faster one at its own, and where the
 //    faster one is the more spread, the same the other way round too (the
 //    minimum can hold one arc spread over part of the other's feature, with
-//    residuals of random signs); and two unlike arcs, one above the highest
-//    frequency and the other's group holding a diffusion, exchanged with
-//    the one above a capacitance on the slow tail instead, whose modulus at
-//    the lowest frequency is its own resistance (the minimum can hold the
-//    onset at the top with the arc that holds the diffusion and the other
-//    as a capacitance in series).
+//    residuals of random signs); where the faster of them is the smaller
+//    and the plainer, that one half a decade slower than the other with a
+//    tenth of their resistance and its own exponent (the minimum can hold
+//    it inside the spread one, on its slow side); and two unlike arcs, one
+//    above the highest frequency and the other's group holding a diffusion,
+//    exchanged with the one above a capacitance on the slow tail instead,
+//    whose modulus at the lowest frequency is its own resistance (the
+//    minimum can hold the onset at the top with the arc that holds the
+//    diffusion and the other as a capacitance in series).
 // The further forms of the ring and of the exchanges beside a diffusion
 // (the ring the other way round and the diffusion as a slope but where
 // given right after the ring as above, the arc that

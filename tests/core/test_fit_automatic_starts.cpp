@@ -1604,7 +1604,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    diffusion's time run on towards a Warburg slope (B from 14 to 46),
 //    0.4 % above the end; with that time back a decade beyond the lowest
 //    frequency's it leads 2.8 % below the end, and the next round on to the
-//    minimum (ADiffusionRunOnTheWayGetsItsTimeBack).
+//    minimum (ADiffusionRunOnTheWayGetsItsTimeBack);
+//  - R(QR)(QR) seed 110329 under unity weighting, 2.2 % above: the
+//    circuit's own reading, the small plain arc a decade faster than the
+//    large spread one, where the minimum holds it plain inside that arc,
+//    on its slow side; half a decade beyond the large arc with its own
+//    exponent, it leads there.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1768,6 +1773,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 69302, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 69302, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 62429, 0},
+        {"R(QR)(QR)", "", 110329, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
