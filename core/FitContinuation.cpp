@@ -1921,6 +1921,34 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         // over everything once more; last, they start again sharing the
         // span of the real part between the lowest and the highest
         // frequency, the resistance they describe together.
+        // Where one arc collapsed beside an arc of its kind that spread
+        // below one half, that arc has taken both features, and the
+        // collapsed one placed again alone collapses again beside it: both
+        // again, spread over the measured frequencies at the plain exponent,
+        // sharing the spread arc's resistance, the rest kept. An LR(QR)(QR)
+        // end under modulus weighting, one arc at 3e-13 beside 2.7e-6 ohm
+        // and the other spread to 0.29 over both features, lay 10 times
+        // above the minimum; every start above led back to it. The spread
+        // arc's resistance, not the real part's span that the arcs share
+        // below: at the top of that spectrum the inductance's modulus had
+        // buried the real part in its noise.
+        if (gone.size() == 1 && omegaMin > 0.0)
+            for (const CodeArc& o : arcs) {
+                const CodeArc& a = *gone.front();
+                if (&o == &a || !ArcFree(par, o) || !o.exponent || o.letters != a.letters || o.parent != a.parent ||
+                    !(ExponentOf(o, end) < kSpreadExponent))
+                    continue;
+                ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) + " again beside the arc of parameter " +
+                                        std::to_string(o.capacitive) + ", spread over the measured frequencies and sharing its resistance",
+                                    end};
+                const double lnR = end[o.resistor] + std::log(0.5);
+                for (const CodeArc* b : {&a, &o}) {
+                    c.ln[b->exponent] = std::log(kPlainExponent);
+                    const double share = b == &a ? 1.0 / 3.0 : 2.0 / 3.0;
+                    PlaceArc(*b, lnR, -std::log(omegaMax) - share * std::log(omegaMin / omegaMax), c.ln);
+                }
+                starts.push_back(c);
+            }
         if (gone.size() >= 2 && omegaMin > 0.0) {
             const bool alike = std::all_of(gone.begin(), gone.end(),
                                            [&](const CodeArc* a) { return a->letters == gone.front()->letters; });

@@ -226,7 +226,11 @@ std::vector<ContinuationStart> RunAwayDiffusionsBack(const ParamArray<double>& f
 //    with its resistance added to that resistor; and where an unlike arc
 //    beside it is whole, the two exchanged with that arc again in the upper
 //    half (it may have taken the collapsed arc's feature and left its own
-//    small fast one out); where two arcs or more collapsed, all of them
+//    small fast one out); where it is the only one that collapsed and an
+//    arc of its kind beside it spread below one half (that arc took both
+//    features), both again, spread over the measured frequencies at the
+//    plain exponent, sharing the spread arc's resistance; where two arcs or
+//    more collapsed, all of them
 //    again at the data's scale, spread over the measured frequencies (in
 //    the other order too where they differ), every other degenerate element
 //    but an exponent at a value whose impedance is that of the data (the

@@ -1609,7 +1609,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    circuit's own reading, the small plain arc a decade faster than the
 //    large spread one, where the minimum holds it plain inside that arc,
 //    on its slow side; half a decade beyond the large arc with its own
-//    exponent, it leads there.
+//    exponent, it leads there;
+//  - LR(QR)(QR) seed 122471 under modulus weighting, 10 times above: one
+//    arc collapsed (3e-13, 2.7e-6 ohm) beside the other spread to 0.29 over
+//    both features; placed again alone, it collapsed again; both again,
+//    spread over the spectrum and sharing the spread arc's resistance, lead
+//    to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1774,6 +1779,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 69302, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 62429, 0},
         {"R(QR)(QR)", "", 110329, 0},
+        {"LR(QR)(QR)", "", 122471, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
