@@ -628,11 +628,13 @@ ContinuationStart SharedApart(std::string what, const CodeArc& m, double lnTauM,
 // place.
 ContinuationStart InsideOnItsSlowSide(const CodeArc& m, const CodeArc& o, const ParamArray<double>& end) {
     const double lnTauO = LnTimeConstant(o, end);
+    const double lnTauM = lnTauO + 0.5 * kLn10;
     ContinuationStart c = SharedApart("the arc of parameter " + std::to_string(m.capacitive) +
                                           " half a decade slower than the arc of parameter " + std::to_string(o.capacitive),
-                                      m, lnTauO, o, lnTauO, end);
+                                      m, lnTauM, o, lnTauO, end);
+    // Placed again with its own exponent: at the plain one it leads back.
     if (m.exponent) c.ln[m.exponent] = end[m.exponent];
-    PlaceArc(m, c.ln[m.resistor], lnTauO + 0.5 * kLn10, c.ln);
+    PlaceArc(m, c.ln[m.resistor], lnTauM, c.ln);
     return c;
 }
 
@@ -1908,19 +1910,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 starts.push_back(c);
             }
         }
-        // Where two arcs or more collapsed, the one element left may have
-        // spread over every feature (a constant-phase exponent near 0.2
-        // beside a run-away resistance, the other arc a resistance in the
-        // series resistor's place), and each arc placed again alone collapses
-        // again beside it: all of them again at the data's scale, spread
-        // over the measured frequencies, and, where they differ, in the
-        // other order as well. Every other degenerate element (not an
-        // exponent) starts again at a value that shapes the spectrum.
-        // At the data's scale each, the arcs together hold several times
-        // the resistance the spectrum spans, and the descent can spread one
-        // over everything once more; last, they start again sharing the
-        // span of the real part between the lowest and the highest
-        // frequency, the resistance they describe together.
         // Where one arc collapsed beside an arc of its kind that spread
         // below one half, that arc has taken both features, and the
         // collapsed one placed again alone collapses again beside it: both
@@ -1949,6 +1938,19 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 }
                 starts.push_back(c);
             }
+        // Where two arcs or more collapsed, the one element left may have
+        // spread over every feature (a constant-phase exponent near 0.2
+        // beside a run-away resistance, the other arc a resistance in the
+        // series resistor's place), and each arc placed again alone collapses
+        // again beside it: all of them again at the data's scale, spread
+        // over the measured frequencies, and, where they differ, in the
+        // other order as well. Every other degenerate element (not an
+        // exponent) starts again at a value that shapes the spectrum.
+        // At the data's scale each, the arcs together hold several times
+        // the resistance the spectrum spans, and the descent can spread one
+        // over everything once more; last, they start again sharing the
+        // span of the real part between the lowest and the highest
+        // frequency, the resistance they describe together.
         if (gone.size() >= 2 && omegaMin > 0.0) {
             const bool alike = std::all_of(gone.begin(), gone.end(),
                                            [&](const CodeArc* a) { return a->letters == gone.front()->letters; });

@@ -230,15 +230,15 @@ std::vector<ContinuationStart> RunAwayDiffusionsBack(const ParamArray<double>& f
 //    arc of its kind beside it spread below one half (that arc took both
 //    features), both again, spread over the measured frequencies at the
 //    plain exponent, sharing the spread arc's resistance; where two arcs or
-//    more collapsed, all of them
-//    again at the data's scale, spread over the measured frequencies (in
-//    the other order too where they differ), every other degenerate element
-//    but an exponent at a value whose impedance is that of the data (the
-//    one element left may have spread over every feature, and an arc placed
-//    again alone collapses again beside it), and then all of them sharing
-//    the real part's span between the lowest and the highest frequency
-//    (at the data's scale each they hold several times what the spectrum
-//    spans, and the descent can spread one over every feature again);
+//    more collapsed, all of them again at the data's scale, spread over the
+//    measured frequencies (in the other order too where they differ), every
+//    other degenerate element but an exponent at a value whose impedance is
+//    that of the data (the one element left may have spread over every
+//    feature, and an arc placed again alone collapses again beside it), and
+//    then all of them sharing the real part's span between the lowest and
+//    the highest frequency (at the data's scale each they hold several
+//    times what the spectrum spans, and the descent can spread one over
+//    every feature again);
 //  - a degenerate parameter: the elements of every group holding one at
 //    values whose impedance is that of the data (ShapingValue);
 //  - a missed feature: an arc with no other kind of arc beside it whose
