@@ -647,11 +647,11 @@ ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades,
 
 // Where the end misses a feature most: ln of the time constant 1/omega at
 // the point where the weighted squared residuals of it and its neighbours
-// sum highest, and whether it is one of the two highest frequencies. Zero
-// where there are no calculated rows.
+// sum highest, and whether it is one of the two highest frequencies or one
+// of the two lowest. Zero where there are no calculated rows.
 struct LargestMisfit {
     double lnTau = 0.0;
-    bool atTop = false;
+    bool atTop = false, atBottom = false;
 };
 
 LargestMisfit LargestMisfitOfEnd(int weighting) {
@@ -677,7 +677,8 @@ LargestMisfit LargestMisfitOfEnd(int weighting) {
     const int n = static_cast<int>(points);
     const bool descending = sp.Omega[1] > sp.Omega[n];
     const bool atTop = n >= 6 && (descending ? most < 2 : most + 2 >= points);
-    return {-std::log(omega), atTop};
+    const bool atBottom = n >= 6 && (descending ? most + 2 >= points : most < 2);
+    return {-std::log(omega), atTop, atBottom};
 }
 
 // Where one arc took the large feature and the other spread its
@@ -698,6 +699,23 @@ ContinuationStart AboveTheHighestFrequency(const CodeArc& a, double lnR, double 
     ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) + " above the highest frequency", end};
     if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
     PlaceArc(a, lnR, -std::log(omegaMax) - 0.5 * kLn10, c.ln);
+    return c;
+}
+
+// Arcs m and o of one kind at one place: m half a decade above the highest
+// measured frequency with nine tenths of the series resistor's resistance
+// (its onset alone shows, so it bends the top of the spectrum where the
+// resistor cannot), o holding both arcs' resistance at the place of the
+// one that held more, spread as the more spread of them.
+ContinuationStart AboveTheHighestFrequencyWithTheSeries(const CodeArc& m, const CodeArc& o, int series,
+                                                        double omegaMax, const ParamArray<double>& end) {
+    ContinuationStart c = AboveTheHighestFrequency(m, end[series] + std::log(1.0 - kMovedShare), omegaMax, end);
+    c.what += " with most of parameter " + std::to_string(series) + ", the arc of parameter " +
+              std::to_string(o.capacitive) + " holding both arcs' resistance";
+    c.ln[series] = end[series] + std::log(kMovedShare);
+    if (o.exponent) c.ln[o.exponent] = std::min(end[o.exponent], end[m.exponent]);
+    const double total = std::exp(end[m.resistor]) + std::exp(end[o.resistor]);
+    PlaceArc(o, std::log(total), LnTimeConstant(end[m.resistor] > end[o.resistor] ? m : o, end), c.ln);
     return c;
 }
 
@@ -978,6 +996,25 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     const bool slowOnly = degenerate.empty() && !misfit && !slow.empty() && omegaMax > 0.0;
     const LargestMisfit missed = misfit || slowOnly ? LargestMisfitOfEnd(fit.weighting) : LargestMisfit{};
     const double lnTauMissed = missed.lnTau;
+    // Where the end misses the spectrum most at its two lowest frequencies,
+    // an arc whose resistance the data hardly determine may serve better as
+    // a capacitance in series, bending the slow tail: an R(RC)(C(RO)) end
+    // under unity weighting whose (RC) arc held 1.3 ohm at 1.7e-4 s (61 %
+    // off) beside 93 ohm and its diffusion lay 25 % above the minimum, which
+    // opens that arc's resistor and holds its capacitor as 1.4 F in series.
+    // Such an arc a capacitance on the slow tail whose modulus at the lowest
+    // frequency is its own resistance (ten times more or less lead there as
+    // well); right after the other method's start values, since the share of
+    // the run ended that end's starts after the ninth.
+    if (misfit && missed.atBottom && degenerate.empty() && omegaMin > 0.0)
+        for (const CodeArc& m : arcs)
+            if (ArcFree(par, m) && RelativeErrorPercent(m.resistor, fit) > kLooseErrorPercent) {
+                ContinuationStart c{"the arc of parameter " + std::to_string(m.capacitive) +
+                                        " a capacitance on the slow tail",
+                                    end};
+                PlaceAsACapacitance(m, -std::log(omegaMin) - end[m.resistor], omegaMin, c.ln);
+                starts.push_back(c);
+            }
     // A series resistor well below the real part of the highest frequency
     // may have given its place to an arc spread over the feature left out
     // (a constant-phase exponent near a half is nearly a resistance over
@@ -1485,6 +1522,24 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         starts.push_back(seriesBack(MovedApart(*m, *o, decades,
                                                                farSpread ? lnTauHeld : LnTimeConstant(*o, end), end,
                                                                o == &plainer)));
+            }
+            // Two arcs of one kind at one place may share one feature while
+            // the minimum holds the series resistor's resistance in one of
+            // them, above the highest frequency, where its onset bends the
+            // top of the spectrum, and the other spread over the feature
+            // alone. An LR(QR)(QR) end with 0.30 ohm in series, 0.37 ohm at
+            // 9e-3 s (0.65) and 0.20 ohm at 0.06 s (0.97) lay 3.4 % above
+            // the minimum, which holds the series resistor at nothing,
+            // 0.31 ohm in a plain arc at 9e-7 s (the highest frequency's
+            // time constant is 1.6e-6 s) and 0.57 ohm spread to 0.67 at
+            // 0.02 s; no move of the arcs within the spectrum leads there.
+            // The faster arc goes above; after the moves within the
+            // spectrum.
+            if (x.exponent && y.exponent && x.letters == y.letters && x.parent == y.parent && seriesFree &&
+                !seriesGone && degenerate.empty() && omegaMax > 0.0) {
+                const bool xFaster = LnTimeConstant(x, end) < LnTimeConstant(y, end);
+                starts.push_back(AboveTheHighestFrequencyWithTheSeries(xFaster ? x : y, xFaster ? y : x, series,
+                                                                       omegaMax, end));
             }
         }
     }

@@ -1614,7 +1614,17 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    arc collapsed (3e-13, 2.7e-6 ohm) beside the other spread to 0.29 over
 //    both features; placed again alone, it collapsed again; both again,
 //    spread over the spectrum and sharing the spread arc's resistance, lead
-//    to the minimum.
+//    to the minimum;
+//  - LR(QR)(QR) seed 110091 under unity weighting, 3.4 % above: two arcs
+//    less than a decade apart shared the spectrum's one feature beside
+//    0.30 ohm in series; the minimum holds that resistance in a plain arc
+//    just above the highest frequency, with nothing left in series, and
+//    both arcs' resistance in the other, spread to 0.67 over the feature;
+//  - R(RC)(C(RO)) seed 66368 under unity weighting, 25 % above: the
+//    circuit's own reading, the (RC) arc 1.3 ohm beside 93 ohm and its
+//    resistance 61 % off, the misfit largest at the lowest frequencies;
+//    the minimum opens that arc's resistor and holds its capacitor as
+//    1.4 F in series, bending the slow tail.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1780,6 +1790,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 62429, 0},
         {"R(QR)(QR)", "", 110329, 0},
         {"LR(QR)(QR)", "", 122471, 1},
+        {"LR(QR)(QR)", "", 110091, 0},
+        {"R(RC)(C(RO))", "", 66368, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
