@@ -388,11 +388,18 @@ ContinuationStart InARingAsASlope(const CodeArc& m, const CodeArc& d, int yo, co
 // other with the diffusion, 4 % lower: with d taken in the reflective form
 // the descent led 39 % above the end; as a capacitance a decade beyond the
 // lowest frequency, its resistance ran out to 1e19 ohm, 20 % above.
+// With `decadeInside`, d a decade faster than the lowest frequency: from an
+// end with the (RC) arc on the large feature (73 ohm at 1.7e-5 s), the C(RO)
+// arc on 2.2 ohm at 7e-4 s and the diffusion a slope, 3.2 % above a minimum
+// that holds the (RC) arc on 0.67 ohm at 0.26 s, the ring with d at the
+// lowest frequency settled with it at 4.8 s, 2.2 % above the end; a decade
+// faster (anywhere from 0.03 to 3 s) it leads to the minimum.
 ContinuationStart InARingWithAnArcOnTheSlope(const CodeArc& m, const CodeArc& d, int yo, const ParamArray<double>& end,
-                                             double omegaMin) {
+                                             double omegaMin, bool decadeInside = false) {
     ContinuationStart c = InARing(m, d, yo, end, false);
-    PlaceArc(d, LnSlopeModulus(end[yo], omegaMin), -std::log(omegaMin), c.ln);
-    c.what += ", the arc of parameter " + std::to_string(d.capacitive) + " on the slope at the lowest frequency";
+    PlaceArc(d, LnSlopeModulus(end[yo], omegaMin), -std::log(omegaMin) - (decadeInside ? kLn10 : 0.0), c.ln);
+    c.what += ", the arc of parameter " + std::to_string(d.capacitive) + " on the slope " +
+              (decadeInside ? "a decade faster than the lowest frequency" : "at the lowest frequency");
     c.anotherForm = true;
     return c;
 }
@@ -1067,6 +1074,31 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // descent from the exchange falls slowly at first.
                 starts.push_back(Exchanged(x, y, end));
                 starts.back().slowToShow = !RestOfArc(x, groups).empty() || !RestOfArc(y, groups).empty();
+                // An arc whose group holds a diffusion, left small beside
+                // an arc that took the large feature: exchanged, the other
+                // arc gets that small resistance, and the descent shorts it.
+                // An R(RC)(C(RO)) end under unity weighting with the (RC)
+                // arc on 28 ohm at 0.013 s and the C(RO) arc on 0.94 ohm at
+                // 4.5e-5 s lay 5 % above the minimum, the circuit's own
+                // reading, which holds the C(RO) arc on 43 ohm at 8e-3 s and
+                // the (RC) arc on 4 ohm at 4e-4 s; the exchange led to a
+                // corner with the (RC) arc shorted. The diffusion's arc in
+                // the other's place with nine tenths of both arcs'
+                // resistance, the other a decade faster with a tenth, leads
+                // there (so does that arc with a tenth of its own resistance
+                // anywhere from 1e-5 to 0.03 s).
+                // Another form of the exchange: it takes no other start's
+                // turn.
+                for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
+                    if (diffusionOf(d) && !diffusionOf(m) &&
+                        end[d->resistor] < end[m->resistor] + std::log(kMovedShare)) {
+                        const double lnTauM = LnTimeConstant(*m, end);
+                        starts.push_back(SharedApart("the arc of parameter " + std::to_string(d->capacitive) +
+                                                         " in the place of the arc of parameter " +
+                                                         std::to_string(m->capacitive) + ", that arc a decade faster",
+                                                     *m, lnTauM - kLn10, *d, lnTauM, end));
+                        starts.back().anotherForm = true;
+                    }
                 // An arc above the highest frequency beside one whose group
                 // holds a diffusion: the minimum can hold the onset at the
                 // top with the other arc, its diffusion much as it was, and
@@ -1336,7 +1368,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                         if (const int yo = diffusionOf(m);
                             yo && !diffusionOf(d) && 2.0 * end[yo + 1] > -std::log(omegaMin))
-                            later.push_back(InARingWithAnArcOnTheSlope(*m, *d, yo, end, omegaMin));
+                            for (bool decadeInside : {false, true})
+                                later.push_back(InARingWithAnArcOnTheSlope(*m, *d, yo, end, omegaMin, decadeInside));
                 // A diffusion that stands alone for a feature the minimum
                 // splits with an arc. Each arc that holds a diffusion
                 // sharing its own place with it: a geometric capacitance's

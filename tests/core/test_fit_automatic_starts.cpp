@@ -1624,7 +1624,16 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    circuit's own reading, the (RC) arc 1.3 ohm beside 93 ohm and its
 //    resistance 61 % off, the misfit largest at the lowest frequencies;
 //    the minimum opens that arc's resistor and holds its capacitor as
-//    1.4 F in series, bending the slow tail.
+//    1.4 F in series, bending the slow tail;
+//  - R(RC)(C(RO)) seed 77351 under unity weighting, 5 % above: the (RC)
+//    arc on the C(RO) arc's feature, the C(RO) arc small and fast; the
+//    exchange gave the (RC) arc that small resistance and the descent
+//    shorted it; the C(RO) arc in its place with most of both arcs'
+//    resistance and the (RC) arc a decade faster lead to the minimum;
+//  - R(RC)(C(RO)) seed 68689 under modulus weighting, 3.2 % above: the
+//    ring with the (RC) arc on the diffusion's slope at the lowest
+//    frequency settled with that arc at 4.8 s; a decade faster it leads to
+//    the minimum, which holds it on 0.67 ohm at 0.26 s.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1792,6 +1801,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 122471, 1},
         {"LR(QR)(QR)", "", 110091, 0},
         {"R(RC)(C(RO))", "", 66368, 0},
+        {"R(RC)(C(RO))", "", 77351, 0},
+        {"R(RC)(C(RO))", "", 68689, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
