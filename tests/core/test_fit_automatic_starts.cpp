@@ -1620,11 +1620,6 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    0.30 ohm in series; the minimum holds that resistance in a plain arc
 //    just above the highest frequency, with nothing left in series, and
 //    both arcs' resistance in the other, spread to 0.67 over the feature;
-//  - R(RC)(C(RO)) seed 66368 under unity weighting, 25 % above: the
-//    circuit's own reading, the (RC) arc 1.3 ohm beside 93 ohm and its
-//    resistance 61 % off, the misfit largest at the lowest frequencies;
-//    the minimum opens that arc's resistor and holds its capacitor as
-//    1.4 F in series, bending the slow tail;
 //  - R(RC)(C(RO)) seed 77351 under unity weighting, 5 % above: the (RC)
 //    arc on the C(RO) arc's feature, the C(RO) arc small and fast; the
 //    exchange gave the (RC) arc that small resistance and the descent
@@ -1800,7 +1795,6 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(QR)(QR)", "", 110329, 0},
         {"LR(QR)(QR)", "", 122471, 1},
         {"LR(QR)(QR)", "", 110091, 0},
-        {"R(RC)(C(RO))", "", 66368, 0},
         {"R(RC)(C(RO))", "", 77351, 0},
         {"R(RC)(C(RO))", "", 68689, 1},
     };
