@@ -654,11 +654,11 @@ ContinuationStart MovedApart(const CodeArc& m, const CodeArc& o, double decades,
 
 // Where the end misses a feature most: ln of the time constant 1/omega at
 // the point where the weighted squared residuals of it and its neighbours
-// sum highest, and whether it is one of the two highest frequencies. Zero
-// where there are no calculated rows.
+// sum highest, and whether it is one of the two highest frequencies or one
+// of the two lowest. Zero where there are no calculated rows.
 struct LargestMisfit {
     double lnTau = 0.0;
-    bool atTop = false;
+    bool atTop = false, atBottom = false;
 };
 
 LargestMisfit LargestMisfitOfEnd(int weighting) {
@@ -684,7 +684,8 @@ LargestMisfit LargestMisfitOfEnd(int weighting) {
     const int n = static_cast<int>(points);
     const bool descending = sp.Omega[1] > sp.Omega[n];
     const bool atTop = n >= 6 && (descending ? most < 2 : most + 2 >= points);
-    return {-std::log(omega), atTop};
+    const bool atBottom = n >= 6 && (descending ? most + 2 >= points : most < 2);
+    return {-std::log(omega), atTop, atBottom};
 }
 
 // Where one arc took the large feature and the other spread its
@@ -1002,6 +1003,29 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     const bool slowOnly = degenerate.empty() && !misfit && !slow.empty() && omegaMax > 0.0;
     const LargestMisfit missed = misfit || slowOnly ? LargestMisfitOfEnd(fit.weighting) : LargestMisfit{};
     const double lnTauMissed = missed.lnTau;
+    // Where the end misses the spectrum most at its two lowest frequencies,
+    // an arc whose resistance the data hardly determine may serve better as
+    // a capacitance in series, bending the slow tail: an R(RC)(C(RO)) end
+    // under unity weighting whose (RC) arc held 1.3 ohm at 1.7e-4 s (61 %
+    // off) beside 93 ohm and its diffusion lay 25 % above the minimum, which
+    // opens that arc's resistor and holds its capacitor as 1.4 F in series.
+    // Such an arc a capacitance on the slow tail whose modulus at the lowest
+    // frequency is its own resistance (ten times more or less lead there as
+    // well); right after the other method's start values, since the share of
+    // the run ended that end's starts after the ninth. It is another form of
+    // those values, outside the share: counted in it, it took the turn of
+    // the start that leads a geometric capacitance end under modulus
+    // weighting to its minimum (2.3 times above instead).
+    if (misfit && missed.atBottom && degenerate.empty() && omegaMin > 0.0)
+        for (const CodeArc& m : arcs)
+            if (ArcFree(par, m) && RelativeErrorPercent(m.resistor, fit) > kLooseErrorPercent) {
+                ContinuationStart c{"the arc of parameter " + std::to_string(m.capacitive) +
+                                        " a capacitance on the slow tail",
+                                    end};
+                PlaceAsACapacitance(m, -std::log(omegaMin) - end[m.resistor], omegaMin, c.ln);
+                c.anotherForm = true;
+                starts.push_back(c);
+            }
     // A series resistor well below the real part of the highest frequency
     // may have given its place to an arc spread over the feature left out
     // (a constant-phase exponent near a half is nearly a resistance over

@@ -1620,6 +1620,14 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    0.30 ohm in series; the minimum holds that resistance in a plain arc
 //    just above the highest frequency, with nothing left in series, and
 //    both arcs' resistance in the other, spread to 0.67 over the feature;
+//  - R(RC)(C(RO)) seed 66368 under unity weighting, 25 % above: the
+//    circuit's own reading, the (RC) arc 1.3 ohm beside 93 ohm and its
+//    resistance 61 % off, the misfit largest at the lowest frequencies;
+//    the minimum opens that arc's resistor and holds its capacitor as
+//    1.4 F in series, bending the slow tail. Tried within the run's share,
+//    the start that leads there took the turn of the one that leads
+//    geometric capacitance seed 80376 under modulus weighting to its
+//    minimum (2.3 times above), which is a row as well;
 //  - R(RC)(C(RO)) seed 77351 under unity weighting, 5 % above: the (RC)
 //    arc on the C(RO) arc's feature, the C(RO) arc small and fast; the
 //    exchange gave the (RC) arc that small resistance and the descent
@@ -1797,6 +1805,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 110091, 0},
         {"R(RC)(C(RO))", "", 77351, 0},
         {"R(RC)(C(RO))", "", 68689, 1},
+        {"R(RC)(C(RO))", "", 66368, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 80376, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
