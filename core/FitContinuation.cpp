@@ -53,6 +53,8 @@ constexpr double kMovedShare = 0.1;
 // minimum, which holds that arc inside the (QR) arc; from 100 % and 50 %
 // those ends were not given the starts that lead on.
 constexpr double kLooseErrorPercent = 40.0;
+// The share of its arc's resistance a diffusion placed inside that arc holds.
+constexpr double kInsideItsArc = 0.03;
 // Two constant-phase arcs of one kind closer than this (in ln of their time
 // constants) need not show how their resistance is shared between them: one
 // of them, spread, can widen over part of the other's feature. The ends that
@@ -1777,6 +1779,30 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             }
         }
     };
+    // A finite diffusion whose time lies beyond the lowest frequency's shows
+    // little more than a resistance on the slow tail, and the small bend
+    // its arc's feature has is left to the noise: a geometric capacitance
+    // end under unity weighting, the C(RO) arc on the fast feature and its
+    // diffusion 0.27 ohm at 83 s, lay 2.8 % above the minimum, which holds
+    // that diffusion on 0.13 ohm at 7e-5 s, bending the fast arc's slow
+    // side. Such a diffusion inside its arc, its time two decades beyond
+    // the arc's and a thirtieth of the arc's resistance (two or three
+    // decades with a three-hundredth to a tenth lead there as well, one
+    // decade not always).
+    // Another form, last: it takes no other start's turn.
+    if (degenerate.empty() && omegaMin > 0.0)
+        for (const CodeArc& m : arcs) {
+            const int yo = OpenDiffusionOf(m, groups, par);
+            if (!yo || 2.0 * end[yo + 1] < -std::log(omegaMin)) continue;
+            ContinuationStart c{"the diffusion of parameter " + std::to_string(yo) + " inside the arc of parameter " +
+                                    std::to_string(m.capacitive),
+                                end};
+            const double lnB = 0.5 * (LnTimeConstant(m, end) + 2.0 * kLn10);
+            c.ln[yo + 1] = lnB;
+            c.ln[yo] = lnB - std::log(kInsideItsArc) - end[m.resistor];
+            c.anotherForm = true;
+            later.push_back(c);
+        }
     if (degenerate.empty() && !misfit) {
         spreadArcStarts();
         starts.insert(starts.end(), later.begin(), later.end());

@@ -1628,6 +1628,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    the start that leads there took the turn of the one that leads
 //    geometric capacitance seed 80376 under modulus weighting to its
 //    minimum (2.3 times above), which is a row as well;
+//  - geometric capacitance seed 81551 under unity weighting, 2.8 % above:
+//    the C(RO) arc on the fast feature, its diffusion 0.27 ohm at 83 s,
+//    beyond the lowest frequency; the minimum holds that diffusion on
+//    0.13 ohm at 7e-5 s inside the arc, bending its slow side;
 //  - R(RC)(C(RO)) seed 77351 under unity weighting, 5 % above: the (RC)
 //    arc on the C(RO) arc's feature, the C(RO) arc small and fast; the
 //    exchange gave the (RC) arc that small resistance and the descent
@@ -1807,6 +1811,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 68689, 1},
         {"R(RC)(C(RO))", "", 66368, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 80376, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 81551, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
