@@ -1052,6 +1052,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     auto diffusionTimeMeasured = [&](double lnB) {
         return omegaMin > 0.0 && omegaMax > 0.0 && 2.0 * lnB > -std::log(omegaMax) && 2.0 * lnB < -std::log(omegaMin);
     };
+    // Whether the time B^2 of the diffusion whose Yo is parameter yo lies
+    // beyond the lowest frequency's: there it is a slope or a resistance.
+    auto diffusionBeyondTheLowestFrequency = [&](int yo) { return 2.0 * end[yo + 1] >= -std::log(omegaMin); };
     auto atTheMissedFeature = [&](const CodeArc& m, const CodeArc& o, double lnTau) {
         return seriesBack(AtTheMissedFeature(m, o, lnTau, end));
     };
@@ -1373,7 +1376,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 if (omegaMin > 0.0)
                     for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                         if (const int yo = diffusionOf(m);
-                            yo && !diffusionOf(d) && 2.0 * end[yo + 1] > -std::log(omegaMin))
+                            yo && !diffusionOf(d) && diffusionBeyondTheLowestFrequency(yo))
                             for (bool decadeInside : {false, true})
                                 later.push_back(InARingWithAnArcOnTheSlope(*m, *d, yo, end, omegaMin, decadeInside));
                 // A diffusion that stands alone for a feature the minimum
@@ -1725,7 +1728,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 const double lnTauM = LnTimeConstant(m, end);
                 if (&m == &g || !ArcFree(par, m) || TimeBeyondTheSpectrum(lnTauM, omegaMin, omegaMax, 0.0)) continue;
                 const int yo = yoG ? yoG : OpenDiffusionOf(m, groups, par);
-                if (!yo || 2.0 * end[yo + 1] < -std::log(omegaMin)) continue;
+                if (!yo || !diffusionBeyondTheLowestFrequency(yo)) continue;
                 for (bool timeShorter : {true, false})
                     later.push_back(
                         GeometricArcToTheSeriesResistor(g, m, yoG != 0, yo, series, end, omegaMin, timeShorter));
@@ -1793,7 +1796,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     if (degenerate.empty() && omegaMin > 0.0)
         for (const CodeArc& m : arcs) {
             const int yo = OpenDiffusionOf(m, groups, par);
-            if (!yo || 2.0 * end[yo + 1] < -std::log(omegaMin)) continue;
+            if (!yo || !diffusionBeyondTheLowestFrequency(yo)) continue;
             ContinuationStart c{"the diffusion of parameter " + std::to_string(yo) + " inside the arc of parameter " +
                                     std::to_string(m.capacitive),
                                 end};
