@@ -2016,6 +2016,26 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 if (omega > omegaMid)
                     again(where + ", a tenth of the spectrum's resistance", false, lnR + std::log(kMovedShare));
             }
+            // Such an arc may belong on the slow tail instead, its resistance
+            // left in series: a geometric capacitance end under unity
+            // weighting whose (RC) arc held 1.5 ohm at 5e-7 s lay 5 % above
+            // the minimum, which adds that resistance to the series resistor
+            // and holds the arc on 2.2 ohm at 4 s, a decade above the lowest
+            // frequency. From the spectrum's resistance, or from the lowest
+            // frequency itself, the descent shorts the arc; a decade or half
+            // a decade above it, with a third to ten times the arc's own
+            // resistance, it leads to the minimum. Another form, last.
+            if (inSeries) {
+                ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
+                                        " again a decade above the lowest frequency, its resistance added to parameter " +
+                                        std::to_string(series),
+                                    end};
+                c.ln[series] = ClampedLog(std::exp(end[series]) + std::exp(end[a.resistor]));
+                if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
+                PlaceArc(a, end[a.resistor], -std::log(10.0 * omegaMin), c.ln);
+                c.anotherForm = true;
+                later.push_back(c);
+            }
         }
         // The arc beside it, unlike it, may have taken the collapsed arc's
         // feature and left its own small fast one out: the collapsed arc in

@@ -1640,7 +1640,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(RC)(C(RO)) seed 68689 under modulus weighting, 3.2 % above: the
 //    ring with the (RC) arc on the diffusion's slope at the lowest
 //    frequency settled with that arc at 4.8 s; a decade faster it leads to
-//    the minimum, which holds it on 0.67 ohm at 0.26 s.
+//    the minimum, which holds it on 0.67 ohm at 0.26 s;
+//  - geometric capacitance seed 85518 under unity weighting, 5.1 % above:
+//    the (RC) arc collapsed above the highest frequency (1.5 ohm at
+//    5e-7 s); the minimum adds that resistance to the series resistor and
+//    holds the arc on 2.2 ohm at 4 s, near the lowest frequency. Placed
+//    again at lower frequencies, or at the lowest, the descent shorts it.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1812,6 +1817,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 66368, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 80376, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 81551, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 85518, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
