@@ -46,6 +46,9 @@ const double kSlowEdge = std::log(10.0);
 constexpr double kMissedFeatureScore = -3.0;
 // The share of two coincident arcs' resistance the moved one starts with.
 constexpr double kMovedShare = 0.1;
+// The share a capacitor's arc starts with at a small feature that a
+// constant-phase arc beside it had spread over.
+constexpr double kSmallFeatureShare = 0.01;
 // A resistance whose relative error lies above this (in percent) the data
 // hardly determine: its arc shapes the spectrum little more than the noise.
 // R(CR)(QR) ends whose (CR) arc held 12 ohm at 0.01 s, its resistance
@@ -617,18 +620,19 @@ ContinuationStart ExchangedWithOneOnTheSlowTail(const CodeArc& x, const CodeArc&
     return c;
 }
 
-// Arc m at the time constant e^lnTauM with a tenth of the two arcs'
-// resistance, arc o at e^lnTauO with the rest. A constant-phase exponent
-// had spread its arc over the other's feature too; apart, each starts from
-// the plain exponent, unless o keeps its own (`keepShapeOfO`).
+// Arc m at the time constant e^lnTauM with a share of the two arcs'
+// resistance (a tenth unless given), arc o at e^lnTauO with the rest. A
+// constant-phase exponent had spread its arc over the other's feature too;
+// apart, each starts from the plain exponent, unless o keeps its own
+// (`keepShapeOfO`).
 ContinuationStart SharedApart(std::string what, const CodeArc& m, double lnTauM, const CodeArc& o, double lnTauO,
-                              const ParamArray<double>& end, bool keepShapeOfO = false) {
+                              const ParamArray<double>& end, bool keepShapeOfO = false, double share = kMovedShare) {
     ContinuationStart c{std::move(what), end};
     PlainExponents(m, o, c.ln);
     if (keepShapeOfO && o.exponent) c.ln[o.exponent] = end[o.exponent];
     const double total = std::exp(end[m.resistor]) + std::exp(end[o.resistor]);
-    PlaceArc(o, std::log((1.0 - kMovedShare) * total), lnTauO, c.ln);
-    PlaceArc(m, std::log(kMovedShare * total), lnTauM, c.ln);
+    PlaceArc(o, std::log((1.0 - share) * total), lnTauO, c.ln);
+    PlaceArc(m, std::log(share * total), lnTauM, c.ln);
     return c;
 }
 
@@ -696,9 +700,11 @@ LargestMisfit LargestMisfitOfEnd(int weighting) {
 // moving one a fixed number of decades need put one there: arc m at the
 // feature the end misses most (lnTau), the other at the time constant of
 // the arc that held more of the two arcs' resistance.
-ContinuationStart AtTheMissedFeature(const CodeArc& m, const CodeArc& o, double lnTau, const ParamArray<double>& end) {
+ContinuationStart AtTheMissedFeature(const CodeArc& m, const CodeArc& o, double lnTau, const ParamArray<double>& end,
+                                     double share = kMovedShare) {
     return SharedApart("the arc of parameter " + std::to_string(m.capacitive) + " at the feature the end misses most",
-                       m, lnTau, o, LnTimeConstant(end[m.resistor] > end[o.resistor] ? m : o, end), end);
+                       m, lnTau, o, LnTimeConstant(end[m.resistor] > end[o.resistor] ? m : o, end), end, false,
+                       share);
 }
 
 // Arc a half a decade above the highest measured frequency with the
@@ -1055,8 +1061,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // Whether the time B^2 of the diffusion whose Yo is parameter yo lies
     // beyond the lowest frequency's: there it is a slope or a resistance.
     auto diffusionBeyondTheLowestFrequency = [&](int yo) { return 2.0 * end[yo + 1] >= -std::log(omegaMin); };
-    auto atTheMissedFeature = [&](const CodeArc& m, const CodeArc& o, double lnTau) {
-        return seriesBack(AtTheMissedFeature(m, o, lnTau, end));
+    auto atTheMissedFeature = [&](const CodeArc& m, const CodeArc& o, double lnTau, double share = kMovedShare) {
+        return seriesBack(AtTheMissedFeature(m, o, lnTau, end, share));
     };
     // Arcs already given the start that shares their own place with their
     // diffusion: it does not depend on the arc beside them.
@@ -1122,10 +1128,31 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                         if (diffusionOf(d) && LnTimeConstant(*m, end) < -std::log(omegaMax))
                             later.push_back(ExchangedWithOneOnTheSlowTail(x, y, *m, end, omegaMin));
-                if (misfit) {
-                    starts.push_back(atTheMissedFeature(x, y, lnTauMissed));
-                    starts.push_back(atTheMissedFeature(y, x, lnTauMissed));
-                }
+                if (misfit)
+                    for (const auto& [m, o] : {std::pair(&x, &y), std::pair(&y, &x)}) {
+                        starts.push_back(atTheMissedFeature(*m, *o, lnTauMissed));
+                        // A capacitor's arc beside a constant-phase arc
+                        // that spread over a small feature two decades and
+                        // more from both: R(CR)(QR) under modulus
+                        // weighting, the (CR) arc on 731 ohm at 7e-3 s and
+                        // the (QR) arc spread to 0.58 over both features,
+                        // lay 18 times above the minimum, which holds the
+                        // (CR) arc on 11 ohm at 1.4e-5 s, where the end
+                        // misses most. With a tenth of both arcs'
+                        // resistance there the descent went back to the
+                        // end; with a three-hundredth to a thirtieth it
+                        // leads to the minimum. A hundredth in place of the
+                        // tenth lost another such end's way to its minimum
+                        // (5 times above): the hundredth is another form.
+                        if (!m->exponent && o->exponent &&
+                            std::fabs(lnTauMissed - LnTimeConstant(*m, end)) > 2.0 * kLn10 &&
+                            std::fabs(lnTauMissed - LnTimeConstant(*o, end)) > 2.0 * kLn10) {
+                            ContinuationStart c = atTheMissedFeature(*m, *o, lnTauMissed, kSmallFeatureShare);
+                            c.what += ", a hundredth of the two arcs' resistance";
+                            c.anotherForm = true;
+                            starts.push_back(c);
+                        }
+                    }
                 // The ring moves the diffusion itself: like arcs exchanged
                 // beside a diffusion branch, it takes its shape at the new
                 // place first while the descent falls slowly (a long

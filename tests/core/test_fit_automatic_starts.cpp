@@ -1645,7 +1645,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    the (RC) arc collapsed above the highest frequency (1.5 ohm at
 //    5e-7 s); the minimum adds that resistance to the series resistor and
 //    holds the arc on 2.2 ohm at 4 s, near the lowest frequency. Placed
-//    again at lower frequencies, or at the lowest, the descent shorts it.
+//    again at lower frequencies, or at the lowest, the descent shorts it;
+//  - R(CR)(QR) seed 89715 under modulus weighting, 18 times above: the (CR)
+//    arc on 731 ohm at 7e-3 s, the (QR) arc spread to 0.58 over both
+//    features; the minimum holds the (CR) arc on 11 ohm at 1.4e-5 s, where
+//    the end misses most. With a tenth of both arcs' resistance there the
+//    descent went back to the end.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1818,6 +1823,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 80376, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 81551, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 85518, 0},
+        {"R(CR)(QR)", "", 89715, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
