@@ -1524,6 +1524,23 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                                     *m, lnTauO + decades * kLn10, *o, lnTauO, end));
                         later.back().anotherForm = true;
                     }
+                    // Or inside the other arc, at its place, where that arc
+                    // keeps its spread: an R(CR)(QR) end under modulus
+                    // weighting with the (CR) arc on 10 ohm at 2.9e-3 s
+                    // (on the slow side of the (QR) arc, 1179 ohm spread to
+                    // 0.73 at 2.3e-5 s) lay 3.5 % above the minimum, which
+                    // holds the (CR) arc on 128 ohm at 2e-5 s beside the
+                    // (QR) arc spread to 0.69. With the plain exponent the
+                    // descent went back to the end; with its own, from a
+                    // thirtieth to three tenths of the two arcs' resistance
+                    // at that place or half a decade faster, it leads there.
+                    if (o->exponent) {
+                        later.push_back(SharedApart("the arc of parameter " + std::to_string(m->capacitive) +
+                                                        " at the place of the arc of parameter " +
+                                                        std::to_string(o->capacitive) + ", which keeps its exponent",
+                                                    *m, lnTauO, *o, lnTauO, end, true));
+                        later.back().anotherForm = true;
+                    }
                 }
             // Two constant-phase arcs of one kind one to three decades apart:
             // the minimum can share their resistance otherwise than the end,

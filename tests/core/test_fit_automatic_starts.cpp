@@ -914,7 +914,8 @@ TEST_F(FitContinuations, TheRingWithTheDiffusionASlopeTwoDecadesBeyondTheSpectru
 // data hardly determine (the (CR) arc on 1.2 ohm at 0.6 s, its resistance
 // 200 % off, beside the (QR) arc on 694 ohm at 2e-5 s): that arc a decade
 // either side of the other, with a tenth of the two arcs' resistance, both
-// at the plain exponent, after every other start. Given where it is 45 %
+// at the plain exponent, after every other start; then that arc at the
+// other's place, the other keeping its exponent. Given where it is 45 %
 // off; none where it is known to 30 %, nor where an element left the
 // spectrum.
 TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
@@ -936,9 +937,13 @@ TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
         EXPECT_NEAR(std::exp(s[5]), 0.8, 1e-12);
         EXPECT_NEAR(std::pow(std::exp(s[4] + s[6]), 1.0 / 0.8), tauQ, 1e-9 * tauQ);
         EXPECT_DOUBLE_EQ(s[1], std::log(61.54));
-        // Behind every start of the end's own.
+        // Behind every start of the end's own, with the arc at the other's
+        // place last.
         const std::vector<ContinuationStart> all = ContinuationStarts(par.Value, FitOptionsOf(State().Options));
-        EXPECT_FALSE(all.back().what.find("a decade") == std::string::npos);
+        ASSERT_GE(all.size(), 3u);
+        EXPECT_FALSE(all[all.size() - 2].what.find("a decade") == std::string::npos);
+        EXPECT_EQ(all.back().what,
+                  "the arc of parameter 2 at the place of the arc of parameter 4, which keeps its exponent");
         par.Error[3] = 30.0;
         EXPECT_TRUE(StartsNamed(end, name).empty());
         par.Error[3] = 45.0;
@@ -948,6 +953,20 @@ TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
         EXPECT_TRUE(StartsNamed(end, name).empty());
         par.Error[1] = 1.0;
     }
+    // Inside the other arc, at its place, where that arc keeps its spread.
+    const std::vector<ContinuationStart> inside =
+        StartsNamed(end, "the arc of parameter 2 at the place of the arc of parameter 4, which keeps its exponent");
+    ASSERT_EQ(inside.size(), 1u);
+    const ParamArray<double>& s = inside[0].ln;
+    EXPECT_TRUE(inside[0].anotherForm);
+    EXPECT_NEAR(std::exp(s[3]), 0.1 * total, 1e-9);
+    EXPECT_NEAR(std::exp(s[2] + s[3]), tauQ, 1e-9 * tauQ);
+    EXPECT_NEAR(std::exp(s[6]), 0.9 * total, 1e-9);
+    EXPECT_NEAR(std::exp(s[5]), 0.7603, 1e-12);
+    EXPECT_NEAR(std::pow(std::exp(s[4] + s[6]), 1.0 / 0.7603), tauQ, 1e-9 * tauQ);
+    par.Error[3] = 30.0;
+    EXPECT_TRUE(StartsNamed(end, inside[0].what).empty());
+    par.Error[3] = 212.0;
 }
 
 // Two constant-phase arcs of one kind one to three decades apart (an
@@ -1650,7 +1669,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    arc on 731 ohm at 7e-3 s, the (QR) arc spread to 0.58 over both
 //    features; the minimum holds the (CR) arc on 11 ohm at 1.4e-5 s, where
 //    the end misses most. With a tenth of both arcs' resistance there the
-//    descent went back to the end.
+//    descent went back to the end;
+//  - R(CR)(QR) seed 94036 under modulus weighting, 3.5 % above: the (CR)
+//    arc on 10 ohm at 2.9e-3 s, on the slow side of the (QR) arc; the
+//    minimum holds it on 128 ohm inside that arc, at its place, with the
+//    (QR) arc's spread kept; with the plain exponent the descent went back.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1824,6 +1847,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 81551, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 85518, 0},
         {"R(CR)(QR)", "", 89715, 1},
+        {"R(CR)(QR)", "", 94036, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
