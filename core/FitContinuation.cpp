@@ -56,6 +56,9 @@ constexpr double kSmallFeatureShare = 0.01;
 // minimum, which holds that arc inside the (QR) arc; from 100 % and 50 %
 // those ends were not given the starts that lead on.
 constexpr double kLooseErrorPercent = 40.0;
+// A smaller arc whose resistance is off by more than this (in percent) may
+// belong inside the other arc, at its place.
+constexpr double kInsideErrorPercent = 30.0;
 // The share of its arc's resistance a diffusion placed inside that arc holds.
 constexpr double kInsideItsArc = 0.03;
 // Two constant-phase arcs of one kind closer than this (in ln of their time
@@ -1513,17 +1516,18 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             // turn of those that led to a lower one.
             if (degenerate.empty() && ArcFree(par, x) && ArcFree(par, y) && !atOnePlace)
                 for (const auto& [m, o] : {std::pair(&x, &y), std::pair(&y, &x)}) {
-                    if (!(end[m->resistor] < end[o->resistor]) ||
-                        !(RelativeErrorPercent(m->resistor, fit) > kLooseErrorPercent))
-                        continue;
+                    const double errorPercent = RelativeErrorPercent(m->resistor, fit);
+                    if (!(end[m->resistor] < end[o->resistor]) || !(errorPercent > kInsideErrorPercent)) continue;
                     const double lnTauO = LnTimeConstant(*o, end);
-                    for (double decades : {1.0, -1.0}) {
-                        later.push_back(SharedApart("the arc of parameter " + std::to_string(m->capacitive) +
-                                                        " a decade " + (decades > 0 ? "slower" : "faster") +
-                                                        " than the arc of parameter " + std::to_string(o->capacitive),
-                                                    *m, lnTauO + decades * kLn10, *o, lnTauO, end));
-                        later.back().anotherForm = true;
-                    }
+                    if (errorPercent > kLooseErrorPercent)
+                        for (double decades : {1.0, -1.0}) {
+                            later.push_back(SharedApart("the arc of parameter " + std::to_string(m->capacitive) +
+                                                            " a decade " + (decades > 0 ? "slower" : "faster") +
+                                                            " than the arc of parameter " +
+                                                            std::to_string(o->capacitive),
+                                                        *m, lnTauO + decades * kLn10, *o, lnTauO, end));
+                            later.back().anotherForm = true;
+                        }
                     // Or inside the other arc, at its place, where that arc
                     // keeps its spread: an R(CR)(QR) end under modulus
                     // weighting with the (CR) arc on 10 ohm at 2.9e-3 s
@@ -1534,6 +1538,10 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     // descent went back to the end; with its own, from a
                     // thirtieth to three tenths of the two arcs' resistance
                     // at that place or half a decade faster, it leads there.
+                    // An R(CR)(QR) end under unity weighting whose (CR) arc
+                    // held 23 ohm at 4e-3 s, 36 % off, beside 1357 ohm at
+                    // 2.3e-4 s lay 2.1 % above the minimum, which holds 626
+                    // ohm in the (CR) arc at 2e-4 s: from there too.
                     if (o->exponent) {
                         later.push_back(SharedApart("the arc of parameter " + std::to_string(m->capacitive) +
                                                         " at the place of the arc of parameter " +

@@ -916,8 +916,8 @@ TEST_F(FitContinuations, TheRingWithTheDiffusionASlopeTwoDecadesBeyondTheSpectru
 // either side of the other, with a tenth of the two arcs' resistance, both
 // at the plain exponent, after every other start; then that arc at the
 // other's place, the other keeping its exponent. Given where it is 45 %
-// off; none where it is known to 30 %, nor where an element left the
-// spectrum.
+// off, the last one alone where it is 35 % off; none where it is known to
+// 30 %, nor where an element left the spectrum.
 TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
     const std::vector<double> end = {61.54, 0.4976, 1.177, 4.166e-07, 0.7603, 694.0};
     CellAt("R(CR)(QR)", "", 50737, end);
@@ -964,6 +964,10 @@ TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
     EXPECT_NEAR(std::exp(s[6]), 0.9 * total, 1e-9);
     EXPECT_NEAR(std::exp(s[5]), 0.7603, 1e-12);
     EXPECT_NEAR(std::pow(std::exp(s[4] + s[6]), 1.0 / 0.7603), tauQ, 1e-9 * tauQ);
+    // Off by 35 %, it is given alone; known to 30 %, not at all.
+    par.Error[3] = 35.0;
+    EXPECT_EQ(StartsNamed(end, inside[0].what).size(), 1u);
+    EXPECT_TRUE(StartsNamed(end, "the arc of parameter 2 a decade faster than the arc of parameter 4").empty());
     par.Error[3] = 30.0;
     EXPECT_TRUE(StartsNamed(end, inside[0].what).empty());
     par.Error[3] = 212.0;
@@ -1673,7 +1677,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(CR)(QR) seed 94036 under modulus weighting, 3.5 % above: the (CR)
 //    arc on 10 ohm at 2.9e-3 s, on the slow side of the (QR) arc; the
 //    minimum holds it on 128 ohm inside that arc, at its place, with the
-//    (QR) arc's spread kept; with the plain exponent the descent went back.
+//    (QR) arc's spread kept; with the plain exponent the descent went back;
+//  - R(CR)(QR) seed 93547 under unity weighting, 2.1 % above: the circuit's
+//    own reading, the (CR) arc on 23 ohm at 4e-3 s, 36 % off; the minimum
+//    holds it on 626 ohm inside the (QR) arc, at its place.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1848,6 +1855,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 85518, 0},
         {"R(CR)(QR)", "", 89715, 1},
         {"R(CR)(QR)", "", 94036, 1},
+        {"R(CR)(QR)", "", 93547, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
