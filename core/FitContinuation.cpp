@@ -2046,17 +2046,22 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             // taken the series resistor's place. Its resistance goes to that
             // resistor before the arc starts again.
             const bool inSeries = a.parent == 0 && seriesFree && LnTimeConstant(a, end) < -std::log(omegaMax);
+            // The arc with the plain exponent, e^lnResistance and the time
+            // constant 1/omega, its old resistance added to the series
+            // resistor where `resistanceToSeries`.
+            auto placedAgain = [&](std::string what, bool resistanceToSeries, double lnResistance, double omega) {
+                ContinuationStart c{std::move(what), end};
+                if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
+                if (resistanceToSeries) c.ln[series] = ClampedLog(std::exp(end[series]) + std::exp(end[a.resistor]));
+                PlaceArc(a, lnResistance, -std::log(omega), c.ln);
+                return c;
+            };
             for (double omega : {std::sqrt(omegaMid * omegaMax), std::sqrt(omegaMid * omegaMin)}) {
                 const std::string where = "the arc of parameter " + std::to_string(a.capacitive) + " again at " +
                                           (omega > omegaMid ? "higher" : "lower") + " frequencies";
                 const double lnR = shapingResistance(a);
                 auto again = [&](std::string what, bool resistanceToSeries, double lnResistance) {
-                    ContinuationStart c{std::move(what), end};
-                    if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
-                    if (resistanceToSeries)
-                        c.ln[series] = ClampedLog(std::exp(end[series]) + std::exp(end[a.resistor]));
-                    PlaceArc(a, lnResistance, -std::log(omega), c.ln);
-                    starts.push_back(c);
+                    starts.push_back(placedAgain(std::move(what), resistanceToSeries, lnResistance, omega));
                 };
                 if (inSeries)
                     again(where + ", its resistance added to parameter " + std::to_string(series), true, lnR);
@@ -2078,13 +2083,11 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             // a decade above it, with a third to ten times the arc's own
             // resistance, it leads to the minimum. Another form, last.
             if (inSeries) {
-                ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
-                                        " again a decade above the lowest frequency, its resistance added to parameter " +
-                                        std::to_string(series),
-                                    end};
-                c.ln[series] = ClampedLog(std::exp(end[series]) + std::exp(end[a.resistor]));
-                if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
-                PlaceArc(a, end[a.resistor], -std::log(10.0 * omegaMin), c.ln);
+                ContinuationStart c = placedAgain("the arc of parameter " + std::to_string(a.capacitive) +
+                                                      " again a decade above the lowest frequency, its resistance "
+                                                      "added to parameter " +
+                                                      std::to_string(series),
+                                                  true, end[a.resistor], 10.0 * omegaMin);
                 c.anotherForm = true;
                 later.push_back(c);
             }
