@@ -977,6 +977,14 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     const std::vector<Group> groups = GroupsOfCode(s.Circuit.Code);
 
     const std::vector<int> degenerate = DegenerateParameters(fit);
+    // An arc that collapsed: its capacitor or resistance degenerate (a
+    // capacitor at femtofarads beside a fraction of an ohm, or at 1e32 F,
+    // a short circuit). Its resistance means nothing any more; an arc placed
+    // anew takes one of the data's scale.
+    auto collapsed = [&](const CodeArc& a) {
+        return std::any_of(degenerate.begin(), degenerate.end(),
+                           [&](int j) { return j == a.capacitive || j == a.resistor; });
+    };
     const bool misfit = ResidualsMissAFeature();
     // The other Auto Setup method's start values: where one method's start
     // leads into a wrong basin, the other's resistances from other points of
@@ -1064,8 +1072,16 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // Whether the time B^2 of the diffusion whose Yo is parameter yo lies
     // beyond the lowest frequency's: there it is a slope or a resistance.
     auto diffusionBeyondTheLowestFrequency = [&](int yo) { return 2.0 * end[yo + 1] >= -std::log(omegaMin); };
+    // Where one of the two arcs collapsed, they share only the other's
+    // resistance, and that arc's place is the one kept: an R(CR)(QR) end
+    // under modulus weighting whose capacitor had gone to 1e32 F beside
+    // 1.7e9 ohm gave the arc at the missed feature a tenth of those 1.7e9
+    // ohm, and the fit ended twice above the minimum, the circuit's own
+    // reading. A tenth of the (QR) arc's resistance there leads to it.
     auto atTheMissedFeature = [&](const CodeArc& m, const CodeArc& o, double lnTau, double share = kMovedShare) {
-        return seriesBack(AtTheMissedFeature(m, o, lnTau, end, share));
+        ParamArray<double> shown = end;
+        if (collapsed(m) != collapsed(o)) shown[collapsed(m) ? m.resistor : o.resistor] = std::log(kSmallestMagnitude);
+        return seriesBack(AtTheMissedFeature(m, o, lnTau, shown, share));
     };
     // Arcs already given the start that shares their own place with their
     // diffusion: it does not depend on the arc beside them.
@@ -1884,14 +1900,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         diffusionReset = true;
     }
     if (diffusionReset) starts.push_back(withDiffusion);
-    // An arc that collapsed: its capacitor or resistance degenerate (a
-    // capacitor at femtofarads beside a fraction of an ohm, or at 1e32 F,
-    // a short circuit). Its resistance means nothing any more; an arc placed
-    // anew takes one of the data's scale.
-    auto collapsed = [&](const CodeArc& a) {
-        return std::any_of(degenerate.begin(), degenerate.end(),
-                           [&](int j) { return j == a.capacitive || j == a.resistor; });
-    };
     auto shapingResistance = [&](const CodeArc& a) {
         return ClampedLog(ShapingValue(par.Kind[a.resistor], false, startValues[a.resistor]));
     };

@@ -1680,7 +1680,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    (QR) arc's spread kept; with the plain exponent the descent went back;
 //  - R(CR)(QR) seed 93547 under unity weighting, 2.1 % above: the circuit's
 //    own reading, the (CR) arc on 23 ohm at 4e-3 s, 36 % off; the minimum
-//    holds it on 626 ohm inside the (QR) arc, at its place.
+//    holds it on 626 ohm inside the (QR) arc, at its place;
+//  - R(CR)(QR) seed 97303 under modulus weighting, 2.1 times above: the
+//    (CR) arc collapsed (1e32 F beside 1.7e9 ohm), and its start at the
+//    missed feature took a tenth of those 1.7e9 ohm; the minimum holds it on
+//    72 ohm at 2.1e-5 s, where the end misses most.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1856,6 +1860,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 89715, 1},
         {"R(CR)(QR)", "", 94036, 1},
         {"R(CR)(QR)", "", 93547, 0},
+        {"R(CR)(QR)", "", 97303, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
