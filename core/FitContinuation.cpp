@@ -1199,12 +1199,38 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // small fast arc left out, lay 1.8 times above the minimum,
                 // to which this form leads; among the last starts, the
                 // share of the run had ended the starts before it.
+                // Where m's own resistor holds less than a tenth of what its
+                // diffusion does, m's time constant (that resistor's with the
+                // capacitor) is no feature of the spectrum, and the
+                // diffusion placed there ran its resistance out: d on the
+                // diffusion's feature as the O element's own arc (B/Yo at
+                // B^2) with nine tenths of it, the diffusion on the last
+                // tenth a decade quicker. An R(RC)(C(RO)) end under modulus
+                // weighting with the (RC) arc on 19 ohm at 9e-5 s and the
+                // C(RO) arc's resistor on 0.01 ohm beside a diffusion of 28
+                // ohm at 0.12 s lay 3.5 % above a minimum that holds the
+                // (RC) arc on 26 ohm at 0.09 s, the C(RO) arc on the fast
+                // feature and the diffusion on 1.5 ohm at 0.02 s; from the
+                // diffusion at its own time the descent settled 6 % above
+                // the end, from a decade quicker it leads to the minimum.
+                // Another form, last.
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (const int yo = diffusionOf(m); yo && !diffusionOf(d)) {
-                        const bool diffusionAllButGone = end[yo + 1] - end[yo] < end[m->resistor] - kLn10;
+                        const double lnDiffusionR = end[yo + 1] - end[yo];
+                        const bool diffusionAllButGone = lnDiffusionR < end[m->resistor] - kLn10;
                         std::vector<ContinuationStart>& list = diffusionAllButGone ? starts : later;
                         list.push_back(InARing(*m, *d, yo, end, false));
                         list.back().anotherForm = true;
+                        if (end[m->resistor] < lnDiffusionR - kLn10) {
+                            ContinuationStart c = InARing(*m, *d, yo, end, false);
+                            PlaceArc(*d, lnDiffusionR + std::log(1.0 - kMovedShare), 2.0 * end[yo + 1], c.ln);
+                            c.ln[yo + 1] = end[yo + 1] - 0.5 * kLn10;
+                            c.ln[yo] = c.ln[yo + 1] - lnDiffusionR - std::log(kMovedShare);
+                            c.what += ", the arc of parameter " + std::to_string(d->capacitive) +
+                                      " on the diffusion's own arc, the diffusion a decade quicker on a tenth of it";
+                            c.anotherForm = true;
+                            later.push_back(c);
+                        }
                     }
                 // Where arc m lies beyond the lowest frequency, a capacitance
                 // over the slow end of the spectrum, the ring with the

@@ -1684,7 +1684,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(CR)(QR) seed 97303 under modulus weighting, 2.1 times above: the
 //    (CR) arc collapsed (1e32 F beside 1.7e9 ohm), and its start at the
 //    missed feature took a tenth of those 1.7e9 ohm; the minimum holds it on
-//    72 ohm at 2.1e-5 s, where the end misses most.
+//    72 ohm at 2.1e-5 s, where the end misses most;
+//  - R(RC)(C(RO)) seed 151341 under modulus weighting, 3.5 % above: the
+//    C(RO) arc's resistor on 0.01 ohm beside its diffusion's 28 ohm at
+//    0.12 s; the ring placed the diffusion at that arc's time constant, no
+//    feature at all. The minimum holds the (RC) arc on the diffusion's
+//    feature and the diffusion on 1.5 ohm a decade quicker.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1861,6 +1866,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 94036, 1},
         {"R(CR)(QR)", "", 93547, 0},
         {"R(CR)(QR)", "", 97303, 1},
+        {"R(RC)(C(RO))", "", 151341, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
