@@ -1224,8 +1224,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         if (end[m->resistor] < lnDiffusionR - kLn10) {
                             ContinuationStart c = InARing(*m, *d, yo, end, false);
                             PlaceArc(*d, lnDiffusionR + std::log(1.0 - kMovedShare), 2.0 * end[yo + 1], c.ln);
-                            c.ln[yo + 1] = end[yo + 1] - 0.5 * kLn10;
-                            c.ln[yo] = c.ln[yo + 1] - lnDiffusionR - std::log(kMovedShare);
+                            c.ln[yo + 1] = std::clamp(end[yo + 1] - 0.5 * kLn10, -LnValueLimit, LnValueLimit);
+                            c.ln[yo] = std::clamp(c.ln[yo + 1] - lnDiffusionR - std::log(kMovedShare), -LnValueLimit,
+                                                  LnValueLimit);
                             c.what += ", the arc of parameter " + std::to_string(d->capacitive) +
                                       " on the diffusion's own arc, the diffusion a decade quicker on a tenth of it";
                             c.anotherForm = true;
