@@ -33,6 +33,9 @@ constexpr double kPlainExponent = 0.8;
 // A constant-phase exponent below a diffusion's one half: the arc has spread
 // over more than one feature of the spectrum.
 constexpr double kSpreadExponent = 0.5;
+// Below this a constant-phase arc is spread nearly as far: it can stand in
+// for a small feature beside its own.
+constexpr double kNearAHalf = 0.6;
 // Arcs closer than this in ln(time constant) sit at one time constant.
 const double kOneTimeConstant = 0.5 * std::log(10.0);
 // An arc whose time constant lies within this of the lowest measured
@@ -1530,16 +1533,31 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     ContinuationStart slower = atTheMissedFeature(larger, other, lnTauMissed + kLn10);
                     slower.what += ", a decade slower";
                     starts.push_back(slower);
-                } else if (misfit && !alike) {
+                } else if (!alike && (misfit || ExponentOf(spread, end) < kNearAHalf)) {
                     // Elsewhere the spread arc may stand in for two
                     // features, and the less spread one sit where neither
                     // is: the exchanged arcs with the less spread one a
                     // decade beyond the spread one's place, on the way the
                     // exchange moved it, can take the feature it left out.
                     // Among the exchanged arcs moved off below, that start
-                    // comes beyond a small fit's share.
+                    // comes beyond a small fit's share. Spread near a half,
+                    // the arc can stand in for both so closely that the
+                    // residuals' signs do not tell: an R(CR)(QR) end under
+                    // modulus weighting, the (CR) arc on the large feature
+                    // (79 ohm at 2.4e-5 s) and the (QR) arc spread to 0.52
+                    // at 2.8e-4 s, lay 65 % above the minimum, which holds
+                    // the (QR) arc on the large feature and the (CR) arc on
+                    // 13 ohm at 1.9e-3 s; the exchange alone led 4 times
+                    // above the end, this start leads to the minimum. There
+                    // it is another form, last.
                     const double beyond = LnTimeConstant(spread, end) < LnTimeConstant(plainer, end) ? -1.0 : 1.0;
-                    starts.push_back(ExchangedAndMoved(x, y, plainer, beyond, end));
+                    ContinuationStart c = ExchangedAndMoved(x, y, plainer, beyond, end);
+                    if (misfit) {
+                        starts.push_back(c);
+                    } else {
+                        c.anotherForm = true;
+                        later.push_back(c);
+                    }
                 }
             }
             // An arc that holds less than the other, away from it, with a

@@ -1689,7 +1689,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    C(RO) arc's resistor on 0.01 ohm beside its diffusion's 28 ohm at
 //    0.12 s; the ring placed the diffusion at that arc's time constant, no
 //    feature at all. The minimum holds the (RC) arc on the diffusion's
-//    feature and the diffusion on 1.5 ohm a decade quicker.
+//    feature and the diffusion on 1.5 ohm a decade quicker;
+//  - R(CR)(QR) seed 152047 under modulus weighting, 65 % above: the (CR)
+//    arc on the large feature, the (QR) arc spread to 0.52 a decade slower,
+//    the residuals' signs no sign of a missed feature; the minimum holds
+//    the (QR) arc on the large feature and the (CR) arc on 13 ohm at
+//    1.9e-3 s, a decade beyond the place the exchange gave it.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1867,6 +1872,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 93547, 0},
         {"R(CR)(QR)", "", 97303, 1},
         {"R(RC)(C(RO))", "", 151341, 1},
+        {"R(CR)(QR)", "", 152047, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
