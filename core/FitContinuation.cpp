@@ -1202,12 +1202,12 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // small fast arc left out, lay 1.8 times above the minimum,
                 // to which this form leads; among the last starts, the
                 // share of the run had ended the starts before it.
-                // Where m's own resistor holds less than a tenth of what its
+                // Where m's own resistor holds less than a third of what its
                 // diffusion does, m's time constant (that resistor's with the
-                // capacitor) is no feature of the spectrum, and the
-                // diffusion placed there ran its resistance out: d on the
-                // diffusion's feature as the O element's own arc (B/Yo at
-                // B^2) with nine tenths of it, the diffusion on the last
+                // capacitor) is hardly a feature of the spectrum, and the
+                // diffusion placed there can run its resistance out: d on
+                // the diffusion's feature as the O element's own arc (B/Yo
+                // at B^2) with nine tenths of it, the diffusion on the last
                 // tenth a decade quicker. An R(RC)(C(RO)) end under modulus
                 // weighting with the (RC) arc on 19 ohm at 9e-5 s and the
                 // C(RO) arc's resistor on 0.01 ohm beside a diffusion of 28
@@ -1216,7 +1216,10 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // feature and the diffusion on 1.5 ohm at 0.02 s; from the
                 // diffusion at its own time the descent settled 6 % above
                 // the end, from a decade quicker it leads to the minimum.
-                // Another form, last.
+                // One under unity weighting, the circuit's own reading with
+                // the resistor on 3.4 ohm beside 27, lay 2 % above such a
+                // minimum, and this start leads there too. Another form,
+                // last.
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (const int yo = diffusionOf(m); yo && !diffusionOf(d)) {
                         const double lnDiffusionR = end[yo + 1] - end[yo];
@@ -1224,7 +1227,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         std::vector<ContinuationStart>& list = diffusionAllButGone ? starts : later;
                         list.push_back(InARing(*m, *d, yo, end, false));
                         list.back().anotherForm = true;
-                        if (end[m->resistor] < lnDiffusionR - kLn10) {
+                        if (end[m->resistor] < lnDiffusionR - std::log(3.0)) {
                             ContinuationStart c = InARing(*m, *d, yo, end, false);
                             PlaceArc(*d, lnDiffusionR + std::log(1.0 - kMovedShare), 2.0 * end[yo + 1], c.ln);
                             c.ln[yo + 1] = std::clamp(end[yo + 1] - 0.5 * kLn10, -LnValueLimit, LnValueLimit);

@@ -1694,7 +1694,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    arc on the large feature, the (QR) arc spread to 0.52 a decade slower,
 //    the residuals' signs no sign of a missed feature; the minimum holds
 //    the (QR) arc on the large feature and the (CR) arc on 13 ohm at
-//    1.9e-3 s, a decade beyond the place the exchange gave it.
+//    1.9e-3 s, a decade beyond the place the exchange gave it;
+//  - R(RC)(C(RO)) seed 154075 under unity weighting, 2 % above: the
+//    circuit's own reading, the C(RO) arc's resistor on 3.4 ohm beside its
+//    diffusion's 27 ohm at 1.6 s; the minimum holds the (RC) arc on that
+//    feature and the diffusion on 1.8 ohm at 0.36 s.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1873,6 +1877,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 97303, 1},
         {"R(RC)(C(RO))", "", 151341, 1},
         {"R(CR)(QR)", "", 152047, 1},
+        {"R(RC)(C(RO))", "", 154075, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
