@@ -1336,6 +1336,53 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         r.anotherForm = true;
                         later.push_back(r);
                     }
+                // Within the measured frequencies the diffusion of the end
+                // may have stood in for an arc in its own form: the ring in
+                // that form too. It is another form of the ring, and where
+                // arc m is faster than the diffusion's time it comes after
+                // the resistance of the diffusion added to its resistor: in
+                // fits of a few thousand evaluations, where the least number
+                // of starts is all that is tried, it took the turn of the
+                // exchange with the rest of the groups reset (placed beside
+                // the other ring) or of the diffusion's time a decade
+                // shorter, which had led out.
+                // Where the data hardly determine d's resistance, m given it
+                // in d's place sits on the noise: that form again with m on
+                // a tenth of the two arcs' resistance. An R(RC)(C(RO)) end
+                // with the C(RO) arc's resistor on 0.17 ohm (the (RC) arc on
+                // 79 ohm at 0.07 s, the diffusion on 17 ohm at 7e-3 s) lay
+                // 19 % above a minimum that holds this ring, the (RC) arc on
+                // 1.9 ohm; with 0.17 ohm the descent took that arc to the
+                // slow tail, 2.5 times above the end.
+                // Where m is slower than the diffusion's time, m holds the
+                // slowest feature, which the diffusion's own arc may hold at
+                // the minimum: the form comes before that start, in the turn
+                // of the start it follows. An R(RC)(C(RO)) end with the (RC)
+                // arc on 118 ohm at 0.13 s, the diffusion on 21 ohm at
+                // 0.04 s and the C(RO) arc's resistor on 1.9 ohm at 1.4e-4 s
+                // lay 6.5 % above the minimum this form leads to, and the
+                // share of the run had ended the starts before it. With m
+                // faster than the diffusion, as at the minima of
+                // measured-like spectra, it would there only add to what the
+                // end of a run costs.
+                auto ringsInTheirOwnForm = [&](bool slowerThanTheDiffusion) {
+                    for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)}) {
+                        const int yo = diffusionOf(d);
+                        if (!yo || !diffusionTimeMeasured(end[yo + 1]) ||
+                            (LnTimeConstant(*m, end) > 2.0 * end[yo + 1]) != slowerThanTheDiffusion)
+                            continue;
+                        starts.push_back(InARing(*m, *d, yo, end, true));
+                        if (RelativeErrorPercent(d->resistor, fit) > kLooseErrorPercent) {
+                            ContinuationStart c = starts.back();
+                            const double total = std::exp(end[m->resistor]) + std::exp(end[d->resistor]);
+                            PlaceArc(*m, std::log(kMovedShare * total), LnTimeConstant(*d, end), c.ln);
+                            c.what += ", the arc of parameter " + std::to_string(m->capacitive) +
+                                      " on a tenth of the two arcs' resistance";
+                            starts.push_back(c);
+                        }
+                    }
+                };
+                ringsInTheirOwnForm(true);
                 // A finite-space diffusion whose time lies above the highest
                 // frequency is the resistance B/Yo at every measured one: its
                 // arc's feature is that of its resistor and the diffusion
@@ -1400,35 +1447,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         starts.push_back(r);
                     }
                 }
-                // Within the measured frequencies the diffusion of the end
-                // may have stood in for an arc in its own form: the ring in
-                // that form too. It comes after the starts above, and it is
-                // another form of the ring: in fits of a few thousand
-                // evaluations, where the least number of starts is all
-                // that is tried, it took the turn of the exchange with the
-                // rest of the groups reset (placed beside the other ring)
-                // or of the diffusion's time a decade shorter, which had
-                // led out.
-                // Where the data hardly determine d's resistance, m given it
-                // in d's place sits on the noise: that form again with m on
-                // a tenth of the two arcs' resistance. An R(RC)(C(RO)) end
-                // with the C(RO) arc's resistor on 0.17 ohm (the (RC) arc on
-                // 79 ohm at 0.07 s, the diffusion on 17 ohm at 7e-3 s) lay
-                // 19 % above a minimum that holds this ring, the (RC) arc on
-                // 1.9 ohm; with 0.17 ohm the descent took that arc to the
-                // slow tail, 2.5 times above the end.
-                for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
-                    if (const int yo = diffusionOf(d); yo && diffusionTimeMeasured(end[yo + 1])) {
-                        starts.push_back(InARing(*m, *d, yo, end, true));
-                        if (RelativeErrorPercent(d->resistor, fit) > kLooseErrorPercent) {
-                            ContinuationStart c = starts.back();
-                            const double total = std::exp(end[m->resistor]) + std::exp(end[d->resistor]);
-                            PlaceArc(*m, std::log(kMovedShare * total), LnTimeConstant(*d, end), c.ln);
-                            c.what += ", the arc of parameter " + std::to_string(m->capacitive) +
-                                      " on a tenth of the two arcs' resistance";
-                            starts.push_back(c);
-                        }
-                    }
+                ringsInTheirOwnForm(false);
                 // The ring the other way round in that form as well, where
                 // the two arcs sit at one place: a long-diffusion end whose
                 // C(RO) arc lay on the (RC) arc's feature and whose

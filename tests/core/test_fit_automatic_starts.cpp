@@ -1878,6 +1878,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 151341, 1},
         {"R(CR)(QR)", "", 152047, 1},
         {"R(RC)(C(RO))", "", 154075, 0},
+        {"R(RC)(C(RO))", "", 153137, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
