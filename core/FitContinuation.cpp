@@ -2191,23 +2191,42 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         // above the minimum; every start above led back to it. The spread
         // arc's resistance, not the real part's span that the arcs share
         // below: at the top of that spectrum the inductance's modulus had
-        // buried the real part in its noise.
+        // buried the real part in its noise. Where the spread arc holds
+        // far more than that span, it has run out along a slope beyond the
+        // lowest frequency, and two arcs on half its resistance each spread
+        // it again: the same start sharing the span, another form. An
+        // LR(QR)(QR) end under modulus weighting, one arc at 3e-6 beside
+        // 7e-4 ohm and the other spread to 0.21 on 96 ohm where the real
+        // part spans about 8, lay 21 times above the minimum, to which this
+        // form leads and the start on 48 ohm each does not.
+        const int top = HighestFrequencyRow(sp), bottom = top == 1 ? sp.PointCount : 1;
+        const double span = sp.PointCount > 0 ? sp.ZReal[bottom] - sp.ZReal[top] : 0.0;
         if (gone.size() == 1 && omegaMin > 0.0)
             for (const CodeArc& o : arcs) {
                 const CodeArc& a = *gone.front();
                 if (&o == &a || !ArcFree(par, o) || !o.exponent || o.letters != a.letters || o.parent != a.parent ||
                     !(ExponentOf(o, end) < kSpreadExponent))
                     continue;
-                ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) + " again beside the arc of parameter " +
-                                        std::to_string(o.capacitive) + ", spread over the measured frequencies and sharing its resistance",
-                                    end};
+                const std::string what = "the arc of parameter " + std::to_string(a.capacitive) +
+                                         " again beside the arc of parameter " + std::to_string(o.capacitive) +
+                                         ", spread over the measured frequencies and sharing ";
+                ContinuationStart c{what + "its resistance", end};
                 const double lnR = end[o.resistor] + std::log(0.5);
-                for (const CodeArc* b : {&a, &o}) {
-                    c.ln[b->exponent] = std::log(kPlainExponent);
-                    const double share = b == &a ? 1.0 / 3.0 : 2.0 / 3.0;
-                    PlaceArc(*b, lnR, -std::log(omegaMax) - share * std::log(omegaMin / omegaMax), c.ln);
-                }
+                auto bothAgain = [&](ContinuationStart& start, double lnEach) {
+                    for (const CodeArc* b : {&a, &o}) {
+                        start.ln[b->exponent] = std::log(kPlainExponent);
+                        const double share = b == &a ? 1.0 / 3.0 : 2.0 / 3.0;
+                        PlaceArc(*b, lnEach, -std::log(omegaMax) - share * std::log(omegaMin / omegaMax), start.ln);
+                    }
+                };
+                bothAgain(c, lnR);
                 starts.push_back(c);
+                if (span > 0.0 && std::log(span) < lnR) {
+                    ContinuationStart shared{what + "the real part's span", end};
+                    bothAgain(shared, ClampedLog(0.5 * span));
+                    shared.anotherForm = true;
+                    starts.push_back(shared);
+                }
             }
         // Where two arcs or more collapsed, the one element left may have
         // spread over every feature (a constant-phase exponent near 0.2
@@ -2225,8 +2244,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         if (gone.size() >= 2 && omegaMin > 0.0) {
             const bool alike = std::all_of(gone.begin(), gone.end(),
                                            [&](const CodeArc* a) { return a->letters == gone.front()->letters; });
-            const int top = HighestFrequencyRow(sp), bottom = top == 1 ? sp.PointCount : 1;
-            const double span = sp.ZReal[bottom] - sp.ZReal[top];
             const size_t k = gone.size();
             auto everyArcAgain = [&](bool reversed, bool sharingTheSpan) {
                 ContinuationStart c{"every collapsed arc again, spread over the measured frequencies", end};

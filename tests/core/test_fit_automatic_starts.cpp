@@ -1879,6 +1879,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 152047, 1},
         {"R(RC)(C(RO))", "", 154075, 0},
         {"R(RC)(C(RO))", "", 153137, 0},
+        {"LR(QR)(QR)", "", 158210, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
