@@ -2192,9 +2192,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         // arc's resistance, not the real part's span that the arcs share
         // below: at the top of that spectrum the inductance's modulus had
         // buried the real part in its noise. Where the spread arc holds
-        // far more than that span, it has run out along a slope beyond the
-        // lowest frequency, and two arcs on half its resistance each spread
-        // it again: the same start sharing the span, another form. An
+        // more than twice that span, it has run out along a slope beyond
+        // the lowest frequency, and two arcs on half its resistance each
+        // spread it again: the same start sharing the span, another form. An
         // LR(QR)(QR) end under modulus weighting, one arc at 3e-6 beside
         // 7e-4 ohm and the other spread to 0.21 on 96 ohm where the real
         // part spans about 8, lay 21 times above the minimum, to which this
