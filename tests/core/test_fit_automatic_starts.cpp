@@ -1698,7 +1698,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(RC)(C(RO)) seed 154075 under unity weighting, 2 % above: the
 //    circuit's own reading, the C(RO) arc's resistor on 3.4 ohm beside its
 //    diffusion's 27 ohm at 1.6 s; the minimum holds the (RC) arc on that
-//    feature and the diffusion on 1.8 ohm at 0.36 s.
+//    feature and the diffusion on 1.8 ohm at 0.36 s;
+//  - R(RC)(C(RO)) seed 153137 under unity weighting, 6.5 % above: a ring
+//    of the minimum, the (RC) arc slower than the diffusion's time; the
+//    ring in the diffusion's own form leads there, but it came after the
+//    start at which the run's share ended;
+//  - LR(QR)(QR) seed 158210 under modulus weighting, 21 times above: one
+//    (QR) arc collapsed, the other spread to 0.21 on 96 ohm where the real
+//    part spans about 8; both arcs again on half that span each lead to
+//    the minimum, on half the spread arc's resistance they do not.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
