@@ -1611,6 +1611,30 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                                         *m, lnTauO + decades * kLn10, *o, lnTauO, end));
                             later.back().anotherForm = true;
                         }
+                    // Under unity weighting a small arc beside a diffusion's
+                    // hundreds of ohms can serve the noise of the slow tail
+                    // better than its own feature at the top, which the
+                    // series resistor then holds: an R(RC)(C(RO)) end, the
+                    // circuit's own reading with the (RC) arc on 1 ohm at
+                    // 4.5e-5 s (40 % off), lay 11 % above the minimum, which
+                    // holds that arc on 2.4 ohm at 10 s. A decade faster
+                    // than the lowest frequency with its own resistance
+                    // (from 1 to 5 ohm, at 0.2 to 10 s) leads there; a
+                    // decade beside the other arc does not. Once per arc,
+                    // beside however many others it is the smaller of.
+                    if (errorPercent > kLooseErrorPercent && omegaMin > 0.0) {
+                        const double lnTauSlow = -std::log(omegaMin) - kLn10;
+                        ContinuationStart c{"the arc of parameter " + std::to_string(m->capacitive) +
+                                                " a decade faster than the lowest frequency",
+                                            end};
+                        if (LnTimeConstant(*m, end) < lnTauSlow - kLn10 &&
+                            std::none_of(later.begin(), later.end(),
+                                         [&](const ContinuationStart& l) { return l.what == c.what; })) {
+                            PlaceArc(*m, end[m->resistor], lnTauSlow, c.ln);
+                            c.anotherForm = true;
+                            later.push_back(c);
+                        }
+                    }
                     // Or inside the other arc, at its place, where that arc
                     // keeps its spread: an R(CR)(QR) end under modulus
                     // weighting with the (CR) arc on 10 ohm at 2.9e-3 s
@@ -1665,6 +1689,19 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // (a decade beyond, or at the plain 0.8, leads back).
                 if (end[faster.resistor] < end[slower.resistor] && ExponentOf(faster, end) > ExponentOf(slower, end))
                     later.push_back(InsideOnItsSlowSide(faster, slower, end));
+                // Or the series resistor's resistance in the faster arc
+                // above the highest frequency, as below for arcs at one
+                // place: an LR(QR)(QR) end with 2.9 ohm in series, 5.1 ohm
+                // spread to 0.67 at 0.09 s and 2.6 ohm spread to 0.76 at
+                // 2.3e-3 s, its residuals' signs random, lay 9.9 % above
+                // the minimum, which holds 2.9 ohm in a plain arc at 1e-6 s
+                // (the highest frequency's time constant is 1.6e-6 s), the
+                // resistor at nothing, and 8 ohm spread to 0.51 at 0.03 s.
+                // Another form, last.
+                if (seriesFree && !seriesGone && degenerate.empty() && omegaMax > 0.0) {
+                    later.push_back(AboveTheHighestFrequencyWithTheSeries(faster, slower, series, omegaMax, end));
+                    later.back().anotherForm = true;
+                }
             }
             if (!ArcFree(par, x) || !ArcFree(par, y) || !atOnePlace) continue;
             if (alike) {
@@ -1903,13 +1940,22 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             // spectrum, the starts for that element mostly lead out; where the
             // series resistor went to 1e-32 ohm beside an arc spread to 0.29
             // over the whole spectrum and the other arc's exponent ran to 1,
-            // none did (16 times above the minimum). There these two come
-            // with the series resistor back as well.
+            // none did (16 times above the minimum). There these come with
+            // the series resistor back as well. The lower half's middle may
+            // still lie above a feature on the slow tail: an LR(QR)(QR) end
+            // with 0.49 ohm spread to 0.20 at 7e3 s beside a plain arc on
+            // 0.06 ohm at 5e-3 s lay 2.2 % above the minimum, which holds
+            // 0.08 ohm spread to 0.71 at 3.3 s; from the lower half's middle
+            // (0.25 s) the descent went back to the end, from 0.5 to 10 s it
+            // leads there. So a decade faster than the lowest frequency too.
             if (!(omegaMin > 0.0)) continue;
-            for (double omega : {std::sqrt(omegaMid * omegaMax), std::sqrt(omegaMid * omegaMin)}) {
+            const std::pair<const char*, double> places[] = {
+                {" at higher frequencies", std::sqrt(omegaMid * omegaMax)},
+                {" at lower frequencies", std::sqrt(omegaMid * omegaMin)},
+                {" a decade faster than the lowest frequency", 10.0 * omegaMin}};
+            for (const auto& [where, omega] : places) {
                 ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
-                                        " with the plain exponent at " + (omega > omegaMid ? "higher" : "lower") +
-                                        " frequencies",
+                                        " with the plain exponent" + where,
                                     end};
                 c.ln[a.exponent] = std::log(kPlainExponent);
                 PlaceArc(a, end[a.resistor], -std::log(omega), c.ln);

@@ -1706,7 +1706,14 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - LR(QR)(QR) seed 158210 under modulus weighting, 21 times above: one
 //    (QR) arc collapsed, the other spread to 0.21 on 96 ohm where the real
 //    part spans about 8; both arcs again on half that span each lead to
-//    the minimum, on half the spread arc's resistance they do not.
+//    the minimum, on half the spread arc's resistance they do not;
+//  - R(RC)(C(RO)) seed 159267 under unity weighting, 11 % above: the
+//    circuit's own reading, its (RC) arc on 1 ohm at the top below the
+//    noise of the diffusion's hundreds of ohms; the minimum holds that arc
+//    on 2.4 ohm at 10 s, on the slow tail;
+//  - LR(QR)(QR) seed 159217 under unity weighting, 2.2 % above: one arc
+//    spread to 0.20 far beyond the lowest frequency; the minimum holds it
+//    spread to 0.71 at 3.3 s, which the lower half's middle does not reach.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1888,6 +1895,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 154075, 0},
         {"R(RC)(C(RO))", "", 153137, 0},
         {"LR(QR)(QR)", "", 158210, 1},
+        {"R(RC)(C(RO))", "", 159267, 0},
+        {"LR(QR)(QR)", "", 159217, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
