@@ -723,7 +723,7 @@ ContinuationStart AboveTheHighestFrequency(const CodeArc& a, double lnR, double 
     return c;
 }
 
-// Arcs m and o of one kind at one place: m half a decade above the highest
+// Arcs m and o of one kind, m the faster: m half a decade above the highest
 // measured frequency with nine tenths of the series resistor's resistance
 // (its onset alone shows, so it bends the top of the spectrum where the
 // resistor cannot), o holding both arcs' resistance at the place of the

@@ -1713,7 +1713,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    on 2.4 ohm at 10 s, on the slow tail;
 //  - LR(QR)(QR) seed 159217 under unity weighting, 2.2 % above: one arc
 //    spread to 0.20 far beyond the lowest frequency; the minimum holds it
-//    spread to 0.71 at 3.3 s, which the lower half's middle does not reach.
+//    spread to 0.71 at 3.3 s, which the lower half's middle does not reach;
+//  - LR(QR)(QR) seed 160735 under unity weighting, 9.9 % above: two spread
+//    arcs 1.6 decades apart beside 2.9 ohm in series; the minimum holds
+//    that resistance in a plain arc above the highest frequency.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1897,6 +1900,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 158210, 1},
         {"R(RC)(C(RO))", "", 159267, 0},
         {"LR(QR)(QR)", "", 159217, 0},
+        {"LR(QR)(QR)", "", 160735, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
