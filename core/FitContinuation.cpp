@@ -1697,8 +1697,10 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // the minimum, which holds 2.9 ohm in a plain arc at 1e-6 s
                 // (the highest frequency's time constant is 1.6e-6 s), the
                 // resistor at nothing, and 8 ohm spread to 0.51 at 0.03 s.
-                // Another form, last.
-                if (seriesFree && !seriesGone && degenerate.empty() && omegaMax > 0.0) {
+                // Where the faster arc's resistance is loose (49 % off
+                // there); another form, last.
+                if (seriesFree && !seriesGone && degenerate.empty() && omegaMax > 0.0 &&
+                    RelativeErrorPercent(faster.resistor, fit) > kLooseErrorPercent) {
                     later.push_back(AboveTheHighestFrequencyWithTheSeries(faster, slower, series, omegaMax, end));
                     later.back().anotherForm = true;
                 }
