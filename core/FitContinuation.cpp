@@ -1656,6 +1656,24 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                                     *m, lnTauO, *o, lnTauO, end, true));
                         later.back().anotherForm = true;
                     }
+                    // Or exchanged, and the arc that takes m's small
+                    // resistance two decades slower than m's place: an
+                    // R(RC)(C(RO)) end under unity weighting with the (RC)
+                    // arc on 68 ohm at 3.8e-4 s and the C(RO) arc on 2 ohm
+                    // (39 % off) at 1.5e-3 s lay 3.3 % above the minimum,
+                    // which holds the C(RO) arc on the large feature and the
+                    // (RC) arc on 0.7 ohm at 0.11 s. The exchange alone, or
+                    // with a decade, led 0.2 % above the end; with two
+                    // decades (anywhere from 0.03 to 0.3 s) it leads there.
+                    if (Exchangeable(par, x, y)) {
+                        ContinuationStart c = ExchangedAndMoved(x, y, *o, 2.0, end);
+                        if (std::none_of(starts.begin(), starts.end(), [&](const ContinuationStart& t) {
+                                return std::equal(t.ln.begin(), t.ln.end(), c.ln.begin());
+                            })) {
+                            c.anotherForm = true;
+                            later.push_back(c);
+                        }
+                    }
                 }
             // Two constant-phase arcs of one kind one to three decades apart:
             // the minimum can share their resistance otherwise than the end,
