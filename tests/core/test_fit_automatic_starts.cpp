@@ -1716,7 +1716,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    spread to 0.71 at 3.3 s, which the lower half's middle does not reach;
 //  - LR(QR)(QR) seed 160735 under unity weighting, 9.9 % above: two spread
 //    arcs 1.6 decades apart beside 2.9 ohm in series; the minimum holds
-//    that resistance in a plain arc above the highest frequency.
+//    that resistance in a plain arc above the highest frequency;
+//  - R(RC)(C(RO)) seed 162510 under unity weighting, 3.3 % above: the (RC)
+//    arc on the large feature, the C(RO) arc on 2 ohm beside it; the
+//    minimum exchanges them and holds the (RC) arc on 0.7 ohm at 0.11 s,
+//    two decades slower than the place the exchange gives it.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1901,6 +1905,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 159267, 0},
         {"LR(QR)(QR)", "", 159217, 0},
         {"LR(QR)(QR)", "", 160735, 0},
+        {"R(RC)(C(RO))", "", 162510, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
