@@ -915,15 +915,17 @@ TEST_F(FitContinuations, TheRingWithTheDiffusionASlopeTwoDecadesBeyondTheSpectru
 // 200 % off, beside the (QR) arc on 694 ohm at 2e-5 s): that arc a decade
 // either side of the other, with a tenth of the two arcs' resistance, both
 // at the plain exponent, after every other start; then that arc at the
-// other's place, the other keeping its exponent. Given where it is 45 %
-// off, the last one alone where it is 35 % off; none where it is known to
-// 30 %, nor where an element left the spectrum.
+// other's place, the other keeping its exponent; then the two exchanged,
+// the small resistance two decades slower. Given where it is 45 % off, the
+// last two alone where it is 35 % off; none where it is known to 30 %, nor
+// where an element left the spectrum.
 TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
     const std::vector<double> end = {61.54, 0.4976, 1.177, 4.166e-07, 0.7603, 694.0};
     CellAt("R(CR)(QR)", "", 50737, end);
     ParamSet& par = State().Params;
     ErrorsKnownBut(3, 212.0);
     const double tauQ = std::pow(4.166e-07 * 694.0, 1.0 / 0.7603), total = 1.177 + 694.0;
+    const std::string exchanged = "the arcs of parameters 2 and 4 exchanged, the arc of parameter 4 2 decades slower";
     for (const auto& [side, factor] : {std::pair("slower", 10.0), std::pair("faster", 0.1)}) {
         SCOPED_TRACE(side);
         const std::string name = std::string("the arc of parameter 2 a decade ") + side + " than the arc of parameter 4";
@@ -937,13 +939,14 @@ TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
         EXPECT_NEAR(std::exp(s[5]), 0.8, 1e-12);
         EXPECT_NEAR(std::pow(std::exp(s[4] + s[6]), 1.0 / 0.8), tauQ, 1e-9 * tauQ);
         EXPECT_DOUBLE_EQ(s[1], std::log(61.54));
-        // Behind every start of the end's own, with the arc at the other's
-        // place last.
+        // Behind every start of the end's own: the arc at the other's place,
+        // then the two exchanged with the small resistance far slower.
         const std::vector<ContinuationStart> all = ContinuationStarts(par.Value, FitOptionsOf(State().Options));
-        ASSERT_GE(all.size(), 3u);
-        EXPECT_FALSE(all[all.size() - 2].what.find("a decade") == std::string::npos);
-        EXPECT_EQ(all.back().what,
+        ASSERT_GE(all.size(), 4u);
+        EXPECT_FALSE(all[all.size() - 3].what.find("a decade") == std::string::npos);
+        EXPECT_EQ(all[all.size() - 2].what,
                   "the arc of parameter 2 at the place of the arc of parameter 4, which keeps its exponent");
+        EXPECT_EQ(all.back().what, exchanged);
         par.Error[3] = 30.0;
         EXPECT_TRUE(StartsNamed(end, name).empty());
         par.Error[3] = 45.0;
@@ -952,6 +955,25 @@ TEST_F(FitContinuations, AnArcTheDataHardlyDetermineIsPlacedBesideTheOther) {
         par.Error[1] = 1e6;
         EXPECT_TRUE(StartsNamed(end, name).empty());
         par.Error[1] = 1.0;
+    }
+    // The two exchanged, the (QR) arc with the small resistance two decades
+    // slower than the (CR) arc's place (0.59 s), at the plain exponent:
+    // where that resistance is over 30 % off.
+    {
+        const std::vector<ContinuationStart> ex = StartsNamed(end, exchanged);
+        ASSERT_EQ(ex.size(), 1u);
+        const ParamArray<double>& s = ex[0].ln;
+        EXPECT_TRUE(ex[0].anotherForm);
+        EXPECT_NEAR(std::exp(s[3]), 694.0, 1e-9 * 694.0);
+        EXPECT_NEAR(std::exp(s[2] + s[3]), tauQ, 1e-9 * tauQ);
+        EXPECT_NEAR(std::exp(s[6]), 1.177, 1e-12);
+        EXPECT_NEAR(std::exp(s[5]), 0.8, 1e-12);
+        EXPECT_NEAR(std::pow(std::exp(s[4] + s[6]), 1.0 / 0.8), 100.0 * 1.177 * 0.4976, 1e-9 * 58.57);
+        par.Error[3] = 35.0;
+        EXPECT_EQ(StartsNamed(end, exchanged).size(), 1u);
+        par.Error[3] = 30.0;
+        EXPECT_TRUE(StartsNamed(end, exchanged).empty());
+        par.Error[3] = 212.0;
     }
     // Inside the other arc, at its place, where that arc keeps its spread.
     const std::vector<ContinuationStart> inside =
