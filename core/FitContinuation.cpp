@@ -1665,14 +1665,11 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     // (RC) arc on 0.7 ohm at 0.11 s. The exchange alone, or
                     // with a decade, led 0.2 % above the end; with two
                     // decades (anywhere from 0.03 to 0.3 s) it leads there.
-                    if (Exchangeable(par, x, y)) {
-                        ContinuationStart c = ExchangedAndMoved(x, y, *o, 2.0, end);
-                        if (std::none_of(starts.begin(), starts.end(), [&](const ContinuationStart& t) {
-                                return std::equal(t.ln.begin(), t.ln.end(), c.ln.begin());
-                            })) {
-                            c.anotherForm = true;
-                            later.push_back(c);
-                        }
+                    // Where the residuals miss a feature it is among the
+                    // exchanged arcs moved off below already.
+                    if (!misfit && Exchangeable(par, x, y)) {
+                        later.push_back(ExchangedAndMoved(x, y, *o, 2.0, end));
+                        later.back().anotherForm = true;
                     }
                 }
             // Two constant-phase arcs of one kind one to three decades apart:
