@@ -1465,6 +1465,32 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // the ring's own form, other forms of starts above, which in
                 // a small fit take no other start's turn.
                 if (auto c = ExchangedBesideTheirDiffusions(x, yoX, y, yoY, end)) starts.push_back(*c);
+                // A diffusion whose Yo the data hardly determine may have
+                // settled inside its arc's feature, where that arc's
+                // capacitor shunts it. With the arcs exchanged, its arc
+                // takes the faster feature and the diffusion, no longer
+                // shunted there, stands on its own beside the other arc's:
+                // an R(RC)(C(RO)) end under modulus weighting, its
+                // diffusion on 6 ohm at 0.05 s (Yo 56 % off) inside the
+                // C(RO) arc's 28 ohm at 0.07 s, lay 4 % above a minimum
+                // that exchanges the arcs and holds the diffusion on 4 ohm
+                // at 0.19 s. From the exchange alone the descent settled
+                // 5 % above the end; with the diffusion's time half a
+                // decade longer or more, it leads to the minimum. Its time
+                // a decade longer, B/Yo kept; another form, last.
+                for (const CodeArc* arc : {&x, &y}) {
+                    const int yo = diffusionOf(arc);
+                    if (!yo || par.Fixed[yo] || par.Fixed[yo + 1] ||
+                        !(RelativeErrorPercent(yo, fit) > kLooseErrorPercent))
+                        continue;
+                    ContinuationStart r = Exchanged(x, y, end);
+                    // B^2 a decade longer is B half a decade (in ln10) larger.
+                    r.ln[yo + 1] = ClampedLog(std::exp(end[yo + 1] + 0.5 * kLn10));
+                    r.ln[yo] = ClampedLog(std::exp(end[yo] + 0.5 * kLn10));
+                    r.what += ", the time of parameter " + std::to_string(yo + 1) + " a decade longer";
+                    r.anotherForm = true;
+                    later.push_back(r);
+                }
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (const int yo = diffusionOf(d)) starts.push_back(ArcAndDiffusionExchanged(*m, yo, end));
                 if (omegaMin > 0.0)

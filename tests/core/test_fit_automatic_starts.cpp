@@ -1742,7 +1742,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(RC)(C(RO)) seed 162510 under unity weighting, 3.3 % above: the (RC)
 //    arc on the large feature, the C(RO) arc on 2 ohm beside it; the
 //    minimum exchanges them and holds the (RC) arc on 0.7 ohm at 0.11 s,
-//    two decades slower than the place the exchange gives it.
+//    two decades slower than the place the exchange gives it;
+//  - R(RC)(C(RO)) seed 165391 under modulus weighting, 4 % above: the
+//    diffusion (Yo 56 % off) inside the C(RO) arc's feature; the minimum
+//    exchanges the arcs and holds the diffusion on 4 ohm at 0.19 s, slower
+//    than the (RC) arc, where the exchange alone does not lead.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1928,6 +1932,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 159217, 0},
         {"LR(QR)(QR)", "", 160735, 0},
         {"R(RC)(C(RO))", "", 162510, 0},
+        {"R(RC)(C(RO))", "", 165391, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
