@@ -1315,6 +1315,25 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     if (atTheDiffusion) r.what += " at the diffusion's place";
                     r.anotherForm = true;
                     later.push_back(r);
+                    // Where the data hardly determine the diffusion's Yo,
+                    // the minimum can hold the diffusion quicker than the
+                    // arc it shares: an R(RC)(C(RO)) end under modulus
+                    // weighting with the (RC) arc on 58 ohm at 1.2 s and a
+                    // diffusion of 0.7 ohm (Yo 87 % off) lay 2.3 % above a
+                    // minimum that holds the C(RO) arc on 23 ohm at 0.46 s,
+                    // its diffusion on 35 ohm at 0.09 s. From the diffusion
+                    // at the arc's time constant the descent settled 2 %
+                    // above the end; a decade or more quicker, on a third to
+                    // seven tenths of the resistance, it leads there.
+                    // Another form, last.
+                    if (RelativeErrorPercent(yo, fit) > kLooseErrorPercent && !par.Fixed[yo + 1]) {
+                        ContinuationStart q = r;
+                        // B^2 a decade shorter is B half a decade (in ln10) smaller.
+                        q.ln[yo + 1] = ClampedLog(std::exp(r.ln[yo + 1] - 0.5 * kLn10));
+                        q.ln[yo] = ClampedLog(std::exp(r.ln[yo] - 0.5 * kLn10));
+                        q.what += ", the diffusion a decade quicker";
+                        later.push_back(q);
+                    }
                 }
                 // The diffusion's Yo that shapes the spectrum gives it the
                 // whole spectrum's modulus at the lowest frequency. Beside
@@ -1628,7 +1647,16 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     const double errorPercent = RelativeErrorPercent(m->resistor, fit);
                     if (!(end[m->resistor] < end[o->resistor]) || !(errorPercent > kInsideErrorPercent)) continue;
                     const double lnTauO = LnTimeConstant(*o, end);
-                    if (errorPercent > kLooseErrorPercent)
+                    // The arc's capacitance off as well tells that its time
+                    // constant is as loose: an R(CR)(CR) end under unity
+                    // weighting with the smaller arc on 4.6 ohm at 0.1 s
+                    // (39.5 % off, its capacitor 112 %) beside 413 ohm at
+                    // 1.1e-5 s lay 2.7 times above the minimum, which holds
+                    // it on 18 ohm at 1.5e-4 s; no start was given, and a
+                    // decade slower than the other arc leads there.
+                    const bool loose = errorPercent > kLooseErrorPercent ||
+                                       RelativeErrorPercent(m->capacitive, fit) > kLooseErrorPercent;
+                    if (loose)
                         for (double decades : {1.0, -1.0}) {
                             later.push_back(SharedApart("the arc of parameter " + std::to_string(m->capacitive) +
                                                             " a decade " + (decades > 0 ? "slower" : "faster") +

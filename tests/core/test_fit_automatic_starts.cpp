@@ -1746,7 +1746,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(RC)(C(RO)) seed 165391 under modulus weighting, 4 % above: the
 //    diffusion (Yo 56 % off) inside the C(RO) arc's feature; the minimum
 //    exchanges the arcs and holds the diffusion on 4 ohm at 0.19 s, slower
-//    than the (RC) arc, where the exchange alone does not lead.
+//    than the (RC) arc, where the exchange alone does not lead;
+//  - R(CR)(CR) seed 166112 under unity weighting, 2.7 times above: the
+//    smaller arc on 4.6 ohm at 0.1 s, its resistance 39.5 % off and its
+//    capacitor 112 %, and no start given; the minimum holds it on 18 ohm
+//    at 1.5e-4 s, a decade slower than the other arc;
+//  - R(RC)(C(RO)) seed 167218 under modulus weighting, 2.3 % above: the
+//    (RC) arc on the slow feature beside a diffusion of 0.7 ohm (Yo 87 %
+//    off); the minimum exchanges the arcs and holds the diffusion on
+//    35 ohm at 0.09 s, a decade quicker than the C(RO) arc it shares.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1933,6 +1941,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 160735, 0},
         {"R(RC)(C(RO))", "", 162510, 0},
         {"R(RC)(C(RO))", "", 165391, 1},
+        {"R(CR)(CR)", "", 166112, 0},
+        {"R(RC)(C(RO))", "", 167218, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
