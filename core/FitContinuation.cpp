@@ -1224,7 +1224,28 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     if (const int yo = diffusionOf(m); yo && !diffusionOf(d)) {
                         const double lnDiffusionR = end[yo + 1] - end[yo];
                         const bool diffusionAllButGone = lnDiffusionR < end[m->resistor] - kLn10;
-                        std::vector<ContinuationStart>& list = diffusionAllButGone ? starts : later;
+                        // So does one that holds less than half of m's
+                        // resistance where its time B^2 lies at the slow
+                        // edge, within a decade of the lowest frequency's:
+                        // there it shows little feature of its own, and d
+                        // can hold that slow tail. An R(RC)(C(RO)) end under
+                        // unity weighting with the C(RO) arc on 6.3 ohm at
+                        // 6e-3 s, its diffusion on 2.3 ohm with B^2 at 5 s
+                        // and the (RC) arc on 52 ohm at 1e-4 s lay 2.7 %
+                        // above a minimum that holds the (RC) arc on 2 ohm
+                        // at 1.8 s, the diffusion on the C(RO) arc's
+                        // feature and that arc on the (RC) arc's; among the
+                        // last starts, the share of the run (19,000
+                        // evaluations) had ended the starts before it.
+                        // Wherever the time lies at that edge, whatever the
+                        // diffusion holds, the form raised what the end of a
+                        // run costs at the minima of measured-like spectra
+                        // of R(RC)(C(RO)) from 4.95 % to 5.08 %.
+                        const bool diffusionAtTheSlowEdge = diffusionTimeMeasured(end[yo + 1]) &&
+                                                            2.0 * end[yo + 1] > -std::log(omegaMin) - kLn10 &&
+                                                            lnDiffusionR < end[m->resistor] - std::log(2.0);
+                        std::vector<ContinuationStart>& list =
+                            diffusionAllButGone || diffusionAtTheSlowEdge ? starts : later;
                         list.push_back(InARing(*m, *d, yo, end, false));
                         list.back().anotherForm = true;
                         if (end[m->resistor] < lnDiffusionR - std::log(3.0)) {

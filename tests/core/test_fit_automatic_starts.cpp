@@ -1754,7 +1754,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(RC)(C(RO)) seed 167218 under modulus weighting, 2.3 % above: the
 //    (RC) arc on the slow feature beside a diffusion of 0.7 ohm (Yo 87 %
 //    off); the minimum exchanges the arcs and holds the diffusion on
-//    35 ohm at 0.09 s, a decade quicker than the C(RO) arc it shares.
+//    35 ohm at 0.09 s, a decade quicker than the C(RO) arc it shares;
+//  - R(RC)(C(RO)) seed 169661 under unity weighting, 2.7 % above: the
+//    C(RO) arc's diffusion on 2.3 ohm at the slow edge of the spectrum
+//    beside its arc's 6.3 ohm; the minimum is the ring the other way round,
+//    the (RC) arc on that slow tail, which came after the share of the run.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1943,6 +1947,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 165391, 1},
         {"R(CR)(CR)", "", 166112, 0},
         {"R(RC)(C(RO))", "", 167218, 1},
+        {"R(RC)(C(RO))", "", 169661, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
