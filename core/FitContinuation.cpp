@@ -206,6 +206,15 @@ void ShareWithDiffusion(const CodeArc& a, int yo, double lnR, double lnTau, Para
     ln[yo] = ClampedLog(std::exp(lnB - lnHalf));
 }
 
+// The time B^2 of the diffusion whose Yo is parameter yo moved by
+// `decades` (longer where positive), its resistance B/Yo kept.
+void MoveDiffusionTime(int yo, double decades, ParamArray<double>& ln) {
+    // B^2 a decade longer is B half a decade (in ln10) larger.
+    const double lnShift = 0.5 * decades * kLn10;
+    ln[yo + 1] = ClampedLog(std::exp(ln[yo + 1] + lnShift));
+    ln[yo] = ClampedLog(std::exp(ln[yo] + lnShift));
+}
+
 // Arc a's feature given to the diffusion yo behind its resistor: the
 // resistor on a tenth of the arc's resistance, the diffusion, in its own
 // form, the rest at the arc's time constant (B^2/3), the capacitor kept, as
@@ -1349,9 +1358,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     // Another form, last.
                     if (RelativeErrorPercent(yo, fit) > kLooseErrorPercent && !par.Fixed[yo + 1]) {
                         ContinuationStart q = r;
-                        // B^2 a decade shorter is B half a decade (in ln10) smaller.
-                        q.ln[yo + 1] = ClampedLog(std::exp(r.ln[yo + 1] - 0.5 * kLn10));
-                        q.ln[yo] = ClampedLog(std::exp(r.ln[yo] - 0.5 * kLn10));
+                        MoveDiffusionTime(yo, -1.0, q.ln);
                         q.what += ", the diffusion a decade quicker";
                         later.push_back(q);
                     }
@@ -1524,9 +1531,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         !(RelativeErrorPercent(yo, fit) > kLooseErrorPercent))
                         continue;
                     ContinuationStart r = Exchanged(x, y, end);
-                    // B^2 a decade longer is B half a decade (in ln10) larger.
-                    r.ln[yo + 1] = ClampedLog(std::exp(end[yo + 1] + 0.5 * kLn10));
-                    r.ln[yo] = ClampedLog(std::exp(end[yo] + 0.5 * kLn10));
+                    MoveDiffusionTime(yo, 1.0, r.ln);
                     r.what += ", the time of parameter " + std::to_string(yo + 1) + " a decade longer";
                     r.anotherForm = true;
                     later.push_back(r);
