@@ -442,10 +442,12 @@ ContinuationStart InARingWithAnArcOnTheSlope(const CodeArc& m, const CodeArc& d,
 // An end with the (RC) arc at 4.7e-7 s, half a decade above the highest
 // frequency, lay 15 % above a minimum that holds it as 7.6 F in series;
 // on the slope with the diffusion's time a decade shorter it led 4 times
-// above the end, as a capacitance with the time kept to the minimum.
+// above the end, as a capacitance with the time kept to the minimum. On the
+// slope, the diffusion's time is `decadesShorter` decades shorter; at 0
+// the arc is that capacitance instead.
 ContinuationStart GeometricArcToTheSeriesResistor(const CodeArc& g, const CodeArc& m, bool diffusionInG, int yo,
                                                   int series, const ParamArray<double>& end, double omegaMin,
-                                                  bool timeShorter) {
+                                                  int decadesShorter) {
     ContinuationStart c{"the resistance of the arc of parameter " + std::to_string(g.capacitive) +
                             " added to parameter " + std::to_string(series),
                         end};
@@ -457,12 +459,12 @@ ContinuationStart GeometricArcToTheSeriesResistor(const CodeArc& g, const CodeAr
         c.what += ", that arc in the place of the arc of parameter " + std::to_string(m.capacitive);
     }
     if (onTheSlope.exponent) c.ln[onTheSlope.exponent] = std::log(kPlainExponent);
-    if (timeShorter) {
+    if (decadesShorter > 0) {
         PlaceArc(onTheSlope, LnSlopeModulus(end[yo], omegaMin), -std::log(omegaMin), c.ln);
-        c.ln[yo + 1] = end[yo + 1] - 0.5 * kLn10;
+        c.ln[yo + 1] = end[yo + 1] - 0.5 * decadesShorter * kLn10;
         c.what += ", the arc of parameter " + std::to_string(onTheSlope.capacitive) +
                   " on the slope at the lowest frequency, the time of parameter " + std::to_string(yo + 1) +
-                  " a decade shorter";
+                  (decadesShorter == 1 ? " a decade shorter" : " two decades shorter");
     } else {
         // The slope's modulus at the lowest frequency as a capacitance's,
         // C = Yo / sqrt(omega).
@@ -1159,6 +1161,33 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                         if (diffusionOf(d) && LnTimeConstant(*m, end) < -std::log(omegaMax))
                             later.push_back(ExchangedWithOneOnTheSlowTail(x, y, *m, end, omegaMin));
+                // The same where the diffusion's arc is loose and its
+                // diffusion slower than the lowest frequency: there the
+                // slow tail the arc takes in series was the diffusion's,
+                // which moves to a quicker place. A geometric-capacitance
+                // end under unity weighting, the (RC) arc on 61 ohm at
+                // 5e-4 s, the C(RO) arc on 1.2 ohm (640 % off) beside a
+                // diffusion of 18 ohm at B^2 = 190 s, lay 5 % above the
+                // minimum, which holds the C(RO) arc on the (RC) arc's
+                // feature, the (RC) arc as 5 F in series and the diffusion
+                // at B^2 = 9.5 s. The exchange with the arc on the slow tail
+                // alone led back; with the diffusion a decade or two
+                // quicker (its resistance kept), to the minimum. Another form
+                // of the exchange: among the last starts, the share of that
+                // run ended the starts before it.
+                if (omegaMin > 0.0)
+                    for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)}) {
+                        const int yo = diffusionOf(d);
+                        if (!yo || diffusionOf(m) || par.Fixed[yo] || par.Fixed[yo + 1] ||
+                            !diffusionBeyondTheLowestFrequency(yo) ||
+                            !(RelativeErrorPercent(d->resistor, fit) > kLooseErrorPercent))
+                            continue;
+                        ContinuationStart c = ExchangedWithOneOnTheSlowTail(x, y, *m, end, omegaMin);
+                        MoveDiffusionTime(yo, -1.0, c.ln);
+                        c.what += ", the diffusion of parameter " + std::to_string(yo) + " a decade quicker";
+                        c.anotherForm = true;
+                        starts.push_back(c);
+                    }
                 if (misfit)
                     for (const auto& [m, o] : {std::pair(&x, &y), std::pair(&y, &x)}) {
                         starts.push_back(atTheMissedFeature(*m, *o, lnTauMissed));
@@ -1868,6 +1897,19 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             c.ln[b] = ClampedLog(std::exp(end[b] + decades * kLn10));
             starts.push_back(c);
         }
+        // A diffusion whose time lies within the measured frequencies has
+        // no such free B, and B ten times longer is its time two decades
+        // longer: an R(RC)(C(RO)) end under unity weighting with the
+        // diffusion at B^2 = 1.2 s (1 ohm) lay 6 % above the minimum, which
+        // holds it at 6.4 s; B ten times longer led 65 % above the end, the
+        // diffusion's time a decade longer (its resistance kept or not) to
+        // the minimum. Another form, last.
+        if (omegaMin > 0.0 && !par.Fixed[yo] && 2.0 * end[b] < -std::log(omegaMin)) {
+            ContinuationStart c{"the diffusion of parameter " + std::to_string(yo) + " a decade slower", end};
+            MoveDiffusionTime(yo, 1.0, c.ln);
+            c.anotherForm = true;
+            later.push_back(c);
+        }
     }
 
     // Where the residuals miss a feature, everything may have bent to stand
@@ -1998,9 +2040,16 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 if (&m == &g || !ArcFree(par, m) || TimeBeyondTheSpectrum(lnTauM, omegaMin, omegaMax, 0.0)) continue;
                 const int yo = yoG ? yoG : OpenDiffusionOf(m, groups, par);
                 if (!yo || !diffusionBeyondTheLowestFrequency(yo)) continue;
-                for (bool timeShorter : {true, false})
+                // The time a decade shorter, the arc a capacitance in the
+                // slope's place, then the time two decades shorter: a
+                // geometric-capacitance end under unity weighting with the
+                // diffusion at B^2 = 145 s lay 2.6 % above the minimum,
+                // which holds it at 2.2 s with the (RC) arc on 25 ohm at
+                // 41 s and the geometric arc's 3.3 ohm in series; from one
+                // decade shorter the descent went 3 % above the end.
+                for (int decadesShorter : {1, 0, 2})
                     later.push_back(
-                        GeometricArcToTheSeriesResistor(g, m, yoG != 0, yo, series, end, omegaMin, timeShorter));
+                        GeometricArcToTheSeriesResistor(g, m, yoG != 0, yo, series, end, omegaMin, decadesShorter));
             }
         }
     }
@@ -2248,6 +2297,30 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             c.ln[b] = LnBADecadeBeyond(omegaMin);
             starts.push_back(c);
         }
+        // A diffusion whose time ran to the top of the spectrum (within a
+        // decade of the highest frequency's, or above) is hardly more than
+        // a resistance B/Yo in series with its arc's resistor, and the
+        // descent has no slope back to a diffusion's shape. Again as a slope
+        // whose modulus at the lowest frequency is that resistance, its
+        // time far beyond that frequency's (three decades). A geometric
+        // capacitance end under unity weighting, its series resistor gone
+        // and its diffusion at 2.7 ohm at B^2 = 6e-6 s (the highest
+        // frequency's time is 1.6e-6 s) in the arc that took the series
+        // resistance, lay 2.3 % above the minimum, which holds the diffusion
+        // as a Warburg slope and the resistor back. Two or more decades
+        // beyond lead there; from one, the descent went to another end.
+        if (omegaMax > 0.0)
+            for (int yo : TimedDiffusions(groups, par)) {
+                const int b = yo + 1;
+                if (par.Fixed[yo] || par.Fixed[b] || !(2.0 * end[b] < kLn10 - std::log(omegaMax))) continue;
+                ContinuationStart c{"the diffusion of parameter " + std::to_string(yo) +
+                                        " from the top of the spectrum to a slope of its resistance at the "
+                                        "lowest frequency",
+                                    end};
+                c.ln[b] = 0.5 * (3.0 * kLn10 - std::log(omegaMin));
+                c.ln[yo] = ClampedLog(std::exp(end[yo] - end[b] - 0.5 * std::log(omegaMin)));
+                starts.push_back(c);
+            }
     }
     // A collapsed arc leaves the descent no slope back to the feature it
     // should describe: the arc again at the spectrum's scale, in the upper
@@ -2288,8 +2361,25 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // slower arc's as well: a small fast arc that collapsed
                 // finds its way back from a tenth of it, and from the whole
                 // one the descent collapses it again.
-                if (omega > omegaMid)
+                if (omega > omegaMid) {
                     again(where + ", a tenth of the spectrum's resistance", false, lnR + std::log(kMovedShare));
+                    // Where the series resistor went to nothing beside it,
+                    // that resistor back as well: an R(C(R(QR))) end under
+                    // modulus weighting with the series resistor and the
+                    // coating's pore resistance both at 1e-32 ohm lay 2.5
+                    // times above the minimum (57 ohm in series, the pore on
+                    // 5.7 kohm at 1.9e-5 s). The arc placed again alone, or
+                    // both at values that shape the spectrum (the pore at
+                    // 1.8e-4 s), led back; the arc here with the resistor
+                    // back, from 2 to 100 kohm, to the minimum.
+                    if (seriesGone) {
+                        ContinuationStart c = seriesBack(
+                            placedAgain(where + ", a tenth of the spectrum's resistance", false,
+                                        lnR + std::log(kMovedShare), omega));
+                        c.anotherForm = true;
+                        starts.push_back(c);
+                    }
+                }
             }
             // Such an arc may belong on the slow tail instead, its resistance
             // left in series: a geometric capacitance end under unity

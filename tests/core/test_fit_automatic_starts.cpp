@@ -1758,7 +1758,24 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(RC)(C(RO)) seed 169661 under unity weighting, 2.7 % above: the
 //    C(RO) arc's diffusion on 2.3 ohm at the slow edge of the spectrum
 //    beside its arc's 6.3 ohm; the minimum is the ring the other way round,
-//    the (RC) arc on that slow tail, which came after the share of the run.
+//    the (RC) arc on that slow tail, which came after the share of the run;
+//  - geometric capacitance seed 170621 under unity weighting, 2.3 % above:
+//    the series resistor gone and the diffusion at 2.7 ohm near the top of
+//    the spectrum (B^2 = 6e-6 s); the minimum holds the resistor back and
+//    the diffusion as a Warburg slope;
+//  - geometric capacitance seed 171215 under unity weighting, 5 % above:
+//    the C(RO) arc on 1.2 ohm (640 % off) beside the (RC) arc's 61 ohm;
+//    the minimum exchanges them, holds the (RC) arc as 5 F in series and
+//    the diffusion a decade quicker than the end's;
+//  - R(RC)(C(RO)) seed 171591 under unity weighting, 6 % above: the
+//    diffusion at B^2 = 1.2 s, within the spectrum; the minimum holds it
+//    at 6.4 s, where B ten times larger does not lead;
+//  - geometric capacitance seed 169657 under unity weighting, 2.6 % above:
+//    the diffusion at B^2 = 145 s; the minimum holds it at 2.2 s, the (RC)
+//    arc on the slow tail and the geometric arc's resistance in series;
+//  - R(C(R(QR))) seed 170630 under modulus weighting, 2.5 times above: the
+//    series resistor and the pore resistance both at 1e-32 ohm; the minimum
+//    holds 57 ohm in series and the pore on 5.7 kohm at 1.9e-5 s.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1948,6 +1965,11 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(CR)", "", 166112, 0},
         {"R(RC)(C(RO))", "", 167218, 1},
         {"R(RC)(C(RO))", "", 169661, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 170621, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 171215, 0},
+        {"R(RC)(C(RO))", "", 171591, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 169657, 0},
+        {"R(C(R(QR)))", "", 170630, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
