@@ -1536,6 +1536,22 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                         if (const int yo = diffusionOf(m); yo && !diffusionOf(d) && diffusionTimeMeasured(end[yo + 1]))
                             starts.push_back(InARing(*m, *d, yo, end, true));
+                // And, after every other start, where that diffusion is
+                // slower than the spectrum and B is loose (over 40 % off):
+                // the reflective form gives d, on the slow tail, a third of
+                // the resistance the data ask of it there. A long-diffusion
+                // end under unity weighting, the circuit's own reading with
+                // the diffusion on 1.9 ohm at B^2 = 70 s (B 190 % off), lay
+                // 2.1 % above a minimum that holds the (RC) arc on 3.5 ohm
+                // at 41 s, the C(RO) arc on its feature and the diffusion on
+                // the C(RO) arc's; from the reflective form the descent led
+                // 7 % above the end, from the own form to the minimum.
+                if (omegaMin > 0.0)
+                    for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
+                        if (const int yo = diffusionOf(m); yo && !diffusionOf(d) && !diffusionTimeMeasured(end[yo + 1]) &&
+                                                           diffusionBeyondTheLowestFrequency(yo) &&
+                                                           RelativeErrorPercent(yo + 1, fit) > kLooseErrorPercent)
+                            later.push_back(InARing(*m, *d, yo, end, true));
                 // The exchange with the arcs placed beside their diffusions,
                 // and each arc with the diffusion of the other's group: like
                 // the ring's own form, other forms of starts above, which in
@@ -1831,9 +1847,26 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             }
             if (!ArcFree(par, x) || !ArcFree(par, y) || !atOnePlace) continue;
             if (alike) {
-                for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
-                    starts.push_back(seriesBack(MovedApart(x, y, decades, LnTimeConstant(y, end), end)));
-                    starts.push_back(seriesBack(MovedApart(y, x, decades, LnTimeConstant(x, end), end)));
+                // Where the arc that holds less is loose (its resistance
+                // over 40 % off), it may sit on the noise beside the other's
+                // feature: its own moves first. An R(RC)(C(RO)) end under
+                // modulus weighting with the (RC) arc on 0.7 ohm (590 % off)
+                // at 3e-4 s beside the C(RO) arc's 32 ohm at 6e-4 s lay 2.7
+                // times above the minimum, which holds the (RC) arc on
+                // 2.2 ohm at 0.05 s; that arc moved a decade or two slower
+                // leads there, but in turns taken by both arcs' moves the
+                // share of that small fit ended the starts before them.
+                const CodeArc& smaller = end[x.resistor] < end[y.resistor] ? x : y;
+                const CodeArc& larger = &smaller == &x ? y : x;
+                if (RelativeErrorPercent(smaller.resistor, fit) > kLooseErrorPercent) {
+                    for (const auto& [m, o] : {std::pair(&smaller, &larger), std::pair(&larger, &smaller)})
+                        for (double decades : {-2.0, -1.0, 1.0, 2.0})
+                            starts.push_back(seriesBack(MovedApart(*m, *o, decades, LnTimeConstant(*o, end), end)));
+                } else {
+                    for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
+                        starts.push_back(seriesBack(MovedApart(x, y, decades, LnTimeConstant(y, end), end)));
+                        starts.push_back(seriesBack(MovedApart(y, x, decades, LnTimeConstant(x, end), end)));
+                    }
                 }
             } else {
                 // The less spread arc keeps its shape wherever it goes, and

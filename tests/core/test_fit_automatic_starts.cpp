@@ -1775,7 +1775,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    arc on the slow tail and the geometric arc's resistance in series;
 //  - R(C(R(QR))) seed 170630 under modulus weighting, 2.5 times above: the
 //    series resistor and the pore resistance both at 1e-32 ohm; the minimum
-//    holds 57 ohm in series and the pore on 5.7 kohm at 1.9e-5 s.
+//    holds 57 ohm in series and the pore on 5.7 kohm at 1.9e-5 s;
+//  - R(RC)(C(RO)) seed 173436 under modulus weighting, 2.7 times above: the
+//    (RC) arc on 0.7 ohm (590 % off) beside the C(RO) arc's feature; the
+//    minimum holds it two decades slower, a move the share of that small
+//    fit did not reach;
+//  - long diffusion seed 172509 under unity weighting, 2.1 % above: the
+//    circuit's own reading with the diffusion slower than the spectrum
+//    (B 190 % off); the minimum is the ring the other way round, the
+//    diffusion in its own form.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1970,6 +1978,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 171591, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 169657, 0},
         {"R(C(R(QR)))", "", 170630, 1},
+        {"R(RC)(C(RO))", "", 173436, 1},
+        {"R(RC)(C(RO))", "long diffusion", 172509, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
