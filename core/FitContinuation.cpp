@@ -1,6 +1,7 @@
 #include "core/FitContinuation.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -1890,8 +1891,19 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // own.
                 const bool farSpread = ExponentOf(spread, end) < kSpreadExponent;
                 const double lnTauHeld = LnTimeConstant(end[x.resistor] > end[y.resistor] ? x : y, end);
+                // Where the end misses most at the top of the spectrum, the
+                // arc placed there and a decade slower than there come
+                // before these: the less spread arc's moves go to the slow
+                // side first. An R(CR)(QR) end under modulus weighting, the
+                // (CR) arc on 54 ohm at 7e-5 s beside the (QR) arc spread to
+                // 0.45 over it, lay 4.5 times above the minimum, which holds
+                // the (CR) arc on 10 ohm at 0.025 s; the moves a decade or
+                // two slower lead there, and the share of that small fit
+                // ended the starts at the first move, two decades faster.
+                const bool slowSideFirst = misfit && missed.atTop;
                 for (const auto& [m, o] : {std::pair(&plainer, &spread), std::pair(&spread, &plainer)})
-                    for (double decades : {-2.0, -1.0, 1.0, 2.0})
+                    for (double decades : m == &plainer && slowSideFirst ? std::array{1.0, 2.0, -1.0, -2.0}
+                                                                          : std::array{-2.0, -1.0, 1.0, 2.0})
                         starts.push_back(seriesBack(MovedApart(*m, *o, decades,
                                                                farSpread ? lnTauHeld : LnTimeConstant(*o, end), end,
                                                                o == &plainer)));

@@ -1783,7 +1783,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - long diffusion seed 172509 under unity weighting, 2.1 % above: the
 //    circuit's own reading with the diffusion slower than the spectrum
 //    (B 190 % off); the minimum is the ring the other way round, the
-//    diffusion in its own form.
+//    diffusion in its own form;
+//  - R(CR)(QR) seed 181270 under modulus weighting, 4.5 times above, a small
+//    fit: the (QR) arc spread to 0.45 over the (CR) arc's place and the end
+//    missing most at the top; the minimum holds the (CR) arc on a fifth of
+//    its resistance 2.5 decades slower, where its moves a decade or two
+//    slower lead, and the share ended the starts at its move two decades
+//    faster.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1980,6 +1986,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(C(R(QR)))", "", 170630, 1},
         {"R(RC)(C(RO))", "", 173436, 1},
         {"R(RC)(C(RO))", "long diffusion", 172509, 0},
+        {"R(CR)(QR)", "", 181270, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
