@@ -2418,9 +2418,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     // 1.8e-4 s), led back; the arc here with the resistor
                     // back, from 2 to 100 kohm, to the minimum.
                     if (seriesGone) {
-                        ContinuationStart c = seriesBack(
-                            placedAgain(where + ", a tenth of the spectrum's resistance", false,
-                                        lnR + std::log(kMovedShare), omega));
+                        ContinuationStart c = seriesBack(starts.back());
                         c.anotherForm = true;
                         starts.push_back(c);
                     }
