@@ -2020,7 +2020,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // top are too few for the runs test; an end with every arc three
     // decades below the top, 10 % short of the data's capacitive part at
     // the highest frequency and 6 % at the next, was 2 % above the minimum.
-    if (degenerate.empty() && seriesFree && omegaMax > 0.0) {
+    bool seriesAboveTheTop = false;
+    if (seriesFree && omegaMax > 0.0) {
         const int top = HighestFrequencyRow(sp);
         const double excess = std::exp(end[series]) - sp.ZReal[top];
         const int next = top == 1 ? 2 : sp.PointCount - 1;
@@ -2029,45 +2030,71 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                    sp.ZImag[i] - sp.ZImagCalc[i] > kTopMiss * std::hypot(sp.ZReal[i], sp.ZImag[i]);
         };
         const bool topMissed = sp.PointCount >= 6 && capacitiveMiss(top) && capacitiveMiss(next);
-        if (excess > kSeriesAboveTop * std::hypot(sp.ZReal[top], sp.ZImag[top]) || topMissed) {
-            const double lnHalf = end[series] - std::log(2.0);
-            for (const CodeArc& a : arcs) {
-                if (!ArcFree(par, a)) continue;
-                auto above = [&](ContinuationStart c) {
-                    if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
-                    PlaceArc(a, lnHalf, -std::log(omegaMax) - 0.5 * kLn10, c.ln);
-                    c.ln[series] = lnHalf;
-                    c.what += (c.what.empty() ? "" : ", ") + std::string("the arc of parameter ") +
-                              std::to_string(a.capacitive) + " above the highest frequency with half of parameter " +
-                              std::to_string(series);
-                    starts.push_back(c);
-                    // A slow diffusion beside the arcs that took each
-                    // other's places can settle where its time bends the
-                    // lowest points a little, and keep that time once the
-                    // arcs are back: its time a decade longer as well (a
-                    // geometric capacitance whose arc stood in the C(RO)
-                    // arc's place led 4.6 % above the end with B at 8.8,
-                    // and with B a decade longer to the minimum, 9 % below).
-                    for (int yo : TimedDiffusions(groups, par)) {
-                        const int b = yo + 1;
-                        if (par.Fixed[b]) continue;
-                        ContinuationStart longer = c;
-                        longer.what += ", the time of parameter " + std::to_string(b) + " a decade longer";
-                        longer.ln[b] = ClampedLog(std::exp(end[b] + kLn10));
-                        longer.anotherForm = true;
-                        later.push_back(longer);
-                    }
-                };
-                bool exchanged = false;
-                for (const CodeArc& o : arcs) {
-                    if (&o == &a || !Exchangeable(par, a, o)) continue;
-                    ContinuationStart c = Exchanged(a, o, end);
-                    c.what = "the arc of parameter " + std::to_string(o.capacitive) +
-                             " in the place of the arc of parameter " + std::to_string(a.capacitive);
-                    above(c);
-                    exchanged = true;
+        seriesAboveTheTop = excess > kSeriesAboveTop * std::hypot(sp.ZReal[top], sp.ZImag[top]) || topMissed;
+    }
+    const double lnHalfTheSeries = seriesFree ? end[series] - std::log(2.0) : 0.0;
+    if (degenerate.empty() && seriesAboveTheTop) {
+        for (const CodeArc& a : arcs) {
+            if (!ArcFree(par, a)) continue;
+            auto above = [&](ContinuationStart c) {
+                if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
+                PlaceArc(a, lnHalfTheSeries, -std::log(omegaMax) - 0.5 * kLn10, c.ln);
+                c.ln[series] = lnHalfTheSeries;
+                c.what += (c.what.empty() ? "" : ", ") + std::string("the arc of parameter ") +
+                          std::to_string(a.capacitive) + " above the highest frequency with half of parameter " +
+                          std::to_string(series);
+                starts.push_back(c);
+                // A slow diffusion beside the arcs that took each
+                // other's places can settle where its time bends the
+                // lowest points a little, and keep that time once the
+                // arcs are back: its time a decade longer as well (a
+                // geometric capacitance whose arc stood in the C(RO)
+                // arc's place led 4.6 % above the end with B at 8.8,
+                // and with B a decade longer to the minimum, 9 % below).
+                for (int yo : TimedDiffusions(groups, par)) {
+                    const int b = yo + 1;
+                    if (par.Fixed[b]) continue;
+                    ContinuationStart longer = c;
+                    longer.what += ", the time of parameter " + std::to_string(b) + " a decade longer";
+                    longer.ln[b] = ClampedLog(std::exp(end[b] + kLn10));
+                    longer.anotherForm = true;
+                    later.push_back(longer);
                 }
-                if (!exchanged) above(ContinuationStart{"", end});
+            };
+            bool exchanged = false;
+            for (const CodeArc& o : arcs) {
+                if (&o == &a || !Exchangeable(par, a, o)) continue;
+                ContinuationStart c = Exchanged(a, o, end);
+                c.what = "the arc of parameter " + std::to_string(o.capacitive) +
+                         " in the place of the arc of parameter " + std::to_string(a.capacitive);
+                above(c);
+                exchanged = true;
+            }
+            if (!exchanged) above(ContinuationStart{"", end});
+        }
+    }
+    // Where an arc left the spectrum, that arc alone above the highest
+    // frequency with half of the series resistor's resistance, and a loose
+    // diffusion's time (B over 40 % off) a decade shorter, after every other
+    // start: a geometric-capacitance end under unity weighting with the
+    // (RC) arc's resistor open and its capacitor (2.7 F) in series on the
+    // slow tail, B at 28 (830 % off), lay 4 % above the minimum, which holds
+    // that arc above the spectrum on 4.1 of the series resistor's 5.6 ohm
+    // and B at 12. From the arc there with B kept the descent went 36 %
+    // above the end; with B anywhere from 2.8 to 12, to the minimum.
+    if (!degenerate.empty() && seriesAboveTheTop) {
+        for (const CodeArc& a : arcs) {
+            if (!ArcFree(par, a) || !collapsed(a)) continue;
+            for (int yo : TimedDiffusions(groups, par)) {
+                const int b = yo + 1;
+                if (par.Fixed[b] || !(RelativeErrorPercent(b, fit) > kLooseErrorPercent)) continue;
+                ContinuationStart c = AboveTheHighestFrequency(a, lnHalfTheSeries, omegaMax, end);
+                c.ln[series] = lnHalfTheSeries;
+                c.ln[b] = ClampedLog(std::exp(end[b] - kLn10));
+                c.what += " with half of parameter " + std::to_string(series) + ", the time of parameter " +
+                          std::to_string(b) + " a decade shorter";
+                c.anotherForm = true;
+                later.push_back(c);
             }
         }
     }

@@ -1789,7 +1789,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    missing most at the top; the minimum holds the (CR) arc on a fifth of
 //    its resistance 2.5 decades slower, where its moves a decade or two
 //    slower lead, and the share ended the starts at its move two decades
-//    faster.
+//    faster;
+//  - geometric capacitance seed 190532 under unity weighting, 4 % above: the
+//    (RC) arc's resistor open and its capacitor (2.7 F) in series on the
+//    slow tail, B at 28 (830 % off); the minimum holds that arc above the
+//    highest frequency on most of the series resistance and B at 12.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1987,6 +1991,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 173436, 1},
         {"R(RC)(C(RO))", "long diffusion", 172509, 0},
         {"R(CR)(QR)", "", 181270, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 190532, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
