@@ -2381,6 +2381,13 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         // resistance, lay 2.3 % above the minimum, which holds the diffusion
         // as a Warburg slope and the resistor back. Two or more decades
         // beyond lead there; from one, the descent went to another end.
+        // Where the series resistor went to nothing, the same with it back
+        // as well: another geometric-capacitance end under unity weighting,
+        // the resistor at 1e-32 ohm and the diffusion at B^2 = 4e-6 s, lay
+        // 3 % above a minimum that holds 9.5 ohm in series and the diffusion
+        // as a slope; from the slope alone the descent went 6 % above the
+        // end, with the resistor back anywhere from 0.5 to 74 ohm to the
+        // minimum.
         if (omegaMax > 0.0)
             for (int yo : TimedDiffusions(groups, par)) {
                 const int b = yo + 1;
@@ -2392,6 +2399,11 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 c.ln[b] = 0.5 * (3.0 * kLn10 - std::log(omegaMin));
                 c.ln[yo] = ClampedLog(std::exp(end[yo] - end[b] - 0.5 * std::log(omegaMin)));
                 starts.push_back(c);
+                if (seriesGone) {
+                    ContinuationStart back = seriesBack(c);
+                    back.anotherForm = true;
+                    starts.push_back(back);
+                }
             }
     }
     // A collapsed arc leaves the descent no slope back to the feature it

@@ -1793,7 +1793,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - geometric capacitance seed 190532 under unity weighting, 4 % above: the
 //    (RC) arc's resistor open and its capacitor (2.7 F) in series on the
 //    slow tail, B at 28 (830 % off); the minimum holds that arc above the
-//    highest frequency on most of the series resistance and B at 12.
+//    highest frequency on most of the series resistance and B at 12;
+//  - geometric capacitance seed 194048 under unity weighting, 3 % above: the
+//    series resistor at 1e-32 ohm and the diffusion near the top of the
+//    spectrum (B^2 = 4e-6 s); the minimum holds 9.5 ohm in series and the
+//    diffusion as a Warburg slope.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1992,6 +1996,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 172509, 0},
         {"R(CR)(QR)", "", 181270, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 190532, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 194048, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
