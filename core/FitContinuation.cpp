@@ -1901,12 +1901,33 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // two slower lead there, and the share of that small fit
                 // ended the starts at the first move, two decades faster.
                 const bool slowSideFirst = misfit && missed.atTop;
+                // Where the less spread arc held more, the minimum can hold
+                // the large feature with the spread one and the less spread
+                // one small and faster: the less spread arc's move a decade
+                // faster again with the spread one at the place it left. An
+                // R(CR)(QR) end under modulus weighting, a small fit, with
+                // the (CR) arc on 477 ohm at 5e-3 s beside the (QR) arc's
+                // 272 ohm at 1.1e-3 s (0.85), lay 68 % above the minimum,
+                // which holds the (CR) arc on 63 ohm at 4e-4 s and the (QR)
+                // arc on 692 ohm at 3.9e-3 s. With the spread arc left at its
+                // own place the moves led to another end 3 times above the
+                // minimum; with it at the place the (CR) arc left, that arc
+                // one or two decades faster leads there.
+                const bool plainerHeldMore = !farSpread && end[plainer.resistor] > end[spread.resistor];
                 for (const auto& [m, o] : {std::pair(&plainer, &spread), std::pair(&spread, &plainer)})
                     for (double decades : m == &plainer && slowSideFirst ? std::array{1.0, 2.0, -1.0, -2.0}
-                                                                          : std::array{-2.0, -1.0, 1.0, 2.0})
+                                                                          : std::array{-2.0, -1.0, 1.0, 2.0}) {
                         starts.push_back(seriesBack(MovedApart(*m, *o, decades,
                                                                farSpread ? lnTauHeld : LnTimeConstant(*o, end), end,
                                                                o == &plainer)));
+                        if (m == &plainer && plainerHeldMore && decades == -1.0) {
+                            ContinuationStart c = seriesBack(MovedApart(*m, *o, decades, lnTauHeld, end));
+                            c.what += ", the arc of parameter " + std::to_string(o->capacitive) +
+                                      " at the place the arc of parameter " + std::to_string(m->capacitive) + " left";
+                            c.anotherForm = true;
+                            starts.push_back(c);
+                        }
+                    }
             }
             // Two arcs of one kind at one place may share one feature while
             // the minimum holds the series resistor's resistance in one of
@@ -2081,10 +2102,17 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // slow tail, B at 28 (830 % off), lay 4 % above the minimum, which holds
     // that arc above the spectrum on 4.1 of the series resistor's 5.6 ohm
     // and B at 12. From the arc there with B kept the descent went 36 %
-    // above the end; with B anywhere from 2.8 to 12, to the minimum.
-    if (!degenerate.empty() && seriesAboveTheTop) {
+    // above the end; with B anywhere from 2.8 to 12, to the minimum. The
+    // same where the arc is whole but slower than the spectrum, a
+    // capacitance in series there: another such end with the (RC) arc on
+    // 3.2 ohm at 32 s (the lowest frequency's time constant is 16 s) and B
+    // at 22 (290 % off) lay 3.9 % above a minimum that holds that arc above
+    // the spectrum and B at 9.8; the exchanged arcs' starts with the arc
+    // above led 19 % above the end.
+    if (seriesAboveTheTop && omegaMin > 0.0) {
         for (const CodeArc& a : arcs) {
-            if (!ArcFree(par, a) || !collapsed(a)) continue;
+            const bool slowerThanTheSpectrum = LnTimeConstant(a, end) > -std::log(omegaMin);
+            if (!ArcFree(par, a) || !(collapsed(a) || slowerThanTheSpectrum)) continue;
             for (int yo : TimedDiffusions(groups, par)) {
                 const int b = yo + 1;
                 if (par.Fixed[b] || !(RelativeErrorPercent(b, fit) > kLooseErrorPercent)) continue;

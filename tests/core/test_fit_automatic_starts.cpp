@@ -1797,7 +1797,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - geometric capacitance seed 194048 under unity weighting, 3 % above: the
 //    series resistor at 1e-32 ohm and the diffusion near the top of the
 //    spectrum (B^2 = 4e-6 s); the minimum holds 9.5 ohm in series and the
-//    diffusion as a Warburg slope.
+//    diffusion as a Warburg slope;
+//  - R(CR)(QR) seed 201015 under modulus weighting, 68 % above, a small fit:
+//    the (CR) arc on 477 ohm at 5e-3 s beside the (QR) arc's 272 ohm at
+//    1.1e-3 s; the minimum holds the (CR) arc on 63 ohm at 4e-4 s and the
+//    (QR) arc on 692 ohm at 3.9e-3 s;
+//  - geometric capacitance seed 199279 under unity weighting, 3.9 % above:
+//    the (RC) arc on 3.2 ohm at 32 s, slower than the spectrum, and B at 22
+//    (290 % off); the minimum holds that arc above the highest frequency on
+//    1.4 of the series resistor's 2.4 ohm and B at 9.8.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -1997,6 +2005,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 181270, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 190532, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 194048, 0},
+        {"R(CR)(QR)", "", 201015, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 199279, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
