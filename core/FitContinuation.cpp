@@ -2413,9 +2413,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         // as well: another geometric-capacitance end under unity weighting,
         // the resistor at 1e-32 ohm and the diffusion at B^2 = 4e-6 s, lay
         // 3 % above a minimum that holds 9.5 ohm in series and the diffusion
-        // as a slope; from the slope alone the descent went 6 % above the
-        // end, with the resistor back anywhere from 0.5 to 74 ohm to the
-        // minimum.
+        // as a slope; from the slope alone the descent went 2.7 % above
+        // the end, with the resistor back anywhere from 0.5 to 74 ohm to
+        // the minimum.
         if (omegaMax > 0.0)
             for (int yo : TimedDiffusions(groups, par)) {
                 const int b = yo + 1;
