@@ -764,6 +764,22 @@ std::vector<int> TimedDiffusions(const std::vector<Group>& groups, const ParamSe
     return yo;
 }
 
+// Start c again with one loose diffusion time (B over 40 % off, free) a
+// decade shorter, as another form, once for each such time. c is taken by
+// value: it may be an element of `into`.
+void WithEachLooseTimeShorter(ContinuationStart c, const std::vector<Group>& groups, const ParamSet& par,
+                              const FitOptions& fit, std::vector<ContinuationStart>& into) {
+    for (int yo : TimedDiffusions(groups, par)) {
+        const int b = yo + 1;
+        if (par.Fixed[b] || !(RelativeErrorPercent(b, fit) > kLooseErrorPercent)) continue;
+        ContinuationStart shorter = c;
+        shorter.ln[b] = ClampedLog(std::exp(c.ln[b] - kLn10));
+        shorter.what += ", the time of parameter " + std::to_string(b) + " a decade shorter";
+        shorter.anotherForm = true;
+        into.push_back(std::move(shorter));
+    }
+}
+
 // The kinds whose value sets a diffusion element's admittance: W, and the
 // Yo of T, O and G.
 bool IsDiffusionAdmittance(int kind) { return kind == 4 || kind == 7 || kind == 9 || kind == 11; }
@@ -911,6 +927,25 @@ double LowestOmega(const SpectrumBlock& sp) {
     return sp.PointCount < 2 ? 0.0 : std::min(sp.Omega[1], sp.Omega[sp.PointCount]);
 }
 }  // namespace
+
+void PlaceTheScannedTime(const ContinuationStart& c, ParamArray<double>& ln, int weighting) {
+    const int b = c.scannedTime;
+    const double omegaMin = LowestOmega(State().Spectrum);
+    if (b < 1 || b > State().Params.ParamCount || !(omegaMin > 0.0)) return;
+    constexpr int kSteps = 24;
+    const double lnTimeFirst = -std::log(omegaMin), lnTimeStep = kLn10 / 8.0;
+    const double kept = ln[b];
+    double lowest = std::numeric_limits<double>::infinity(), lnBLowest = kept;
+    for (int i = 0; i <= kSteps; ++i) {
+        ln[b] = 0.5 * (lnTimeFirst + i * lnTimeStep);
+        const double chi = EvaluateChiSquare(ln, weighting);
+        if (chi < lowest) {
+            lowest = chi;
+            lnBLowest = ln[b];
+        }
+    }
+    ln[b] = lnBLowest;
+}
 
 std::vector<ContinuationStart> GoneArcsPlacedAgain(const ParamArray<double>& from, const std::string& what) {
     const ProgramState& s = State();
@@ -1861,8 +1896,21 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 const CodeArc& larger = &smaller == &x ? y : x;
                 if (RelativeErrorPercent(smaller.resistor, fit) > kLooseErrorPercent) {
                     for (const auto& [m, o] : {std::pair(&smaller, &larger), std::pair(&larger, &smaller)})
-                        for (double decades : {-2.0, -1.0, 1.0, 2.0})
+                        for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
                             starts.push_back(seriesBack(MovedApart(*m, *o, decades, LnTimeConstant(*o, end), end)));
+                            // The small arc slower, with a loose diffusion's
+                            // time shorter: a geometric-capacitance end under
+                            // unity weighting with the (RC) arc on 58 ohm at
+                            // 6e-4 s and the C(RO) arc on 23 ohm (500 % off)
+                            // at 4e-4 s sharing one feature, B at 23 (260 %
+                            // off), lay 5.5 % above the minimum, which holds
+                            // the feature in the (RC) arc, the C(RO) arc on
+                            // 3 ohm at 0.045 s and B at 9. The moves a decade
+                            // or two slower led back with B kept, and with B
+                            // a decade shorter to the minimum.
+                            if (m == &smaller && decades > 0.0)
+                                WithEachLooseTimeShorter(starts.back(), groups, par, fit, starts);
+                        }
                 } else {
                     for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
                         starts.push_back(seriesBack(MovedApart(x, y, decades, LnTimeConstant(y, end), end)));
@@ -2113,17 +2161,10 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         for (const CodeArc& a : arcs) {
             const bool slowerThanTheSpectrum = LnTimeConstant(a, end) > -std::log(omegaMin);
             if (!ArcFree(par, a) || !(collapsed(a) || slowerThanTheSpectrum)) continue;
-            for (int yo : TimedDiffusions(groups, par)) {
-                const int b = yo + 1;
-                if (par.Fixed[b] || !(RelativeErrorPercent(b, fit) > kLooseErrorPercent)) continue;
-                ContinuationStart c = AboveTheHighestFrequency(a, lnHalfTheSeries, omegaMax, end);
-                c.ln[series] = lnHalfTheSeries;
-                c.ln[b] = ClampedLog(std::exp(end[b] - kLn10));
-                c.what += " with half of parameter " + std::to_string(series) + ", the time of parameter " +
-                          std::to_string(b) + " a decade shorter";
-                c.anotherForm = true;
-                later.push_back(c);
-            }
+            ContinuationStart c = AboveTheHighestFrequency(a, lnHalfTheSeries, omegaMax, end);
+            c.ln[series] = lnHalfTheSeries;
+            c.what += " with half of parameter " + std::to_string(series);
+            WithEachLooseTimeShorter(c, groups, par, fit, later);
         }
     }
     // A geometric capacitance beside a diffusion slower than the spectrum:
@@ -2396,6 +2437,18 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                 end};
             c.ln[b] = LnBADecadeBeyond(omegaMin);
             starts.push_back(c);
+            // Or where chi-squared along B is lowest: a long-diffusion end
+            // under unity weighting at B = 5e16, every other value at the
+            // minimum's, lay 2.3 % above the minimum, which holds B at 19.6
+            // (the lowest frequency's time is 16 s). From B at 15, 19.6,
+            // 22 or 28 the descent led there; from 12.6 (the start above),
+            // 16.8, 32 or 40 back to the end. Another form.
+            ContinuationStart scanned{"the time of parameter " + std::to_string(b) +
+                                          " where chi-squared is lowest along it, the rest held",
+                                      end};
+            scanned.scannedTime = b;
+            scanned.anotherForm = true;
+            starts.push_back(scanned);
         }
         // A diffusion whose time ran to the top of the spectrum (within a
         // decade of the highest frequency's, or above) is hardly more than

@@ -69,7 +69,20 @@ struct ContinuationStart {
     // turn; the share, once spent, ends the starts at the next one that is
     // no other form.
     bool anotherForm = false;
+    // The number of a diffusion's B that the fit driver places before the
+    // descent where chi-squared is lowest along it with the rest held
+    // (PlaceTheScannedTime); none where 0.
+    int scannedTime = 0;
 };
+
+// Where start c names a scanned time (`scannedTime`), B in ln at the lowest
+// chi-squared along it, the rest of ln held, over the diffusion's times B^2
+// from the lowest frequency's to three decades beyond it, an eighth of a
+// decade apart (one evaluation each); ln as it was where no time is named or
+// no point gives a finite chi-squared. Chi-squared along a slow diffusion's
+// time is nearly flat with ripples, where a descent from a fixed place can
+// settle either way.
+void PlaceTheScannedTime(const ContinuationStart& c, ParamArray<double>& ln, int weighting);
 
 // Starts from where the descent from another start led (`from`; `what`
 // names that start), for the fit driver to try where no start led below the
@@ -172,7 +185,10 @@ std::vector<ContinuationStart> RunAwayDiffusionsBack(const ParamArray<double>& f
 //    with the rest at its own place (where the more spread of two arcs
 //    spread differently fell below one half, at the place of the arc that
 //    held more: the large feature needs an arc), at the plain 0.8 too
-//    unless it is the less spread one, which keeps its own exponent;
+//    unless it is the less spread one, which keeps its own exponent; of
+//    two like arcs whose smaller one is loose (its resistance over 40 %
+//    off), that one's moves to the slow side again with each loose
+//    diffusion time (B over 40 % off) a decade shorter, as other forms;
 //  - in every start above that places an arc at the feature the end misses
 //    most or moves arcs apart: where the series resistor at the top level
 //    lies below half the real part at the highest frequency (it may

@@ -346,8 +346,10 @@ constexpr double kGainOnTheWay = 0.25;
 constexpr double kScreeningShare = 0.03;
 constexpr int kLeastStarts = 6;
 // Rounds of continuations at most: each must lower chi-squared by more than
-// the tolerance to be followed by another.
-constexpr int kMaxContinuationRounds = 3;
+// the tolerance to be followed by another. A geometric-capacitance end
+// under unity weighting took four to reach its minimum, the second gaining
+// 0.02 % on the way; after three it lay 2.1 % above.
+constexpr int kMaxContinuationRounds = 4;
 
 // Where the end point is suspect (see FitContinuation.h): short descents
 // from the starts it calls for, and the rest of a descent from those that
@@ -385,6 +387,7 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
         // near the end; `screening` takes the evaluations of the first.
         auto descend = [&](const ContinuationStart& c, ParamArray<double>& ln, long long& screening) {
             const long long first = g_evaluations;
+            PlaceTheScannedTime(c, ln, fit.weighting);
             double reached = LocalDescent(ln, fit.weighting, kScreeningEvaluations, kSettledGain);
             screening = g_evaluations - first;
             const double promising = c.slowToShow || untenable ? kSlowPromisingReach : kPromisingReach;

@@ -1805,7 +1805,20 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - geometric capacitance seed 199279 under unity weighting, 3.9 % above:
 //    the (RC) arc on 3.2 ohm at 32 s, slower than the spectrum, and B at 22
 //    (290 % off); the minimum holds that arc above the highest frequency on
-//    1.4 of the series resistor's 2.4 ohm and B at 9.8.
+//    1.4 of the series resistor's 2.4 ohm and B at 9.8;
+//  - geometric capacitance seed 210129 under unity weighting, 5.5 % above:
+//    the (RC) arc on 58 ohm and the C(RO) arc on 23 ohm sharing one feature
+//    near 5e-4 s, both over 200 % off, B at 23; the minimum holds the
+//    feature in the (RC) arc, the C(RO) arc on 3 ohm at 0.045 s and B at 9;
+//  - long diffusion seed 201234 under unity weighting, 2.3 % above: every
+//    value at the minimum's but B, which ran to 5e16, where the minimum
+//    holds it at 19.6; from a fixed B the descent led there or back by
+//    where it started;
+//  - geometric capacitance seed 212270 under unity weighting, 2.1 % above
+//    after three rounds of starts, the second of which gained 0.02 %; the
+//    fourth leads to the minimum, which holds the C(RO) arc on the
+//    geometric capacitance with its diffusion at 1.4e-4 s and the (RC) arc
+//    on 1.1 ohm at 0.025 s.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2007,6 +2020,9 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 194048, 0},
         {"R(CR)(QR)", "", 201015, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 199279, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 210129, 0},
+        {"R(RC)(C(RO))", "long diffusion", 201234, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 212270, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
