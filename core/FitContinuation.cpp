@@ -656,14 +656,21 @@ ContinuationStart SharedApart(std::string what, const CodeArc& m, double lnTauM,
 
 // Arc m, the smaller and plainer, half a decade slower than arc o with a
 // tenth of their resistance and its own exponent, o with the rest at its
-// place.
-ContinuationStart InsideOnItsSlowSide(const CodeArc& m, const CodeArc& o, const ParamArray<double>& end) {
+// place at the plain exponent; or (`plainInside`) m at the plain exponent
+// and o keeping its own.
+ContinuationStart InsideOnItsSlowSide(const CodeArc& m, const CodeArc& o, const ParamArray<double>& end,
+                                      bool plainInside = false) {
     const double lnTauO = LnTimeConstant(o, end);
     const double lnTauM = lnTauO + 0.5 * kLn10;
     ContinuationStart c = SharedApart("the arc of parameter " + std::to_string(m.capacitive) +
                                           " half a decade slower than the arc of parameter " + std::to_string(o.capacitive),
-                                      m, lnTauM, o, lnTauO, end);
-    // Placed again with its own exponent: at the plain one it leads back.
+                                      m, lnTauM, o, lnTauO, end, plainInside);
+    if (plainInside) {
+        c.what += ", at the plain exponent, the arc of parameter " + std::to_string(o.capacitive) + " keeping its own";
+        return c;
+    }
+    // Placed again with its own exponent: at the plain one, beside the
+    // other arc at the plain one too, it leads back.
     if (m.exponent) c.ln[m.exponent] = end[m.exponent];
     PlaceArc(m, c.ln[m.resistor], lnTauM, c.ln);
     return c;
@@ -1863,8 +1870,18 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // No start above moves the small arc across the large one;
                 // half a decade beyond it with its own exponent leads there
                 // (a decade beyond, or at the plain 0.8, leads back).
-                if (end[faster.resistor] < end[slower.resistor] && ExponentOf(faster, end) > ExponentOf(slower, end))
+                // Or the other way round, the small arc at the plain
+                // exponent and the spread one keeping its own: an
+                // LR(QR)(QR) end under unity weighting with 0.32 ohm at
+                // 4.6e-4 s (0.70) beside 1.6 ohm at 5.8e-3 s (0.69) lay
+                // 2.3 % above the minimum, which holds 0.2 ohm in a plain
+                // arc at 0.011 s beside 1.76 ohm spread to 0.61; the form
+                // above led back. Another form.
+                if (end[faster.resistor] < end[slower.resistor] && ExponentOf(faster, end) > ExponentOf(slower, end)) {
                     later.push_back(InsideOnItsSlowSide(faster, slower, end));
+                    later.push_back(InsideOnItsSlowSide(faster, slower, end, true));
+                    later.back().anotherForm = true;
+                }
                 // Or the series resistor's resistance in the faster arc
                 // above the highest frequency, as below for arcs at one
                 // place: an LR(QR)(QR) end with 2.9 ohm in series, 5.1 ohm
@@ -1948,7 +1965,14 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // the (CR) arc on 10 ohm at 0.025 s; the moves a decade or
                 // two slower lead there, and the share of that small fit
                 // ended the starts at the first move, two decades faster.
-                const bool slowSideFirst = misfit && missed.atTop;
+                // Only where the spread arc fell below one half: beside one
+                // spread to 0.77, an R(CR)(QR) end under modulus weighting
+                // with the (CR) arc on 519 ohm at 3.2e-3 s beside the (QR)
+                // arc's 856 ohm at 2.2e-3 s lay 22 times above the minimum,
+                // which holds the (CR) arc on 18 ohm at 4e-5 s; its move two
+                // decades faster leads there, and the share of that small
+                // fit ended the starts after its first move slower.
+                const bool slowSideFirst = misfit && missed.atTop && farSpread;
                 // Where the less spread arc held more, the minimum can hold
                 // the large feature with the spread one and the less spread
                 // one small and faster: the less spread arc's move a decade

@@ -1818,7 +1818,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    after three rounds of starts, the second of which gained 0.02 %; the
 //    fourth leads to the minimum, which holds the C(RO) arc on the
 //    geometric capacitance with its diffusion at 1.4e-4 s and the (RC) arc
-//    on 1.1 ohm at 0.025 s.
+//    on 1.1 ohm at 0.025 s;
+//  - R(CR)(QR) seed 212878 under modulus weighting, 22 times above, a small
+//    fit: the (CR) arc on 519 ohm beside the (QR) arc's 856 ohm (0.77) at
+//    one feature, the end missing most at the top; the minimum holds the
+//    (CR) arc on 18 ohm two decades faster, a move the share did not reach
+//    after the moves to the slow side;
+//  - LR(QR)(QR) seed 212810 under unity weighting, 2.3 % above: 0.32 ohm at
+//    4.6e-4 s (0.70) beside 1.6 ohm at 5.8e-3 s (0.69); the minimum holds
+//    the small arc plain on the slow side of the other, spread to 0.61.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2023,6 +2031,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 210129, 0},
         {"R(RC)(C(RO))", "long diffusion", 201234, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 212270, 0},
+        {"R(CR)(QR)", "", 212878, 1},
+        {"LR(QR)(QR)", "", 212810, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
