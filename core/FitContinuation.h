@@ -273,7 +273,8 @@ std::vector<ContinuationStart> RunAwayDiffusionsBack(const ParamArray<double>& f
 //    residuals of random signs); where the faster of them is the smaller
 //    and the plainer, that one half a decade slower than the other with a
 //    tenth of their resistance and its own exponent (the minimum can hold
-//    it inside the spread one, on its slow side); and two unlike arcs, one
+//    it inside the spread one, on its slow side), and again at the plain
+//    exponent with the other keeping its own; and two unlike arcs, one
 //    above the highest frequency and the other's group holding a diffusion,
 //    exchanged with the one above a capacitance on the slow tail instead,
 //    whose modulus at the lowest frequency is its own resistance (the
