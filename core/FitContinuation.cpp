@@ -31,6 +31,9 @@ constexpr double kExponentAtLimit = 0.999, kExponentNearZero = 0.05;
 // The exponent an arc's constant-phase element starts from when the arc is
 // given another place: the automatic start value.
 constexpr double kPlainExponent = 0.8;
+// An arc spread nearly to one half beside one spread less by more than this
+// can hold a weak minimum of its own (see the starts among the last).
+constexpr double kNearlyHalf = 0.6, kMuchLessSpread = 0.2;
 // A constant-phase exponent below a diffusion's one half: the arc has spread
 // over more than one feature of the spectrum.
 constexpr double kSpreadExponent = 0.5;
@@ -1861,6 +1864,29 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 const CodeArc& faster = xSlower ? y : x;
                 later.push_back(TakesMore(slower, faster, end));
                 if (ExponentOf(faster, end) < ExponentOf(slower, end)) later.push_back(TakesMore(faster, slower, end));
+                // Where one arc is spread nearly to one half and the other
+                // much less, that arc again at the plain exponent at its own
+                // place: an R(QR)(QR) end under modulus weighting with
+                // 853 ohm at 6.8e-4 s (0.77) beside 224 ohm at 9.2e-3 s
+                // spread to 0.52, its residuals' signs random, lay 23 % above
+                // the minimum, which holds the slower arc on 88 ohm at 0.05 s
+                // (0.93). The resistance shared anew led back; that arc at
+                // 0.8, from its own place to a decade slower, leads there.
+                // Another form.
+                {
+                    const CodeArc& spread = &LessSpread(x, y, end) == &x ? y : x;
+                    const CodeArc& plainer = &spread == &x ? y : x;
+                    if (ExponentOf(spread, end) < kNearlyHalf &&
+                        ExponentOf(plainer, end) - ExponentOf(spread, end) > kMuchLessSpread) {
+                        ContinuationStart c{"the arc of parameter " + std::to_string(spread.capacitive) +
+                                                " at the plain exponent",
+                                            end};
+                        c.ln[spread.exponent] = std::log(kPlainExponent);
+                        PlaceArc(spread, end[spread.resistor], LnTimeConstant(spread, end), c.ln);
+                        c.anotherForm = true;
+                        later.push_back(c);
+                    }
+                }
                 // Where the faster arc is the smaller and the plainer, the
                 // minimum can hold it inside the spread one, on its slow
                 // side: an R(QR)(QR) end with 31 ohm at 1.6e-4 s (0.88)

@@ -274,7 +274,9 @@ std::vector<ContinuationStart> RunAwayDiffusionsBack(const ParamArray<double>& f
 //    and the plainer, that one half a decade slower than the other with a
 //    tenth of their resistance and its own exponent (the minimum can hold
 //    it inside the spread one, on its slow side), and again at the plain
-//    exponent with the other keeping its own; and two unlike arcs, one
+//    exponent with the other keeping its own; where one of the two is
+//    spread nearly to one half and the other much less, that one at the
+//    plain exponent at its own place; and two unlike arcs, one
 //    above the highest frequency and the other's group holding a diffusion,
 //    exchanged with the one above a capacitance on the slow tail instead,
 //    whose modulus at the lowest frequency is its own resistance (the

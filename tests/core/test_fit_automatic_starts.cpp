@@ -1826,7 +1826,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    after the moves to the slow side;
 //  - LR(QR)(QR) seed 212810 under unity weighting, 2.3 % above: 0.32 ohm at
 //    4.6e-4 s (0.70) beside 1.6 ohm at 5.8e-3 s (0.69); the minimum holds
-//    the small arc plain on the slow side of the other, spread to 0.61.
+//    the small arc plain on the slow side of the other, spread to 0.61;
+//  - R(QR)(QR) seed 224199 under modulus weighting, 23 % above, an end not
+//    otherwise suspect: 853 ohm at 6.8e-4 s (0.77) beside 224 ohm at
+//    9.2e-3 s spread to 0.52; the minimum holds the slower arc on 88 ohm at
+//    0.05 s (0.93).
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2033,6 +2037,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 212270, 0},
         {"R(CR)(QR)", "", 212878, 1},
         {"LR(QR)(QR)", "", 212810, 0},
+        {"R(QR)(QR)", "", 224199, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
