@@ -944,8 +944,7 @@ void PlaceTheScannedTime(const ContinuationStart& c, ParamArray<double>& ln, int
     if (b < 1 || b > State().Params.ParamCount || !(omegaMin > 0.0)) return;
     constexpr int kSteps = 24;
     const double lnTimeFirst = -std::log(omegaMin), lnTimeStep = kLn10 / 8.0;
-    const double kept = ln[b];
-    double lowest = std::numeric_limits<double>::infinity(), lnBLowest = kept;
+    double lowest = std::numeric_limits<double>::infinity(), lnBLowest = ln[b];
     for (int i = 0; i <= kSteps; ++i) {
         ln[b] = 0.5 * (lnTimeFirst + i * lnTimeStep);
         const double chi = EvaluateChiSquare(ln, weighting);
@@ -1873,19 +1872,15 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // (0.93). The resistance shared anew led back; that arc at
                 // 0.8, from its own place to a decade slower, leads there.
                 // Another form.
-                {
-                    const CodeArc& spread = &LessSpread(x, y, end) == &x ? y : x;
-                    const CodeArc& plainer = &spread == &x ? y : x;
-                    if (ExponentOf(spread, end) < kNearlyHalf &&
-                        ExponentOf(plainer, end) - ExponentOf(spread, end) > kMuchLessSpread) {
-                        ContinuationStart c{"the arc of parameter " + std::to_string(spread.capacitive) +
-                                                " at the plain exponent",
-                                            end};
-                        c.ln[spread.exponent] = std::log(kPlainExponent);
-                        PlaceArc(spread, end[spread.resistor], LnTimeConstant(spread, end), c.ln);
-                        c.anotherForm = true;
-                        later.push_back(c);
-                    }
+                if (ExponentOf(spread, end) < kNearlyHalf &&
+                    ExponentOf(plainer, end) - ExponentOf(spread, end) > kMuchLessSpread) {
+                    ContinuationStart c{"the arc of parameter " + std::to_string(spread.capacitive) +
+                                            " at the plain exponent",
+                                        end};
+                    c.ln[spread.exponent] = std::log(kPlainExponent);
+                    PlaceArc(spread, end[spread.resistor], LnTimeConstant(spread, end), c.ln);
+                    c.anotherForm = true;
+                    later.push_back(c);
                 }
                 // Where the faster arc is the smaller and the plainer, the
                 // minimum can hold it inside the spread one, on its slow
