@@ -105,6 +105,7 @@ constexpr double kSeriesAboveTop = 0.02;
 // out: three times the noise of a good measurement.
 constexpr double kTopMiss = 0.03;
 const double kLn10 = std::log(10.0);
+const double kLn2 = std::log(2.0);
 
 struct Element {
     char letter;
@@ -277,6 +278,13 @@ ContinuationStart Exchanged(const CodeArc& x, const CodeArc& y, const ParamArray
     PlaceArc(x, end[y.resistor], LnTimeConstant(y, end), c.ln);
     PlaceArc(y, end[x.resistor], LnTimeConstant(x, end), c.ln);
     return c;
+}
+
+// Whether some value of start a lies beyond a factor e^lnFactor of start b's.
+bool FarFrom(const ContinuationStart& a, const ContinuationStart& b, double lnFactor) {
+    for (int j = 1; j <= State().Params.ParamCount; ++j)
+        if (std::fabs(a.ln[j] - b.ln[j]) > lnFactor) return true;
+    return false;
 }
 
 // Two arcs' resistance shared anew: kTakerShare of it to arc m, halfway (in
@@ -1167,6 +1175,25 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // descent from the exchange falls slowly at first.
                 starts.push_back(Exchanged(x, y, end));
                 starts.back().slowToShow = !RestOfArc(x, groups).empty() || !RestOfArc(y, groups).empty();
+                // The exchange with the arcs placed beside their diffusions.
+                // Where a diffusion there is larger than its arc's resistor,
+                // the arc lands far from the plain exchange's place, and
+                // the form comes in the exchange's own turn: among the later
+                // starts, the share of a run ended the starts before it. An
+                // R(RC)(C(RO)) end under unity weighting with the (RC) arc on
+                // 1.4 ohm at 0.016 s and the C(RO) arc on 1.3 ohm at
+                // 6.5e-5 s beside a diffusion of 41 ohm (10 ohm at the
+                // (RC) arc's time constant) lay 43 % above the minimum,
+                // which holds the (RC) arc on 2.2 ohm at 1.8e-4 s and the
+                // C(RO) arc on 4.9 ohm at 3.1e-3 s; from this form the
+                // descent leads there, from the plain exchange back to the
+                // end. Nearly at the plain exchange's place, it stays among
+                // the later starts, where it costs the fits at the minima of
+                // measured-like spectra less.
+                const std::optional<ContinuationStart> beside =
+                    ExchangedBesideTheirDiffusions(x, yoX, y, yoY, end);
+                const bool besideFarOff = beside && FarFrom(*beside, starts.back(), kLn2);
+                if (besideFarOff) starts.push_back(*beside);
                 // An arc whose group holds a diffusion, left small beside
                 // an arc that took the large feature: exchanged, the other
                 // arc gets that small resistance, and the descent shorts it.
@@ -1597,11 +1624,12 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                                            diffusionBeyondTheLowestFrequency(yo) &&
                                                            RelativeErrorPercent(yo + 1, fit) > kLooseErrorPercent)
                             later.push_back(InARing(*m, *d, yo, end, true));
-                // The exchange with the arcs placed beside their diffusions,
-                // and each arc with the diffusion of the other's group: like
-                // the ring's own form, other forms of starts above, which in
-                // a small fit take no other start's turn.
-                if (auto c = ExchangedBesideTheirDiffusions(x, yoX, y, yoY, end)) starts.push_back(*c);
+                // The exchange beside the diffusions nearly at the plain
+                // exchange's place, and each arc with the diffusion of the
+                // other's group: like the ring's own form, other forms of
+                // starts above, which in a small fit take no other start's
+                // turn.
+                if (beside && !besideFarOff) starts.push_back(*beside);
                 // A diffusion whose Yo the data hardly determine may have
                 // settled inside its arc's feature, where that arc's
                 // capacitor shunts it. With the arcs exchanged, its arc
@@ -1671,6 +1699,24 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     // from the halves the descent did not leave the
                     // resistor.
                     later.push_back(FeatureToItsDiffusion(*arc, yo, end));
+                    // Where the data hardly determine the diffusion (Yo over
+                    // 40 % off), the minimum can hold it a part of the arc,
+                    // its time quicker than the arc's time constant: an
+                    // R(RC)(C(RO)) end under modulus weighting with the C(RO)
+                    // arc on 15.7 ohm at 9.1e-4 s beside a diffusion of
+                    // 0.11 ohm (Yo 180 % off) lay 7.5 % above a minimum that
+                    // holds the arc's resistance in the diffusion, 15.7 ohm
+                    // at B^2 = 8.6e-5 s, and the resistor at nothing. With
+                    // the diffusion at the arc's time constant the descent
+                    // led back; a decade quicker, there. Among the later
+                    // starts the share of the run ended the starts before
+                    // it: it comes here, in the turn of the start before.
+                    if (RelativeErrorPercent(yo, fit) > kLooseErrorPercent) {
+                        ContinuationStart q = later.back();
+                        MoveDiffusionTime(yo, -1.0, q.ln);
+                        q.what += ", the diffusion a decade quicker";
+                        starts.push_back(q);
+                    }
                     // Such an arc above the highest frequency, beside a
                     // diffusion whose time is measured: the diffusion had
                     // taken the arc's feature as an arc of its own. The arc
@@ -1935,6 +1981,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 if (RelativeErrorPercent(smaller.resistor, fit) > kLooseErrorPercent) {
                     for (const auto& [m, o] : {std::pair(&smaller, &larger), std::pair(&larger, &smaller)})
                         for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
+                            // The larger arc's moves slower come in the
+                            // smaller's turn, below.
+                            if (m == &larger && decades > 0.0) continue;
                             starts.push_back(seriesBack(MovedApart(*m, *o, decades, LnTimeConstant(*o, end), end)));
                             // The small arc slower, with a loose diffusion's
                             // time shorter: a geometric-capacitance end under
@@ -1946,8 +1995,27 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                             // 3 ohm at 0.045 s and B at 9. The moves a decade
                             // or two slower led back with B kept, and with B
                             // a decade shorter to the minimum.
-                            if (m == &smaller && decades > 0.0)
+                            if (m == &smaller && decades > 0.0) {
                                 WithEachLooseTimeShorter(starts.back(), groups, par, fit, starts);
+                                // Two arcs at one place moved apart differ
+                                // mostly in which of them keeps the feature:
+                                // the larger's move slower, the smaller
+                                // taking the feature, is another form of the
+                                // smaller's. A geometric-capacitance end
+                                // under unity weighting with the (RC) arc on
+                                // 66 ohm at 0.013 s and the C(RO) arc on
+                                // 17 ohm (71 % off) at 7.9e-3 s sharing one
+                                // feature lay 3.6 % above the minimum, which
+                                // holds the feature in the C(RO) arc and the
+                                // (RC) arc on 3.6 ohm at 6 s; the (RC) arc's
+                                // move two decades slower leads there, and
+                                // in its own turn, after the moves faster,
+                                // the share of the run had ended the starts
+                                // before it.
+                                starts.push_back(
+                                    seriesBack(MovedApart(larger, smaller, decades, LnTimeConstant(smaller, end), end)));
+                                starts.back().anotherForm = true;
+                            }
                         }
                 } else {
                     for (double decades : {-2.0, -1.0, 1.0, 2.0}) {

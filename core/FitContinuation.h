@@ -127,9 +127,12 @@ std::vector<ContinuationStart> RunAwayDiffusionsBack(const ParamArray<double>& f
 //    other may have held the feature of both; where the other arc has left
 //    the spectrum, its time a decade beyond the measured frequencies, the
 //    diffusion's own place instead, if that lies within them); each arc
-//    that holds a diffusion also sharing its own place with it in halves,
-//    and the arc without one sharing the diffusion's place (a diffusion
-//    may stand alone for a feature the minimum splits with an arc); where one
+//    that holds a diffusion also sharing its own place with it in halves
+//    and giving it its feature, the resistor on a tenth (where Yo is loose,
+//    over 40 % off, again with the diffusion's time a decade quicker: it
+//    can hold the arc's resistance as a part of the arc), and the arc
+//    without one sharing the diffusion's place (a diffusion may stand alone
+//    for a feature the minimum splits with an arc); where one
 //    of them holds a finite-space diffusion (O), the other arc, that arc
 //    and the diffusion each in the next one's place as well (the diffusion
 //    below its diffusion time is an arc of its own; taken as the reflective
@@ -158,7 +161,9 @@ std::vector<ContinuationStart> RunAwayDiffusionsBack(const ParamArray<double>& f
 //    diffusion's time at the lowest measured frequency and its B/Yo the
 //    resistor's new resistance; then the exchange with each arc that holds
 //    a finite-space diffusion given the capacitance for its resistor and
-//    the diffusion's modulus at its new time constant together, and each
+//    the diffusion's modulus at its new time constant together (right
+//    after the plain exchange, in its turn, where that moves a value by
+//    more than a factor of two from the exchange's), and each
 //    arc and the diffusion of the other arc's group each in the other's
 //    place (an arc can hold a slow diffusion's tail, and the diffusion an
 //    arc's feature; where the diffusion's time lies beyond the lowest
@@ -188,7 +193,8 @@ std::vector<ContinuationStart> RunAwayDiffusionsBack(const ParamArray<double>& f
 //    unless it is the less spread one, which keeps its own exponent; of
 //    two like arcs whose smaller one is loose (its resistance over 40 %
 //    off), that one's moves to the slow side again with each loose
-//    diffusion time (B over 40 % off) a decade shorter, as other forms;
+//    diffusion time (B over 40 % off) a decade shorter, and the larger
+//    arc's move as far to the slow side, as other forms;
 //  - in every start above that places an arc at the feature the end misses
 //    most or moves arcs apart: where the series resistor at the top level
 //    lies below half the real part at the highest frequency (it may

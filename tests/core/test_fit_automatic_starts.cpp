@@ -1830,7 +1830,20 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(QR)(QR) seed 224199 under modulus weighting, 23 % above, an end not
 //    otherwise suspect: 853 ohm at 6.8e-4 s (0.77) beside 224 ohm at
 //    9.2e-3 s spread to 0.52; the minimum holds the slower arc on 88 ohm at
-//    0.05 s (0.93).
+//    0.05 s (0.93);
+//  - geometric capacitance seed 225337 under unity weighting, 3.6 % above:
+//    the (RC) arc on 66 ohm and the C(RO) arc on 17 ohm (71 % off) sharing
+//    one feature near 0.01 s; the minimum holds the feature in the C(RO)
+//    arc and the (RC) arc on 3.6 ohm at 6 s, the larger arc's move two
+//    decades slower, which came after the share of the run;
+//  - R(RC)(C(RO)) seed 228382 under unity weighting, 43 % above: the (RC)
+//    arc on 1.4 ohm at 0.016 s, the C(RO) arc on 1.3 ohm at 6.5e-5 s beside
+//    a diffusion of 41 ohm; the minimum exchanges the arcs, the C(RO) arc
+//    placed with its diffusion, a form the share of the run did not reach;
+//  - R(RC)(C(RO)) seed 226714 under modulus weighting, 7.5 % above: the
+//    C(RO) arc on 15.7 ohm at 9.1e-4 s beside a diffusion of 0.11 ohm (Yo
+//    180 % off); the minimum holds the arc's resistance in the diffusion,
+//    its time a decade quicker than the arc, and the resistor at nothing.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2038,6 +2051,9 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 212878, 1},
         {"LR(QR)(QR)", "", 212810, 0},
         {"R(QR)(QR)", "", 224199, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 225337, 0},
+        {"R(RC)(C(RO))", "", 228382, 0},
+        {"R(RC)(C(RO))", "", 226714, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
