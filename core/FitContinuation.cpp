@@ -1818,7 +1818,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     // decade slower than the other arc leads there.
                     const bool loose = errorPercent > kLooseErrorPercent ||
                                        RelativeErrorPercent(m->capacitive, fit) > kLooseErrorPercent;
-                    if (loose)
+                    if (loose) {
                         for (double decades : {1.0, -1.0}) {
                             later.push_back(SharedApart("the arc of parameter " + std::to_string(m->capacitive) +
                                                             " a decade " + (decades > 0 ? "slower" : "faster") +
@@ -1827,6 +1827,23 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                                         *m, lnTauO + decades * kLn10, *o, lnTauO, end));
                             later.back().anotherForm = true;
                         }
+                        // Or a decade further from the other arc than it
+                        // lies, its resistance kept: an R(CR)(QR) end under
+                        // modulus weighting with the (CR) arc on 39 ohm at
+                        // 4.3e-4 s (81 % off) a decade slower than the (QR)
+                        // arc's 2604 ohm lay 3.7 % above the minimum, which
+                        // holds it on 24 ohm at 0.039 s. With a tenth of the
+                        // resistance the descent led back; with its own, a
+                        // decade or more further, there.
+                        const double lnTauM = LnTimeConstant(*m, end);
+                        const bool slower = lnTauM > lnTauO;
+                        ContinuationStart c{"the arc of parameter " + std::to_string(m->capacitive) + " a decade " +
+                                                (slower ? "slower" : "faster") + " than its place, its resistance kept",
+                                            end};
+                        PlaceArc(*m, end[m->resistor], lnTauM + (slower ? kLn10 : -kLn10), c.ln);
+                        c.anotherForm = true;
+                        later.push_back(c);
+                    }
                     // Under unity weighting a small arc beside a diffusion's
                     // hundreds of ohms can serve the noise of the slow tail
                     // better than its own feature at the top, which the

@@ -1843,7 +1843,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(RC)(C(RO)) seed 226714 under modulus weighting, 7.5 % above: the
 //    C(RO) arc on 15.7 ohm at 9.1e-4 s beside a diffusion of 0.11 ohm (Yo
 //    180 % off); the minimum holds the arc's resistance in the diffusion,
-//    its time a decade quicker than the arc, and the resistor at nothing.
+//    its time a decade quicker than the arc, and the resistor at nothing;
+//  - R(CR)(QR) seed 235476 under modulus weighting, 3.7 % above: the (CR)
+//    arc on 39 ohm at 4.3e-4 s (81 % off) a decade slower than the (QR)
+//    arc's 2604 ohm; the minimum holds it on 24 ohm at 0.039 s, which a
+//    tenth of the two arcs' resistance there did not lead to.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2054,6 +2058,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 225337, 0},
         {"R(RC)(C(RO))", "", 228382, 0},
         {"R(RC)(C(RO))", "", 226714, 1},
+        {"R(CR)(QR)", "", 235476, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
