@@ -1358,6 +1358,26 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                             diffusionAllButGone || diffusionAtTheSlowEdge ? starts : later;
                         list.push_back(InARing(*m, *d, yo, end, false));
                         list.back().anotherForm = true;
+                        // Where the data hardly determine m's resistor (over
+                        // 40 % off), in the diffusion's own form with its
+                        // time at m's time constant: an R(RC)(C(RO)) end
+                        // under unity weighting, the circuit's own reading
+                        // with the C(RO) arc's resistor on 1.1 ohm (89 %
+                        // off) at 0.1 s and its diffusion on 5.2 ohm at
+                        // B^2 = 3.3 s, lay 2.2 % above a minimum that holds
+                        // the (RC) arc on that diffusion's feature, the
+                        // C(RO) arc on the (RC) arc's and the diffusion on
+                        // 1.2 ohm at 0.4 s. With the diffusion's time three
+                        // times m's time constant, as the ring's own form
+                        // places it, the descent led back. Another form,
+                        // last.
+                        if (RelativeErrorPercent(m->resistor, fit) > kLooseErrorPercent) {
+                            ContinuationStart c = InARing(*m, *d, yo, end, true);
+                            c.ln[yo + 1] = ClampedLog(std::exp(0.5 * LnTimeConstant(*m, end)));
+                            c.ln[yo] = ClampedLog(std::exp(c.ln[yo + 1] - end[m->resistor]));
+                            c.what += ", its time at the arc of parameter " + std::to_string(m->capacitive) + "'s";
+                            later.push_back(c);
+                        }
                         if (end[m->resistor] < lnDiffusionR - std::log(3.0)) {
                             ContinuationStart c = InARing(*m, *d, yo, end, false);
                             PlaceArc(*d, lnDiffusionR + std::log(1.0 - kMovedShare), 2.0 * end[yo + 1], c.ln);

@@ -1847,7 +1847,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(CR)(QR) seed 235476 under modulus weighting, 3.7 % above: the (CR)
 //    arc on 39 ohm at 4.3e-4 s (81 % off) a decade slower than the (QR)
 //    arc's 2604 ohm; the minimum holds it on 24 ohm at 0.039 s, which a
-//    tenth of the two arcs' resistance there did not lead to.
+//    tenth of the two arcs' resistance there did not lead to;
+//  - R(RC)(C(RO)) seed 234022 under unity weighting, 2.2 % above: the
+//    circuit's own reading, the C(RO) arc's resistor on 1.1 ohm (89 % off)
+//    at 0.1 s beside its diffusion's 5.2 ohm at B^2 = 3.3 s; the minimum is
+//    the ring the other way round, the (RC) arc on the diffusion's feature
+//    and the diffusion at the C(RO) arc's time constant.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2059,6 +2064,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 228382, 0},
         {"R(RC)(C(RO))", "", 226714, 1},
         {"R(CR)(QR)", "", 235476, 1},
+        {"R(RC)(C(RO))", "", 234022, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
