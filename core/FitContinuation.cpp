@@ -1375,7 +1375,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                             ContinuationStart c = InARing(*m, *d, yo, end, true);
                             c.ln[yo + 1] = ClampedLog(std::exp(0.5 * LnTimeConstant(*m, end)));
                             c.ln[yo] = ClampedLog(std::exp(c.ln[yo + 1] - end[m->resistor]));
-                            c.what += ", its time at the arc of parameter " + std::to_string(m->capacitive) + "'s";
+                            c.what += ", its time at the time constant of the arc of parameter " +
+                                      std::to_string(m->capacitive);
                             later.push_back(c);
                         }
                         if (end[m->resistor] < lnDiffusionR - std::log(3.0)) {
@@ -1858,7 +1859,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         const double lnTauM = LnTimeConstant(*m, end);
                         const bool slower = lnTauM > lnTauO;
                         ContinuationStart c{"the arc of parameter " + std::to_string(m->capacitive) + " a decade " +
-                                                (slower ? "slower" : "faster") + " than its place, its resistance kept",
+                                                (slower ? "slower" : "faster") + " than its own place, its resistance kept",
                                             end};
                         PlaceArc(*m, end[m->resistor], lnTauM + (slower ? kLn10 : -kLn10), c.ln);
                         c.anotherForm = true;
