@@ -473,10 +473,22 @@ ContinuationStart GeometricArcToTheSeriesResistor(const CodeArc& g, const CodeAr
     if (onTheSlope.exponent) c.ln[onTheSlope.exponent] = std::log(kPlainExponent);
     if (decadesShorter > 0) {
         PlaceArc(onTheSlope, LnSlopeModulus(end[yo], omegaMin), -std::log(omegaMin), c.ln);
-        c.ln[yo + 1] = end[yo + 1] - 0.5 * decadesShorter * kLn10;
+        // A time that ran on, more than two decades beyond the lowest
+        // frequency's, is shortened from a decade beyond it: the end is a
+        // plain slope there, and a decade or two off such a time it still
+        // is. A geometric-capacitance end under unity weighting with the
+        // series resistor at 4e-5 ohm and B at 1.7e8 lay 2.1 % above a
+        // minimum that holds the diffusion at B^2 = 4 s, the (RC) arc on
+        // 10 ohm at 31 s and the geometric arc's 1.2 ohm in series; with
+        // the time at the lowest frequency's or a decade shorter, this start
+        // leads there.
+        const double lnBack = LnBADecadeBeyond(omegaMin);
+        const bool ranOn = end[yo + 1] > lnBack + 0.5 * kLn10;
+        c.ln[yo + 1] = (ranOn ? lnBack : end[yo + 1]) - 0.5 * decadesShorter * kLn10;
         c.what += ", the arc of parameter " + std::to_string(onTheSlope.capacitive) +
                   " on the slope at the lowest frequency, the time of parameter " + std::to_string(yo + 1) +
-                  (decadesShorter == 1 ? " a decade shorter" : " two decades shorter");
+                  (decadesShorter == 1 ? " a decade shorter" : " two decades shorter") +
+                  (ranOn ? " than a decade beyond the lowest frequency's" : "");
     } else {
         // The slope's modulus at the lowest frequency as a capacitance's,
         // C = Yo / sqrt(omega).
@@ -568,22 +580,27 @@ double DiffusionModulus(double yo, double b, double omega) {
 // led back to the end; with the resistor and the diffusion's modulus at
 // that time constant, to the minimum). yoX and yoY are the diffusions the
 // arcs' groups hold (0 for none). Null where neither holds one.
+// Arc d of start c kept at its time constant, its capacitance that of its
+// resistor and the diffusion of parameter yo (in d's group) together there.
+// False, c unchanged, where that modulus is not finite.
+bool PlaceBesideItsDiffusion(const CodeArc& d, int yo, ContinuationStart& c) {
+    const double lnTau = LnTimeConstant(d, c.ln);
+    const double resistance =
+        std::exp(c.ln[d.resistor]) + DiffusionModulus(std::exp(c.ln[yo]), std::exp(c.ln[yo + 1]), std::exp(-lnTau));
+    if (!std::isfinite(resistance)) return false;
+    c.ln[d.capacitive] = ExponentOf(d, c.ln) * lnTau - std::log(resistance);
+    c.what += ", the arc of parameter " + std::to_string(d.capacitive) + " with its diffusion";
+    return true;
+}
+
 std::optional<ContinuationStart> ExchangedBesideTheirDiffusions(const CodeArc& x, int yoX, const CodeArc& y, int yoY,
                                                                  const ParamArray<double>& end) {
     if (!yoX && !yoY) return std::nullopt;
     const std::pair<const CodeArc*, int> held[] = {{&x, yoX}, {&y, yoY}};
     ContinuationStart c = Exchanged(x, y, end);
     bool placed = false;
-    for (const auto& [d, yo] : held) {
-        if (!yo) continue;
-        const double lnTau = LnTimeConstant(*d, c.ln);
-        const double resistance =
-            std::exp(c.ln[d->resistor]) + DiffusionModulus(std::exp(c.ln[yo]), std::exp(c.ln[yo + 1]), std::exp(-lnTau));
-        if (!std::isfinite(resistance)) continue;
-        c.ln[d->capacitive] = ExponentOf(*d, c.ln) * lnTau - std::log(resistance);
-        c.what += ", the arc of parameter " + std::to_string(d->capacitive) + " with its diffusion";
-        placed = true;
-    }
+    for (const auto& [d, yo] : held)
+        if (yo && PlaceBesideItsDiffusion(*d, yo, c)) placed = true;
     c.anotherForm = true;
     if (!placed) return std::nullopt;
     return c;
@@ -1208,16 +1225,28 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // there (so does that arc with a tenth of its own resistance
                 // anywhere from 1e-5 to 0.03 s).
                 // Another form of the exchange: it takes no other start's
-                // turn.
+                // turn. And where the diffusion there is large enough to
+                // move the arc's place by more than a factor of two, that
+                // arc placed beside it as well: an R(RC)(C(RO)) end under
+                // unity weighting with the (RC) arc on 7.5 ohm at 0.011 s
+                // and the C(RO) arc on 0.16 ohm (370 % off) at 3.8e-6 s
+                // beside a diffusion of 65 ohm (9 ohm at 0.011 s) lay 23 %
+                // above the circuit's own reading, the C(RO) arc on 12 ohm
+                // at 5.2e-3 s; from the arc placed by its resistor alone the
+                // descent led back to the end, beside its diffusion there.
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (diffusionOf(d) && !diffusionOf(m) &&
                         end[d->resistor] < end[m->resistor] + std::log(kMovedShare)) {
                         const double lnTauM = LnTimeConstant(*m, end);
-                        starts.push_back(SharedApart("the arc of parameter " + std::to_string(d->capacitive) +
-                                                         " in the place of the arc of parameter " +
-                                                         std::to_string(m->capacitive) + ", that arc a decade faster",
-                                                     *m, lnTauM - kLn10, *d, lnTauM, end));
-                        starts.back().anotherForm = true;
+                        ContinuationStart shared =
+                            SharedApart("the arc of parameter " + std::to_string(d->capacitive) +
+                                            " in the place of the arc of parameter " + std::to_string(m->capacitive) +
+                                            ", that arc a decade faster",
+                                        *m, lnTauM - kLn10, *d, lnTauM, end);
+                        shared.anotherForm = true;
+                        starts.push_back(shared);
+                        if (PlaceBesideItsDiffusion(*d, diffusionOf(d), shared) && FarFrom(shared, starts.back(), kLn2))
+                            starts.push_back(shared);
                     }
                 // An arc above the highest frequency beside one whose group
                 // holds a diffusion: the minimum can hold the onset at the
@@ -1534,20 +1563,36 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // faster than the diffusion, as at the minima of
                 // measured-like spectra, it would there only add to what the
                 // end of a run costs.
+                // And where d's resistor is loose, d placed at its new time
+                // constant by that resistor and the moved diffusion together
+                // (as the exchange beside the diffusions places it), where
+                // that lands far from the resistor's own place: an
+                // R(RC)(C(RO)) end under unity weighting with the (RC) arc
+                // on 226 ohm at 0.47 s, the C(RO) arc's resistor on 0.39 ohm
+                // (loose) at 4.6e-5 s and its diffusion on 11 ohm at
+                // B^2 = 0.12 s lay 4.9 % above the ring's minimum. The ring
+                // gave the C(RO) arc a capacitance 4.5 times what its 11
+                // ohm and the diffusion's 38 ohm at 0.04 s ask, and the
+                // descent settled 17 % above the end; placed with the
+                // diffusion, it leads to the minimum.
                 auto ringsInTheirOwnForm = [&](bool slowerThanTheDiffusion) {
                     for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)}) {
                         const int yo = diffusionOf(d);
                         if (!yo || !diffusionTimeMeasured(end[yo + 1]) ||
                             (LnTimeConstant(*m, end) > 2.0 * end[yo + 1]) != slowerThanTheDiffusion)
                             continue;
-                        starts.push_back(InARing(*m, *d, yo, end, true));
+                        const ContinuationStart ring = InARing(*m, *d, yo, end, true);
+                        starts.push_back(ring);
                         if (RelativeErrorPercent(d->resistor, fit) > kLooseErrorPercent) {
-                            ContinuationStart c = starts.back();
+                            ContinuationStart c = ring;
                             const double total = std::exp(end[m->resistor]) + std::exp(end[d->resistor]);
                             PlaceArc(*m, std::log(kMovedShare * total), LnTimeConstant(*d, end), c.ln);
                             c.what += ", the arc of parameter " + std::to_string(m->capacitive) +
                                       " on a tenth of the two arcs' resistance";
                             starts.push_back(c);
+                            ContinuationStart beside = ring;
+                            if (PlaceBesideItsDiffusion(*d, yo, beside) && FarFrom(beside, ring, kLn2))
+                                starts.push_back(beside);
                         }
                     }
                 };

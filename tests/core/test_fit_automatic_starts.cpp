@@ -1852,7 +1852,24 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    circuit's own reading, the C(RO) arc's resistor on 1.1 ohm (89 % off)
 //    at 0.1 s beside its diffusion's 5.2 ohm at B^2 = 3.3 s; the minimum is
 //    the ring the other way round, the (RC) arc on the diffusion's feature
-//    and the diffusion at the C(RO) arc's time constant.
+//    and the diffusion at the C(RO) arc's time constant;
+//  - R(RC)(C(RO)) seed 230998 under unity weighting, 4.9 % above: the (RC)
+//    arc on 226 ohm at 0.47 s, the C(RO) arc's resistor on 0.39 ohm (loose)
+//    at 4.6e-5 s beside a diffusion of 11 ohm at B^2 = 0.12 s; the minimum
+//    is the ring with the C(RO) arc on the diffusion's feature, which the
+//    ring reaches only with that arc placed beside the diffusion it takes;
+//  - geometric capacitance seed 233823 under unity weighting, 2.1 % above:
+//    the series resistor at 4e-5 ohm, the C(RO) arc at the top of the
+//    spectrum beside a diffusion whose B ran on to 1.7e8; the minimum holds
+//    the diffusion at B^2 = 4 s and the (RC) arc on the slow tail, which the
+//    geometric arc's resistance in series leads to only with the time
+//    shortened from near the spectrum rather than from where it ran;
+//  - R(RC)(C(RO)) seed 238938 under unity weighting, 23 % above: the (RC)
+//    arc on 7.5 ohm at 0.011 s, the C(RO) arc on 0.16 ohm (370 % off) at
+//    3.8e-6 s beside a diffusion of 65 ohm; the minimum, the circuit's own
+//    reading, is reached from the C(RO) arc in the (RC) arc's place only
+//    when placed beside that diffusion, and the small fit's share ended the
+//    starts before any other start that leads there.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2065,6 +2082,9 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 226714, 1},
         {"R(CR)(QR)", "", 235476, 1},
         {"R(RC)(C(RO))", "", 234022, 0},
+        {"R(RC)(C(RO))", "", 230998, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 233823, 0},
+        {"R(RC)(C(RO))", "", 238938, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
