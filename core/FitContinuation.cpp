@@ -1969,6 +1969,25 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     if (!misfit && Exchangeable(par, x, y)) {
                         later.push_back(ExchangedAndMoved(x, y, *o, 2.0, end));
                         later.back().anotherForm = true;
+                        // Where m's resistance is loose and the slow tail
+                        // lies further still, that arc a decade faster than
+                        // the lowest frequency too: an R(RC)(C(RO)) end
+                        // under modulus weighting with the C(RO) arc on
+                        // 0.39 ohm (82 % off) at 3.8e-4 s beside the (RC)
+                        // arc's 25 ohm at 5e-5 s lay 3.8 % above a minimum
+                        // that holds the C(RO) arc on the large feature and
+                        // the (RC) arc on 0.31 ohm at 5.5 s. Two decades
+                        // slower led back; from 0.16 s to 16 s, there.
+                        const double lnTauSlow = -std::log(omegaMin) - kLn10;
+                        if (errorPercent > kLooseErrorPercent && omegaMin > 0.0 &&
+                            lnTauSlow > LnTimeConstant(*m, end) + 3.0 * kLn10) {
+                            ContinuationStart c = Exchanged(x, y, end);
+                            PlaceArc(*o, c.ln[o->resistor], lnTauSlow, c.ln);
+                            c.what += ", the arc of parameter " + std::to_string(o->capacitive) +
+                                      " a decade faster than the lowest frequency";
+                            c.anotherForm = true;
+                            later.push_back(c);
+                        }
                     }
                 }
             // Two constant-phase arcs of one kind one to three decades apart:
@@ -2205,6 +2224,22 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                     (decades > 0 ? "longer" : "shorter"),
                                 end};
             c.ln[b] = ClampedLog(std::exp(end[b] + decades * kLn10));
+            starts.push_back(c);
+        }
+        // Where B is loose, the diffusion beyond the lowest frequency may
+        // hold a small resistance B/Yo on the slow tail rather than a
+        // slope, and B a decade shorter with Yo kept takes nine tenths of
+        // it away. An R(RC)(C(RO)) end under unity weighting with the
+        // diffusion on 1.1 ohm at B^2 = 130 s (B 290 % off) lay 3.7 %
+        // above a minimum that holds it on 1.3 ohm at 2 s; B shorter led
+        // back to the end, the diffusion's time a decade or two quicker
+        // with its resistance kept leads there. Another form, in that
+        // start's turn.
+        if (omegaMin > 0.0 && !par.Fixed[yo] && 2.0 * end[b] >= -std::log(omegaMin) &&
+            RelativeErrorPercent(b, fit) > kLooseErrorPercent) {
+            ContinuationStart c{"the diffusion of parameter " + std::to_string(yo) + " a decade quicker", end};
+            MoveDiffusionTime(yo, -1.0, c.ln);
+            c.anotherForm = true;
             starts.push_back(c);
         }
         // A diffusion whose time lies within the measured frequencies has

@@ -1869,7 +1869,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    3.8e-6 s beside a diffusion of 65 ohm; the minimum, the circuit's own
 //    reading, is reached from the C(RO) arc in the (RC) arc's place only
 //    when placed beside that diffusion, and the small fit's share ended the
-//    starts before any other start that leads there.
+//    starts before any other start that leads there;
+//  - R(RC)(C(RO)) seed 239803 under unity weighting, 3.7 % above: the
+//    diffusion on 1.1 ohm at B^2 = 130 s (B 290 % off) after its time ran
+//    on and was brought back; the minimum holds it on 1.3 ohm at 2 s, which
+//    B shorter with Yo kept did not lead to;
+//  - R(RC)(C(RO)) seed 240544 under modulus weighting, 3.8 % above: the
+//    C(RO) arc on 0.39 ohm (82 % off) at 3.8e-4 s beside the (RC) arc's
+//    25 ohm at 5e-5 s; the minimum exchanges them and holds the (RC) arc on
+//    0.31 ohm at 5.5 s, further than the exchange's moves reach.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2085,6 +2093,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 230998, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 233823, 0},
         {"R(RC)(C(RO))", "", 238938, 0},
+        {"R(RC)(C(RO))", "", 239803, 0},
+        {"R(RC)(C(RO))", "", 240544, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
