@@ -2226,17 +2226,19 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             c.ln[b] = ClampedLog(std::exp(end[b] + decades * kLn10));
             starts.push_back(c);
         }
-        // Where B is loose, the diffusion beyond the lowest frequency may
-        // hold a small resistance B/Yo on the slow tail rather than a
-        // slope, and B a decade shorter with Yo kept takes nine tenths of
-        // it away. An R(RC)(C(RO)) end under unity weighting with the
-        // diffusion on 1.1 ohm at B^2 = 130 s (B 290 % off) lay 3.7 %
-        // above a minimum that holds it on 1.3 ohm at 2 s; B shorter led
-        // back to the end, the diffusion's time a decade or two quicker
-        // with its resistance kept leads there. Another form, in that
-        // start's turn.
+        // Where B and Yo are both loose, the diffusion beyond the lowest
+        // frequency may hold a small resistance B/Yo on the slow tail
+        // rather than a slope, and B a decade shorter with Yo kept takes
+        // nine tenths of it away. An R(RC)(C(RO)) end under unity
+        // weighting with the diffusion on 1.1 ohm at B^2 = 130 s (B 290 %
+        // off, Yo 49 %) lay 3.7 % above a minimum that holds it on 1.3 ohm
+        // at 2 s; B shorter led back to the end, the diffusion's time a
+        // decade or two quicker with its resistance kept leads there.
+        // Another form, in that start's turn. Where Yo is held, the slope
+        // is: with B loose alone, the form cost the long-diffusion fits
+        // 0.4 % more evaluations, with Yo loose as well under 0.03 %.
         if (omegaMin > 0.0 && !par.Fixed[yo] && 2.0 * end[b] >= -std::log(omegaMin) &&
-            RelativeErrorPercent(b, fit) > kLooseErrorPercent) {
+            RelativeErrorPercent(b, fit) > kLooseErrorPercent && RelativeErrorPercent(yo, fit) > kLooseErrorPercent) {
             ContinuationStart c{"the diffusion of parameter " + std::to_string(yo) + " a decade quicker", end};
             MoveDiffusionTime(yo, -1.0, c.ln);
             c.anotherForm = true;
