@@ -1183,6 +1183,26 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 std::fabs(LnTimeConstant(x, end) - LnTimeConstant(y, end)) < (alike ? kOneTimeConstant : kLn10);
             const CodeArc& plainer = LessSpread(x, y, end);
             const CodeArc& spread = &plainer == &x ? y : x;
+            // Arc m, the smaller, slower than o with a resistance the data
+            // hardly determine, at the slow edge: it may sit on the slow
+            // tail's noise while the minimum holds it on the other side of
+            // o (see the arcs away from each other below).
+            auto looseOnTheSlowEdge = [&](const CodeArc& m, const CodeArc& o) {
+                return degenerate.empty() && ArcFree(par, x) && ArcFree(par, y) && !atOnePlace && omegaMin > 0.0 &&
+                       end[m.resistor] < end[o.resistor] &&
+                       RelativeErrorPercent(m.resistor, fit) > kLooseErrorPercent &&
+                       LnTimeConstant(m, end) > -std::log(omegaMin) - kSlowEdge &&
+                       LnTimeConstant(o, end) < LnTimeConstant(m, end);
+            };
+            auto beyondTheOther = [&](const CodeArc& m, const CodeArc& o, double decades) {
+                const double lnTauO = LnTimeConstant(o, end);
+                ContinuationStart c = SharedApart("the arc of parameter " + std::to_string(m.capacitive) +
+                                                      " a decade " + (decades > 0 ? "slower" : "faster") +
+                                                      " than the arc of parameter " + std::to_string(o.capacitive),
+                                                  m, lnTauO + decades * kLn10, o, lnTauO, end);
+                c.anotherForm = true;
+                return c;
+            };
             if (Exchangeable(par, x, y)) {
                 // The diffusion each arc's groups hold (0 for none).
                 const int yoX = OpenDiffusionOf(x, groups, par), yoY = OpenDiffusionOf(y, groups, par);
@@ -1211,6 +1231,15 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     ExchangedBesideTheirDiffusions(x, yoX, y, yoY, end);
                 const bool besideFarOff = beside && FarFrom(*beside, starts.back(), kLn2);
                 if (besideFarOff) starts.push_back(*beside);
+                // A loose arc at the slow edge a decade beyond the other, in
+                // the exchange's turn: a long-diffusion end under unity
+                // weighting with the (RC) arc on 4.4 ohm (51 % off) at 6 s
+                // beside the C(RO) arc's 90 ohm at 3e-4 s lay 2.6 % above a
+                // minimum that holds it on 1.3 ohm at 2e-5 s; among the
+                // later starts, a small fit's share ended the starts before
+                // it.
+                for (const auto& [m, o] : {std::pair(&x, &y), std::pair(&y, &x)})
+                    if (looseOnTheSlowEdge(*m, *o)) starts.push_back(beyondTheOther(*m, *o, -1.0));
                 // An arc whose group holds a diffusion, left small beside
                 // an arc that took the large feature: exchanged, the other
                 // arc gets that small resistance, and the descent shorts it.
@@ -1885,14 +1914,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     const bool loose = errorPercent > kLooseErrorPercent ||
                                        RelativeErrorPercent(m->capacitive, fit) > kLooseErrorPercent;
                     if (loose) {
-                        for (double decades : {1.0, -1.0}) {
-                            later.push_back(SharedApart("the arc of parameter " + std::to_string(m->capacitive) +
-                                                            " a decade " + (decades > 0 ? "slower" : "faster") +
-                                                            " than the arc of parameter " +
-                                                            std::to_string(o->capacitive),
-                                                        *m, lnTauO + decades * kLn10, *o, lnTauO, end));
-                            later.back().anotherForm = true;
-                        }
+                        for (double decades : {1.0, -1.0})
+                            if (!(decades < 0.0 && Exchangeable(par, x, y) && looseOnTheSlowEdge(*m, *o)))
+                                later.push_back(beyondTheOther(*m, *o, decades));
                         // Or a decade further from the other arc than it
                         // lies, its resistance kept: an R(CR)(QR) end under
                         // modulus weighting with the (CR) arc on 39 ohm at

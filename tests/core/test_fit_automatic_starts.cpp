@@ -1877,7 +1877,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(RC)(C(RO)) seed 240544 under modulus weighting, 3.8 % above: the
 //    C(RO) arc on 0.39 ohm (82 % off) at 3.8e-4 s beside the (RC) arc's
 //    25 ohm at 5e-5 s; the minimum exchanges them and holds the (RC) arc on
-//    0.31 ohm at 5.5 s, further than the exchange's moves reach.
+//    0.31 ohm at 5.5 s, further than the exchange's moves reach;
+//  - long diffusion seed 243030 under unity weighting, 2.6 % above: the
+//    (RC) arc on 4.4 ohm (51 % off) at 6 s on the slow tail beside the
+//    C(RO) arc's 90 ohm at 3e-4 s; the minimum holds it on 1.3 ohm a decade
+//    faster than the C(RO) arc, a start the small fit's share had not
+//    reached.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2095,6 +2100,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 238938, 0},
         {"R(RC)(C(RO))", "", 239803, 0},
         {"R(RC)(C(RO))", "", 240544, 1},
+        {"R(RC)(C(RO))", "long diffusion", 243030, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
