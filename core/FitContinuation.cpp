@@ -473,17 +473,20 @@ ContinuationStart GeometricArcToTheSeriesResistor(const CodeArc& g, const CodeAr
     if (onTheSlope.exponent) c.ln[onTheSlope.exponent] = std::log(kPlainExponent);
     if (decadesShorter > 0) {
         PlaceArc(onTheSlope, LnSlopeModulus(end[yo], omegaMin), -std::log(omegaMin), c.ln);
-        // A time that ran on, more than two decades beyond the lowest
-        // frequency's, is shortened from a decade beyond it: the end is a
-        // plain slope there, and a decade or two off such a time it still
-        // is. A geometric-capacitance end under unity weighting with the
-        // series resistor at 4e-5 ohm and B at 1.7e8 lay 2.1 % above a
-        // minimum that holds the diffusion at B^2 = 4 s, the (RC) arc on
-        // 10 ohm at 31 s and the geometric arc's 1.2 ohm in series; with
-        // the time at the lowest frequency's or a decade shorter, this start
-        // leads there.
+        // A time that ran on so far that even two decades shorter it lies
+        // more than two decades beyond the lowest frequency's is shortened
+        // from a decade beyond it: the end is a plain slope there, and so it
+        // stays a decade or two off. A geometric-capacitance end under
+        // unity weighting with the series resistor at 4e-5 ohm and B at
+        // 1.7e8 lay 2.1 % above a minimum that holds the diffusion at
+        // B^2 = 4 s, the (RC) arc on 10 ohm at 31 s and the geometric arc's
+        // 1.2 ohm in series; with the time at the lowest frequency's or a
+        // decade shorter, this start leads there. Counted so where an end's
+        // B^2 lay at 1e4 s, three decades beyond, the start led 9 % above
+        // that end, where two decades shorter than its own time had led
+        // 0.25 % below it.
         const double lnBack = LnBADecadeBeyond(omegaMin);
-        const bool ranOn = end[yo + 1] > lnBack + 0.5 * kLn10;
+        const bool ranOn = end[yo + 1] - kLn10 > lnBack + 0.5 * kLn10;
         c.ln[yo + 1] = (ranOn ? lnBack : end[yo + 1]) - 0.5 * decadesShorter * kLn10;
         c.what += ", the arc of parameter " + std::to_string(onTheSlope.capacitive) +
                   " on the slope at the lowest frequency, the time of parameter " + std::to_string(yo + 1) +
