@@ -1907,6 +1907,10 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     const double errorPercent = RelativeErrorPercent(m->resistor, fit);
                     if (!(end[m->resistor] < end[o->resistor]) || !(errorPercent > kInsideErrorPercent)) continue;
                     const double lnTauO = LnTimeConstant(*o, end);
+                    // A decade faster than the lowest frequency: the slow
+                    // tail, where an arc can still shape the spectrum (read
+                    // only where the spectrum has a lowest frequency).
+                    const double lnTauSlow = -std::log(omegaMin) - kLn10;
                     // The arc's capacitance off as well tells that its time
                     // constant is as loose: an R(CR)(CR) end under unity
                     // weighting with the smaller arc on 4.6 ohm at 0.1 s
@@ -1949,7 +1953,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     // decade beside the other arc does not. Once per arc,
                     // beside however many others it is the smaller of.
                     if (errorPercent > kLooseErrorPercent && omegaMin > 0.0) {
-                        const double lnTauSlow = -std::log(omegaMin) - kLn10;
                         ContinuationStart c{"the arc of parameter " + std::to_string(m->capacitive) +
                                                 " a decade faster than the lowest frequency",
                                             end};
@@ -2005,7 +2008,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         // that holds the C(RO) arc on the large feature and
                         // the (RC) arc on 0.31 ohm at 5.5 s. Two decades
                         // slower led back; from 0.16 s to 16 s, there.
-                        const double lnTauSlow = -std::log(omegaMin) - kLn10;
                         if (errorPercent > kLooseErrorPercent && omegaMin > 0.0 &&
                             lnTauSlow > LnTimeConstant(*m, end) + 3.0 * kLn10) {
                             ContinuationStart c = Exchanged(x, y, end);
