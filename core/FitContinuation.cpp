@@ -2110,44 +2110,44 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 const CodeArc& smaller = end[x.resistor] < end[y.resistor] ? x : y;
                 const CodeArc& larger = &smaller == &x ? y : x;
                 if (RelativeErrorPercent(smaller.resistor, fit) > kLooseErrorPercent) {
-                    for (const auto& [m, o] : {std::pair(&smaller, &larger), std::pair(&larger, &smaller)})
-                        for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
-                            // The larger arc's moves slower come in the
-                            // smaller's turn, below.
-                            if (m == &larger && decades > 0.0) continue;
-                            starts.push_back(seriesBack(MovedApart(*m, *o, decades, LnTimeConstant(*o, end), end)));
-                            // The small arc slower, with a loose diffusion's
-                            // time shorter: a geometric-capacitance end under
-                            // unity weighting with the (RC) arc on 58 ohm at
-                            // 6e-4 s and the C(RO) arc on 23 ohm (500 % off)
-                            // at 4e-4 s sharing one feature, B at 23 (260 %
-                            // off), lay 5.5 % above the minimum, which holds
-                            // the feature in the (RC) arc, the C(RO) arc on
-                            // 3 ohm at 0.045 s and B at 9. The moves a decade
-                            // or two slower led back with B kept, and with B
-                            // a decade shorter to the minimum.
-                            if (m == &smaller && decades > 0.0) {
-                                WithEachLooseTimeShorter(starts.back(), groups, par, fit, starts);
-                                // Two arcs at one place moved apart differ
-                                // mostly in which of them keeps the feature:
-                                // the larger's move slower, the smaller
-                                // taking the feature, is another form of the
-                                // smaller's. A geometric-capacitance end
-                                // under unity weighting with the (RC) arc on
-                                // 66 ohm at 0.013 s and the C(RO) arc on
-                                // 17 ohm (71 % off) at 7.9e-3 s sharing one
-                                // feature lay 3.6 % above the minimum, which
-                                // holds the feature in the C(RO) arc and the
-                                // (RC) arc on 3.6 ohm at 6 s; the (RC) arc's
-                                // move two decades slower leads there, and
-                                // in its own turn, after the moves faster,
-                                // the share of the run had ended the starts
-                                // before it.
-                                starts.push_back(
-                                    seriesBack(MovedApart(larger, smaller, decades, LnTimeConstant(smaller, end), end)));
-                                starts.back().anotherForm = true;
-                            }
-                        }
+                    for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
+                        starts.push_back(
+                            seriesBack(MovedApart(smaller, larger, decades, LnTimeConstant(larger, end), end)));
+                        // The small arc slower, with a loose diffusion's time
+                        // shorter: a geometric-capacitance end under unity
+                        // weighting with the (RC) arc on 58 ohm at 6e-4 s and
+                        // the C(RO) arc on 23 ohm (500 % off) at 4e-4 s
+                        // sharing one feature, B at 23 (260 % off), lay 5.5 %
+                        // above the minimum, which holds the feature in the
+                        // (RC) arc, the C(RO) arc on 3 ohm at 0.045 s and B
+                        // at 9. The moves a decade or two slower led back
+                        // with B kept, and with B a decade shorter to the
+                        // minimum.
+                        if (decades > 0.0) WithEachLooseTimeShorter(starts.back(), groups, par, fit, starts);
+                        // Two arcs at one place moved apart differ mostly in
+                        // which of them keeps the feature: the larger's move,
+                        // the smaller taking the feature at its own place, is
+                        // another form of the smaller's move the same way,
+                        // and the larger's moves take no turns of their own.
+                        // A geometric-capacitance end under unity weighting
+                        // with the (RC) arc on 66 ohm at 0.013 s and the
+                        // C(RO) arc on 17 ohm (71 % off) at 7.9e-3 s sharing
+                        // one feature lay 3.6 % above the minimum, which
+                        // holds the feature in the C(RO) arc and the (RC) arc
+                        // on 3.6 ohm at 6 s; the (RC) arc's move two decades
+                        // slower leads there. Another, with the (RC) arc on
+                        // 46 ohm at 0.012 s and the C(RO) arc on 4.8 ohm
+                        // (260 % off) at 0.015 s, lay 20 % above the minimum,
+                        // which holds the feature in the C(RO) arc and the
+                        // (RC) arc on 3.9 ohm above the highest frequency;
+                        // the (RC) arc's move two decades faster leads there.
+                        // In their own turns, after the smaller's moves, the
+                        // share of those small fits had ended the starts
+                        // before them.
+                        starts.push_back(
+                            seriesBack(MovedApart(larger, smaller, decades, LnTimeConstant(smaller, end), end)));
+                        starts.back().anotherForm = true;
+                    }
                 } else {
                     for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
                         starts.push_back(seriesBack(MovedApart(x, y, decades, LnTimeConstant(y, end), end)));

@@ -1882,7 +1882,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    (RC) arc on 4.4 ohm (51 % off) at 6 s on the slow tail beside the
 //    C(RO) arc's 90 ohm at 3e-4 s; the minimum holds it on 1.3 ohm a decade
 //    faster than the C(RO) arc, a start the small fit's share had not
-//    reached.
+//    reached;
+//  - geometric capacitance seed 251888 under unity weighting, 20 % above:
+//    the (RC) arc on 46 ohm and the C(RO) arc on 4.8 ohm (260 % off) sharing
+//    one feature at 0.012 s; the minimum holds the feature in the C(RO) arc
+//    and the (RC) arc on 3.9 ohm above the highest frequency, which the
+//    (RC) arc's move two decades faster leads to, and the small fit's share
+//    had ended the starts before that move's turn.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2101,6 +2107,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 239803, 0},
         {"R(RC)(C(RO))", "", 240544, 1},
         {"R(RC)(C(RO))", "long diffusion", 243030, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 251888, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
