@@ -2580,6 +2580,32 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 starts.push_back(
                     AboveTheHighestFrequency(a, collapsed(a) ? shapingResistance(a) : end[a.resistor], omegaMax, end));
     }
+    // A series resistor that left beside a nested arc above the highest
+    // frequency: that arc's resistor had taken the series resistance, and
+    // its capacitor the place of nothing measured. The resistance back in
+    // series, and the arc at the highest frequency on ten times it, so that
+    // it is not again told apart from the series resistor by a short
+    // descent alone. An R(C(R(QR))) end under modulus weighting with the
+    // series resistor at 1e-7 ohm and the C arc on 26 ohm at 4e-8 s, 1.5
+    // decades above the highest frequency, lay 4.9 times above the minimum,
+    // which holds 26 ohm in series and the C arc on 1160 ohm at 2.8e-5 s; the
+    // arc's resistance in series alone, or the arc brought back on it, led
+    // to the end again, and on 100 to 2000 ohm to the minimum.
+    if (omegaMax > 0.0 && seriesFree && std::find(degenerate.begin(), degenerate.end(), series) != degenerate.end()) {
+        for (const CodeArc& a : arcs) {
+            if (!ArcFree(par, a) || a.resistor == series || collapsed(a) ||
+                LnTimeConstant(a, end) > -std::log(omegaMax))
+                continue;
+            ContinuationStart c{"the resistance of the arc of parameter " + std::to_string(a.capacitive) +
+                                    " in parameter " + std::to_string(series) +
+                                    ", the arc at the highest frequency on ten times it",
+                                end};
+            c.ln[series] = end[a.resistor];
+            if (a.exponent) c.ln[a.exponent] = std::log(kPlainExponent);
+            PlaceArc(a, end[a.resistor] + kLn10, -std::log(omegaMax), c.ln);
+            starts.push_back(c);
+        }
+    }
     // An element that left the spectrum, alone at a value that shapes it.
     // An arc whose constant-phase exponent fell below one half is nearly a
     // resistance over much of the spectrum: it may have taken the place of

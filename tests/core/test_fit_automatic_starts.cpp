@@ -1888,7 +1888,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    one feature at 0.012 s; the minimum holds the feature in the C(RO) arc
 //    and the (RC) arc on 3.9 ohm above the highest frequency, which the
 //    (RC) arc's move two decades faster leads to, and the small fit's share
-//    had ended the starts before that move's turn.
+//    had ended the starts before that move's turn;
+//  - R(C(R(QR))) seed 263487 under modulus weighting, 4.9 times above: the
+//    series resistor at 1e-7 ohm, its resistance held by the C arc's
+//    resistor, that arc 1.5 decades above the highest frequency; the
+//    minimum holds 26 ohm in series and the C arc on 1160 ohm within the
+//    spectrum, and neither the resistance in series alone nor the arc
+//    brought back on it led there.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2108,6 +2114,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 240544, 1},
         {"R(RC)(C(RO))", "long diffusion", 243030, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 251888, 0},
+        {"R(C(R(QR)))", "", 263487, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
