@@ -2580,9 +2580,10 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 starts.push_back(
                     AboveTheHighestFrequency(a, collapsed(a) ? shapingResistance(a) : end[a.resistor], omegaMax, end));
     }
-    // A series resistor that left beside a nested arc above the highest
-    // frequency: that arc's resistor had taken the series resistance, and
-    // its capacitor the place of nothing measured. The resistance back in
+    // A series resistor that left beside an arc above the highest frequency
+    // that holds another arc: that arc's resistor, in series with the arc
+    // it holds, had taken the series resistance, and its capacitor the
+    // place of nothing measured. The resistance back in
     // series, and the arc at the highest frequency on ten times it, so that
     // it is not again told apart from the series resistor by a short
     // descent alone. An R(C(R(QR))) end under modulus weighting with the
@@ -2590,10 +2591,19 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // decades above the highest frequency, lay 4.9 times above the minimum,
     // which holds 26 ohm in series and the C arc on 1160 ohm at 2.8e-5 s; the
     // arc's resistance in series alone, or the arc brought back on it, led
-    // to the end again, and on 100 to 2000 ohm to the minimum.
+    // to the end again, and on 100 to 2000 ohm to the minimum. Only for an
+    // arc that holds another: beside a series resistor at nothing, a plain
+    // arc above the highest frequency is often where the minimum holds it
+    // (a geometric capacitance), and there the start cost 0.13 % more
+    // evaluations and rescued nothing.
     if (omegaMax > 0.0 && seriesFree && std::find(degenerate.begin(), degenerate.end(), series) != degenerate.end()) {
         for (const CodeArc& a : arcs) {
-            if (!ArcFree(par, a) || a.resistor == series || collapsed(a) ||
+            const bool holdsAnArc = std::any_of(arcs.begin(), arcs.end(), [&](const CodeArc& o) {
+                for (size_t g = o.parent; g != 0; g = groups[g].parent)
+                    if (g == a.group) return true;
+                return false;
+            });
+            if (!holdsAnArc || !ArcFree(par, a) || a.resistor == series || collapsed(a) ||
                 LnTimeConstant(a, end) > -std::log(omegaMax))
                 continue;
             ContinuationStart c{"the resistance of the arc of parameter " + std::to_string(a.capacitive) +
