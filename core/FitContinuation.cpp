@@ -2583,10 +2583,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // A series resistor that left beside an arc above the highest frequency
     // that holds another arc: that arc's resistor, in series with the arc
     // it holds, had taken the series resistance, and its capacitor the
-    // place of nothing measured. The resistance back in
-    // series, and the arc at the highest frequency on ten times it, so that
-    // it is not again told apart from the series resistor by a short
-    // descent alone. An R(C(R(QR))) end under modulus weighting with the
+    // place of nothing measured. The resistance back in series, and the arc
+    // at the highest frequency on ten times it: on the same resistance a
+    // short descent hands it back to the series resistor. An R(C(R(QR))) end under modulus weighting with the
     // series resistor at 1e-7 ohm and the C arc on 26 ohm at 4e-8 s, 1.5
     // decades above the highest frequency, lay 4.9 times above the minimum,
     // which holds 26 ohm in series and the C arc on 1160 ohm at 2.8e-5 s; the
