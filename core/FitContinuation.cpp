@@ -2585,13 +2585,13 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // it holds, had taken the series resistance, and its capacitor the
     // place of nothing measured. The resistance back in series, and the arc
     // at the highest frequency on ten times it: on the same resistance a
-    // short descent hands it back to the series resistor. An R(C(R(QR))) end under modulus weighting with the
-    // series resistor at 1e-7 ohm and the C arc on 26 ohm at 4e-8 s, 1.5
-    // decades above the highest frequency, lay 4.9 times above the minimum,
-    // which holds 26 ohm in series and the C arc on 1160 ohm at 2.8e-5 s; the
-    // arc's resistance in series alone, or the arc brought back on it, led
-    // to the end again, and on 100 to 2000 ohm to the minimum. Only for an
-    // arc that holds another: beside a series resistor at nothing, a plain
+    // short descent hands it back to the series resistor. An R(C(R(QR)))
+    // end under modulus weighting with the series resistor at 1e-7 ohm and
+    // the C arc on 26 ohm at 4e-8 s, 1.5 decades above the highest
+    // frequency, lay 4.9 times above the minimum, which holds 26 ohm in
+    // series and the C arc on 1160 ohm at 2.8e-5 s; the arc's resistance in
+    // series alone, or the arc brought back on it, led to the end again, and
+    // on 100 to 2000 ohm to the minimum. Only for an arc that holds another: beside a series resistor at nothing, a plain
     // arc above the highest frequency is often where the minimum holds it
     // (a geometric capacitance), and there the start cost 0.13 % more
     // evaluations and rescued nothing.
