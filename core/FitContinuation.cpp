@@ -1187,14 +1187,13 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             const CodeArc& plainer = LessSpread(x, y, end);
             const CodeArc& spread = &plainer == &x ? y : x;
             // Arc m, the smaller, slower than o with a resistance the data
-            // hardly determine, at the slow edge: it may sit on the slow
-            // tail's noise while the minimum holds it on the other side of
-            // o (see the arcs away from each other below).
-            auto looseOnTheSlowEdge = [&](const CodeArc& m, const CodeArc& o) {
-                return degenerate.empty() && ArcFree(par, x) && ArcFree(par, y) && !atOnePlace && omegaMin > 0.0 &&
+            // hardly determine: it may sit on noise on o's slow side while
+            // the minimum holds it on the other side of o (see the arcs away
+            // from each other below).
+            auto looseAndSlower = [&](const CodeArc& m, const CodeArc& o) {
+                return degenerate.empty() && ArcFree(par, x) && ArcFree(par, y) && !atOnePlace &&
                        end[m.resistor] < end[o.resistor] &&
                        RelativeErrorPercent(m.resistor, fit) > kLooseErrorPercent &&
-                       LnTimeConstant(m, end) > -std::log(omegaMin) - kSlowEdge &&
                        LnTimeConstant(o, end) < LnTimeConstant(m, end);
             };
             auto beyondTheOther = [&](const CodeArc& m, const CodeArc& o, double decades) {
@@ -1234,15 +1233,19 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     ExchangedBesideTheirDiffusions(x, yoX, y, yoY, end);
                 const bool besideFarOff = beside && FarFrom(*beside, starts.back(), kLn2);
                 if (besideFarOff) starts.push_back(*beside);
-                // A loose arc at the slow edge a decade beyond the other, in
+                // A loose arc slower than the other a decade beyond it, in
                 // the exchange's turn: a long-diffusion end under unity
-                // weighting with the (RC) arc on 4.4 ohm (51 % off) at 6 s
-                // beside the C(RO) arc's 90 ohm at 3e-4 s lay 2.6 % above a
-                // minimum that holds it on 1.3 ohm at 2e-5 s; among the
-                // later starts, a small fit's share ended the starts before
-                // it.
+                // weighting with the (RC) arc on 4.4 ohm (51 % off) at 6 s,
+                // on the slow edge, beside the C(RO) arc's 90 ohm at 3e-4 s
+                // lay 2.6 % above a minimum that holds it on 1.3 ohm at
+                // 2e-5 s; among the later starts, a small fit's share ended
+                // the starts before it. So too where the loose arc lies
+                // within the spectrum: an R(RC)(C(RO)) end under unity
+                // weighting with the (RC) arc on 2.7 ohm (366 % off) at
+                // 0.33 s beside the C(RO) arc's 70 ohm at 9.8e-3 s lay 3.9 %
+                // above the minimum, which holds it on 1.6 ohm at 9e-5 s.
                 for (const auto& [m, o] : {std::pair(&x, &y), std::pair(&y, &x)})
-                    if (looseOnTheSlowEdge(*m, *o)) starts.push_back(beyondTheOther(*m, *o, -1.0));
+                    if (looseAndSlower(*m, *o)) starts.push_back(beyondTheOther(*m, *o, -1.0));
                 // An arc whose group holds a diffusion, left small beside
                 // an arc that took the large feature: exchanged, the other
                 // arc gets that small resistance, and the descent shorts it.
@@ -1922,7 +1925,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                        RelativeErrorPercent(m->capacitive, fit) > kLooseErrorPercent;
                     if (loose) {
                         for (double decades : {1.0, -1.0})
-                            if (!(decades < 0.0 && Exchangeable(par, x, y) && looseOnTheSlowEdge(*m, *o)))
+                            if (!(decades < 0.0 && Exchangeable(par, x, y) && looseAndSlower(*m, *o)))
                                 later.push_back(beyondTheOther(*m, *o, decades));
                         // Or a decade further from the other arc than it
                         // lies, its resistance kept: an R(CR)(QR) end under
@@ -2048,7 +2051,13 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // the minimum, which holds the slower arc on 88 ohm at 0.05 s
                 // (0.93). The resistance shared anew led back; that arc at
                 // 0.8, from its own place to a decade slower, leads there.
-                // Another form.
+                // Another form. Where the series resistor is gone as well,
+                // the spread arc had stood in for it too, and it comes back
+                // beside that arc: an R(QR)(QR) end under modulus weighting
+                // with the resistor at 1e-32 ohm and 84 ohm spread to 0.56
+                // at 4.5e-4 s lay 2 % above the minimum, which holds 0.86
+                // ohm in series and 45 ohm spread to 0.78. The resistor
+                // back alone, or the arc plain alone, led back to the end.
                 if (ExponentOf(spread, end) < kNearlyHalf &&
                     ExponentOf(plainer, end) - ExponentOf(spread, end) > kMuchLessSpread) {
                     ContinuationStart c{"the arc of parameter " + std::to_string(spread.capacitive) +
@@ -2058,6 +2067,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     PlaceArc(spread, end[spread.resistor], LnTimeConstant(spread, end), c.ln);
                     c.anotherForm = true;
                     later.push_back(c);
+                    if (seriesGone) later.push_back(seriesBack(c));
                 }
                 // Where the faster arc is the smaller and the plainer, the
                 // minimum can hold it inside the spread one, on its slow
@@ -2327,9 +2337,21 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // the starts above, which such an end has as well, the other Auto Setup
     // method's start values, then each such arc above the highest frequency
     // and at the feature the end misses most.
+    // With a loose diffusion time, the arc above comes with that time a
+    // decade shorter as another form: the arc had shared the slow tail with
+    // the diffusion, which then took it on its own. A geometric-capacitance
+    // end under unity weighting with the (RC) arc on 27 ohm at 97 s and B at
+    // 23 lay 5.5 % above the minimum, which holds that arc on 3.4 ohm above
+    // the spectrum and B at 11. From the arc above with B kept the descent
+    // led 44 % above the end, with B a decade shorter to the minimum; after
+    // every other start, where that form came as well, the share of the run
+    // had ended the starts before it.
     if (slowOnly) {
         starts.push_back(fromOtherMethod());
-        for (const CodeArc* a : slow) starts.push_back(AboveTheHighestFrequency(*a, end[a->resistor], omegaMax, end));
+        for (const CodeArc* a : slow) {
+            starts.push_back(AboveTheHighestFrequency(*a, end[a->resistor], omegaMax, end));
+            WithEachLooseTimeShorter(starts.back(), groups, par, fit, starts);
+        }
         for (const CodeArc* a : slow)
             for (const CodeArc& o : arcs)
                 if (&o != a && ArcFree(par, o)) starts.push_back(atTheMissedFeature(*a, o, lnTauMissed));

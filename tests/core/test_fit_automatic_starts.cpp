@@ -1894,7 +1894,21 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    resistor, that arc 1.5 decades above the highest frequency; the
 //    minimum holds 26 ohm in series and the C arc on 1160 ohm within the
 //    spectrum, and neither the resistance in series alone nor the arc
-//    brought back on it led there.
+//    brought back on it led there;
+//  - R(RC)(C(RO)) seed 264415 under unity weighting, 3.9 % above: the (RC)
+//    arc on 2.7 ohm (366 % off) at 0.33 s, within the spectrum, beside the
+//    C(RO) arc's 70 ohm at 9.8e-3 s; the minimum holds it on 1.6 ohm at
+//    9e-5 s, a decade faster than the C(RO) arc, a start the small fit's
+//    share had not reached;
+//  - R(QR)(QR) seed 263760 under modulus weighting, 2 % above: the series
+//    resistor at 1e-32 ohm and the slower arc spread to 0.56 over 84 ohm;
+//    the minimum holds 0.86 ohm in series and that arc on 45 ohm spread to
+//    0.78, which neither the resistor back nor the arc at the plain
+//    exponent alone led to;
+//  - geometric capacitance seed 265906 under unity weighting, 5.5 % above:
+//    the (RC) arc on 27 ohm at 97 s sharing the slow tail with the
+//    diffusion, B at 23; the minimum holds that arc above the spectrum and
+//    B at 11, which the arc above with B kept did not lead to.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2115,6 +2129,9 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 243030, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 251888, 0},
         {"R(C(R(QR)))", "", 263487, 1},
+        {"R(RC)(C(RO))", "", 264415, 0},
+        {"R(QR)(QR)", "", 263760, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 265906, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
