@@ -2157,6 +2157,25 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         starts.push_back(
                             seriesBack(MovedApart(larger, smaller, decades, LnTimeConstant(smaller, end), end)));
                         starts.back().anotherForm = true;
+                        // And where the slow tail lies more than three
+                        // decades slower, the smaller there as well, with
+                        // the move a decade slower: a long-diffusion end
+                        // under modulus weighting with the (RC) arc on
+                        // 24 ohm (540 % off) and the C(RO) arc on 42 ohm at
+                        // 5e-5 s lay 3.3 % above the minimum, which holds the
+                        // feature in the C(RO) arc and the (RC) arc on
+                        // 0.8 ohm at 0.29 s. The moves a decade and two
+                        // slower led no lower, and the share of the run
+                        // ended the starts before the second.
+                        if (decades == 1.0 && omegaMin > 0.0) {
+                            const double lnTauSlow = -std::log(omegaMin) - kLn10;
+                            if (lnTauSlow > LnTimeConstant(smaller, end) + 3.0 * kLn10) {
+                                starts.push_back(seriesBack(SharedApart(
+                                    "the arc of parameter " + std::to_string(smaller.capacitive) + " on the slow tail",
+                                    smaller, lnTauSlow, larger, LnTimeConstant(larger, end), end)));
+                                starts.back().anotherForm = true;
+                            }
+                        }
                     }
                 } else {
                     for (double decades : {-2.0, -1.0, 1.0, 2.0}) {
@@ -2519,9 +2538,17 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             // 0.08 ohm spread to 0.71 at 3.3 s; from the lower half's middle
             // (0.25 s) the descent went back to the end, from 0.5 to 10 s it
             // leads there. So a decade faster than the lowest frequency too.
+            // And the middle, which the halves' middles leave three decades
+            // apart on a spectrum of seven: an LR(QR)(QR) end under unity
+            // weighting with 0.05 ohm (86 % off) spread to 0.24 at 180 s
+            // beside a plain arc on 0.03 ohm at 2.8 s lay 3.2 % above the
+            // minimum, which holds 6.4 mohm spread to 0.64 at 9e-3 s; from
+            // the halves' middles the descent went back to the end, from
+            // the middle (5e-3 s) it leads there.
             if (!(omegaMin > 0.0)) continue;
             const std::pair<const char*, double> places[] = {
                 {" at higher frequencies", std::sqrt(omegaMid * omegaMax)},
+                {" in the middle of the measured frequencies", omegaMid},
                 {" at lower frequencies", std::sqrt(omegaMid * omegaMin)},
                 {" a decade faster than the lowest frequency", 10.0 * omegaMin}};
             for (const auto& [where, omega] : places) {

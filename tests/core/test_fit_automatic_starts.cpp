@@ -1908,7 +1908,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - geometric capacitance seed 265906 under unity weighting, 5.5 % above:
 //    the (RC) arc on 27 ohm at 97 s sharing the slow tail with the
 //    diffusion, B at 23; the minimum holds that arc above the spectrum and
-//    B at 11, which the arc above with B kept did not lead to.
+//    B at 11, which the arc above with B kept did not lead to;
+//  - long diffusion seed 268076 under modulus weighting, 3.3 % above: the
+//    (RC) arc on 24 ohm (540 % off) and the C(RO) arc on 42 ohm sharing one
+//    feature at 5e-5 s; the minimum holds the feature in the C(RO) arc and
+//    the (RC) arc on 0.8 ohm at 0.29 s, further than the moves apart reach;
+//  - LR(QR)(QR) seed 273151 under unity weighting, 3.2 % above: the first
+//    arc spread to 0.24 over 0.05 ohm (86 % off) at 180 s; the minimum
+//    holds it on 6.4 mohm spread to 0.64 at 9e-3 s, between the places
+//    that arc was tried at with the plain exponent.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2132,6 +2140,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 264415, 0},
         {"R(QR)(QR)", "", 263760, 1},
         {"R(RC)(C(RO))", "geometric capacitance", 265906, 0},
+        {"R(RC)(C(RO))", "long diffusion", 268076, 1},
+        {"LR(QR)(QR)", "", 273151, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
