@@ -1324,6 +1324,30 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         c.anotherForm = true;
                         starts.push_back(c);
                     }
+                // Where that diffusion is quicker than the lowest frequency,
+                // the slow tail is the arc's alone, and the loose arc's
+                // resistance, not its own, gives it: a long-diffusion end
+                // under modulus weighting with the (RC) arc on the large
+                // feature (68 ohm at 1.9e-5 s) and the C(RO) arc on 1.3 ohm
+                // (510 % off) beside a diffusion at B^2 = 2.2e-3 s lay 3.2 %
+                // above the minimum, which holds the C(RO) arc on that
+                // feature and the (RC) arc as 18 F in series. The exchange
+                // with the arc a capacitance of 68 ohm at the lowest
+                // frequency led 0.5 % above the end; of 1.3 ohm, to the
+                // minimum. Another form, among the last starts.
+                if (omegaMin > 0.0)
+                    for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)}) {
+                        const int yo = diffusionOf(d);
+                        if (!yo || diffusionOf(m) || diffusionBeyondTheLowestFrequency(yo) ||
+                            !(RelativeErrorPercent(d->resistor, fit) > kLooseErrorPercent))
+                            continue;
+                        ContinuationStart c = Exchanged(x, y, end);
+                        PlaceAsACapacitance(*m, -std::log(omegaMin) - end[d->resistor], omegaMin, c.ln);
+                        c.what += ", the arc of parameter " + std::to_string(m->capacitive) +
+                                  " a capacitance on the slow tail on the other's resistance";
+                        c.anotherForm = true;
+                        later.push_back(c);
+                    }
                 if (misfit)
                     for (const auto& [m, o] : {std::pair(&x, &y), std::pair(&y, &x)}) {
                         starts.push_back(atTheMissedFeature(*m, *o, lnTauMissed));
@@ -2363,8 +2387,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // 23 lay 5.5 % above the minimum, which holds that arc on 3.4 ohm above
     // the spectrum and B at 11. From the arc above with B kept the descent
     // led 44 % above the end, with B a decade shorter to the minimum; after
-    // every other start, where that form came as well, the share of the run
-    // had ended the starts before it.
+    // every other start, where a like form came (on half the series
+    // resistor's resistance), the share of the run had ended the starts
+    // before it.
     if (slowOnly) {
         starts.push_back(fromOtherMethod());
         for (const CodeArc* a : slow) {
@@ -2538,13 +2563,13 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             // 0.08 ohm spread to 0.71 at 3.3 s; from the lower half's middle
             // (0.25 s) the descent went back to the end, from 0.5 to 10 s it
             // leads there. So a decade faster than the lowest frequency too.
-            // And the middle, which the halves' middles leave three decades
-            // apart on a spectrum of seven: an LR(QR)(QR) end under unity
-            // weighting with 0.05 ohm (86 % off) spread to 0.24 at 180 s
-            // beside a plain arc on 0.03 ohm at 2.8 s lay 3.2 % above the
-            // minimum, which holds 6.4 mohm spread to 0.64 at 9e-3 s; from
-            // the halves' middles the descent went back to the end, from
-            // the middle (5e-3 s) it leads there.
+            // And the middle, which the halves' middles leave three and a
+            // half decades apart on a spectrum of seven: an LR(QR)(QR) end
+            // under unity weighting with 0.05 ohm (86 % off) spread to 0.24
+            // at 180 s beside a plain arc on 0.03 ohm at 2.8 s lay 3.2 %
+            // above the minimum, which holds 6.4 mohm spread to 0.64 at
+            // 9e-3 s; from the halves' middles the descent went back to the
+            // end, from the middle (5e-3 s) it leads there.
             if (!(omegaMin > 0.0)) continue;
             const std::pair<const char*, double> places[] = {
                 {" at higher frequencies", std::sqrt(omegaMid * omegaMax)},

@@ -1916,7 +1916,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - LR(QR)(QR) seed 273151 under unity weighting, 3.2 % above: the first
 //    arc spread to 0.24 over 0.05 ohm (86 % off) at 180 s; the minimum
 //    holds it on 6.4 mohm spread to 0.64 at 9e-3 s, between the places
-//    that arc was tried at with the plain exponent.
+//    that arc was tried at with the plain exponent;
+//  - long diffusion seed 269127 under modulus weighting, 3.2 % above: the
+//    (RC) arc on the large feature, the C(RO) arc on 1.3 ohm (510 % off)
+//    beside a diffusion quicker than the lowest frequency; the minimum
+//    exchanges them and holds the (RC) arc as 18 F in series, which the
+//    exchange with that arc a capacitance of its own resistance at the
+//    lowest frequency did not lead to.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2142,6 +2148,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 265906, 0},
         {"R(RC)(C(RO))", "long diffusion", 268076, 1},
         {"LR(QR)(QR)", "", 273151, 0},
+        {"R(RC)(C(RO))", "long diffusion", 269127, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
