@@ -1922,7 +1922,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    beside a diffusion quicker than the lowest frequency; the minimum
 //    exchanges them and holds the (RC) arc as 18 F in series, which the
 //    exchange with that arc a capacitance of its own resistance at the
-//    lowest frequency did not lead to.
+//    lowest frequency did not lead to;
+//  - LR(QR)(QR) seed 282936 under unity weighting, 20 % above: the series
+//    resistor at 1e-32 ohm, its 0.015 ohm held by the second arc above the
+//    highest frequency, the first spread to 0.28 over both features; the
+//    minimum holds the resistance in series and the two arcs at 6e-3 s and
+//    5 s, which neither that arc above the highest frequency nor the
+//    resistor back alone led to.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2149,6 +2155,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 268076, 1},
         {"LR(QR)(QR)", "", 273151, 0},
         {"R(RC)(C(RO))", "long diffusion", 269127, 1},
+        {"LR(QR)(QR)", "", 282936, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
