@@ -869,6 +869,15 @@ double ResidualRunsScore() {
 
 bool ResidualsMissAFeature() { return ResidualRunsScore() < kMissedFeatureScore; }
 
+bool SpreadArcMissesAFeature() {
+    const ProgramState& s = State();
+    const std::vector<CodeArc> arcs = ArcsOfCode(s.Circuit.Code);
+    const bool spread = std::any_of(arcs.begin(), arcs.end(), [&](const CodeArc& a) {
+        return ArcFree(s.Params, a) && ExponentOf(a, s.Params.LnValue) < kSpreadExponent;
+    });
+    return spread && ResidualsMissAFeature();
+}
+
 std::vector<CodeArc> ArcsOfCode(const std::string& code) {
     const std::vector<Group> groups = GroupsOfCode(code);
     std::vector<CodeArc> arcs;
@@ -1967,6 +1976,24 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         PlaceArc(*m, end[m->resistor], lnTauM + (slower ? kLn10 : -kLn10), c.ln);
                         c.anotherForm = true;
                         later.push_back(c);
+                        // And a decade nearer, where it lies more than three
+                        // decades from the other: an R(CR)(QR) end under
+                        // modulus weighting with the (CR) arc on 20 ohm at
+                        // 0.3 s beside the (QR) arc's 2390 ohm at 4e-5 s lay
+                        // 2.2 % above the minimum, which holds it on 21 ohm
+                        // at 0.016 s; from half a decade to a decade and a
+                        // half nearer the descent leads there, from the
+                        // moves beside the other arc or a decade further it
+                        // went 0.9 % to 3.7 % above the end.
+                        if (std::fabs(lnTauM - lnTauO) > 3.0 * kLn10) {
+                            ContinuationStart nearer{"the arc of parameter " + std::to_string(m->capacitive) +
+                                                         " a decade " + (slower ? "faster" : "slower") +
+                                                         " than its own place, its resistance kept",
+                                                     end};
+                            PlaceArc(*m, end[m->resistor], lnTauM + (slower ? -kLn10 : kLn10), nearer.ln);
+                            nearer.anotherForm = true;
+                            later.push_back(nearer);
+                        }
                     }
                     // Under unity weighting a small arc beside a diffusion's
                     // hundreds of ohms can serve the noise of the slow tail

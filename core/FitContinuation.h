@@ -309,6 +309,11 @@ double ResidualRunsScore();
 // values of the circuit can describe (as measured spectra often do at
 // their minimum), which only a start tried can tell.
 bool ResidualsMissAFeature();
+// Those residuals beside an arc spread below one half: the end may have laid
+// one arc over two features and left a third out, and the start that places
+// the arcs apart again can lie beyond the first few a small fit's share of
+// evaluations reaches.
+bool SpreadArcMissesAFeature();
 
 // A value of parameter kind `kind` at which the element's impedance is that
 // of the data: a resistor at the middle of the spectrum (at the top level,

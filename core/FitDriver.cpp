@@ -345,6 +345,14 @@ constexpr double kGainOnTheWay = 0.25;
 // R(RC)(C(RO)) that had ended 26 % above to its minimum.
 constexpr double kScreeningShare = 0.03;
 constexpr int kLeastStarts = 6;
+// Where an arc spread below one half stands beside residuals that miss a
+// feature, at least this many: an R(CR)(QR) fit of 7,000 evaluations under
+// modulus weighting ended 129 times above its minimum with the (QR) arc
+// spread to 0.46 over both features and the (CR) arc's 57 ohm at 4e-5 s
+// left out; its share ended the starts at the sixth, and the ninth, the
+// (CR) arc moved two decades faster than the other, leads to the minimum.
+// At the minima of the measured-like spectra it cost nothing more.
+constexpr int kLeastStartsBesideASpreadArc = 10;
 // Rounds of continuations at most: each must lower chi-squared by more than
 // the tolerance to be followed by another. A geometric-capacitance end
 // under unity weighting took four to reach its minimum, the second gaining
@@ -381,6 +389,7 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
         const ContinuationStart* descendedWhole =
             AnElementLeftTheSpectrum(fit) && !starts.empty() ? &starts.front() : nullptr;
         const double screeningBudget = kScreeningShare * static_cast<double>(runEvaluations);
+        const int leastStarts = SpreadArcMissesAFeature() ? kLeastStartsBesideASpreadArc : kLeastStarts;
         long long screened = 0;
         int tried = 0;
         // A start's short descent, and the rest of a descent where it comes
@@ -431,7 +440,7 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
         for (const ContinuationStart& c : starts) {
             // The share is held at the next start of its own: the other forms
             // that follow the last start tried are part of its turn.
-            if (!untenable && !c.anotherForm && tried >= kLeastStarts &&
+            if (!untenable && !c.anotherForm && tried >= leastStarts &&
                 static_cast<double>(screened) >= screeningBudget)
                 break;
             if (!c.anotherForm) ++tried;

@@ -1928,7 +1928,15 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    highest frequency, the first spread to 0.28 over both features; the
 //    minimum holds the resistance in series and the two arcs at 6e-3 s and
 //    5 s, which neither that arc above the highest frequency nor the
-//    resistor back alone led to.
+//    resistor back alone led to;
+//  - R(CR)(QR) seed 287320 under modulus weighting, 2.2 % above: the (CR)
+//    arc on 20 ohm at 0.3 s, four decades slower than the (QR) arc; the
+//    minimum holds it on 21 ohm at 0.016 s, which the moves beside the
+//    other arc or a decade further from it did not lead to;
+//  - R(CR)(QR) seed 289096 under modulus weighting, 129 times above: the
+//    (QR) arc spread to 0.46 over both features, the (CR) arc's 57 ohm at
+//    4e-5 s left out; a small fit whose share ended the starts before the
+//    move that leads to the minimum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2156,6 +2164,8 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 273151, 0},
         {"R(RC)(C(RO))", "long diffusion", 269127, 1},
         {"LR(QR)(QR)", "", 282936, 0},
+        {"R(CR)(QR)", "", 287320, 1},
+        {"R(CR)(QR)", "", 289096, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
