@@ -1968,14 +1968,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         // holds it on 24 ohm at 0.039 s. With a tenth of the
                         // resistance the descent led back; with its own, a
                         // decade or more further, there.
-                        const double lnTauM = LnTimeConstant(*m, end);
-                        const bool slower = lnTauM > lnTauO;
-                        ContinuationStart c{"the arc of parameter " + std::to_string(m->capacitive) + " a decade " +
-                                                (slower ? "slower" : "faster") + " than its own place, its resistance kept",
-                                            end};
-                        PlaceArc(*m, end[m->resistor], lnTauM + (slower ? kLn10 : -kLn10), c.ln);
-                        c.anotherForm = true;
-                        later.push_back(c);
                         // And a decade nearer, where it lies more than three
                         // decades from the other: an R(CR)(QR) end under
                         // modulus weighting with the (CR) arc on 20 ohm at
@@ -1985,14 +1977,17 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         // half nearer the descent leads there, from the
                         // moves beside the other arc or a decade further it
                         // went 0.9 % to 3.7 % above the end.
-                        if (std::fabs(lnTauM - lnTauO) > 3.0 * kLn10) {
-                            ContinuationStart nearer{"the arc of parameter " + std::to_string(m->capacitive) +
-                                                         " a decade " + (slower ? "faster" : "slower") +
-                                                         " than its own place, its resistance kept",
-                                                     end};
-                            PlaceArc(*m, end[m->resistor], lnTauM + (slower ? -kLn10 : kLn10), nearer.ln);
-                            nearer.anotherForm = true;
-                            later.push_back(nearer);
+                        const double lnTauM = LnTimeConstant(*m, end);
+                        const double further = lnTauM > lnTauO ? kLn10 : -kLn10;
+                        for (double move : {further, -further}) {
+                            if (move != further && !(std::fabs(lnTauM - lnTauO) > 3.0 * kLn10)) continue;
+                            ContinuationStart c{"the arc of parameter " + std::to_string(m->capacitive) + " a decade " +
+                                                    (move > 0.0 ? "slower" : "faster") +
+                                                    " than its own place, its resistance kept",
+                                                end};
+                            PlaceArc(*m, end[m->resistor], lnTauM + move, c.ln);
+                            c.anotherForm = true;
+                            later.push_back(c);
                         }
                     }
                     // Under unity weighting a small arc beside a diffusion's
