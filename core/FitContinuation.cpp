@@ -1776,17 +1776,32 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // at 0.19 s. From the exchange alone the descent settled
                 // 5 % above the end; with the diffusion's time half a
                 // decade longer or more, it leads to the minimum. Its time
-                // a decade longer, B/Yo kept; another form, last.
+                // a decade longer, B/Yo kept; another form, last. And with
+                // Yo kept, the diffusion's slope where it shows: an end
+                // under unity weighting with the diffusion on 24 ohm at
+                // 0.11 s beside the C(RO) arc's 20 ohm at 0.06 s lay 2.4 %
+                // above a minimum that exchanges the arcs, the (RC) arc on
+                // 38 ohm at 0.15 s and the diffusion on 5 ohm at 0.6 s.
+                // With B/Yo kept the descent settled at the end's height;
+                // the exchange alone, and the diffusion sharing the faster
+                // arc's place, settled beside it, each a local minimum of
+                // its own. With Yo kept it led to the minimum.
                 for (const CodeArc* arc : {&x, &y}) {
                     const int yo = diffusionOf(arc);
                     if (!yo || par.Fixed[yo] || par.Fixed[yo + 1] ||
                         !(RelativeErrorPercent(yo, fit) > kLooseErrorPercent))
                         continue;
-                    ContinuationStart r = Exchanged(x, y, end);
-                    MoveDiffusionTime(yo, 1.0, r.ln);
-                    r.what += ", the time of parameter " + std::to_string(yo + 1) + " a decade longer";
-                    r.anotherForm = true;
-                    later.push_back(r);
+                    for (const bool yoKept : {false, true}) {
+                        ContinuationStart r = Exchanged(x, y, end);
+                        if (yoKept)
+                            r.ln[yo + 1] = ClampedLog(std::exp(end[yo + 1] + 0.5 * kLn10));
+                        else
+                            MoveDiffusionTime(yo, 1.0, r.ln);
+                        r.what += ", the time of parameter " + std::to_string(yo + 1) + " a decade longer" +
+                                  (yoKept ? ", parameter " + std::to_string(yo) + " kept" : std::string());
+                        r.anotherForm = true;
+                        later.push_back(r);
+                    }
                 }
                 for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)})
                     if (const int yo = diffusionOf(d)) starts.push_back(ArcAndDiffusionExchanged(*m, yo, end));

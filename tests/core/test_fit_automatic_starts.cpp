@@ -1936,7 +1936,13 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(CR)(QR) seed 289096 under modulus weighting, 129 times above: the
 //    (QR) arc spread to 0.46 over both features, the (CR) arc's 57 ohm at
 //    4e-5 s left out; a small fit whose share ended the starts before the
-//    move that leads to the minimum.
+//    move that leads to the minimum;
+//  - R(RC)(C(RO)) seed 293028 under unity weighting, 2.4 % above: the
+//    diffusion on 24 ohm at 0.11 s beside the C(RO) arc's 20 ohm at
+//    0.06 s; the minimum exchanges the arcs and holds the (RC) arc on
+//    38 ohm at 0.15 s and the diffusion on 5 ohm at 0.6 s, which the
+//    exchange with the diffusion's time a decade longer on its own
+//    resistance did not lead to.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2166,6 +2172,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 282936, 0},
         {"R(CR)(QR)", "", 287320, 1},
         {"R(CR)(QR)", "", 289096, 1},
+        {"R(RC)(C(RO))", "", 293028, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
