@@ -2437,6 +2437,28 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             for (const CodeArc& o : arcs)
                 if (&o != a && ArcFree(par, o)) starts.push_back(atTheMissedFeature(*a, o, lnTauMissed));
     }
+    // An arc slower than the lowest frequency whose resistance left the
+    // spectrum (the arc a capacitance in series there) may have taken the
+    // slow tail from a diffusion whose time then ran on: that arc at the
+    // lowest frequency's time constant on its own resistance, with each
+    // loose diffusion time a decade shorter, after every other start. A
+    // geometric-capacitance end under unity weighting with the (RC) arc on
+    // 17 ohm at 240 s and the diffusion on 30 ohm at B = 9.2 lay 2.7 % above
+    // the minimum, which holds that arc on 29 ohm at 36 s and the diffusion
+    // on 5 ohm at B = 2.2. The arc moved alone, or the time alone, led back
+    // to the end; both at once, from half a decade either side of the
+    // lowest frequency, to the minimum.
+    if (omegaMin > 0.0)
+        for (const CodeArc* a : slow) {
+            if (!(LnTimeConstant(*a, end) > -std::log(omegaMin)) ||
+                std::find(degenerate.begin(), degenerate.end(), a->resistor) == degenerate.end())
+                continue;
+            ContinuationStart c{"the arc of parameter " + std::to_string(a->capacitive) +
+                                    " at the lowest frequency, its resistance kept",
+                                end};
+            PlaceArc(*a, end[a->resistor], -std::log(omegaMin), c.ln);
+            WithEachLooseTimeShorter(c, groups, par, fit, later);
+        }
     // The series resistor above the real part at the highest frequency by
     // more than the noise there: nothing in series with it lowers the real
     // part, so the top of the spectrum lies below what the circuit can give.

@@ -1942,7 +1942,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    0.06 s; the minimum exchanges the arcs and holds the (RC) arc on
 //    38 ohm at 0.15 s and the diffusion on 5 ohm at 0.6 s, which the
 //    exchange with the diffusion's time a decade longer on its own
-//    resistance did not lead to.
+//    resistance did not lead to;
+//  - geometric capacitance seed 293949 under unity weighting, 2.7 % above:
+//    the (RC) arc as 14 F in series on 17 ohm, its resistance left, beside
+//    the diffusion on 30 ohm at B = 9.2; the minimum holds that arc on
+//    29 ohm at 36 s and the diffusion on 5 ohm at B = 2.2, which neither
+//    the arc nor the diffusion moved alone led to.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2173,6 +2178,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 287320, 1},
         {"R(CR)(QR)", "", 289096, 1},
         {"R(RC)(C(RO))", "", 293028, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 293949, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
