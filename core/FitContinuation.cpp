@@ -2597,20 +2597,32 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             const CodeArc& a = *spreadArc;
             if (std::any_of(arcs.begin(), arcs.end(), [&](const CodeArc& o) { return Exchangeable(par, a, o); }))
                 continue;
+            // Its resistance kept, unless it left the spectrum: an
+            // LR(QR)(QR) end under unity weighting with the slower arc
+            // spread to 0.11 over 4e6 ohm (a constant-phase element in
+            // series, its resistor open) lay 11 % above the minimum, which
+            // holds that arc on 0.01 ohm at 4.5 s. On 4e6 ohm the moves led
+            // 1.6 times above the end or far out; on the data's scale, from a
+            // decade faster than the lowest frequency, to the minimum.
+            const bool resistanceLeft =
+                std::find(degenerate.begin(), degenerate.end(), a.resistor) != degenerate.end();
+            const double lnR = resistanceLeft
+                                   ? ClampedLog(ShapingValue(par.Kind[a.resistor], false, startValues[a.resistor]))
+                                   : end[a.resistor];
             for (double decades : {-1.0, 1.0}) {
                 ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
                                         " with the plain exponent a decade " + (decades > 0 ? "slower" : "faster"),
                                     end};
                 const double lnTau = LnTimeConstant(a, end);
                 c.ln[a.exponent] = std::log(kPlainExponent);
-                PlaceArc(a, end[a.resistor], lnTau + decades * kLn10, c.ln);
+                PlaceArc(a, lnR, lnTau + decades * kLn10, c.ln);
                 starts.push_back(c);
             }
             // Spread far below one half, the arc's time constant says little
             // of where its feature lies (an exponent of 0.24 put it four
             // decades below a feature at 20 Hz): the arc again with the plain
             // exponent in the upper and in the lower half of the measured
-            // frequencies, its resistance kept. Where an element left the
+            // frequencies, its resistance as above. Where an element left the
             // spectrum, the starts for that element mostly lead out; where the
             // series resistor went to 1e-32 ohm beside an arc spread to 0.29
             // over the whole spectrum and the other arc's exponent ran to 1,
@@ -2640,7 +2652,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                         " with the plain exponent" + where,
                                     end};
                 c.ln[a.exponent] = std::log(kPlainExponent);
-                PlaceArc(a, end[a.resistor], -std::log(omega), c.ln);
+                PlaceArc(a, lnR, -std::log(omega), c.ln);
                 starts.push_back(degenerate.empty() ? c : seriesBack(c));
             }
         }

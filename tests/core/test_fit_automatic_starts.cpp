@@ -1947,7 +1947,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    the (RC) arc as 14 F in series on 17 ohm, its resistance left, beside
 //    the diffusion on 30 ohm at B = 9.2; the minimum holds that arc on
 //    29 ohm at 36 s and the diffusion on 5 ohm at B = 2.2, which neither
-//    the arc nor the diffusion moved alone led to.
+//    the arc nor the diffusion moved alone led to;
+//  - LR(QR)(QR) seed 299538 under unity weighting, 11 % above: the slower
+//    arc spread to 0.11 over 4e6 ohm, its resistor open; the minimum holds
+//    it on 0.01 ohm spread to 0.91 at 4.5 s, which its moves on 4e6 ohm did
+//    not lead to.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2179,6 +2183,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 289096, 1},
         {"R(RC)(C(RO))", "", 293028, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 293949, 0},
+        {"LR(QR)(QR)", "", 299538, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
