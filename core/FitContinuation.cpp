@@ -2726,31 +2726,33 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     AboveTheHighestFrequency(a, collapsed(a) ? shapingResistance(a) : end[a.resistor], omegaMax, end));
     }
     // A series resistor that left beside an arc above the highest frequency
-    // that holds another arc: that arc's resistor, in series with the arc
-    // it holds, had taken the series resistance, and its capacitor the
-    // place of nothing measured. The resistance back in series, and the arc
-    // at the highest frequency on ten times it: on the same resistance a
-    // short descent hands it back to the series resistor. An R(C(R(QR)))
-    // end under modulus weighting with the series resistor at 1e-7 ohm and
-    // the C arc on 26 ohm at 4e-8 s, 1.5 decades above the highest
-    // frequency, lay 4.9 times above the minimum, which holds 26 ohm in
-    // series and the C arc on 1160 ohm at 2.8e-5 s; the arc's resistance in
-    // series alone, or the arc brought back on it, led to the end again, and
-    // on 100 to 2000 ohm to the minimum. Only for an arc that holds another:
-    // beside a series resistor at nothing, a plain arc above the highest
-    // frequency is often where the minimum holds it (a geometric
-    // capacitance), and there the start cost 0.13 % more evaluations and
-    // rescued nothing. Or for an arc beside one spread below one half,
-    // which can stand in for two features, the arc's own among them: the
-    // resistance back in series and the arc in the middle of the upper half
-    // of the measured frequencies on it, its exponent kept. An LR(QR)(QR)
-    // end under unity weighting with the series resistor at 1e-32 ohm, the
-    // second arc on its 0.015 ohm at 1e-6 s and the first spread to 0.28
-    // over the whole spectrum lay 20 % above the minimum, which holds
-    // 0.015 ohm in series and the two arcs at 6e-3 s and 5 s. From the arc
-    // anywhere between 1.5e-5 and 1.5e-4 s the descent leads there; from
-    // the highest frequency, at the plain exponent of 0.8, or in places
-    // between 5e-4 s and 0.5 s back to the end.
+    // that holds another arc: that arc's resistor, in series with the arc it
+    // holds, had taken the series resistance, and its capacitor the place of
+    // nothing measured. The resistance back in series, and the arc at the
+    // highest frequency on ten times it: on the same resistance a short
+    // descent hands it back to the series resistor. An R(C(R(QR))) end under
+    // modulus weighting with the series resistor at 1e-7 ohm and the C arc on
+    // 26 ohm at 4e-8 s, 1.5 decades above the highest frequency, lay 4.9
+    // times above the minimum, which holds 26 ohm in series and the C arc on
+    // 1160 ohm at 2.8e-5 s; the arc's resistance in series alone, or the arc
+    // brought back on it, led to the end again, and on 100 to 2000 ohm to the
+    // minimum. Only for an arc that holds another: beside a series resistor
+    // at nothing, a plain arc above the highest frequency is often where the
+    // minimum holds it (a geometric capacitance), and there the start cost
+    // 0.13 % more evaluations and rescued nothing. Or for an arc beside one
+    // spread below the plain exponent, which can stand in for two features,
+    // the arc's own among them: the resistance back in series and the arc in
+    // the middle of the upper half of the measured frequencies on it, its
+    // exponent kept. An LR(QR)(QR) end under unity weighting with the series
+    // resistor at 1e-32 ohm, the second arc on its 0.015 ohm at 1e-6 s and
+    // the first spread to 0.28 over the whole spectrum lay 20 % above the
+    // minimum, which holds 0.015 ohm in series and the two arcs at 6e-3 s and
+    // 5 s. From the arc anywhere between 1.5e-5 and 1.5e-4 s the descent
+    // leads there; from the highest frequency, at the plain exponent of 0.8,
+    // or in places between 5e-4 s and 0.5 s back to the end. Beside an arc
+    // spread to 0.66 over both features, with the first arc on the series
+    // 0.75 ohm at 6.5e-7 s, another such end lay 2.3 % above its minimum;
+    // from this start the descent leads there.
     if (omegaMax > 0.0 && seriesFree && std::find(degenerate.begin(), degenerate.end(), series) != degenerate.end()) {
         for (const CodeArc& a : arcs) {
             const bool holdsAnArc = std::any_of(arcs.begin(), arcs.end(), [&](const CodeArc& o) {
@@ -2758,8 +2760,9 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                     if (g == a.group) return true;
                 return false;
             });
-            const bool besideASpreadArc =
-                std::any_of(spread.begin(), spread.end(), [&](const CodeArc* o) { return o != &a; });
+            const bool besideASpreadArc = std::any_of(arcs.begin(), arcs.end(), [&](const CodeArc& o) {
+                return &o != &a && ArcFree(par, o) && ExponentOf(o, end) < kPlainExponent;
+            });
             if (!(holdsAnArc || besideASpreadArc) || !ArcFree(par, a) || a.resistor == series || collapsed(a) ||
                 LnTimeConstant(a, end) > -std::log(omegaMax))
                 continue;

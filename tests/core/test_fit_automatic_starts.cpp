@@ -1951,7 +1951,10 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - LR(QR)(QR) seed 299538 under unity weighting, 11 % above: the slower
 //    arc spread to 0.11 over 4e6 ohm, its resistor open; the minimum holds
 //    it on 0.01 ohm spread to 0.91 at 4.5 s, which its moves on 4e6 ohm did
-//    not lead to.
+//    not lead to;
+//  - LR(QR)(QR) seed 299266 under unity weighting, 2.3 % above: the series
+//    resistor at 1e-6 ohm, its 0.75 ohm held by the first arc above the
+//    highest frequency, the second spread to 0.66 over both features.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2184,6 +2187,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 293028, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 293949, 0},
         {"LR(QR)(QR)", "", 299538, 0},
+        {"LR(QR)(QR)", "", 299266, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
