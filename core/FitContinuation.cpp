@@ -2581,6 +2581,10 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             }
         }
     }
+    // A resistance of the data's scale for arc a's resistor.
+    auto shapingResistance = [&](const CodeArc& a) {
+        return ClampedLog(ShapingValue(par.Kind[a.resistor], false, startValues[a.resistor]));
+    };
     // An arc spread below one half over its own feature and a neighbour's,
     // with no other kind of arc beside it to exchange places with (those
     // moves are above): the arc with the plain exponent and its resistance a
@@ -2606,9 +2610,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             // decade faster than the lowest frequency, to the minimum.
             const bool resistanceLeft =
                 std::find(degenerate.begin(), degenerate.end(), a.resistor) != degenerate.end();
-            const double lnR = resistanceLeft
-                                   ? ClampedLog(ShapingValue(par.Kind[a.resistor], false, startValues[a.resistor]))
-                                   : end[a.resistor];
+            const double lnR = resistanceLeft ? shapingResistance(a) : end[a.resistor];
             for (double decades : {-1.0, 1.0}) {
                 ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
                                         " with the plain exponent a decade " + (decades > 0 ? "slower" : "faster"),
@@ -2707,9 +2709,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         diffusionReset = true;
     }
     if (diffusionReset) starts.push_back(withDiffusion);
-    auto shapingResistance = [&](const CodeArc& a) {
-        return ClampedLog(ShapingValue(par.Kind[a.resistor], false, startValues[a.resistor]));
-    };
     auto shapingValue = [&](int j) {
         const bool topLevel = std::any_of(groups[0].elements.begin(), groups[0].elements.end(),
                                           [&](const Element& e) { return e.Holds(j); });
