@@ -1131,16 +1131,31 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // those values, outside the share: counted in it, it took the turn of
     // the start that leads a geometric capacitance end under modulus
     // weighting to its minimum (2.3 times above instead).
+    auto onTheSlowTail = [&](const CodeArc& m) {
+        ContinuationStart c{"the arc of parameter " + std::to_string(m.capacitive) + " a capacitance on the slow tail",
+                            end};
+        PlaceAsACapacitance(m, -std::log(omegaMin) - end[m.resistor], omegaMin, c.ln);
+        c.anotherForm = true;
+        return c;
+    };
     if (misfit && missed.atBottom && degenerate.empty() && omegaMin > 0.0)
         for (const CodeArc& m : arcs)
-            if (ArcFree(par, m) && RelativeErrorPercent(m.resistor, fit) > kLooseErrorPercent) {
-                ContinuationStart c{"the arc of parameter " + std::to_string(m.capacitive) +
-                                        " a capacitance on the slow tail",
-                                    end};
-                PlaceAsACapacitance(m, -std::log(omegaMin) - end[m.resistor], omegaMin, c.ln);
-                c.anotherForm = true;
-                starts.push_back(c);
-            }
+            if (ArcFree(par, m) && RelativeErrorPercent(m.resistor, fit) > kLooseErrorPercent)
+                starts.push_back(onTheSlowTail(m));
+    // Where the residuals keep random signs, an arc whose resistance or
+    // capacitance the data hardly determine sits within the noise, and the
+    // minimum can hold it as that capacitance in series instead, bending
+    // the slow tail where the largest moduli weigh most: an R(RC)(C(RO))
+    // end under unity weighting at the values drawn, the (RC) arc on 2.4
+    // ohm at 1.7e-4 s (its capacitor 76 % off) beside 83 ohm and a diffusion
+    // of 515 ohm, lay 23 % above the minimum, which opens that arc's
+    // resistor and holds its capacitor as 1.3 F in series. The same start,
+    // after every other start and taking none's turn.
+    if (!misfit && degenerate.empty() && omegaMin > 0.0)
+        for (const CodeArc& m : arcs)
+            if (ArcFree(par, m) && (RelativeErrorPercent(m.resistor, fit) > kLooseErrorPercent ||
+                                    RelativeErrorPercent(m.capacitive, fit) > kLooseErrorPercent))
+                later.push_back(onTheSlowTail(m));
     // A series resistor well below the real part of the highest frequency
     // may have given its place to an arc spread over the feature left out
     // (a constant-phase exponent near a half is nearly a resistance over

@@ -1954,7 +1954,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    not lead to;
 //  - LR(QR)(QR) seed 299266 under unity weighting, 2.3 % above: the series
 //    resistor at 1e-6 ohm, its 0.75 ohm held by the first arc above the
-//    highest frequency, the second spread to 0.66 over both features.
+//    highest frequency, the second spread to 0.66 over both features;
+//  - R(RC)(C(RO)) seed 317296 under unity weighting, 23 % above: at the
+//    values drawn, residuals of random signs, the (RC) arc on 2.4 ohm at
+//    1.7e-4 s with its capacitor 76 % off; the minimum opens its resistor
+//    and holds its capacitor as 1.3 F in series on the slow tail.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2188,6 +2192,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 293949, 0},
         {"LR(QR)(QR)", "", 299538, 0},
         {"LR(QR)(QR)", "", 299266, 0},
+        {"R(RC)(C(RO))", "", 317296, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
