@@ -803,13 +803,14 @@ std::vector<int> TimedDiffusions(const std::vector<Group>& groups, const ParamSe
 }
 
 // Start c again with one loose diffusion time (B over 40 % off, free) a
-// decade shorter, as another form, once for each such time. c is taken by
-// value: it may be an element of `into`.
+// decade shorter, as another form, once for each such time (each free one,
+// loose or not, where onlyLoose is false). c is taken by value: it may be an
+// element of `into`.
 void WithEachLooseTimeShorter(ContinuationStart c, const std::vector<Group>& groups, const ParamSet& par,
-                              const FitOptions& fit, std::vector<ContinuationStart>& into) {
+                              const FitOptions& fit, std::vector<ContinuationStart>& into, bool onlyLoose = true) {
     for (int yo : TimedDiffusions(groups, par)) {
         const int b = yo + 1;
-        if (par.Fixed[b] || !(RelativeErrorPercent(b, fit) > kLooseErrorPercent)) continue;
+        if (par.Fixed[b] || (onlyLoose && !(RelativeErrorPercent(b, fit) > kLooseErrorPercent))) continue;
         ContinuationStart shorter = c;
         shorter.ln[b] = ClampedLog(std::exp(c.ln[b] - kLn10));
         shorter.what += ", the time of parameter " + std::to_string(b) + " a decade shorter";
@@ -1080,6 +1081,10 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     auto collapsed = [&](const CodeArc& a) {
         return std::any_of(degenerate.begin(), degenerate.end(),
                            [&](int j) { return j == a.capacitive || j == a.resistor; });
+    };
+    // A resistance of the data's scale for arc a's resistor.
+    auto shapingResistance = [&](const CodeArc& a) {
+        return ClampedLog(ShapingValue(par.Kind[a.resistor], false, startValues[a.resistor]));
     };
     const bool misfit = ResidualsMissAFeature();
     // The other Auto Setup method's start values: where one method's start
@@ -2455,24 +2460,28 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // An arc slower than the lowest frequency whose resistance left the
     // spectrum (the arc a capacitance in series there) may have taken the
     // slow tail from a diffusion whose time then ran on: that arc at the
-    // lowest frequency's time constant on its own resistance, with each
-    // loose diffusion time a decade shorter, after every other start. A
-    // geometric-capacitance end under unity weighting with the (RC) arc on
-    // 17 ohm at 240 s and the diffusion on 30 ohm at B = 9.2 lay 2.7 % above
-    // the minimum, which holds that arc on 29 ohm at 36 s and the diffusion
-    // on 5 ohm at B = 2.2. The arc moved alone, or the time alone, led back
-    // to the end; both at once, from half a decade either side of the
-    // lowest frequency, to the minimum.
+    // lowest frequency's time constant, with each diffusion time a decade
+    // shorter, after every other start. A geometric-capacitance end under
+    // unity weighting with the (RC) arc on 17 ohm at 240 s and the diffusion
+    // on 30 ohm at B = 9.2 lay 2.7 % above the minimum, which holds that arc
+    // on 29 ohm at 36 s and the diffusion on 5 ohm at B = 2.2. The arc moved
+    // alone, or the time alone, led back to the end; both at once, from half
+    // a decade either side of the lowest frequency, to the minimum. The arc
+    // takes a resistance of the data's scale, its own meaning nothing any
+    // more, and the time need not be loose: another such end with the arc's
+    // resistor on 2e5 ohm and B at 11 (29 % off) lay 5.2 % above a minimum
+    // that holds the arc on 27 ohm at 41 s and B at 1.9; on 2e5 ohm, or
+    // with B kept, the descent led far above the end or back to it.
     if (omegaMin > 0.0)
         for (const CodeArc* a : slow) {
             if (!(LnTimeConstant(*a, end) > -std::log(omegaMin)) ||
                 std::find(degenerate.begin(), degenerate.end(), a->resistor) == degenerate.end())
                 continue;
             ContinuationStart c{"the arc of parameter " + std::to_string(a->capacitive) +
-                                    " at the lowest frequency, its resistance kept",
+                                    " at the lowest frequency on a resistance of the data's scale",
                                 end};
-            PlaceArc(*a, end[a->resistor], -std::log(omegaMin), c.ln);
-            WithEachLooseTimeShorter(c, groups, par, fit, later);
+            PlaceArc(*a, shapingResistance(*a), -std::log(omegaMin), c.ln);
+            WithEachLooseTimeShorter(c, groups, par, fit, later, false);
         }
     // The series resistor above the real part at the highest frequency by
     // more than the noise there: nothing in series with it lowers the real
@@ -2596,10 +2605,6 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             }
         }
     }
-    // A resistance of the data's scale for arc a's resistor.
-    auto shapingResistance = [&](const CodeArc& a) {
-        return ClampedLog(ShapingValue(par.Kind[a.resistor], false, startValues[a.resistor]));
-    };
     // An arc spread below one half over its own feature and a neighbour's,
     // with no other kind of arc beside it to exchange places with (those
     // moves are above): the arc with the plain exponent and its resistance a

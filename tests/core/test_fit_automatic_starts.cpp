@@ -1958,7 +1958,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(RC)(C(RO)) seed 317296 under unity weighting, 23 % above: at the
 //    values drawn, residuals of random signs, the (RC) arc on 2.4 ohm at
 //    1.7e-4 s with its capacitor 76 % off; the minimum opens its resistor
-//    and holds its capacitor as 1.3 F in series on the slow tail.
+//    and holds its capacitor as 1.3 F in series on the slow tail;
+//  - geometric capacitance seed 318415 under unity weighting, 5.2 % above:
+//    the (RC) arc as 17 F in series, its resistor on 2e5 ohm, beside the
+//    diffusion at B = 11 (29 % off); the minimum holds that arc on 27 ohm
+//    at 41 s and B at 1.9, which the arc at the lowest frequency on its
+//    own 2e5 ohm, or with B kept, did not lead to.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2193,6 +2198,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 299538, 0},
         {"LR(QR)(QR)", "", 299266, 0},
         {"R(RC)(C(RO))", "", 317296, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 318415, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
