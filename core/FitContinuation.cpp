@@ -1363,13 +1363,19 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // feature and the (RC) arc as 18 F in series. The exchange
                 // with the arc a capacitance of 68 ohm at the lowest
                 // frequency led 0.5 % above the end; of 1.3 ohm, to the
-                // minimum. Another form, among the last starts.
+                // minimum. Another form, among the last starts. Where the
+                // diffusion's arc holds less than the other, as loose as a
+                // smaller arc that may belong inside the other: another
+                // long-diffusion end under unity weighting, the C(RO) arc on
+                // 2.8 ohm (34 % off) beside 73 ohm, lay 3.9 % above such a
+                // minimum, the (RC) arc as 16 F in series.
                 if (omegaMin > 0.0)
                     for (const auto& [m, d] : {std::pair(&x, &y), std::pair(&y, &x)}) {
                         const int yo = diffusionOf(d);
-                        if (!yo || diffusionOf(m) || diffusionBeyondTheLowestFrequency(yo) ||
-                            !(RelativeErrorPercent(d->resistor, fit) > kLooseErrorPercent))
-                            continue;
+                        const double errorPercent = RelativeErrorPercent(d->resistor, fit);
+                        const bool loose = errorPercent > kLooseErrorPercent ||
+                                           (end[d->resistor] < end[m->resistor] && errorPercent > kInsideErrorPercent);
+                        if (!yo || diffusionOf(m) || diffusionBeyondTheLowestFrequency(yo) || !loose) continue;
                         ContinuationStart c = Exchanged(x, y, end);
                         PlaceAsACapacitance(*m, -std::log(omegaMin) - end[d->resistor], omegaMin, c.ln);
                         c.what += ", the arc of parameter " + std::to_string(m->capacitive) +

@@ -1963,7 +1963,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    the (RC) arc as 17 F in series, its resistor on 2e5 ohm, beside the
 //    diffusion at B = 11 (29 % off); the minimum holds that arc on 27 ohm
 //    at 41 s and B at 1.9, which the arc at the lowest frequency on its
-//    own 2e5 ohm, or with B kept, did not lead to.
+//    own 2e5 ohm, or with B kept, did not lead to;
+//  - long diffusion seed 323130 under unity weighting, 3.9 % above: the
+//    (RC) arc on the large feature, the C(RO) arc on 2.8 ohm (34 % off)
+//    beside a quick diffusion; the minimum holds the C(RO) arc on that
+//    feature and the (RC) arc as 16 F in series.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2199,6 +2203,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 299266, 0},
         {"R(RC)(C(RO))", "", 317296, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 318415, 0},
+        {"R(RC)(C(RO))", "long diffusion", 323130, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
