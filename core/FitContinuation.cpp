@@ -3041,16 +3041,26 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             // frequency. From the spectrum's resistance, or from the lowest
             // frequency itself, the descent shorts the arc; a decade or half
             // a decade above it, with a third to ten times the arc's own
-            // resistance, it leads to the minimum. Another form, last.
-            if (inSeries) {
-                ContinuationStart c = placedAgain("the arc of parameter " + std::to_string(a.capacitive) +
-                                                      " again a decade above the lowest frequency, its resistance "
-                                                      "added to parameter " +
-                                                      std::to_string(series),
-                                                  true, end[a.resistor], 10.0 * omegaMin);
-                c.anotherForm = true;
-                later.push_back(c);
-            }
+            // resistance, it leads to the minimum. Another form, last. And
+            // a decade below it, where the minimum holds the arc slower
+            // than the spectrum, a capacitance in series: a long-diffusion
+            // end under modulus weighting, the series resistor at 1e-4 ohm
+            // and the (RC) arc on its 8.1 ohm at 1.5e-8 s, lay 2.6 % above
+            // the minimum, which holds that arc on 16.5 ohm at 240 s; from a
+            // decade above the lowest frequency the descent settled 2.7 %
+            // above the end on a capacitance of 1.9 F, from the lowest
+            // frequency or a decade below it, it leads to the minimum.
+            if (inSeries)
+                for (const auto& [side, omega] :
+                     {std::pair("above", 10.0 * omegaMin), std::pair("below", 0.1 * omegaMin)}) {
+                    ContinuationStart c = placedAgain("the arc of parameter " + std::to_string(a.capacitive) +
+                                                          " again a decade " + side +
+                                                          " the lowest frequency, its resistance added to parameter " +
+                                                          std::to_string(series),
+                                                      true, end[a.resistor], omega);
+                    c.anotherForm = true;
+                    later.push_back(c);
+                }
         }
         // The arc beside it, unlike it, may have taken the collapsed arc's
         // feature and left its own small fast one out: the collapsed arc in

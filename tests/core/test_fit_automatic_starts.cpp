@@ -1967,7 +1967,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - long diffusion seed 323130 under unity weighting, 3.9 % above: the
 //    (RC) arc on the large feature, the C(RO) arc on 2.8 ohm (34 % off)
 //    beside a quick diffusion; the minimum holds the C(RO) arc on that
-//    feature and the (RC) arc as 16 F in series.
+//    feature and the (RC) arc as 16 F in series;
+//  - long diffusion seed 331479 under modulus weighting, 2.6 % above: the
+//    series resistor at 1e-4 ohm, its 8.1 ohm held by the (RC) arc above
+//    the highest frequency; the minimum holds that resistance in series
+//    and the arc on 16.5 ohm at 240 s, slower than the spectrum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2204,6 +2208,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 317296, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 318415, 0},
         {"R(RC)(C(RO))", "long diffusion", 323130, 0},
+        {"R(RC)(C(RO))", "long diffusion", 331479, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
