@@ -2381,9 +2381,23 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
         // decade or two quicker with its resistance kept leads there.
         // Another form, in that start's turn. Where Yo is held, the slope
         // is: with B loose alone, the form cost the long-diffusion fits
-        // 0.4 % more evaluations, with Yo loose as well under 0.03 %.
+        // 0.4 % more evaluations, with Yo loose as well under 0.03 %. A
+        // diffusion that holds less than the resistor of its own arc counts
+        // as loose in Yo from 30 % off, as a smaller arc beside another
+        // does: an R(RC)(C(RO)) end under unity weighting with the
+        // diffusion on 0.6 ohm beside its arc's 3.7 ohm, at B^2 = 33 s (B
+        // 62 % off, Yo 38 %), lay 3 % above a minimum that holds it at
+        // 0.9 s.
+        const auto yoLoose = [&] {
+            const double errorPercent = RelativeErrorPercent(yo, fit);
+            if (errorPercent > kLooseErrorPercent) return true;
+            if (!(errorPercent > kInsideErrorPercent)) return false;
+            for (const CodeArc& m : arcs)
+                if (m.resistor && ArcHolds(m, groups, yo) && end[b] - end[yo] < end[m.resistor]) return true;
+            return false;
+        };
         if (omegaMin > 0.0 && !par.Fixed[yo] && 2.0 * end[b] >= -std::log(omegaMin) &&
-            RelativeErrorPercent(b, fit) > kLooseErrorPercent && RelativeErrorPercent(yo, fit) > kLooseErrorPercent) {
+            RelativeErrorPercent(b, fit) > kLooseErrorPercent && yoLoose()) {
             ContinuationStart c{"the diffusion of parameter " + std::to_string(yo) + " a decade quicker", end};
             MoveDiffusionTime(yo, -1.0, c.ln);
             c.anotherForm = true;

@@ -1971,7 +1971,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - long diffusion seed 331479 under modulus weighting, 2.6 % above: the
 //    series resistor at 1e-4 ohm, its 8.1 ohm held by the (RC) arc above
 //    the highest frequency; the minimum holds that resistance in series
-//    and the arc on 16.5 ohm at 240 s, slower than the spectrum.
+//    and the arc on 16.5 ohm at 240 s, slower than the spectrum;
+//  - long diffusion seed 329173 under unity weighting, 3.0 % above: the
+//    diffusion on 0.6 ohm beside its arc's 3.7 ohm at B^2 = 33 s, beyond
+//    the lowest frequency, B 62 % off and Yo 38 %; the minimum holds it at
+//    0.9 s.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2209,6 +2213,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 318415, 0},
         {"R(RC)(C(RO))", "long diffusion", 323130, 0},
         {"R(RC)(C(RO))", "long diffusion", 331479, 1},
+        {"R(RC)(C(RO))", "long diffusion", 329173, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
