@@ -3199,7 +3199,16 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     std::sort(reset.begin(), reset.end());
     shaped.what = ParameterList(reset) + " at values that shape the spectrum";
     if (!reset.empty()) starts.push_back(shaped);
-    if (misfit) spreadArcStarts();
+    // Where the end misses a feature, and where an element is degenerate
+    // though the residuals keep random signs: an R(QR)(QR) end under unity
+    // weighting whose series resistor had gone to 0.04 ohm (its error 137
+    // times the value) beside the first arc spread to 0.41 over that
+    // resistance and its own feature lay 6.9 % above the minimum, which
+    // holds 11.9 ohm in series and that arc at 0.82 on a third of its
+    // resistance. The arc with the plain exponent at higher frequencies,
+    // the resistor back, leads there; the resistor back alone, or with the
+    // arc plain at its own place, led back to the end.
+    spreadArcStarts();
     starts.insert(starts.end(), later.begin(), later.end());
     return starts;
 }

@@ -1975,7 +1975,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - long diffusion seed 329173 under unity weighting, 3.0 % above: the
 //    diffusion on 0.6 ohm beside its arc's 3.7 ohm at B^2 = 33 s, beyond
 //    the lowest frequency, B 62 % off and Yo 38 %; the minimum holds it at
-//    0.9 s.
+//    0.9 s;
+//  - R(QR)(QR) seed 340496 under unity weighting, 6.9 % above: the series
+//    resistor at 0.04 ohm (degenerate), the first arc spread to 0.41 over
+//    its resistance and its own feature, residuals of random signs; the
+//    minimum holds 11.9 ohm in series and that arc at 0.82.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2214,6 +2218,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 323130, 0},
         {"R(RC)(C(RO))", "long diffusion", 331479, 1},
         {"R(RC)(C(RO))", "long diffusion", 329173, 0},
+        {"R(QR)(QR)", "", 340496, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
