@@ -53,6 +53,9 @@ const double kSlowEdge = std::log(10.0);
 constexpr double kMissedFeatureScore = -3.0;
 // The share of two coincident arcs' resistance the moved one starts with.
 constexpr double kMovedShare = 0.1;
+// The least share of its resistance a spread arc keeps where it gives the
+// series resistor back its resistance.
+constexpr double kGivenBackShare = 0.1;
 // The share a capacitor's arc starts with at a small feature that a
 // constant-phase arc beside it had spread over.
 constexpr double kSmallFeatureShare = 0.01;
@@ -2684,6 +2687,20 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             // 9e-3 s; from the halves' middles the descent went back to the
             // end, from the middle (5e-3 s) it leads there.
             if (!(omegaMin > 0.0)) continue;
+            // Where the series resistor comes back, an arc in series with it
+            // gives back what it takes, down to a tenth of its own: the arc
+            // had stood in for that resistance, and with both holding it the
+            // descent can settle with the arc still spread. An LR(QR)(QR) end
+            // under modulus weighting with the series resistor at 1e-7 ohm
+            // and the first arc spread to 0.21 on 0.108 ohm lay 2.2 % above a
+            // minimum that holds 0.06 ohm in series and the arc on 0.027 ohm;
+            // with the resistor back at 0.091 ohm and the arc's resistance
+            // kept every place led back to the end, with 0.017 ohm left to
+            // the arc three of them lead there.
+            const double lnRPlaced =
+                !degenerate.empty() && seriesGone && a.parent == 0
+                    ? std::log(std::max(std::exp(lnR) - std::exp(lnSeriesShaping), kGivenBackShare * std::exp(lnR)))
+                    : lnR;
             const std::pair<const char*, double> places[] = {
                 {" at higher frequencies", std::sqrt(omegaMid * omegaMax)},
                 {" in the middle of the measured frequencies", omegaMid},
@@ -2694,7 +2711,7 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                                         " with the plain exponent" + where,
                                     end};
                 c.ln[a.exponent] = std::log(kPlainExponent);
-                PlaceArc(a, lnR, -std::log(omega), c.ln);
+                PlaceArc(a, lnRPlaced, -std::log(omega), c.ln);
                 starts.push_back(degenerate.empty() ? c : seriesBack(c));
             }
         }

@@ -1979,7 +1979,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(QR)(QR) seed 340496 under unity weighting, 6.9 % above: the series
 //    resistor at 0.04 ohm (degenerate), the first arc spread to 0.41 over
 //    its resistance and its own feature, residuals of random signs; the
-//    minimum holds 11.9 ohm in series and that arc at 0.82.
+//    minimum holds 11.9 ohm in series and that arc at 0.82;
+//  - LR(QR)(QR) seed 328149 under modulus weighting, 2.2 % above: the
+//    series resistor at 1e-7 ohm, the first arc spread to 0.21 on 0.108
+//    ohm; the minimum holds 0.06 ohm in series and that arc on 0.027 ohm,
+//    which the arc placed again leads to only where it gives back the
+//    resistance the series resistor takes.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2219,6 +2224,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 331479, 1},
         {"R(RC)(C(RO))", "long diffusion", 329173, 0},
         {"R(QR)(QR)", "", 340496, 0},
+        {"LR(QR)(QR)", "", 328149, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
