@@ -379,8 +379,18 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
         const ContinuationStart* chosen = nullptr;
         ParamArray<double> bestLn;
         // An end where an element left the spectrum is no minimum a person
-        // would keep: every start it calls for is tried.
+        // would keep: every start it calls for is tried. So is every start
+        // of a round after one that led lower: the elements the start taken
+        // did not move (a diffusion's time beside arcs that took each
+        // other's places) can keep values that fitted the old places. Only
+        // a fit being rescued has such a round. An R(RC)(C(RO)) fit under
+        // unity weighting whose first round exchanged the arcs ended 5.7 %
+        // above the minimum, which the diffusion's time a decade longer (a
+        // form after every other start) leads to; the second round's share
+        // had ended the starts before it. Over 41,600 seeded fits, trying
+        // every start there cost 0.006 % more evaluations.
         const bool untenable = !DegenerateParameters(fit).empty();
+        const bool everyStart = untenable || round > 0;
         // Where an element left the spectrum, the other Auto Setup method's
         // start values (the first start such an end calls for) get a whole
         // descent: from a corner where most of the circuit has collapsed,
@@ -440,7 +450,7 @@ RunOutcome ContinueFromBetterStarts(const std::string& dataFile, const FitOption
         for (const ContinuationStart& c : starts) {
             // The share is held at the next start of its own: the other forms
             // that follow the last start tried are part of its turn.
-            if (!untenable && !c.anotherForm && tried >= leastStarts &&
+            if (!everyStart && !c.anotherForm && tried >= leastStarts &&
                 static_cast<double>(screened) >= screeningBudget)
                 break;
             if (!c.anotherForm) ++tried;

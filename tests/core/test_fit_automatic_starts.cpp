@@ -1984,7 +1984,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    series resistor at 1e-7 ohm, the first arc spread to 0.21 on 0.108
 //    ohm; the minimum holds 0.06 ohm in series and that arc on 0.027 ohm,
 //    which the arc placed again leads to only where it gives back the
-//    resistance the series resistor takes.
+//    resistance the series resistor takes;
+//  - R(RC)(C(RO)) seed 311896 under unity weighting, 5.7 % above: a first
+//    round exchanged the arcs, and the next ended with the diffusion at
+//    B = 1.18 on 39 ohm; the minimum holds it at B = 1.91 on 48 ohm, which
+//    the diffusion's time a decade longer leads to.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2225,6 +2229,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 329173, 0},
         {"R(QR)(QR)", "", 340496, 0},
         {"LR(QR)(QR)", "", 328149, 1},
+        {"R(RC)(C(RO))", "", 311896, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
