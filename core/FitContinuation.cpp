@@ -2725,12 +2725,20 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
     // side. Such a diffusion inside its arc, its time two decades beyond
     // the arc's and a thirtieth of the arc's resistance (two or three
     // decades with a three-hundredth to a tenth lead there as well, one
-    // decade not always).
+    // decade not always). A diffusion within the measured frequencies
+    // whose B and Yo are both off by more than 40 % is fixed as little: a
+    // geometric-capacitance end under modulus weighting with the diffusion
+    // on 0.085 ohm at B^2 = 4.5 s (Yo 155 % off, B 124 %) lay 2.6 % above
+    // the minimum, which holds it on 0.16 ohm at 3e-5 s, inside the fast
+    // C(RO) arc; placed there the same way, the descent leads to it.
     // Another form, last: it takes no other start's turn.
     if (degenerate.empty() && omegaMin > 0.0)
         for (const CodeArc& m : arcs) {
             const int yo = OpenDiffusionOf(m, groups, par);
-            if (!yo || !diffusionBeyondTheLowestFrequency(yo)) continue;
+            if (!yo || !(diffusionBeyondTheLowestFrequency(yo) ||
+                         (RelativeErrorPercent(yo, fit) > kLooseErrorPercent &&
+                          RelativeErrorPercent(yo + 1, fit) > kLooseErrorPercent)))
+                continue;
             ContinuationStart c{"the diffusion of parameter " + std::to_string(yo) + " inside the arc of parameter " +
                                     std::to_string(m.capacitive),
                                 end};

@@ -1988,7 +1988,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(RC)(C(RO)) seed 311896 under unity weighting, 5.7 % above: a first
 //    round exchanged the arcs, and the next ended with the diffusion at
 //    B = 1.18 on 39 ohm; the minimum holds it at B = 1.91 on 48 ohm, which
-//    the diffusion's time a decade longer leads to.
+//    the diffusion's time a decade longer leads to;
+//  - geometric capacitance seed 360121 under modulus weighting, 2.6 %
+//    above: the diffusion on 0.085 ohm at B^2 = 4.5 s, B and Yo both more
+//    than 100 % off; the minimum holds it on 0.16 ohm at 3e-5 s, inside the
+//    fast C(RO) arc.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2230,6 +2234,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(QR)(QR)", "", 340496, 0},
         {"LR(QR)(QR)", "", 328149, 1},
         {"R(RC)(C(RO))", "", 311896, 0},
+        {"R(RC)(C(RO))", "geometric capacitance", 360121, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
