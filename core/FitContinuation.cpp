@@ -2055,6 +2055,24 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                             PlaceArc(*m, end[m->resistor], lnTauSlow, c.ln);
                             c.anotherForm = true;
                             later.push_back(c);
+                            // Where the other arc's diffusion holds a time
+                            // the data hardly determine, the slow tail can
+                            // be the two's to share: a long-diffusion end
+                            // under unity weighting with the (RC) arc on
+                            // 1.2 ohm at 3e-4 s (42 % off) and the
+                            // diffusion at B^2 = 513 s (B 157 % off) lay
+                            // 4.9 % above a minimum that holds the arc on
+                            // 3.1 ohm at 2.2 s and the diffusion at 86 s.
+                            // With the diffusion's time kept, B ran off to
+                            // no end; a decade or half a decade quicker, it
+                            // leads there.
+                            if (const int yo = OpenDiffusionOf(*o, groups, par); yo &&
+                                                               RelativeErrorPercent(yo + 1, fit) > kLooseErrorPercent) {
+                                ContinuationStart q = c;
+                                MoveDiffusionTime(yo, -1.0, q.ln);
+                                q.what += ", the diffusion of parameter " + std::to_string(yo) + " a decade quicker";
+                                later.push_back(q);
+                            }
                         }
                     }
                     // Or inside the other arc, at its place, where that arc

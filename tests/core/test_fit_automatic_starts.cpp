@@ -1992,7 +1992,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - geometric capacitance seed 360121 under modulus weighting, 2.6 %
 //    above: the diffusion on 0.085 ohm at B^2 = 4.5 s, B and Yo both more
 //    than 100 % off; the minimum holds it on 0.16 ohm at 3e-5 s, inside the
-//    fast C(RO) arc.
+//    fast C(RO) arc;
+//  - long diffusion seed 367501 under unity weighting, 4.9 % above: the
+//    (RC) arc on 1.2 ohm (42 % off) at 3e-4 s and the diffusion at
+//    B^2 = 513 s (B 157 % off); the minimum holds the arc on 3.1 ohm at
+//    2.2 s and the diffusion at 86 s.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2235,6 +2239,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"LR(QR)(QR)", "", 328149, 1},
         {"R(RC)(C(RO))", "", 311896, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 360121, 1},
+        {"R(RC)(C(RO))", "long diffusion", 367501, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
