@@ -2807,6 +2807,26 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 starts.push_back(
                     AboveTheHighestFrequency(a, collapsed(a) ? shapingResistance(a) : end[a.resistor], omegaMax, end));
     }
+    // And an arc left beyond the lowest frequency on a resistance the data
+    // hardly determine, the slow tail's alone, a decade faster than the
+    // lowest frequency with its resistance: an R(CR)(QR) end under unity
+    // weighting with the series resistor at 0.25 ohm and the (CR) arc on
+    // 289 ohm (640 % off) at 190 s lay 3.2 % above the minimum, which holds
+    // 14 ohm in series and that arc on 22 ohm at 8e-4 s; with the series
+    // resistor back alone the descent went back to the end, from there
+    // (1.6 s) to the minimum, from 5.5 s back to the end.
+    if (omegaMin > 0.0) {
+        const double lnTauSlow = -std::log(omegaMin) - kLn10;
+        for (const CodeArc& a : arcs)
+            if (ArcFree(par, a) && !collapsed(a) && LnTimeConstant(a, end) > -std::log(omegaMin) &&
+                RelativeErrorPercent(a.resistor, fit) > kLooseErrorPercent) {
+                ContinuationStart c{"the arc of parameter " + std::to_string(a.capacitive) +
+                                        " a decade faster than the lowest frequency",
+                                    end};
+                PlaceArc(a, end[a.resistor], lnTauSlow, c.ln);
+                starts.push_back(c);
+            }
+    }
     // A series resistor that left beside an arc above the highest frequency
     // that holds another arc: that arc's resistor, in series with the arc it
     // holds, had taken the series resistance, and its capacitor the place of

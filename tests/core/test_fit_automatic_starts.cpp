@@ -1996,7 +1996,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - long diffusion seed 367501 under unity weighting, 4.9 % above: the
 //    (RC) arc on 1.2 ohm (42 % off) at 3e-4 s and the diffusion at
 //    B^2 = 513 s (B 157 % off); the minimum holds the arc on 3.1 ohm at
-//    2.2 s and the diffusion at 86 s.
+//    2.2 s and the diffusion at 86 s;
+//  - R(CR)(QR) seed 367608 under unity weighting, 3.2 % above: the series
+//    resistor at 0.25 ohm and the (CR) arc on 289 ohm (640 % off) at 190 s,
+//    beyond the lowest frequency; the minimum holds 14 ohm in series and
+//    that arc on 22 ohm at 8e-4 s.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2240,6 +2244,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "", 311896, 0},
         {"R(RC)(C(RO))", "geometric capacitance", 360121, 1},
         {"R(RC)(C(RO))", "long diffusion", 367501, 0},
+        {"R(CR)(QR)", "", 367608, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
