@@ -2000,7 +2000,12 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(CR)(QR) seed 367608 under unity weighting, 3.2 % above: the series
 //    resistor at 0.25 ohm and the (CR) arc on 289 ohm (640 % off) at 190 s,
 //    beyond the lowest frequency; the minimum holds 14 ohm in series and
-//    that arc on 22 ohm at 8e-4 s.
+//    that arc on 22 ohm at 8e-4 s;
+//  - LR(QR)(QR) seed 371423 under unity weighting, 3.1 % above: the series
+//    resistor at 1e-32 ohm, the first arc above the highest frequency on
+//    its 2.3 ohm with its exponent at 1, the second spread to 0.21 over
+//    both features; the minimum holds 2.4 ohm in series and the arcs at
+//    2e-3 s and 2 s.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2245,6 +2250,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "geometric capacitance", 360121, 1},
         {"R(RC)(C(RO))", "long diffusion", 367501, 0},
         {"R(CR)(QR)", "", 367608, 0},
+        {"LR(QR)(QR)", "", 371423, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
