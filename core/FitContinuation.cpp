@@ -3120,6 +3120,24 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                         ContinuationStart c = seriesBack(starts.back());
                         c.anotherForm = true;
                         starts.push_back(c);
+                        // And at the top of the spectrum, half a decade
+                        // below the highest frequency: an R(CR)(QR) end
+                        // under modulus weighting with the series resistor
+                        // at 0.18 ohm and the (CR) arc a capacitance of
+                        // 1.7 F in series, its resistor open, lay 3.3 %
+                        // above the minimum, which holds 8.4 ohm in series
+                        // and that arc on 70 ohm at 4.6e-6 s. From here
+                        // the descent took the resistor to nothing again;
+                        // from a tenth of the spectrum's resistance at
+                        // 2.5e-6 to 1.25e-5 s with the resistor back, to
+                        // the minimum.
+                        ContinuationStart top = placedAgain(
+                            "the arc of parameter " + std::to_string(a.capacitive) +
+                                " again at the top of the spectrum, a tenth of the spectrum's resistance",
+                            false, lnR + std::log(kMovedShare), omegaMax / std::sqrt(10.0));
+                        top = seriesBack(top);
+                        top.anotherForm = true;
+                        starts.push_back(top);
                     }
                 }
             }

@@ -2005,7 +2005,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //    resistor at 1e-32 ohm, the first arc above the highest frequency on
 //    its 2.3 ohm with its exponent at 1, the second spread to 0.21 over
 //    both features; the minimum holds 2.4 ohm in series and the arcs at
-//    2e-3 s and 2 s.
+//    2e-3 s and 2 s;
+//  - R(CR)(QR) seed 372199 under modulus weighting, 3.3 % above: the
+//    series resistor at 0.18 ohm and the (CR) arc a capacitance of 1.7 F
+//    in series, its resistor open; the minimum holds 8.4 ohm in series and
+//    that arc on 70 ohm at 4.6e-6 s, near the top of the spectrum.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2251,6 +2255,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(RC)(C(RO))", "long diffusion", 367501, 0},
         {"R(CR)(QR)", "", 367608, 0},
         {"LR(QR)(QR)", "", 371423, 0},
+        {"R(CR)(QR)", "", 372199, 1},
     };
     for (const Row& row : rows) {
         size_t c = 0;
