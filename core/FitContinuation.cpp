@@ -2066,8 +2066,8 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                             // With the diffusion's time kept, B ran off to
                             // no end; a decade or half a decade quicker, it
                             // leads there.
-                            if (const int yo = OpenDiffusionOf(*o, groups, par); yo &&
-                                                               RelativeErrorPercent(yo + 1, fit) > kLooseErrorPercent) {
+                            const int yo = OpenDiffusionOf(*o, groups, par);
+                            if (yo && RelativeErrorPercent(yo + 1, fit) > kLooseErrorPercent) {
                                 ContinuationStart q = c;
                                 MoveDiffusionTime(yo, -1.0, q.ln);
                                 q.what += ", the diffusion of parameter " + std::to_string(yo) + " a decade quicker";
@@ -2878,13 +2878,13 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
             if (inTheUpperHalf) {
                 // An exponent that ran to its bound (1, or near 0) with the
                 // arc above the spectrum says nothing of the feature the arc
-                // is to take: the plain one then. An LR(QR)(QR) end under unity weighting with the
-                // series resistor at 1e-32 ohm, the first arc at 1 on its
-                // 2.3 ohm at 1e-6 s and the second spread to 0.21 over both
-                // features lay 3.1 % above the minimum, which holds 2.4 ohm
-                // in series and the arcs at 2e-3 s (0.79) and 2 s; placed at
-                // 9e-5 s at 1 the descent led 8 % to 13 % above the end, at
-                // 0.8 there.
+                // is to take: the plain one then. An LR(QR)(QR) end under
+                // unity weighting with the series resistor at 1e-32 ohm, the
+                // first arc at 1 on its 2.3 ohm at 1e-6 s and the second
+                // spread to 0.21 over both features lay 3.1 % above the
+                // minimum, which holds 2.4 ohm in series and the arcs at
+                // 2e-3 s (0.79) and 2 s; placed at 9e-5 s at 1 the descent
+                // led 8 % to 13 % above the end, at 0.8 there.
                 if (a.exponent && std::find(degenerate.begin(), degenerate.end(), a.exponent) != degenerate.end()) {
                     c.ln[a.exponent] = std::log(kPlainExponent);
                     c.what += ", at the plain exponent";
