@@ -1815,12 +1815,19 @@ std::vector<ContinuationStart> ContinuationStarts(const ParamArray<double>& star
                 // the exchange alone, and the diffusion sharing the faster
                 // arc's place, settled beside it, each a local minimum of
                 // its own. With Yo kept it led to the minimum.
+                // Where B alone is that loose, with Yo kept: a
+                // geometric-capacitance end under unity weighting with the
+                // diffusion at B^2 = 410 s (B 231 % off, Yo 2 %) lay 4.2 %
+                // above a minimum that exchanges the arcs and holds it at
+                // 4e4 s; the exchange alone settled 1.3 % above the end,
+                // with B a decade longer and Yo kept it leads there.
                 for (const CodeArc* arc : {&x, &y}) {
                     const int yo = diffusionOf(arc);
-                    if (!yo || par.Fixed[yo] || par.Fixed[yo + 1] ||
-                        !(RelativeErrorPercent(yo, fit) > kLooseErrorPercent))
-                        continue;
+                    if (!yo || par.Fixed[yo] || par.Fixed[yo + 1]) continue;
+                    const bool yoLoose = RelativeErrorPercent(yo, fit) > kLooseErrorPercent;
+                    if (!yoLoose && !(RelativeErrorPercent(yo + 1, fit) > kLooseErrorPercent)) continue;
                     for (const bool yoKept : {false, true}) {
+                        if (!yoKept && !yoLoose) continue;
                         ContinuationStart r = Exchanged(x, y, end);
                         if (yoKept)
                             r.ln[yo + 1] = ClampedLog(std::exp(end[yo + 1] + 0.5 * kLn10));

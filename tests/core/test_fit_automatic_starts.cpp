@@ -2009,7 +2009,11 @@ TEST_F(FitContinuations, AGeometricCapacitanceEndsAtTheMinimum) {
 //  - R(CR)(QR) seed 372199 under modulus weighting, 3.3 % above: the
 //    series resistor at 0.18 ohm and the (CR) arc a capacitance of 1.7 F
 //    in series, its resistor open; the minimum holds 8.4 ohm in series and
-//    that arc on 70 ohm at 4.6e-6 s, near the top of the spectrum.
+//    that arc on 70 ohm at 4.6e-6 s, near the top of the spectrum;
+//  - geometric capacitance seed 386930 under unity weighting, 4.2 % above:
+//    the end near the values drawn, the diffusion at B^2 = 410 s (B 231 %
+//    off, Yo 2 %); the minimum exchanges the arcs and holds the diffusion
+//    at 4e4 s.
 TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
     struct Row {
         const char* code;
@@ -2256,6 +2260,7 @@ TEST_F(FitContinuations, SeededSpectraThatOnceEndedAboveEndAtTheMinimum) {
         {"R(CR)(QR)", "", 367608, 0},
         {"LR(QR)(QR)", "", 371423, 0},
         {"R(CR)(QR)", "", 372199, 1},
+        {"R(RC)(C(RO))", "geometric capacitance", 386930, 0},
     };
     for (const Row& row : rows) {
         size_t c = 0;
